@@ -1,0 +1,7 @@
+#pragma once
+
+class QApplication;
+
+// Loads the translation, checks for a running instance, creates the windows
+// and runs the event loop. Always returns 0.
+int runOrdovin(QApplication& app);

@@ -1,0 +1,3 @@
+#include "app/ovnmainfrm.h"
+
+TovnMain::TovnMain(QWidget* parent) : QWidget(parent) { setWindowTitle("Ordovin"); }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Ordovin needs to build and test, when missing.
+set -euo pipefail
+
+packages=(
+  g++ cmake git
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  libgl-dev libglib2.0-dev
+  ${ORDOVIN_EXTRA_PACKAGES:-}
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Missing Debian packages. Run as root:"
+  echo "  apt-get install -y ${missing[*]}"
+  exit 1
+fi

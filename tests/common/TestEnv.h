@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Every test runs with HOME and the XDG folders in a temporary folder, so the
+// real home is never read or written, and with the offscreen platform.
+namespace testenv {
+
+inline QTemporaryDir& home() {
+    static QTemporaryDir dir(QDir::tempPath() + "/ordovin-test-home-XXXXXX");
+    return dir;
+}
+
+inline void isolate() {
+    const QString h = home().path();
+    qputenv("HOME", QFile::encodeName(h));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(h + "/.config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(h + "/.local/share"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(h + "/.cache"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(h + "/.local/state"));
+    const QString runtime = h + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests compare German texts: keep the translator out unless a test asks.
+    qputenv("LANGUAGE", "de");
+    qputenv("LC_ALL", "de_DE.UTF-8");
+}
+
+} // namespace testenv
+
+// Like QTEST_MAIN / QTEST_GUILESS_MAIN, with the isolated environment first.
+#define OVN_TEST_MAIN_IMPL(TestObject, AppClass)                                                  \
+    int main(int argc, char** argv) {                                                            \
+        testenv::isolate();                                                                      \
+        AppClass app(argc, argv);                                                                \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                 \
+        TestObject tc;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                               \
+        return QTest::qExec(&tc, argc, argv);                                                    \
+    }
+
+#define OVN_TEST_MAIN_CORE(TestObject) OVN_TEST_MAIN_IMPL(TestObject, QCoreApplication)
+#define OVN_TEST_MAIN_GUI(TestObject) OVN_TEST_MAIN_IMPL(TestObject, QApplication)
