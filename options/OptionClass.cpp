@@ -89,3 +89,15 @@ QString TOptionClass::RelativePath(const QString& fullPath, const QString& baseP
         ++n;
     return fullPath.size() <= n ? QString() : fullPath.mid(n);
 }
+
+QByteArray TOptionClass::RelativePath(const QByteArray& fullPath, const QByteArray& basePath) {
+    qsizetype n = basePath.size();
+#ifdef Q_OS_WIN
+    const bool endsWithSep = basePath.endsWith('\\') || basePath.endsWith('/');
+#else
+    const bool endsWithSep = basePath.endsWith('/');
+#endif
+    if (!endsWithSep)
+        ++n;
+    return fullPath.size() <= n ? QByteArray() : fullPath.mid(n);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -82,6 +83,8 @@ public:
 
     // The part of fullPath below basePath; the two are not compared.
     static QString RelativePath(const QString& fullPath, const QString& basePath);
+    // The same on file-system bytes, for names that are not valid UTF-8.
+    static QByteArray RelativePath(const QByteArray& fullPath, const QByteArray& basePath);
 
 private:
     QString m_aktLinks;
