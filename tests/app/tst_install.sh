@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Installs a build into temporary prefixes and checks the installed layout:
+# the program with its catalogues beside it, the link on the PATH, the menu
+# entry and the icon.
+# Usage: tst_install.sh <build dir> [cmake]
+set -uo pipefail
+build=${1:?build dir}
+cmake=${2:-cmake}
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ordovin-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+failed=0
+passed=0
+check() { # description, command...
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $what"
+    failed=$((failed + 1))
+  fi
+}
+
+install_into() { # prefix, [DESTDIR]
+  DESTDIR=${2:-} "$cmake" --install "$build" --prefix "$1" >"$work/install.log" 2>&1 ||
+    { cat "$work/install.log"; return 1; }
+}
+
+check_layout() { # root as installed, prefix the program believes in
+  local root=$1
+  local prog=$root/lib/ordovin/ordovin
+  check "program installed and executable" test -f "$prog" -a -x "$prog"
+  check "bin/ordovin is a link" test -L "$root/bin/ordovin"
+  check "bin/ordovin is executable" test -x "$root/bin/ordovin"
+  check "bin/ordovin leads to the program" \
+    test "$(readlink -f "$root/bin/ordovin")" = "$(readlink -f "$prog")"
+  # Every catalogue of the build lies beside the installed program.
+  local qm found=0
+  for qm in "$build"/bin/languages/*.qm; do
+    [ -e "$qm" ] || continue
+    found=1
+    check "catalogue $(basename "$qm") installed" \
+      cmp -s "$qm" "$root/lib/ordovin/languages/$(basename "$qm")"
+  done
+  check "the build has catalogues to install" test "$found" = 1
+
+  local desktop=$root/share/applications/ordovin.desktop
+  check "desktop file installed" test -f "$desktop"
+  for line in "Name=Ordovin" "Exec=ordovin" "Icon=ordovin" "Type=Application" \
+    "Categories=Utility;Archiving;"; do
+    check "desktop file has $line" grep -qxF "$line" "$desktop"
+  done
+  check "desktop file has a German comment" grep -q '^Comment\[de\]=.' "$desktop"
+  check "desktop file has an English comment" grep -q '^Comment=.' "$desktop"
+  if command -v desktop-file-validate >/dev/null; then
+    check "desktop file is valid" desktop-file-validate "$desktop"
+  fi
+  local svg=$root/share/icons/hicolor/scalable/apps/ordovin.svg
+  check "icon installed" test -s "$svg"
+  if command -v xmllint >/dev/null; then
+    check "icon is well-formed SVG" xmllint --noout "$svg"
+  fi
+}
+
+if install_into "$work/prefix"; then
+  check_layout "$work/prefix"
+  # A second install over the first (an update) must work too.
+  check "installing again over an installation" install_into "$work/prefix"
+  check_layout "$work/prefix"
+else
+  echo "FAIL: cmake --install"
+  failed=$((failed + 1))
+fi
+
+# Packagers stage into DESTDIR; the link stays relative so it works after unpacking.
+if install_into /usr "$work/stage"; then
+  check_layout "$work/stage/usr"
+  check "link is relative" test "$(readlink "$work/stage/usr/bin/ordovin")" = ../lib/ordovin/ordovin
+  check "everything below the prefix" test "$(ls -A "$work/stage")" = usr
+else
+  echo "FAIL: cmake --install with DESTDIR"
+  failed=$((failed + 1))
+fi
+
+echo "install: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
