@@ -1,12 +1,29 @@
 #include "app/Startup.h"
 
+#include "app/LanguageLoader.h"
+#include "app/OvnIcons.h"
+#include "app/QtMessagePresenter.h"
+#include "app/SingleInstance.h"
 #include "app/ovnmainfrm.h"
 
 #include <QApplication>
 
 int runOrdovin(QApplication& app) {
-    TovnMain ovnMain;
-    ovnMain.show();
-    app.exec();
+    installTranslation(app, QCoreApplication::arguments());
+    QApplication::setApplicationName(QStringLiteral("Ordovin"));
+
+    SingleInstance channel(QStringLiteral("OVNServer"));
+    if (channel.InstanceRunning(QStringLiteral("Nur einmal starten möglich!")))
+        return 0;
+
+    QtMessagePresenter boxes;
+    setMessagePresenter(&boxes);
+    QApplication::setWindowIcon(OvnIcons::appIcon());
+    {
+        TovnMain ovnMain(&channel);
+        ovnMain.show();
+        app.exec();
+    }
+    setMessagePresenter(nullptr);
     return 0;
 }

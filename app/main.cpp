@@ -1,8 +1,7 @@
+#include "app/OvnApplication.h"
 #include "app/Startup.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    OvnApplication app(argc, argv);
     return runOrdovin(app);
 }

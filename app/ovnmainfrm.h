@@ -1,9 +1,91 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class SingleInstance;
+class WindowStateFile;
+
+// The main window: profile choice, the four switches, the two trees and
+// the commands below them.
 class TovnMain : public QWidget {
     Q_OBJECT
 public:
-    explicit TovnMain(QWidget* parent = nullptr);
+    // channel: the single-instance channel this process owns, or nullptr.
+    explicit TovnMain(SingleInstance* channel = nullptr, QWidget* parent = nullptr);
+    ~TovnMain() override;
+
+    // Refills the profile list and its count label; returns the number of profiles.
+    int FillProfilCombo();
+    // The settings folder, created when missing; empty after a reported failure.
+    static QString GetKonfigDir();
+
+    // Components, named as on the screen.
+    QWidget* pan_Oben = nullptr;
+    QLabel* lab_Profile = nullptr;
+    QComboBox* cmb_SelectProfil = nullptr;
+    QLabel* lab_Filter = nullptr;
+    QLineEdit* edi_DatFilt = nullptr;
+    QCheckBox* cb_AllowNewerFiles = nullptr;
+    QCheckBox* cb_AllowOverwriteWP = nullptr;
+    QCheckBox* cb_AllowDeleteDir = nullptr;
+    QCheckBox* cb_AllowHidden = nullptr;
+    QPushButton* bbt_Refresh = nullptr;
+    QPushButton* bbt_Beenden = nullptr;
+    QPushButton* bbt_Ueber = nullptr;
+    QPushButton* bbt_Profile = nullptr;
+    QWidget* pan_Client = nullptr;
+    QGroupBox* grb_LinkeSeite = nullptr;
+    QTreeView* trv_Links = nullptr;
+    QGroupBox* grb_RechteSeite = nullptr;
+    QTreeView* trv_Rchts = nullptr;
+    QWidget* pan_Unten = nullptr;
+    QWidget* pan_UntenLeft = nullptr;
+    QLabel* lab_AnzLeft = nullptr;
+    QPushButton* bbt_FindLinks = nullptr;
+    QPushButton* bbt_CopyLeftToRght = nullptr;
+    QWidget* pan_UntenRght = nullptr;
+    QLabel* lab_AnzRght = nullptr;
+    QPushButton* bbt_FindRchts = nullptr;
+    QPushButton* bbt_CopyRghtToLeft = nullptr;
+
+    WindowStateFile& xmlMainForm() { return *m_xmlMainForm; }
+
+signals:
+    // Emitted after OVNServerMessage brought the window to the front.
+    void broughtToFront();
+
+public slots:
+    void cmb_SelectProfilChange();
+    void bbt_RefreshClick();
+    void bbt_BeendenClick();
+    void OVNServerMessage();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void FormDestroy();
+    void buildTopPanel();
+    void buildClientPanel();
+    void buildBottomPanel();
+    void writeWindowState();
+
+    SingleInstance* m_channel;
+    std::unique_ptr<WindowStateFile> m_xmlMainForm;
+    bool m_shown = false;
 };

@@ -36,14 +36,14 @@ inline void isolate() {
 } // namespace testenv
 
 // Like QTEST_MAIN / QTEST_GUILESS_MAIN, with the isolated environment first.
-#define OVN_TEST_MAIN_IMPL(TestObject, AppClass)                                                  \
-    int main(int argc, char** argv) {                                                            \
-        testenv::isolate();                                                                      \
-        AppClass app(argc, argv);                                                                \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                 \
-        TestObject tc;                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                               \
-        return QTest::qExec(&tc, argc, argv);                                                    \
+#define OVN_TEST_MAIN_IMPL(TestObject, AppClass)                                                   \
+    int main(int argc, char** argv) {                                                              \
+        testenv::isolate();                                                                        \
+        AppClass app(argc, argv);                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
     }
 
 #define OVN_TEST_MAIN_CORE(TestObject) OVN_TEST_MAIN_IMPL(TestObject, QCoreApplication)

@@ -1,0 +1,26 @@
+#include "app/QtMessagePresenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+QString forDisplay(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+} // namespace
+
+void QtMessagePresenter::showError(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, caption, forDisplay(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+int QtMessagePresenter::showQuestion(const QString& caption, const QString& text) {
+    QMessageBox box(QMessageBox::Question, caption, forDisplay(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Yes : No;
+}

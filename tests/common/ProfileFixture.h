@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+// The settings folder of the isolated test home and helpers to fill it.
+namespace fixture {
+
+inline QString konfigDir() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Ordovin");
+}
+
+inline void resetKonfigDir() {
+    QDir(konfigDir()).removeRecursively();
+}
+
+struct Profile {
+    QString name, links, rechts, filter;
+};
+
+inline QString xmlEscape(QString s) {
+    return s.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
+}
+
+// Writes a profile file the way the store writes it.
+inline void writeProfiles(const QList<Profile>& profiles) {
+    QDir().mkpath(konfigDir());
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<profiles>\n");
+    for (const Profile& p : profiles) {
+        QString f = p.filter;
+        f.replace(u'\'', QStringLiteral("''"));
+        xml += QStringLiteral("  <profil id=\"%1\"><pfadLinks>%2</pfadLinks><pfadrechts>%3"
+                              "</pfadrechts><filter>'%4'</filter></profil>\n")
+                   .arg(xmlEscape(p.name), xmlEscape(p.links), xmlEscape(p.rechts), xmlEscape(f));
+    }
+    xml += QStringLiteral("</profiles>\n");
+    QFile out(konfigDir() + QStringLiteral("/ovn_Profile.xml"));
+    out.open(QIODevice::WriteOnly);
+    out.write(xml.toUtf8());
+}
+
+inline void writeWindowState(const QString& body) {
+    QDir().mkpath(konfigDir());
+    QFile out(konfigDir() + QStringLiteral("/Ordovin.xml"));
+    out.open(QIODevice::WriteOnly);
+    out.write(QStringLiteral("<?xml version=\"1.0\"?><CONFIG><MainForm>%1</MainForm></CONFIG>")
+                  .arg(body)
+                  .toUtf8());
+}
+
+} // namespace fixture
