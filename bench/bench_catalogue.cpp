@@ -1,0 +1,183 @@
+// Figures for the catalogue: ScanDir against a bare readdir + fstatat loop
+// over the same folder, and CompareColls on two large catalogues.
+//
+//   bench_catalogue [files=100000] [repetitions=7] [folder] [scan|compare]
+//
+// Without a folder it fills a temporary one with the given number of files.
+
+#include "catalogue/DirDatColl.h"
+#include "options/OptionClass.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsOf(const std::function<void()>& run) {
+    const auto t0 = Clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+struct Figures {
+    double best, median;
+};
+
+Figures repeat(int n, const std::function<void()>& run) {
+    std::vector<double> t;
+    for (int i = 0; i < n; ++i)
+        t.push_back(millisecondsOf(run));
+    std::sort(t.begin(), t.end());
+    return {t.front(), t[t.size() / 2]};
+}
+
+// What the file system costs at least: list and stat every entry.
+qint64 bareLoop(const QByteArray& dir) {
+    qint64 sum = 0;
+    DIR* d = opendir(dir.constData());
+    if (!d)
+        return -1;
+    const int fd = dirfd(d);
+    while (dirent* de = readdir(d)) {
+        struct stat st;
+        if (fstatat(fd, de->d_name, &st, 0) == 0)
+            sum += st.st_size + st.st_mtim.tv_sec;
+    }
+    closedir(d);
+    return sum;
+}
+
+void fillFolder(const QByteArray& dir, int files) {
+    std::mt19937 rng(42);
+    for (int i = 0; i < files; ++i) {
+        const QByteArray name = dir + "/Datei_" + QByteArray::number(i) + ".txt";
+        const int fd = open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0) {
+            std::perror("open");
+            std::exit(1);
+        }
+        // Sizes and times vary, as in a real folder.
+        if (ftruncate(fd, off_t(rng() % 5'000'000)) != 0)
+            std::perror("ftruncate");
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {time_t(1'500'000'000 + rng() % 200'000'000), 0}};
+        futimens(fd, times);
+        close(fd);
+    }
+}
+
+TddItem fileItem(const QByteArray& name, double datum) {
+    TddItem it;
+    it.ddItemTyp = TDatei;
+    it.ddImageIdx = ImgFile;
+    it.ddDatName = name;
+    it.ddDatum = datum;
+    return it;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int files = argc > 1 ? std::atoi(argv[1]) : 100'000;
+    const int reps = argc > 2 ? std::atoi(argv[2]) : 7;
+
+    QTemporaryDir tmp(QDir::tempPath() + "/ordovin-bench-XXXXXX");
+    QByteArray dir = argc > 3 ? QByteArray(argv[3]) : QFile::encodeName(tmp.path());
+    if (argc <= 3) {
+        std::printf("filling %s with %d files ...\n", dir.constData(), files);
+        fillFolder(dir, files);
+    }
+
+    const QByteArray only = argc > 4 ? QByteArray(argv[4]) : QByteArray();
+
+    TOptionClass options;
+    Options = &options;
+    options.setAktLinks(QFile::decodeName(dir));
+
+    if (only != "compare") {
+        bareLoop(dir); // warm the cache
+        const Figures bare = repeat(reps, [&] { bareLoop(dir); });
+        std::printf("bare readdir + fstatat : best %8.2f ms  median %8.2f ms\n", bare.best,
+                    bare.median);
+
+        for (const char* filter : {".*", "\\.txt$", "doc"}) {
+            RegExFilterScope scope(QString::fromLatin1(filter));
+            TddCollection coll;
+            int count = 0;
+            std::vector<double> t, clear;
+            for (int k = 0; k < reps; ++k) {
+                clear.push_back(millisecondsOf([&] { coll.Clear(); }));
+                t.push_back(millisecondsOf([&] { coll.ScanDir(dir, true); }));
+                count = coll.Count();
+            }
+            std::sort(t.begin(), t.end());
+            std::sort(clear.begin(), clear.end());
+            const Figures scan{t.front(), t[t.size() / 2]};
+            std::printf("ScanDir filter %-8s: best %8.2f ms  median %8.2f ms  (%d entries)  "
+                        "ratio best %.2f  median %.2f  (Clear before: median %.2f ms)\n",
+                        filter, scan.best, scan.median, count, scan.best / bare.best,
+                        scan.median / bare.median, clear[clear.size() / 2]);
+        }
+    }
+    if (only == "scan")
+        return 0;
+
+    // Comparison: two sides of n entries each, half of them orphans on each
+    // side, the rest pairs with various time differences.
+    for (int n : {10'000, 100'000, 1'000'000}) {
+        std::mt19937 rng(7);
+        TddCollection l, r;
+        const auto build = [&] {
+            l.Clear();
+            r.Clear();
+            for (int i = 0; i < n; ++i) {
+                const QByteArray base = "f" + QByteArray::number(i);
+                const double t = 45'000.0 + double(rng() % 4) / 86400.0;
+                if (i % 2 == 0) {
+                    l.Add() = fileItem(base, t);
+                    r.Add() = fileItem(base, 45'000.0);
+                } else {
+                    l.Add() = fileItem(base + "L", t);
+                    r.Add() = fileItem(base + "R", t);
+                }
+            }
+            l.Sort();
+            r.Sort();
+        };
+        std::vector<double> t;
+        for (int k = 0; k < std::max(3, reps / 2); ++k) {
+            build();
+            t.push_back(millisecondsOf([&] { CompareColls(l, r); }));
+        }
+        std::sort(t.begin(), t.end());
+        std::printf("CompareColls %7d vs %7d : best %8.2f ms  median %8.2f ms  -> %d rows\n", n, n,
+                    t.front(), t[t.size() / 2], l.Count());
+    }
+    {
+        // One side full of orphans, the other empty but for one entry.
+        TddCollection l, r;
+        for (int i = 0; i < 100'000; ++i)
+            l.Add() = fileItem("o" + QByteArray::number(i), 45'000.0);
+        l.Sort();
+        r.Add() = fileItem("zzz", 45'000.0);
+        const double ms = millisecondsOf([&] { CompareColls(l, r); });
+        std::printf("CompareColls 100000 orphans vs 1 : %8.2f ms\n", ms);
+    }
+    Options = nullptr;
+    return 0;
+}

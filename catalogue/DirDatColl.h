@@ -1,0 +1,53 @@
+#pragma once
+
+#include "catalogue/DirDatCompare.h"
+#include "catalogue/DirDatItem.h"
+#include "catalogue/RegExFilter.h"
+#include "catalogue/SizeText.h"
+
+#include <QByteArray>
+#include <vector>
+
+// The entries of one directory level on one side, kept sorted by
+// CompareItems after a scan. Positions count from 0; Insert moves the later
+// entries one place on, so references into the catalogue do not survive it.
+class TddCollection {
+public:
+    TddCollection();
+
+    int Count() const { return int(m_items.size()); }
+    TddItem& Items(int i);
+    const TddItem& Items(int i) const;
+    TddItem& Add();
+    TddItem& Insert(int i);
+    void Clear() { m_items.clear(); }
+    // Sorts by CompareItems.
+    void Sort();
+
+    // Appends the entries of directory path and sorts the catalogue. The
+    // relative path is taken against Options->aktLinks() (leftSide) or
+    // aktRechts(); hidden entries are listed only with Options->AllowHidden().
+    // Files must pass the installed RegExFilter. A directory that cannot be
+    // read adds nothing. A bad filter throws OvnError at the first file; the
+    // entries added before it stay, unsorted. Returns true when it returns.
+    bool ScanDir(const QByteArray& path, bool leftSide);
+
+    std::vector<TddItem>::iterator begin() { return m_items.begin(); }
+    std::vector<TddItem>::iterator end() { return m_items.end(); }
+    std::vector<TddItem>::const_iterator begin() const { return m_items.begin(); }
+    std::vector<TddItem>::const_iterator end() const { return m_items.end(); }
+
+    // Hands the whole content over at once (used by the comparison, which
+    // builds both aligned sides in one walk).
+    void swapItems(std::vector<TddItem>& other) { m_items.swap(other); }
+
+private:
+    std::vector<TddItem> m_items;
+};
+
+// The name key: ASCII A-Z lowered, every other byte kept, compared as
+// unsigned bytes, shorter first on a common start. Returns -1, 0 or 1.
+int CompareNameKeys(const QByteArray& a, const QByteArray& b);
+
+// Catalogue order: folders before files, then by name key. -1, 0 or 1.
+int CompareItems(const TddItem& item1, const TddItem& item2);

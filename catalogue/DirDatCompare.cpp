@@ -1,0 +1,198 @@
+#include "catalogue/DirDatCompare.h"
+
+#include "catalogue/DirDatColl.h"
+
+#include <cmath>
+#include <vector>
+
+bool IgnoreHourShift = true;
+bool IgnoreSmallDiff = true;
+
+qint64 CompareDates(double a, double b) {
+    // Half a millisecond absorbs the rounding of the day fractions.
+    const qint64 s = qint64((std::fabs(a - b) + 1.0 / 172'800'000.0) * 86400.0);
+    if (IgnoreHourShift && (s == 3600 || s == 3599))
+        return 0;
+    if (IgnoreSmallDiff && s < 3)
+        return 0;
+    if (a < b)
+        return -1;
+    return a > b ? 1 : 0;
+}
+
+namespace {
+
+// Builds the aligned sides in one walk over the two sorted inputs: each step
+// appends one position to both outputs, which gives the same result as
+// inserting placeholders into the catalogues in place, without moving the
+// tail on every insertion.
+struct AlignedSides {
+    std::vector<TddItem> left;
+    std::vector<TddItem> right;
+
+    void reserve(size_t n) {
+        left.reserve(n);
+        right.reserve(n);
+    }
+
+    static TddItem placeholderFolder() {
+        TddItem p;
+        p.ddItemTyp = TVerzeichnis;
+        p.ddChecked = true;
+        return p;
+    }
+
+    static TddItem placeholderFile() {
+        TddItem p;
+        p.ddItemTyp = TDatei;
+        p.ddFarbcode = TGrau;
+        p.ddImageIdx = ImgPlaceholder;
+        p.ddChecked = true;
+        return p;
+    }
+
+    static void markOrphanFile(TddItem& item) {
+        item.ddFarbcode = TBlau;
+        item.ddImageIdx = ImgOrphan;
+        item.ddChecked = true;
+    }
+
+    static void markOlder(TddItem& item) {
+        item.ddFarbcode = TRot;
+        item.ddImageIdx = ImgOlder;
+        item.ddChecked = true;
+    }
+
+    static void markNewer(TddItem& item) {
+        item.ddFarbcode = TGruen;
+        item.ddImageIdx = ImgFile;
+        item.ddChecked = true;
+    }
+
+    // An entry without partner: a placeholder of its kind opposite.
+    void mirror(TddItem&& item, bool itemIsLeft) {
+        TddItem opposite;
+        if (item.ddItemTyp == TDatei) {
+            opposite = placeholderFile();
+            markOrphanFile(item);
+        } else {
+            opposite = placeholderFolder();
+            opposite.ddItemTyp = item.ddItemTyp;
+            item.ddChecked = true;
+        }
+        put(std::move(item), std::move(opposite), itemIsLeft);
+    }
+
+    void put(TddItem&& item, TddItem&& opposite, bool itemIsLeft) {
+        left.push_back(itemIsLeft ? std::move(item) : std::move(opposite));
+        right.push_back(itemIsLeft ? std::move(opposite) : std::move(item));
+    }
+};
+
+// A folder meets a folder: a pair when the keys are equal, else the smaller
+// one stands alone. Returns which inputs were used up.
+void CompareDirPair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, bool& takeB) {
+    const int c = CompareNameKeys(a.ddDatName, b.ddDatName);
+    takeA = c <= 0;
+    takeB = c >= 0;
+    if (c < 0) {
+        a.ddChecked = true;
+        out.put(std::move(a), AlignedSides::placeholderFolder(), true);
+    } else if (c > 0) {
+        b.ddChecked = true;
+        out.put(std::move(b), AlignedSides::placeholderFolder(), false);
+    } else {
+        out.put(std::move(a), std::move(b), true);
+    }
+}
+
+// A file meets a file: an orphan opposite a placeholder, or a pair judged by
+// time only.
+void CompareFilePair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, bool& takeB) {
+    const int c = CompareNameKeys(a.ddDatName, b.ddDatName);
+    takeA = c <= 0;
+    takeB = c >= 0;
+    if (c < 0) {
+        AlignedSides::markOrphanFile(a);
+        out.put(std::move(a), AlignedSides::placeholderFile(), true);
+        return;
+    }
+    if (c > 0) {
+        AlignedSides::markOrphanFile(b);
+        out.put(std::move(b), AlignedSides::placeholderFile(), false);
+        return;
+    }
+    const qint64 d = CompareDates(a.ddDatum, b.ddDatum);
+    if (d < 0) {
+        AlignedSides::markOlder(a);
+        AlignedSides::markNewer(b);
+    } else if (d > 0) {
+        AlignedSides::markNewer(a);
+        AlignedSides::markOlder(b);
+    } else {
+        a.ddItemTyp = THidden;
+        b.ddItemTyp = THidden;
+    }
+    out.put(std::move(a), std::move(b), true);
+}
+
+// One side empty: the other side's entries all stand alone.
+void MirrorOneSide(std::vector<TddItem>& from, bool fromIsLeft, AlignedSides& out) {
+    for (TddItem& item : from)
+        out.mirror(std::move(item), fromIsLeft);
+}
+
+std::vector<TddItem> takeItems(TddCollection& coll) {
+    std::vector<TddItem> items;
+    coll.swapItems(items);
+    return items;
+}
+
+} // namespace
+
+void CompareColls(TddCollection& left, TddCollection& right) {
+    if (left.Count() == 0 && right.Count() == 0)
+        return;
+    std::vector<TddItem> l = takeItems(left);
+    std::vector<TddItem> r = takeItems(right);
+    AlignedSides out;
+    out.reserve(l.size() + r.size());
+
+    if (l.empty()) {
+        MirrorOneSide(r, false, out);
+    } else if (r.empty()) {
+        MirrorOneSide(l, true, out);
+    } else {
+        size_t i = 0, j = 0;
+        while (i < l.size() || j < r.size()) {
+            if (i == l.size()) {
+                out.mirror(std::move(r[j++]), false);
+                continue;
+            }
+            if (j == r.size()) {
+                out.mirror(std::move(l[i++]), true);
+                continue;
+            }
+            TddItem& a = l[i];
+            TddItem& b = r[j];
+            bool takeA = false, takeB = false;
+            if (a.ddItemTyp == TVerzeichnis && b.ddItemTyp == TVerzeichnis) {
+                CompareDirPair(a, b, out, takeA, takeB);
+            } else if (a.ddItemTyp == TVerzeichnis) {
+                a.ddChecked = true;
+                out.put(std::move(a), AlignedSides::placeholderFolder(), true);
+                takeA = true;
+            } else if (b.ddItemTyp == TDatei) {
+                CompareFilePair(a, b, out, takeA, takeB);
+            } else {
+                b.ddChecked = true;
+                out.put(std::move(b), AlignedSides::placeholderFolder(), false);
+                takeB = true;
+            }
+            i += takeA;
+            j += takeB;
+        }
+    }
+    left.swapItems(out.left);
+    right.swapItems(out.right);
+}

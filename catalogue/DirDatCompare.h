@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+class TddCollection;
+
+// Date tolerances of the comparison; every catalogue construction turns
+// both on, and nothing turns them off.
+extern bool IgnoreHourShift; // one hour apart counts as equal (DST, FAT)
+extern bool IgnoreSmallDiff; // under 3 seconds apart counts as equal
+
+// -1 when a counts as older than b, 1 when newer, 0 when equal within the
+// tolerances. Times are TDateTime values (days).
+qint64 CompareDates(double a, double b);
+
+// Lines up two sorted catalogues fresh from a scan: inserts placeholders so
+// that position i on both sides holds the same name (or a name and its
+// placeholder), colours the files and hides equal pairs. Linear in the two
+// counts.
+void CompareColls(TddCollection& left, TddCollection& right);

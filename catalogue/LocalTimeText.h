@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <limits>
+#include <unordered_map>
+
+// Turns file times (seconds since 1970, UTC) into catalogue times: local
+// time, rounded down to an even second as the packed FAT time does, as a
+// TDateTime (days since 30.12.1899), and the text "dd.mm.yyyy hh:mm".
+// Built for one scan: it caches the UTC offset per day and the text per
+// minute, since asking the C library per file costs more than the listing.
+class TLocalTimeConverter {
+public:
+    TLocalTimeConverter();
+    void convert(qint64 utcSeconds, double& dateTime, QString& text);
+
+private:
+    qint64 offsetFor(qint64 utcSeconds);
+
+    static constexpr qint64 ClockChange = std::numeric_limits<qint64>::min();
+    std::unordered_map<qint64, qint64> m_dayOffsets; // UTC day -> offset or ClockChange
+    qint64 m_offsetDay = std::numeric_limits<qint64>::min();
+    qint64 m_dayOffset = 0;
+    qint64 m_textMinute = std::numeric_limits<qint64>::min();
+    QString m_text;
+};

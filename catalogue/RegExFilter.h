@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// The file-name filter that ScanDir reads: one process-wide matcher that
+// exists for one load or one folder expansion. The caller installs it with a
+// RegExFilterScope, which uninstalls it on every path:
+//
+//     RegExFilterScope filter(Options->aktFilter());
+//     coll.ScanDir(path, true);
+//
+// The expression is checked when the first file is tested, not before, so a
+// scan lists the folders it meets before its first file and then fails.
+class RegExFilterScope {
+public:
+    explicit RegExFilterScope(const QString& expression);
+    ~RegExFilterScope();
+    RegExFilterScope(const RegExFilterScope&) = delete;
+    RegExFilterScope& operator=(const RegExFilterScope&) = delete;
+
+    struct Matcher; // the compiled expression, private to the implementation
+
+private:
+    Matcher* m_matcher;
+    Matcher* m_previous;
+};
+
+// True when the installed expression finds a match anywhere in name (UTF-8
+// bytes, decoded for the match). Case-sensitive, greedy, white space literal
+// unless the expression says otherwise. Throws OvnError with the engine's
+// message for an invalid expression and for an empty one. With no filter
+// installed every name passes.
+bool RegExFilterMatches(QByteArrayView name);

@@ -1,0 +1,40 @@
+#include "catalogue/SizeText.h"
+
+#include <QLocale>
+
+QString FormatSize(qint64 bytes) {
+    return TSizeFormatter().format(bytes);
+}
+
+TSizeFormatter::TSizeFormatter() {
+    const QLocale locale;
+    if (!(locale.numberOptions() & QLocale::OmitGroupSeparator))
+        m_separator = locale.groupSeparator();
+}
+
+QString TSizeFormatter::format(qint64 bytes) {
+    if (bytes == m_lastValue)
+        return m_lastText;
+    // Digits from the right, a separator before every further group of three.
+    char16_t buf[128];
+    qsizetype pos = 128;
+    const bool negative = bytes < 0;
+    quint64 v = negative ? 0 - quint64(bytes) : quint64(bytes);
+    const qsizetype sepLen = qMin<qsizetype>(m_separator.size(), 4);
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) {
+            pos -= sepLen;
+            for (qsizetype k = 0; k < sepLen; ++k)
+                buf[pos + k] = m_separator.at(k).unicode();
+        }
+        buf[--pos] = char16_t(u'0' + v % 10);
+        v /= 10;
+        ++digits;
+    } while (v != 0);
+    if (negative)
+        buf[--pos] = u'-';
+    m_lastValue = bytes;
+    m_lastText = QString(reinterpret_cast<const QChar*>(buf + pos), 128 - pos);
+    return m_lastText;
+}
