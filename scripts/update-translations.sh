@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Collects the program's texts into the English catalogue; translations already
+# made are kept. Run after adding or changing a text, then translate the new
+# entries (marked type="unfinished") in translations/ordovin_en.ts.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+/usr/lib/qt6/bin/lupdate -locations none -no-obsolete -source-language de -target-language en \
+  app catalogue options profiles shellops -ts translations/ordovin_en.ts

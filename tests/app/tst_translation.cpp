@@ -1,0 +1,88 @@
+#include "RecordingPresenter.h"
+#include "TestEnv.h"
+#include "app/LanguageLoader.h"
+#include "app/ovnmainfrm.h"
+#include "options/OptionClass.h"
+#include "profiles/ProfilClass.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+// The catalogue of the user's language replaces window texts and messages.
+class TestTranslation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void chosenLanguage_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("lc_all");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("option") << QStringList{"ordovin", "--lang", "en"} << "de"
+                                << "de_DE.UTF-8"
+                                << "en";
+        QTest::newRow("option with =") << QStringList{"ordovin", "--lang=en_GB"} << ""
+                                       << ""
+                                       << "en_GB";
+        QTest::newRow("LANGUAGE list") << QStringList{"ordovin"} << "en_US:de"
+                                       << "de_DE.UTF-8"
+                                       << "en_US";
+        QTest::newRow("LC_ALL with encoding") << QStringList{"ordovin"} << ""
+                                              << "en_GB.UTF-8@euro"
+                                              << "en_GB";
+        QTest::newRow("C locale") << QStringList{"ordovin"} << ""
+                                  << "C"
+                                  << "";
+    }
+
+    void chosenLanguage() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, language);
+        QFETCH(QString, lc_all);
+        QFETCH(QString, expected);
+        const QByteArray savedLanguage = qgetenv("LANGUAGE"), savedAll = qgetenv("LC_ALL"),
+                         savedMessages = qgetenv("LC_MESSAGES"), savedLang = qgetenv("LANG");
+        qputenv("LANGUAGE", language.toUtf8());
+        qputenv("LC_ALL", lc_all.toUtf8());
+        qunsetenv("LC_MESSAGES");
+        qunsetenv("LANG");
+        const QString got = requestedLanguage(args);
+        qputenv("LANGUAGE", savedLanguage);
+        qputenv("LC_ALL", savedAll);
+        qputenv("LC_MESSAGES", savedMessages);
+        qputenv("LANG", savedLang);
+        QCOMPARE(got, expected);
+    }
+
+    void germanWithoutCatalogue() {
+        QCOMPARE(installTranslation(*QCoreApplication::instance(), {"ordovin", "--lang", "de"}),
+                 QString());
+        QCOMPARE(TOptionClass::ErrNonCopy(), QStringLiteral("Keine Datei zu kopieren!"));
+    }
+
+    // Runs last: the English catalogue stays installed.
+    void englishWindowTextsAndMessages() {
+        QCOMPARE(installTranslation(*QCoreApplication::instance(), {"ordovin", "--lang", "en"}),
+                 QStringLiteral("en"));
+        RecordingPresenter boxes;
+        TovnMain w;
+        w.show();
+        QCOMPARE(w.lab_Filter->text(), QStringLiteral("File filter"));
+        QCOMPARE(w.bbt_Beenden->text(), QStringLiteral("Quit"));
+        QCOMPARE(w.bbt_FindLinks->text(), QStringLiteral("find"));
+        QCOMPARE(w.cb_AllowHidden->text(), QStringLiteral("search hidden files"));
+        QCOMPARE(w.grb_LinkeSeite->title(), QStringLiteral("Left side"));
+        QCOMPARE(TOptionClass::ErrNonCopy(), QStringLiteral("No file to copy!"));
+        // The start-up messages of a first start, in English.
+        QCOMPARE(boxes.boxes.size(), 2);
+        QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Error loading the profiles:")),
+                 qPrintable(boxes.boxes[0].text));
+        QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Error"));
+        QCOMPARE(boxes.boxes[1].text, QStringLiteral("There is no profile yet."));
+    }
+};
+
+OVN_TEST_MAIN_GUI(TestTranslation)
+#include "tst_translation.moc"
