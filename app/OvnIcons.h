@@ -39,6 +39,7 @@ public:
     // The button image at index; a null icon for an index without image.
     static QIcon button(int index);
     // The 16 x 16 row icon at index; a null icon outside 0 .. TreeCount - 1.
+    // Built once; the reference stays valid while the application object lives.
     static const QIcon& tree(int index);
     // Window icon of every window of the program.
     static const QIcon& appIcon();
