@@ -6,8 +6,10 @@
 #include "app/SingleInstance.h"
 #include "app/WindowStateFile.h"
 #include "options/OptionClass.h"
+#include "options/dlgProgInfo.h"
 #include "options/PascalFormat.h"
 #include "profiles/ProfilClass.h"
+#include "profiles/dlgSuchProfil.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -51,6 +53,9 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text) {
 TovnMain::TovnMain(SingleInstance* channel, QWidget* parent) : QWidget(parent), m_channel(channel) {
     setObjectName(QStringLiteral("ovnMain"));
     FormCreate();
+    // The profile dialog reads the profile file's path, which FormCreate set.
+    dlgProgramInfo = new TdlgProgramInfo(this);
+    dlgProfile = new TdlgProfile(this);
 }
 
 TovnMain::~TovnMain() {
@@ -179,6 +184,8 @@ void TovnMain::buildTopPanel() {
     design->place(bbt_Profile, {680, 74, 98, 30}, A::Top | A::Right);
     connect(bbt_Refresh, &QPushButton::clicked, this, &TovnMain::bbt_RefreshClick);
     connect(bbt_Beenden, &QPushButton::clicked, this, &TovnMain::bbt_BeendenClick);
+    connect(bbt_Ueber, &QPushButton::clicked, this, &TovnMain::bbt_UeberClick);
+    connect(bbt_Profile, &QPushButton::clicked, this, &TovnMain::bbt_ProfileClick);
 }
 
 void TovnMain::buildClientPanel() {

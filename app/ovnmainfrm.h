@@ -11,6 +11,8 @@ class QLineEdit;
 class QPushButton;
 class QTreeView;
 class SingleInstance;
+class TdlgProfile;
+class TdlgProgramInfo;
 class WindowStateFile;
 
 // The main window: profile choice, the four switches, the two trees and
@@ -58,6 +60,10 @@ public:
 
     WindowStateFile& xmlMainForm() { return *m_xmlMainForm; }
 
+    // The two dialogs, created after the main window and living as long as it.
+    TdlgProgramInfo* dlgProgramInfo = nullptr;
+    TdlgProfile* dlgProfile = nullptr;
+
 signals:
     // Emitted after OVNServerMessage brought the window to the front.
     void broughtToFront();
@@ -66,6 +72,8 @@ public slots:
     void cmb_SelectProfilChange();
     void bbt_RefreshClick();
     void bbt_BeendenClick();
+    void bbt_UeberClick();
+    void bbt_ProfileClick();
     void OVNServerMessage();
 
 protected:
