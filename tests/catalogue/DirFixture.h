@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A temporary folder tree built with the raw system calls, so that names may
+// be any bytes and times are set to the second.
+class DirFixture {
+public:
+    DirFixture() : m_dir(QDir::tempPath() + "/ordovin-cat-XXXXXX") {}
+    // QTemporaryDir cannot remove names that are not valid UTF-8.
+    ~DirFixture() {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::string(root().constData()), ignored);
+    }
+
+    QByteArray root() const { return QFile::encodeName(m_dir.path()); }
+    QByteArray path(const QByteArray& rel) const {
+        return rel.isEmpty() ? root() : root() + '/' + rel;
+    }
+
+    // Local wall-clock time as seconds since 1970.
+    static time_t local(int y, int mo, int d, int h, int mi, int s) {
+        struct tm t = {};
+        t.tm_year = y - 1900;
+        t.tm_mon = mo - 1;
+        t.tm_mday = d;
+        t.tm_hour = h;
+        t.tm_min = mi;
+        t.tm_sec = s;
+        t.tm_isdst = -1;
+        return mktime(&t);
+    }
+
+    void file(const QByteArray& rel, time_t mtime = DefaultTime, off_t size = 0) const {
+        const QByteArray p = path(rel);
+        const int fd = ::open(p.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+        QVERIFY2(fd >= 0, p.constData());
+        QCOMPARE(::ftruncate(fd, size), 0);
+        ::close(fd);
+        setTime(rel, mtime);
+    }
+
+    void dir(const QByteArray& rel, time_t mtime = DefaultTime) const {
+        const QByteArray p = path(rel);
+        QVERIFY2(::mkdir(p.constData(), 0755) == 0 || errno == EEXIST, p.constData());
+        setTime(rel, mtime);
+    }
+
+    void setTime(const QByteArray& rel, time_t mtime) const {
+        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, path(rel).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+    }
+
+    // An even second, so that the 2-second rounding keeps it.
+    static constexpr time_t DefaultTime = 1'600'000'000;
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,402 @@
+#include "CatalogueText.h"
+#include "DirFixture.h"
+#include "TestEnv.h"
+#include "catalogue/DirDatColl.h"
+#include "options/OptionClass.h"
+#include "options/OvnError.h"
+
+#include <QLocale>
+#include <dirent.h>
+
+class TestDirScan : public QObject {
+    Q_OBJECT
+
+    TOptionClass m_options;
+
+    TddCollection scan(const QByteArray& path, const QString& filter = QStringLiteral(".*")) {
+        RegExFilterScope scope(filter);
+        TddCollection c;
+        c.ScanDir(path, true);
+        return c;
+    }
+
+    // Days since 30.12.1899 of a local wall-clock time.
+    static double dateTime(int y, int mo, int d, int h, int mi, int s) {
+        return QDate(1899, 12, 30).daysTo(QDate(y, mo, d)) + (h * 3600 + mi * 60 + s) / 86400.0;
+    }
+
+private slots:
+    void initTestCase() {
+        // A zone with clock changes, to see that local time follows them.
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        Options = &m_options;
+    }
+    void cleanupTestCase() { Options = nullptr; }
+    void init() {
+        m_options.setAllowHidden(false);
+        m_options.setAktRechts(QString());
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void sortOrder_data() {
+        QTest::addColumn<QByteArrayList>("entries"); // "d:" folder, "f:" file
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("ASCII case ignored")
+            << QByteArrayList{"f:Zeta", "f:alpha"} << QStringList{"alpha", "Zeta"};
+        QTest::newRow("byte order, not numbers")
+            << QByteArrayList{"f:file9", "f:file10"} << QStringList{"file10", "file9"};
+        QTest::newRow("umlaut after ASCII")
+            << QByteArrayList{"f:Äpfel", "f:Birne"} << QStringList{"Birne", "Äpfel"};
+        QTest::newRow("umlaut case kept")
+            << QByteArrayList{"f:äpfel", "f:Äpfel"} << QStringList{"Äpfel", "äpfel"};
+        QTest::newRow("folders first") << QByteArrayList{"f:aa", "d:zz"} << QStringList{"zz", "aa"};
+        QTest::newRow("shorter first")
+            << QByteArrayList{"f:ab", "f:a", "d:Bx", "d:ax"} << QStringList{"ax", "Bx", "a", "ab"};
+    }
+
+    void sortOrder() {
+        QFETCH(QByteArrayList, entries);
+        QFETCH(QStringList, expected);
+        DirFixture fx;
+        for (const QByteArray& e : entries)
+            e.startsWith("d:") ? fx.dir(e.mid(2)) : fx.file(e.mid(2));
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        QCOMPARE(names(scan(fx.root())), expected);
+    }
+
+    void entryFields() {
+        DirFixture fx;
+        fx.file("a.txt", DirFixture::local(2021, 3, 5, 14, 7, 37), 1234567);
+        fx.file("empty");
+        fx.dir("Sub", DirFixture::local(2020, 12, 31, 23, 59, 59));
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        const TddCollection c = scan(fx.root());
+        QCOMPARE(c.Count(), 3);
+
+        const TddItem& d = c.Items(0);
+        QCOMPARE(d.ddItemTyp, TVerzeichnis);
+        QCOMPARE(d.ddDatName, QByteArray("Sub"));
+        QCOMPARE(d.ddImageIdx, 0);
+        QCOMPARE(d.ddGroesse, 0);
+        QCOMPARE(d.ddSizeForm, QStringLiteral("0"));
+        QCOMPARE(d.ddDatForm, QStringLiteral("31.12.2020 23:59")); // seconds dropped, not carried
+        QCOMPARE(d.ddAllPath, fx.root());
+        QCOMPARE(d.ddRelPath, QByteArray());
+
+        const TddItem& f = c.Items(1);
+        QCOMPARE(f.ddItemTyp, TDatei);
+        QCOMPARE(f.ddImageIdx, 2);
+        QCOMPARE(f.ddGroesse, 1234567);
+        QCOMPARE(f.ddSizeForm, QStringLiteral("1.234.567"));
+        QCOMPARE(f.ddDatForm, QStringLiteral("05.03.2021 14:07"));
+        // 2-second resolution: :37 is held as :36.
+        QVERIFY(qAbs(f.ddDatum - dateTime(2021, 3, 5, 14, 7, 36)) < 1e-9);
+        QCOMPARE(f.ddAllPath, fx.root() + "/a.txt");
+        QVERIFY(!f.ddChecked);
+        QCOMPARE(f.ddFarbcode, TGruen);
+
+        QCOMPARE(c.Items(2).ddSizeForm, QStringLiteral("0"));
+    }
+
+    void localTimes() {
+        // One folder with times on both sides of clock changes.
+        struct Case {
+            const char* name;
+            int y, mo, d, h, mi, s;
+            const char* text;
+        };
+        const Case cases[] = {
+            {"winter", 2021, 1, 15, 8, 30, 0, "15.01.2021 08:30"},
+            {"summer", 2021, 7, 15, 8, 30, 0, "15.07.2021 08:30"},
+            {"before spring change", 2021, 3, 28, 1, 59, 59, "28.03.2021 01:59"},
+            {"after spring change", 2021, 3, 28, 3, 0, 1, "28.03.2021 03:00"},
+            {"after autumn change", 2021, 10, 31, 3, 30, 0, "31.10.2021 03:30"},
+            {"midnight", 2024, 2, 29, 0, 0, 1, "29.02.2024 00:00"},
+            {"old", 1985, 6, 1, 12, 0, 0, "01.06.1985 12:00"},
+        };
+        DirFixture fx;
+        for (const Case& k : cases)
+            fx.file(k.name, DirFixture::local(k.y, k.mo, k.d, k.h, k.mi, k.s));
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        const TddCollection c = scan(fx.root());
+        QCOMPARE(c.Count(), int(std::size(cases)));
+        for (const Case& k : cases) {
+            const auto it = std::find_if(c.begin(), c.end(),
+                                         [&](const TddItem& i) { return i.ddDatName == k.name; });
+            QVERIFY2(it != c.end(), k.name);
+            QCOMPARE(it->ddDatForm, QString::fromLatin1(k.text));
+            QVERIFY2(qAbs(it->ddDatum - dateTime(k.y, k.mo, k.d, k.h, k.mi, k.s / 2 * 2)) < 1e-9,
+                     k.name);
+        }
+    }
+
+    void sizeText_data() {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("expected");
+        const QLocale de(QLocale::German, QLocale::Germany);
+        const QLocale en(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("de 0") << de << qint64(0) << "0";
+        QTest::newRow("de 999") << de << qint64(999) << "999";
+        QTest::newRow("de 1000") << de << qint64(1000) << "1.000";
+        QTest::newRow("de 1234567") << de << qint64(1234567) << "1.234.567";
+        QTest::newRow("de 5 GB") << de << qint64(5'000'000'000) << "5.000.000.000";
+        QTest::newRow("en 0") << en << qint64(0) << "0";
+        QTest::newRow("en 1234567") << en << qint64(1234567) << "1,234,567";
+        QTest::newRow("en 100000") << en << qint64(100000) << "100,000";
+    }
+
+    void sizeText() {
+        QFETCH(QLocale, locale);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, expected);
+        QLocale::setDefault(locale);
+        QCOMPARE(FormatSize(bytes), expected);
+        TSizeFormatter many;
+        QCOMPARE(many.format(bytes), expected);
+        QCOMPARE(many.format(bytes), expected); // the repeated value
+    }
+
+    void sizeTextOfScanFollowsLocale() {
+        DirFixture fx;
+        fx.file("big", DirFixture::DefaultTime, 1234567);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QCOMPARE(scan(fx.root()).Items(0).ddSizeForm, QStringLiteral("1,234,567"));
+    }
+
+    void hiddenEntries_data() {
+        QTest::addColumn<bool>("allowHidden");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("not allowed") << false << QStringList{"Sub", "v"};
+        QTest::newRow("allowed") << true << QStringList{".hid", "Sub", ".h", "v"};
+    }
+
+    void hiddenEntries() {
+        QFETCH(bool, allowHidden);
+        QFETCH(QStringList, expected);
+        DirFixture fx;
+        fx.dir(".hid");
+        fx.file(".hid/inner");
+        fx.dir("Sub");
+        fx.file(".h");
+        fx.file("v");
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_options.setAllowHidden(allowHidden);
+        QCOMPARE(names(scan(fx.root())), expected);
+    }
+
+    void filter_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("anywhere in the name")
+            << "doc" << QStringList{"zzz", "mydoc.txt", "report.doc.bak"};
+        QTest::newRow("everything")
+            << ".*" << QStringList{"zzz", "a b.txt", "Doc.TXT", "mydoc.txt", "report.doc.bak"};
+        QTest::newRow("anchored at the end")
+            << "\\.txt$" << QStringList{"zzz", "a b.txt", "mydoc.txt"};
+        QTest::newRow("case-sensitive") << "DOC" << QStringList{"zzz"};
+        QTest::newRow("inline modifier")
+            << "(?i)doc" << QStringList{"zzz", "Doc.TXT", "mydoc.txt", "report.doc.bak"};
+        QTest::newRow("white space literal") << "a b" << QStringList{"zzz", "a b.txt"};
+        QTest::newRow("umlaut") << "ö" << QStringList{"zzz"};
+    }
+
+    void filter() {
+        QFETCH(QString, expression);
+        QFETCH(QStringList, expected);
+        DirFixture fx;
+        fx.dir("zzz"); // folders are never filtered
+        for (const char* n : {"mydoc.txt", "Doc.TXT", "a b.txt", "report.doc.bak"})
+            fx.file(n);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        QCOMPARE(names(scan(fx.root(), expression)), expected);
+    }
+
+    void badFilterKeepsFoldersBeforeFirstFile_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("invalid") << "(";
+        QTest::newRow("empty") << "";
+    }
+
+    void badFilterKeepsFoldersBeforeFirstFile() {
+        QFETCH(QString, expression);
+        DirFixture fx;
+        for (const char* n : {"d1", "d2", "d3", "d4", "d5", "d6"})
+            fx.dir(n);
+        for (const char* n : {"f1", "f2", "f3"})
+            fx.file(n);
+        // The folders the listing gives before its first file, in its order.
+        QStringList before;
+        DIR* d = opendir(fx.root().constData());
+        QVERIFY(d);
+        while (dirent* e = readdir(d)) {
+            const QByteArray n(e->d_name);
+            if (n == "." || n == "..")
+                continue;
+            if (n.startsWith('f'))
+                break;
+            before << QString::fromUtf8(n);
+        }
+        closedir(d);
+
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(expression);
+        TddCollection c;
+        try {
+            c.ScanDir(fx.root(), true);
+            QFAIL("no error for a bad filter");
+        } catch (const OvnError& e) {
+            QVERIFY(!e.message().isEmpty());
+        }
+        QCOMPARE(names(c), before);
+    }
+
+    void badFilterWithoutFilesIsNoError() {
+        DirFixture fx;
+        fx.dir("b");
+        fx.dir("a");
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        QCOMPARE(names(scan(fx.root(), QStringLiteral("("))), (QStringList{"a", "b"}));
+    }
+
+    void nameNotValidUtf8() {
+        DirFixture fx;
+        const QByteArray bad("bad\xff\xfe.txt");
+        fx.file(bad);
+        fx.dir("d\xe4");
+        fx.file("good.txt");
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        const TddCollection c = scan(fx.root(), QStringLiteral("\\.txt$"));
+        QCOMPARE(c.Count(), 3);
+        QCOMPARE(c.Items(0).ddDatName, QByteArray("d\xe4"));
+        QCOMPARE(c.Items(1).ddDatName, bad);
+        QCOMPARE(c.Items(1).ddAllPath, fx.root() + '/' + bad);
+        struct stat st;
+        QCOMPARE(::stat(c.Items(1).ddAllPath.constData(), &st), 0); // still reachable
+    }
+
+    void relativePaths_data() {
+        QTest::addColumn<QByteArray>("root");    // below the fixture
+        QTest::addColumn<QByteArray>("scanned"); // below the fixture
+        QTest::addColumn<bool>("leftSide");
+        QTest::addColumn<QByteArray>("relPath");
+        QTest::addColumn<QByteArray>("filePath"); // ddAllPath of R/.../f, below the fixture
+        QTest::newRow("root itself")
+            << QByteArray("R") << QByteArray("R") << true << QByteArray() << QByteArray("R/f");
+        QTest::newRow("root with separator")
+            << QByteArray("R") << QByteArray("R/") << true << QByteArray() << QByteArray("R/f");
+        QTest::newRow("profile root with separator")
+            << QByteArray("R/") << QByteArray("R") << true << QByteArray() << QByteArray("R/f");
+        QTest::newRow("subfolder") << QByteArray("R") << QByteArray("R/Sub/") << true
+                                   << QByteArray("Sub/") << QByteArray("R/Sub/f");
+        QTest::newRow("subfolder without separator")
+            << QByteArray("R") << QByteArray("R/Sub") << true << QByteArray("Sub")
+            << QByteArray("R/Sub/f");
+        QTest::newRow("right side") << QByteArray("R") << QByteArray("R/Sub/") << false
+                                    << QByteArray("Sub/") << QByteArray("R/Sub/f");
+    }
+
+    void relativePaths() {
+        QFETCH(QByteArray, root);
+        QFETCH(QByteArray, scanned);
+        QFETCH(bool, leftSide);
+        QFETCH(QByteArray, relPath);
+        QFETCH(QByteArray, filePath);
+        DirFixture fx;
+        fx.dir("R");
+        fx.dir("R/Sub");
+        fx.dir("R/Sub/D");
+        fx.file("R/f");
+        fx.file("R/Sub/f");
+        fx.dir("R/D");
+        const QString rootText = QFile::decodeName(fx.path(root));
+        m_options.setAktLinks(leftSide ? rootText : QStringLiteral("/elsewhere"));
+        m_options.setAktRechts(leftSide ? QStringLiteral("/elsewhere") : rootText);
+        RegExFilterScope scope(QStringLiteral(".*"));
+        TddCollection c;
+        QVERIFY(c.ScanDir(fx.path(scanned), leftSide));
+        QVERIFY(c.Count() >= 2);
+        for (const TddItem& it : c)
+            QCOMPARE(it.ddRelPath, relPath);
+        QCOMPARE(c.Items(0).ddAllPath, fx.path(scanned)); // folder: as passed
+        QCOMPARE(c.Items(c.Count() - 1).ddAllPath, fx.path(filePath));
+    }
+
+    void unreadableDirectoryLooksEmpty_data() {
+        QTest::addColumn<QByteArray>("rel");
+        QTest::newRow("missing") << QByteArray("nothing");
+        QTest::newRow("a file") << QByteArray("file");
+        QTest::newRow("below a file") << QByteArray("file/sub");
+        QTest::newRow("empty folder") << QByteArray("empty");
+    }
+
+    void unreadableDirectoryLooksEmpty() {
+        QFETCH(QByteArray, rel);
+        DirFixture fx;
+        fx.file("file");
+        fx.dir("empty");
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(QStringLiteral(".*"));
+        TddCollection c;
+        QVERIFY(c.ScanDir(fx.path(rel), true));
+        QCOMPARE(c.Count(), 0);
+    }
+
+    void appendsToTheCatalogueAndSortsIt() {
+        DirFixture fx;
+        fx.file("z");
+        fx.file("a");
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(QStringLiteral(".*"));
+        TddCollection c;
+        TddItem& m = c.Add();
+        m.ddItemTyp = TDatei;
+        m.ddDatName = "M";
+        c.ScanDir(fx.root(), true);
+        QCOMPARE(names(c), (QStringList{"a", "M", "z"}));
+    }
+
+    void links() {
+        DirFixture fx;
+        fx.dir("target");
+        fx.file("data", DirFixture::DefaultTime, 10);
+        QCOMPARE(::symlink("target", fx.path("toFolder").constData()), 0);
+        QCOMPARE(::symlink("data", fx.path("toFile").constData()), 0);
+        QCOMPARE(::symlink("nowhere", fx.path("dangling").constData()), 0);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        const TddCollection c = scan(fx.root());
+        QCOMPARE(catalogueText(c), (QStringList{"D:target g0", "D:toFolder g0", "F:dangling g2",
+                                                "F:data g2", "F:toFile g2"}));
+        QCOMPARE(c.Items(4).ddGroesse, 10);                        // the target's size
+        QCOMPARE(c.Items(2).ddGroesse, qint64(strlen("nowhere"))); // the link's own
+    }
+
+    void pathLongerThanPathMax() {
+        // The folder's own path stays below the limit, its entries' paths do not.
+        DirFixture fx;
+        QByteArray rel;
+        const QByteArray part(100, 'x');
+        while (fx.root().size() + rel.size() + part.size() + 2 < 4090) {
+            rel += (rel.isEmpty() ? "" : "/") + part;
+            fx.dir(rel);
+        }
+        const QByteArray longName(250, 'n');
+        const int dirFd = ::open(fx.path(rel).constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(dirFd >= 0);
+        const int fd = ::openat(dirFd, longName.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        ::close(dirFd);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        const TddCollection c = scan(fx.path(rel));
+        QCOMPARE(c.Count(), 1);
+        QCOMPARE(c.Items(0).ddDatName, longName);
+        QVERIFY(c.Items(0).ddAllPath.size() > 4096);
+        QCOMPARE(c.Items(0).ddRelPath, rel);
+    }
+};
+
+OVN_TEST_MAIN_CORE(TestDirScan)
+#include "tst_dirscan.moc"
