@@ -334,6 +334,25 @@ void TovnMain::bbt_BeendenClick() {
     close();
 }
 
+void TovnMain::bbt_UeberClick() {
+    dlgProgramInfo->exec();
+}
+
+void TovnMain::bbt_ProfileClick() {
+    if (dlgProfile->exec() != QDialog::Accepted)
+        return;
+    const int n = FillProfilCombo();
+    if (n > 0) {
+        cmb_SelectProfil->setMaxVisibleItems(n);
+        const int pos = Options->aktProfil();
+        cmb_SelectProfil->setCurrentIndex(pos >= 0 && pos < n ? pos : -1);
+    } else {
+        cmb_SelectProfil->setCurrentIndex(-1);
+        Options->setAktProfil(-1);
+    }
+    cmb_SelectProfilChange();
+}
+
 void TovnMain::OVNServerMessage() {
     if (isMinimized())
         showNormal();
