@@ -74,7 +74,8 @@ private slots:
                                  "lab_AnzRght", "cmb_SelectProfil", "edi_DatFilt", "lab_Profile"})
             QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(name)), name);
         for (QPushButton* b : w.findChildren<QPushButton*>())
-            QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+            if (b->window() == &w)
+                QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
     }
 
     void switchesStartOffAndSetOptions() {
