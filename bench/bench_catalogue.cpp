@@ -33,18 +33,6 @@ double millisecondsOf(const std::function<void()>& run) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-struct Figures {
-    double best, median;
-};
-
-Figures repeat(int n, const std::function<void()>& run) {
-    std::vector<double> t;
-    for (int i = 0; i < n; ++i)
-        t.push_back(millisecondsOf(run));
-    std::sort(t.begin(), t.end());
-    return {t.front(), t[t.size() / 2]};
-}
-
 // What the file system costs at least: list and stat every entry.
 qint64 bareLoop(const QByteArray& dir) {
     qint64 sum = 0;
@@ -110,28 +98,27 @@ int main(int argc, char** argv) {
     options.setAktLinks(QFile::decodeName(dir));
 
     if (only != "compare") {
+        // Bare loop and ScanDir alternate, so that a busy machine hits both
+        // alike; the ratio is taken per pair.
         bareLoop(dir); // warm the cache
-        const Figures bare = repeat(reps, [&] { bareLoop(dir); });
-        std::printf("bare readdir + fstatat : best %8.2f ms  median %8.2f ms\n", bare.best,
-                    bare.median);
-
         for (const char* filter : {".*", "\\.txt$", "doc"}) {
             RegExFilterScope scope(QString::fromLatin1(filter));
             TddCollection coll;
-            int count = 0;
-            std::vector<double> t, clear;
+            std::vector<double> bare, scan, clear, ratio;
             for (int k = 0; k < reps; ++k) {
+                bare.push_back(millisecondsOf([&] { bareLoop(dir); }));
                 clear.push_back(millisecondsOf([&] { coll.Clear(); }));
-                t.push_back(millisecondsOf([&] { coll.ScanDir(dir, true); }));
-                count = coll.Count();
+                scan.push_back(millisecondsOf([&] { coll.ScanDir(dir, true); }));
+                ratio.push_back(scan.back() / bare.back());
             }
-            std::sort(t.begin(), t.end());
-            std::sort(clear.begin(), clear.end());
-            const Figures scan{t.front(), t[t.size() / 2]};
-            std::printf("ScanDir filter %-8s: best %8.2f ms  median %8.2f ms  (%d entries)  "
-                        "ratio best %.2f  median %.2f  (Clear before: median %.2f ms)\n",
-                        filter, scan.best, scan.median, count, scan.best / bare.best,
-                        scan.median / bare.median, clear[clear.size() / 2]);
+            for (auto* v : {&bare, &scan, &clear, &ratio})
+                std::sort(v->begin(), v->end());
+            const auto med = [](const std::vector<double>& v) { return v[v.size() / 2]; };
+            std::printf("filter %-7s %6d entries | bare loop best %7.1f median %7.1f ms | "
+                        "ScanDir best %7.1f median %7.1f ms | ratio best/best %.2f, "
+                        "median of pairs %.2f | Clear before %.1f ms\n",
+                        filter, coll.Count(), bare.front(), med(bare), scan.front(), med(scan),
+                        scan.front() / bare.front(), med(ratio), med(clear));
         }
     }
     if (only == "scan")
