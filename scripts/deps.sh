@@ -6,6 +6,7 @@ packages=(
   g++ cmake git
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   libgl-dev libglib2.0-dev
+  g++-mingw-w64-x86-64
   ${ORDOVIN_EXTRA_PACKAGES:-}
 )
 

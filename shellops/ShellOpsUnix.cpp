@@ -1,0 +1,83 @@
+#include "options/OvnError.h"
+#include "shellops/AtomicFileCopier.h"
+#include "shellops/ShellOps.h"
+#include "shellops/ShellProgress.h"
+#include "shellops/XdgTrash.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool moveAllToTrash(const QList<QByteArray>& paths) {
+    if (paths.isEmpty())
+        return true;
+    ShellProgress& progress = shellProgress();
+    const int count = int(paths.size());
+    progress.begin(count, 0);
+    ShellFailures failures;
+    int done = 0;
+    for (; done < count; ++done) {
+        if (!progress.step(done, 0, paths[done]))
+            break;
+        ShellFailure failure;
+        if (!XdgTrash::moveToTrash(paths[done], &failure))
+            failures.append(failure);
+    }
+    const bool cancelled = done < count;
+    progress.finished(failures, cancelled);
+    return failures.isEmpty() && !cancelled;
+}
+
+} // namespace
+
+bool ShellDeleteDir(const QByteArray& path) {
+    return moveAllToTrash({path});
+}
+
+bool ShellDeleteFiles(const QList<QByteArray>& paths) {
+    return moveAllToTrash(paths);
+}
+
+bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets) {
+    if (targets.size() < sources.size())
+        throw OvnError(QStringLiteral("Weniger Ziele als Quellen beim Kopieren"));
+    if (sources.isEmpty())
+        return true;
+
+    const int count = int(sources.size());
+    QList<qint64> sizes(count, 0);
+    qint64 total = 0;
+    for (int i = 0; i < count; ++i) {
+        struct stat st;
+        if (::stat(sources[i].constData(), &st) == 0 && S_ISREG(st.st_mode))
+            sizes[i] = st.st_size;
+        total += sizes[i];
+    }
+
+    ShellProgress& progress = shellProgress();
+    progress.begin(count, total);
+    ShellFailures failures;
+    qint64 bytesDone = 0;
+    bool cancelAsked = false;
+    int done = 0;
+    int current = 0;
+    AtomicFileCopier copier([&](qint64 bytesOfFile) {
+        const qint64 inFile = qMin(bytesOfFile, sizes[current]);
+        if (!progress.step(current, bytesDone + inFile, sources[current]))
+            cancelAsked = true;
+    });
+    // A failing file does not stop the others; a cancel stops after the
+    // file under way.
+    for (; done < count && !cancelAsked; ++done) {
+        current = done;
+        if (!progress.step(done, bytesDone, sources[done]))
+            break;
+        ShellFailure failure;
+        if (!copier.copy(sources[done], targets[done], &failure))
+            failures.append(failure);
+        bytesDone += sizes[done];
+    }
+    const bool cancelled = done < count;
+    progress.finished(failures, cancelled);
+    return failures.isEmpty() && !cancelled;
+}

@@ -1,0 +1,77 @@
+#include "shellops/ShellOpsWin.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace winshell {
+namespace {
+
+// FOF_ALLOWUNDO | FOF_NOCONFIRMATION: to the recycle bin, every question
+// answered with yes.
+constexpr FILEOP_FLAGS kDeleteFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION;
+// Plus FOF_NOCONFIRMMKDIR (missing folders created) and FOF_MULTIDESTFILES
+// (one target per source, not one target folder).
+constexpr FILEOP_FLAGS kCopyFlags =
+    FOF_NOCONFIRMMKDIR | FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_MULTIDESTFILES;
+static_assert(kDeleteFlags == 0x0050 && kCopyFlags == 0x0251);
+
+void appendWide(std::wstring& out, const std::string& utf8) {
+    if (utf8.empty())
+        return;
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    if (length <= 0)
+        return;
+    const size_t start = out.size();
+    out.resize(start + size_t(length));
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &out[start], length);
+}
+
+// The shell's list: each path followed by a NUL, one more NUL at the end
+// (the string's own terminator follows it).
+std::wstring pathList(const std::vector<std::string>& paths, size_t count) {
+    std::wstring list;
+    for (size_t i = 0; i < count; ++i) {
+        appendWide(list, paths.at(i));
+        list.push_back(L'\0');
+    }
+    list.push_back(L'\0');
+    return list;
+}
+
+bool run(UINT func, const std::wstring& from, const std::wstring* to, FILEOP_FLAGS flags) {
+    SHFILEOPSTRUCTW op;
+    ZeroMemory(&op, sizeof(op));
+    op.hwnd = nullptr;
+    op.wFunc = func;
+    op.pFrom = from.c_str();
+    op.pTo = to ? to->c_str() : nullptr;
+    op.fFlags = flags;
+    return SHFileOperationW(&op) == 0;
+}
+
+} // namespace
+
+bool deleteDir(const std::string& path) {
+    return run(FO_DELETE, pathList({path}, 1), nullptr, kDeleteFlags);
+}
+
+bool copyFiles(const std::vector<std::string>& sources, const std::vector<std::string>& targets) {
+    if (sources.empty())
+        return true;
+    const std::wstring from = pathList(sources, sources.size());
+    // at() throws when targets is short; the caller checks before.
+    const std::wstring to = pathList(targets, sources.size());
+    return run(FO_COPY, from, &to, kCopyFlags);
+}
+
+bool deleteFiles(const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return true;
+    return run(FO_DELETE, pathList(paths, paths.size()), nullptr, kDeleteFlags);
+}
+
+} // namespace winshell

@@ -1,0 +1,34 @@
+#include "shellops/ShellProgress.h"
+
+#include <cstdio>
+
+namespace {
+
+class StderrProgress final : public ShellProgress {
+public:
+    void begin(int, qint64) override {}
+    bool step(int, qint64, const QByteArray&) override { return true; }
+    void finished(const ShellFailures& failures, bool cancelled) override {
+        // Paths go out as the bytes they are: a name need not be valid UTF-8.
+        for (const ShellFailure& f : failures) {
+            std::fputs("Ordovin: ", stderr);
+            std::fwrite(f.path.constData(), 1, size_t(f.path.size()), stderr);
+            std::fprintf(stderr, ": %s\n", qUtf8Printable(f.reason));
+        }
+        if (cancelled)
+            std::fputs("Ordovin: abgebrochen\n", stderr);
+    }
+};
+
+StderrProgress fallbackProgress;
+ShellProgress* current = nullptr;
+
+} // namespace
+
+void setShellProgress(ShellProgress* p) {
+    current = p;
+}
+
+ShellProgress& shellProgress() {
+    return current ? *current : fallbackProgress;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "shellops/ShellFailure.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// Watches a running copy or trash operation. The windows show a progress box
+// and the closing list of failures through it; the operations themselves stay
+// free of widgets. Every call comes on the caller's thread.
+class ShellProgress {
+public:
+    virtual ~ShellProgress() = default;
+
+    // Before the first file: how many files and bytes the operation will handle.
+    virtual void begin(int files, qint64 bytes) = 0;
+    // Before each file (current = the path it works on) and, for large files,
+    // now and then while it runs. Returning false cancels: the file under way
+    // is finished, no further file is started.
+    virtual bool step(int filesDone, qint64 bytesDone, const QByteArray& current) = 0;
+    // Once at the end, also when nothing failed or after a cancel.
+    virtual void finished(const ShellFailures& failures, bool cancelled) = 0;
+};
+
+// Installs p (not owned); nullptr restores the fallback, which shows no
+// progress and prints each failure to stderr.
+void setShellProgress(ShellProgress* p);
+ShellProgress& shellProgress();

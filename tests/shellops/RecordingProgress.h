@@ -1,0 +1,50 @@
+#pragma once
+
+#include "shellops/ShellProgress.h"
+
+#include <QList>
+
+// Stands in for the progress window: records every call and cancels at the
+// step before file cancelBefore (never when negative).
+class RecordingProgress : public ShellProgress {
+public:
+    struct Step {
+        int filesDone;
+        qint64 bytesDone;
+        QByteArray current;
+    };
+
+    RecordingProgress() { setShellProgress(this); }
+    ~RecordingProgress() override { setShellProgress(nullptr); }
+
+    void begin(int files, qint64 bytes) override {
+        ++begins;
+        beginFiles = files;
+        beginBytes = bytes;
+    }
+    bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override {
+        steps.append({filesDone, bytesDone, current});
+        return filesDone != cancelBefore;
+    }
+    void finished(const ShellFailures& f, bool c) override {
+        ++finishes;
+        failures = f;
+        cancelled = c;
+    }
+
+    QList<QByteArray> failedPaths() const {
+        QList<QByteArray> out;
+        for (const ShellFailure& f : failures)
+            out << f.path;
+        return out;
+    }
+
+    int cancelBefore = -1;
+    int begins = 0;
+    int beginFiles = -1;
+    qint64 beginBytes = -1;
+    QList<Step> steps;
+    int finishes = 0;
+    ShellFailures failures;
+    bool cancelled = false;
+};

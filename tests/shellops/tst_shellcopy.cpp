@@ -1,0 +1,255 @@
+#include "FileFixture.h"
+#include "RecordingProgress.h"
+#include "TestEnv.h"
+#include "options/OvnError.h"
+#include "shellops/ShellOps.h"
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+using namespace fixture;
+
+class TestShellCopy : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QByteArray m_root;
+
+    QByteArray at(const QByteArray& rel) const { return m_root + '/' + rel; }
+
+private slots:
+    void init() {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_tmp->isValid());
+        m_root = QFile::encodeName(m_tmp->path());
+    }
+    void cleanup() {
+        removeTree(m_root);
+        m_tmp.reset();
+    }
+
+    void copiesIntoFolderThatDoesNotExist() {
+        RecordingProgress progress;
+        QVERIFY(writeFile(at("x.txt"), "inhalt"));
+        const QByteArray target = at("B/new/deeper/x.txt");
+        QVERIFY(ShellCopyFiles({at("x.txt")}, {target}));
+        QCOMPARE(readFile(target), QByteArray("inhalt"));
+        QVERIFY(progress.failures.isEmpty());
+        QCOMPARE(progress.finishes, 1);
+    }
+
+    void replacesTargetKeepingTimeAndMode_data() {
+        QTest::addColumn<uint>("mode");
+        QTest::addColumn<qint64>("sec");
+        QTest::addColumn<long>("nsec");
+        QTest::newRow("ordinary") << 0644u << qint64(1700000000) << 123456789L;
+        QTest::newRow("read-only") << 0444u << qint64(946684800) << 999999999L;
+        QTest::newRow("executable, whole second") << 0750u << qint64(1234567890) << 0L;
+        QTest::newRow("before 1970") << 0600u << qint64(-31536000) << 500000001L;
+    }
+    void replacesTargetKeepingTimeAndMode() {
+        QFETCH(uint, mode);
+        QFETCH(qint64, sec);
+        QFETCH(long, nsec);
+        RecordingProgress progress;
+        const QByteArray source = at("src/data.bin");
+        const QByteArray target = at("dst/data.bin");
+        QVERIFY(::mkdir(at("src"), 0755) == 0 && ::mkdir(at("dst"), 0755) == 0);
+        const QByteArray data = pattern(100000, 'a');
+        QVERIFY(writeFile(source, data, mode));
+        QVERIFY(setTimes(source, sec, nsec));
+        QVERIFY(writeFile(target, "an older and longer text than anything else" + data, 0600));
+
+        QVERIFY(ShellCopyFiles({source}, {target}));
+
+        QCOMPARE(readFile(target), data);
+        const struct stat s = statOf(source);
+        const struct stat t = statOf(target);
+        QCOMPARE(qint64(t.st_mtim.tv_sec), qint64(s.st_mtim.tv_sec));
+        QCOMPARE(long(t.st_mtim.tv_nsec), long(s.st_mtim.tv_nsec));
+        QCOMPARE(uint(t.st_mode & 07777), mode);
+        QCOMPARE(leftoverTemps(at("dst")), QList<QByteArray>());
+        QVERIFY(progress.failures.isEmpty());
+    }
+
+    void copiesNamesAsTheirBytes_data() {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("umlauts") << QByteArray("Ordner äöü") << QByteArray("Größe ß.txt");
+        QTest::newRow("not UTF-8") << QByteArray("Ordner\xe4") << QByteArray("bad\xff\xfe name");
+    }
+    void copiesNamesAsTheirBytes() {
+        QFETCH(QByteArray, folder);
+        QFETCH(QByteArray, name);
+        QVERIFY(::mkdir(at(folder), 0755) == 0);
+        const QByteArray source = at(folder + '/' + name);
+        QVERIFY(writeFile(source, name));
+        const QByteArray targetFolder = at("copy/" + folder);
+        QVERIFY(ShellCopyFiles({source}, {targetFolder + '/' + name}));
+        QCOMPARE(names(targetFolder), QList<QByteArray>{name});
+        QCOMPARE(readFile(targetFolder + '/' + name), name);
+    }
+
+    void copiesToAnotherFileSystem() {
+        Mount mount;
+        if (const QByteArray why = mount.tmpfs(at("mnt"), "1m"); !why.isEmpty())
+            QSKIP(why.constData());
+        const QByteArray source = at("s.txt");
+        QVERIFY(writeFile(source, pattern(30000, 'q'), 0640));
+        QVERIFY(setTimes(source, 1600000000, 987654321));
+        const QByteArray target = at("mnt/sub/s.txt");
+        QVERIFY(ShellCopyFiles({source}, {target}));
+        QCOMPARE(readFile(target), pattern(30000, 'q'));
+        QCOMPARE(long(statOf(target).st_mtim.tv_nsec), 987654321L);
+        QCOMPARE(uint(statOf(target).st_mode & 07777), 0640u);
+    }
+
+    // Faults that stop root too: a full file system, and the file size limit.
+    void failureHalfWayKeepsOldTarget_data() {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("file system full") << true;
+        QTest::newRow("file size limit") << false;
+    }
+    void failureHalfWayKeepsOldTarget() {
+        QFETCH(bool, fullDisk);
+        Mount mount;
+        QByteArray folder = at("dst");
+        if (fullDisk) {
+            if (const QByteArray why = mount.tmpfs(at("mnt"), "64k"); !why.isEmpty())
+                QSKIP(why.constData());
+            folder = at("mnt");
+        } else {
+            QVERIFY(::mkdir(folder, 0755) == 0);
+        }
+        const QByteArray source = at("big.bin");
+        const QByteArray target = folder + "/big.bin";
+        const QByteArray old = pattern(4000, 'o');
+        QVERIFY(writeFile(source, pattern(256 * 1024, 'n')));
+        QVERIFY(writeFile(target, old));
+        RecordingProgress progress;
+
+        bool copied = true;
+        if (fullDisk) {
+            copied = ShellCopyFiles({source}, {target});
+        } else {
+            struct rlimit saved;
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limited = saved;
+            limited.rlim_cur = 64 * 1024;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+            copied = ShellCopyFiles({source}, {target});
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+        }
+
+        QVERIFY(!copied);
+        QCOMPARE(readFile(target), old);
+        QCOMPARE(leftoverTemps(folder), QList<QByteArray>());
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{target});
+        QVERIFY(!progress.failures.first().reason.isEmpty());
+    }
+
+    void refusesTargetThatCannotBeAFile_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("mustStay");
+        QTest::newRow("target is a folder")
+            << QByteArray("t/folder") << QByteArray("t/folder/inner.txt");
+        QTest::newRow("folder of target is a file")
+            << QByteArray("t/plain.txt/sub/x") << QByteArray("t/plain.txt");
+    }
+    void refusesTargetThatCannotBeAFile() {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, mustStay);
+        QVERIFY(::mkdir(at("t"), 0755) == 0 && ::mkdir(at("t/folder"), 0755) == 0);
+        QVERIFY(writeFile(at("t/folder/inner.txt"), "inner"));
+        QVERIFY(writeFile(at("t/plain.txt"), "plain"));
+        QVERIFY(writeFile(at("a.txt"), "a"));
+        QVERIFY(writeFile(at("b.txt"), "b"));
+        RecordingProgress progress;
+
+        QVERIFY(!ShellCopyFiles({at("a.txt"), at("b.txt")}, {at(target), at("t/b.txt")}));
+
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{at(target)});
+        QVERIFY(!progress.failures.first().reason.isEmpty());
+        const QByteArray stays = readFile(at(mustStay));
+        QVERIFY(stays == "inner" || stays == "plain");
+        QVERIFY(isFolder(at("t/folder")));
+        QCOMPARE(readFile(at("t/b.txt")), QByteArray("b"));
+        QCOMPARE(leftoverTemps(at("t")), QList<QByteArray>());
+    }
+
+    void vanishedSourceIsReportedOthersArrive() {
+        QVERIFY(writeFile(at("one.txt"), "1"));
+        QVERIFY(writeFile(at("three.txt"), "333"));
+        RecordingProgress progress;
+
+        QVERIFY(!ShellCopyFiles({at("one.txt"), at("two.txt"), at("three.txt")},
+                                {at("o/one.txt"), at("o/two.txt"), at("o/three.txt")}));
+
+        QCOMPARE(readFile(at("o/one.txt")), QByteArray("1"));
+        QCOMPARE(readFile(at("o/three.txt")), QByteArray("333"));
+        QVERIFY(!exists(at("o/two.txt")));
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{at("two.txt")});
+        QCOMPARE(progress.failures.first().reason, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        QCOMPARE(progress.beginFiles, 3);
+        QCOMPARE(progress.beginBytes, qint64(4));
+        QVERIFY(!progress.cancelled);
+    }
+
+    void reportsProgressOfFilesAndBytes() {
+        const qsizetype big = 20 * 1024 * 1024;
+        QVERIFY(writeFile(at("big.bin"), pattern(big, 'b')));
+        QVERIFY(writeFile(at("small.txt"), "small"));
+        RecordingProgress progress;
+
+        QVERIFY(
+            ShellCopyFiles({at("big.bin"), at("small.txt")}, {at("c/big.bin"), at("c/small.txt")}));
+
+        QCOMPARE(progress.begins, 1);
+        QCOMPARE(progress.beginFiles, 2);
+        QCOMPARE(progress.beginBytes, qint64(big + 5));
+        QVERIFY(progress.steps.size() > 2); // a large file reports while it runs
+        QCOMPARE(progress.steps.first().current, at("big.bin"));
+        QCOMPARE(progress.steps.last().filesDone, 1);
+        QVERIFY(progress.steps.last().bytesDone >= big);
+        QCOMPARE(progress.steps.last().current, at("small.txt"));
+        qint64 last = 0;
+        for (const auto& s : progress.steps) {
+            QVERIFY(s.bytesDone >= last && s.bytesDone <= big + 5);
+            last = s.bytesDone;
+        }
+        QCOMPARE(progress.finishes, 1);
+        QVERIFY(!progress.cancelled);
+    }
+
+    void cancelStopsAfterCurrentFile() {
+        for (const char* n : {"1.txt", "2.txt", "3.txt"})
+            QVERIFY(writeFile(at(n), n));
+        RecordingProgress progress;
+        progress.cancelBefore = 1;
+
+        QVERIFY(!ShellCopyFiles({at("1.txt"), at("2.txt"), at("3.txt")},
+                                {at("c/1.txt"), at("c/2.txt"), at("c/3.txt")}));
+
+        QCOMPARE(names(at("c")), QList<QByteArray>{"1.txt"});
+        QVERIFY(progress.cancelled);
+        QVERIFY(progress.failures.isEmpty());
+        QCOMPARE(progress.finishes, 1);
+    }
+
+    void emptyListsAndShortTargetList() {
+        RecordingProgress progress;
+        QVERIFY(ShellCopyFiles({}, {}));
+        QCOMPARE(progress.begins, 0);
+        QVERIFY(writeFile(at("a.txt"), "a"));
+        QVERIFY(writeFile(at("b.txt"), "b"));
+        QVERIFY_THROWS_EXCEPTION(OvnError,
+                                 ShellCopyFiles({at("a.txt"), at("b.txt")}, {at("c/a.txt")}));
+        QVERIFY(!exists(at("c")));
+    }
+};
+
+OVN_TEST_MAIN_CORE(TestShellCopy)
+#include "tst_shellcopy.moc"

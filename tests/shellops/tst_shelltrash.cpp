@@ -1,0 +1,240 @@
+#include "FileFixture.h"
+#include "RecordingProgress.h"
+#include "TestEnv.h"
+#include "shellops/ShellOps.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <memory>
+
+using namespace fixture;
+
+namespace {
+
+struct TrashInfo {
+    QByteArray rawPath;
+    QByteArray path; // decoded
+    QByteArray date;
+};
+
+// Reads a .trashinfo the way a desktop's trash does.
+bool parseTrashInfo(const QByteArray& file, TrashInfo* info) {
+    const QList<QByteArray> lines = readFile(file).split('\n');
+    if (lines.value(0) != "[Trash Info]")
+        return false;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("Path="))
+            info->rawPath = line.mid(5);
+        else if (line.startsWith("DeletionDate="))
+            info->date = line.mid(13);
+    }
+    info->path = QByteArray::fromPercentEncoding(info->rawPath);
+    return !info->rawPath.isEmpty() && !info->date.isEmpty();
+}
+
+// Only unreserved and path characters stand as themselves.
+bool isEscaped(const QByteArray& raw) {
+    static const QRegularExpression ok(
+        QStringLiteral("^([A-Za-z0-9\\-._~/!$&'()*+,;=:@]|%[0-9A-F]{2})*$"));
+    return ok.match(QString::fromLatin1(raw)).hasMatch();
+}
+
+bool isRecentDate(const QByteArray& date) {
+    static const QRegularExpression format(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$"));
+    if (!format.match(QString::fromLatin1(date)).hasMatch())
+        return false;
+    const QDateTime when = QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate);
+    return when.isValid() && qAbs(when.secsTo(QDateTime::currentDateTime())) < 120;
+}
+
+} // namespace
+
+class TestShellTrash : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    QByteArray m_root;
+    QByteArray m_trash;
+
+    QByteArray at(const QByteArray& rel) const { return m_root + '/' + rel; }
+
+private slots:
+    void init() {
+        // Every case starts without ~/.local/share, as on a fresh account.
+        const QByteArray home = qgetenv("HOME");
+        QVERIFY(home.startsWith(QFile::encodeName(QDir::tempPath())));
+        removeTree(home + "/.local");
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        QVERIFY(!exists(dataHome));
+        m_trash = dataHome + "/Trash";
+        m_tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_tmp->isValid());
+        m_root = QFile::encodeName(m_tmp->path());
+    }
+    void cleanup() {
+        removeTree(m_root);
+        m_tmp.reset();
+    }
+    void cleanupTestCase() { removeTree(qgetenv("HOME") + "/.local"); }
+
+    void movesToHomeTrashWithRecord_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << QByteArray("plain.txt") << false;
+        QTest::newRow("folder with content") << QByteArray("Ordner") << true;
+        QTest::newRow("umlauts") << QByteArray("Größe ä.txt") << false;
+        QTest::newRow("not UTF-8") << QByteArray("bad\xff\xfe.txt") << false;
+        QTest::newRow("space and percent") << QByteArray("a b%20c%.txt") << false;
+        QTest::newRow("folder, not UTF-8") << QByteArray("Ordner\xe4 x") << true;
+    }
+    void movesToHomeTrashWithRecord() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, folder);
+        RecordingProgress progress;
+        QVERIFY(::mkdir(at("in"), 0755) == 0);
+        const QByteArray path = at("in/" + name);
+        if (folder) {
+            QVERIFY(::mkdir(path, 0755) == 0 && ::mkdir(path + "/sub", 0755) == 0);
+            QVERIFY(writeFile(path + "/sub/deep.txt", "deep"));
+            QVERIFY(ShellDeleteDir(path));
+        } else {
+            QVERIFY(writeFile(path, "content"));
+            QVERIFY(ShellDeleteFiles({path}));
+        }
+
+        QVERIFY(!exists(path));
+        QVERIFY(progress.failures.isEmpty());
+        const QByteArray trashed = m_trash + "/files/" + name;
+        if (folder)
+            QCOMPARE(readFile(trashed + "/sub/deep.txt"), QByteArray("deep"));
+        else
+            QCOMPARE(readFile(trashed), QByteArray("content"));
+        TrashInfo info;
+        QVERIFY(parseTrashInfo(m_trash + "/info/" + name + ".trashinfo", &info));
+        QCOMPARE(info.path, path);
+        QVERIFY2(isEscaped(info.rawPath), info.rawPath.constData());
+        QVERIFY2(isRecentDate(info.date), info.date.constData());
+    }
+
+    void sameNameTwiceGetsTwoPlaces() {
+        QList<QByteArray> paths;
+        for (const char* dir : {"a", "b"}) {
+            QVERIFY(::mkdir(at(dir), 0755) == 0);
+            for (const char* name : {"same.txt", "noext"}) {
+                paths << at(QByteArray(dir) + '/' + name);
+                QVERIFY(writeFile(paths.last(), paths.last()));
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        QVERIFY(ShellDeleteFiles(paths));
+
+        const QList<QByteArray> infos = names(m_trash + "/info");
+        QCOMPARE(infos.size(), 4);
+        QList<QByteArray> restored;
+        for (const QByteArray& infoName : infos) {
+            TrashInfo info;
+            QVERIFY(parseTrashInfo(m_trash + "/info/" + infoName, &info));
+            const QByteArray stored = infoName.chopped(int(strlen(".trashinfo")));
+            QCOMPARE(readFile(m_trash + "/files/" + stored), info.path);
+            restored << info.path;
+        }
+        std::sort(restored.begin(), restored.end());
+        QCOMPARE(restored, paths);
+    }
+
+    void usesTheVolumesOwnTrash_data() {
+        QTest::addColumn<bool>("sharedTrash");
+        QTest::newRow("per-user folder .Trash-uid") << false;
+        QTest::newRow("shared sticky .Trash") << true;
+    }
+    void usesTheVolumesOwnTrash() {
+        QFETCH(bool, sharedTrash);
+        Mount mount;
+        const QByteArray top = at("vol");
+        if (const QByteArray why = mount.ext2(at("vol.img"), top); !why.isEmpty())
+            QSKIP(why.constData());
+        if (sharedTrash)
+            QVERIFY(::mkdir(top + "/.Trash", 0777) == 0 && ::chmod(top + "/.Trash", 01777) == 0);
+        QVERIFY(::mkdir(top + "/sub", 0755) == 0);
+        const QByteArray path = top + "/sub/a file%.txt";
+        QVERIFY(writeFile(path, "on the volume"));
+
+        QVERIFY(ShellDeleteFiles({path}));
+
+        QVERIFY(!exists(path));
+        const QByteArray trash = top + (sharedTrash ? "/.Trash/" + QByteArray::number(getuid())
+                                                    : "/.Trash-" + QByteArray::number(getuid()));
+        QCOMPARE(readFile(trash + "/files/a file%.txt"), QByteArray("on the volume"));
+        TrashInfo info;
+        QVERIFY(parseTrashInfo(trash + "/info/a file%.txt.trashinfo", &info));
+        QCOMPARE(info.rawPath, QByteArray("sub/a%20file%25.txt"));
+        QVERIFY(isRecentDate(info.date));
+        QVERIFY(!exists(m_trash + "/files/a file%.txt"));
+    }
+
+    // Where no trash can be had nothing is deleted for good.
+    void withoutTrashNothingIsDeleted_data() {
+        QTest::addColumn<bool>("onTmpfs");
+        QTest::newRow("home trash blocked by a file") << false;
+        QTest::newRow("volume without trash (tmpfs)") << true;
+    }
+    void withoutTrashNothingIsDeleted() {
+        QFETCH(bool, onTmpfs);
+        Mount mount;
+        QByteArray folder = at("here");
+        if (onTmpfs) {
+            if (const QByteArray why = mount.tmpfs(folder, "1m"); !why.isEmpty())
+                QSKIP(why.constData());
+        } else {
+            QVERIFY(::mkdir(folder, 0755) == 0);
+            QVERIFY(QDir().mkpath(QFile::decodeName(qgetenv("XDG_DATA_HOME"))));
+            QVERIFY(writeFile(m_trash, "not a folder"));
+        }
+        const QByteArray file = folder + "/keep.txt";
+        const QByteArray dir = folder + "/keepdir";
+        QVERIFY(writeFile(file, "keep"));
+        QVERIFY(::mkdir(dir, 0755) == 0 && writeFile(dir + "/inner.txt", "inner"));
+        RecordingProgress progress;
+
+        QVERIFY(!ShellDeleteFiles({file}));
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{file});
+        QVERIFY(!progress.failures.first().reason.isEmpty());
+        QVERIFY(!ShellDeleteDir(dir));
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{dir});
+
+        QCOMPARE(readFile(file), QByteArray("keep"));
+        QCOMPARE(readFile(dir + "/inner.txt"), QByteArray("inner"));
+    }
+
+    void missingPathIsReportedOthersGo() {
+        QVERIFY(writeFile(at("1.txt"), "1"));
+        QVERIFY(writeFile(at("3.txt"), "3"));
+        RecordingProgress progress;
+
+        QVERIFY(!ShellDeleteFiles({at("1.txt"), at("2.txt"), at("3.txt")}));
+
+        QVERIFY(!exists(at("1.txt")) && !exists(at("3.txt")));
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{at("2.txt")});
+        QCOMPARE(progress.beginFiles, 3);
+        QCOMPARE(progress.steps.size(), 3);
+        QCOMPARE(names(m_trash + "/files").size(), 2);
+    }
+
+    void emptyListAndEmptyPath() {
+        RecordingProgress progress;
+        QVERIFY(ShellDeleteFiles({}));
+        QCOMPARE(progress.begins, 0);
+        // An empty path must not be taken for the current folder.
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_tmp->path()));
+        QVERIFY(writeFile(at("stay.txt"), "stay"));
+        const bool trashed = ShellDeleteDir(QByteArray());
+        QDir::setCurrent(saved);
+        QVERIFY(!trashed);
+        QCOMPARE(readFile(at("stay.txt")), QByteArray("stay"));
+    }
+};
+
+OVN_TEST_MAIN_CORE(TestShellTrash)
+#include "tst_shelltrash.moc"
