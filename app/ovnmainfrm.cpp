@@ -3,11 +3,14 @@
 #include "app/DesignLayout.h"
 #include "app/ErrorGuard.h"
 #include "app/OvnIcons.h"
+#include "app/PairTreeView.h"
+#include "app/RowPairTree.h"
 #include "app/SingleInstance.h"
 #include "app/WindowStateFile.h"
+#include "catalogue/DirDatColl.h"
 #include "options/OptionClass.h"
-#include "options/dlgProgInfo.h"
 #include "options/PascalFormat.h"
+#include "options/dlgProgInfo.h"
 #include "profiles/ProfilClass.h"
 #include "profiles/dlgSuchProfil.h"
 
@@ -22,7 +25,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -72,6 +74,9 @@ void TovnMain::FormCreate() {
     buildTopPanel();
     buildClientPanel();
     buildBottomPanel();
+    CollLinks = new TddCollection;
+    CollRchts = new TddCollection;
+    setupTrees();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -97,7 +102,13 @@ void TovnMain::FormCreate() {
 
     Profiles->setProfilDatei(dir + TOptionClass::ProfilDatei());
     setWindowTitle(TOptionClass::ProgShrtName());
-    setToolTipDuration(-1);
+
+    Options->setAnzDatLeft(0);
+    Options->setAnzDatRght(0);
+    Options->setCountLeft(0);
+    Options->setCountRght(0);
+    EnableCopyButtons(false);
+    ShowSelCounts(0);
 }
 
 void TovnMain::buildTopPanel() {
@@ -194,11 +205,11 @@ void TovnMain::buildClientPanel() {
     auto* row = new QHBoxLayout(pan_Client);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    auto side = [this, row](QGroupBox*& box, QTreeView*& tree, const char* boxName,
+    auto side = [this, row](QGroupBox*& box, PairTreeView*& tree, const char* boxName,
                             const char* treeName, const QString& caption) {
         box = new QGroupBox(caption, pan_Client);
         box->setObjectName(QString::fromLatin1(boxName));
-        tree = new QTreeView(box);
+        tree = new PairTreeView(box);
         tree->setObjectName(QString::fromLatin1(treeName));
         auto* inner = new QVBoxLayout(box);
         inner->setContentsMargins(2, 2, 2, 2);
@@ -220,9 +231,6 @@ void TovnMain::buildBottomPanel() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     using A = DesignLayout::Anchor;
-    const QString find = QCoreApplication::translate("tovnmain", "suchen", "bbt_FindLinks.Caption");
-    const QString copy =
-        QCoreApplication::translate("tovnmain", "kopieren", "bbt_CopyLeftToRght.Caption");
 
     pan_UntenLeft = new QWidget(pan_Unten);
     pan_UntenLeft->setObjectName(QStringLiteral("pan_UntenLeft"));
@@ -230,9 +238,19 @@ void TovnMain::buildBottomPanel() {
     lab_AnzLeft = label(pan_UntenLeft, "lab_AnzLeft", QString());
     lab_AnzLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     left->place(lab_AnzLeft, {108, 8, 278, 15}, A::Top | A::Right);
-    bbt_FindLinks = imageButton(pan_UntenLeft, "bbt_FindLinks", find, QString(), 4);
+    bbt_FindLinks = imageButton(
+        pan_UntenLeft, "bbt_FindLinks",
+        QCoreApplication::translate("tovnmain", "suchen", "bbt_FindLinks.Caption"),
+        QCoreApplication::translate("tovnmain", "... Dateien, die nach rechts kopiert werden",
+                                    "bbt_FindLinks.Hint"),
+        4);
     left->place(bbt_FindLinks, {6, 28, 106, 30}, A::Left | A::Bottom);
-    bbt_CopyLeftToRght = imageButton(pan_UntenLeft, "bbt_CopyLeftToRght", copy, QString(), 5);
+    bbt_CopyLeftToRght = imageButton(
+        pan_UntenLeft, "bbt_CopyLeftToRght",
+        QCoreApplication::translate("tovnmain", "kopieren", "bbt_CopyLeftToRght.Caption"),
+        QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach rechts",
+                                    "bbt_CopyLeftToRght.Hint"),
+        5);
     left->place(bbt_CopyLeftToRght, {118, 28, 106, 30}, A::Left | A::Bottom);
 
     pan_UntenRght = new QWidget(pan_Unten);
@@ -243,12 +261,19 @@ void TovnMain::buildBottomPanel() {
     bbt_CopyRghtToLeft = imageButton(
         pan_UntenRght, "bbt_CopyRghtToLeft",
         QCoreApplication::translate("tovnmain", "kopieren", "bbt_CopyRghtToLeft.Caption"),
-        QString(), 6);
+        QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach links",
+                                    "bbt_CopyRghtToLeft.Hint"),
+        6);
     right->place(bbt_CopyRghtToLeft, {166, 28, 106, 30}, A::Right | A::Bottom);
     bbt_FindRchts = imageButton(
         pan_UntenRght, "bbt_FindRchts",
-        QCoreApplication::translate("tovnmain", "suchen", "bbt_FindRchts.Caption"), QString(), 4);
+        QCoreApplication::translate("tovnmain", "suchen", "bbt_FindRchts.Caption"),
+        QCoreApplication::translate("tovnmain", "... Dateien, die nach links kopiert werden",
+                                    "bbt_FindRchts.Hint"),
+        4);
     right->place(bbt_FindRchts, {278, 28, 106, 30}, A::Right | A::Bottom);
+    connect(bbt_FindLinks, &QPushButton::clicked, this, &TovnMain::bbt_FindLinksClick);
+    connect(bbt_FindRchts, &QPushButton::clicked, this, &TovnMain::bbt_FindRchtsClick);
 
     row->addWidget(pan_UntenLeft);
     row->addWidget(pan_UntenRght, 1);
@@ -324,12 +349,6 @@ int TovnMain::FillProfilCombo() {
     return n;
 }
 
-void TovnMain::cmb_SelectProfilChange() {
-    // Loading the trees follows with the tree views.
-}
-
-void TovnMain::bbt_RefreshClick() {}
-
 void TovnMain::bbt_BeendenClick() {
     close();
 }
@@ -399,6 +418,10 @@ void TovnMain::writeWindowState() {
 }
 
 void TovnMain::FormDestroy() {
+    delete CollLinks;
+    CollLinks = nullptr;
+    delete CollRchts;
+    CollRchts = nullptr;
     delete Profiles;
     Profiles = nullptr;
     delete Options;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/RowPair.h"
+
+#include <QPoint>
 #include <QWidget>
 #include <memory>
 
@@ -9,7 +12,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeView;
+class QMenu;
+class QAction;
+class PairTreeView;
+class RowPairTree;
+class TddCollection;
 class SingleInstance;
 class TdlgProfile;
 class TdlgProgramInfo;
@@ -45,9 +52,9 @@ public:
     QPushButton* bbt_Profile = nullptr;
     QWidget* pan_Client = nullptr;
     QGroupBox* grb_LinkeSeite = nullptr;
-    QTreeView* trv_Links = nullptr;
+    PairTreeView* trv_Links = nullptr;
     QGroupBox* grb_RechteSeite = nullptr;
-    QTreeView* trv_Rchts = nullptr;
+    PairTreeView* trv_Rchts = nullptr;
     QWidget* pan_Unten = nullptr;
     QWidget* pan_UntenLeft = nullptr;
     QLabel* lab_AnzLeft = nullptr;
@@ -58,7 +65,39 @@ public:
     QPushButton* bbt_FindRchts = nullptr;
     QPushButton* bbt_CopyRghtToLeft = nullptr;
 
+    QMenu* mpuLinksDirs = nullptr;
+    QAction* mpuLDExpand = nullptr;
+    QAction* mpuLDCollapse = nullptr;
+    QMenu* mpuRchtsDirs = nullptr;
+    QAction* mpuRDExpand = nullptr;
+    QAction* mpuRDCollapse = nullptr;
+    QMenu* mpuLinksFiles = nullptr;
+    QMenu* mpuRchtsFiles = nullptr;
+
     WindowStateFile& xmlMainForm() { return *m_xmlMainForm; }
+    RowPairTree& rows() { return *m_rows; }
+
+    // The catalogues of the two sides, refilled at every load.
+    TddCollection* CollLinks = nullptr;
+    TddCollection* CollRchts = nullptr;
+
+    // Tree-client position of the last context pop-up.
+    QPoint PopupPos;
+
+    // Loading the two sides.
+    bool LoadProfile(int index);
+    void LoadFolder(TreeSide side, RowPair* row);
+    void AddChildRows(RowPair* rowL);
+
+    // Selection and counters.
+    void ShowSelCounts(int side);
+    void EnablePanels(bool value);
+    void EnableCopyButtons(bool value);
+    int SelectFilesToCopy(TreeSide side);
+    PairTreeView* tree(TreeSide side) const { return side == LeftSide ? trv_Links : trv_Rchts; }
+
+    // Folders read by the running search, for its progress text.
+    int foldersRead() const { return m_foldersRead; }
 
     // The two dialogs, created after the main window and living as long as it.
     TdlgProgramInfo* dlgProgramInfo = nullptr;
@@ -75,6 +114,12 @@ public slots:
     void bbt_UeberClick();
     void bbt_ProfileClick();
     void OVNServerMessage();
+    void bbt_FindLinksClick();
+    void bbt_FindRchtsClick();
+    void mpuExpandLinksClick();
+    void mpuCollapseLinksClick();
+    void mpuExpandRchtsClick();
+    void mpuCollapseRchtsClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -92,8 +137,31 @@ private:
     void buildClientPanel();
     void buildBottomPanel();
     void writeWindowState();
+    void setupTrees();
+    void buildMenus();
+    void ScanSide(TreeSide side);
+    void FillRootRows();
+    void treeExpanded(TreeSide side, const QModelIndex& index, bool expanded);
+    void treeContextPopup(TreeSide side, const QPoint& pos);
+    void setRowExpanded(TreeSide side, bool expanded);
+    void treeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void treeAddToSelection(TreeSide side, RowPair* row);
+    void treeRemoveFromSelection(TreeSide side, RowPair* row);
+    void resetSelectionAfterProfileChoice();
+    void resetSelectionAfterReload();
+    void findFiles(TreeSide side);
+    void loadWholeHierarchy();
+    bool isLoopFolder(TreeSide side, RowPair* row) const;
+    void showSearchProgress();
 
     SingleInstance* m_channel;
     std::unique_ptr<WindowStateFile> m_xmlMainForm;
     bool m_shown = false;
+    RowPairTree* m_rows = nullptr;
+    bool SyncBusy = false;
+    bool SelSyncBusy = false;
+    bool m_searching = false;
+    int m_foldersRead = 0;
+    qint64 m_searchStarted = 0;
+    qint64 m_lastProgress = 0;
 };

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/RowPair.h"
+
+#include <QObject>
+#include <functional>
+
+class SideTreeModel;
+class TddCollection;
+
+// The rows of both trees as one tree of row pairs, projected by one model per
+// side, with the selection of each side. Adding rows adds them to both trees
+// at once, so partner rows always stand at the same place.
+class RowPairTree : public QObject {
+    Q_OBJECT
+public:
+    explicit RowPairTree(QObject* parent = nullptr);
+    ~RowPairTree() override;
+
+    RowPair* root() { return &m_root; }
+    SideTreeModel* model(TreeSide side) const { return m_models[side]; }
+
+    // Empties both trees.
+    void clear();
+    // Adds one row pair per catalogue position below parent, skipping equal
+    // files; both catalogues must have the same count.
+    void addRows(RowPair* parent, const TddCollection& left, const TddCollection& right);
+    // While a bulk load runs the models announce one reset instead of each insertion.
+    void beginBulk();
+    void endBulk();
+    bool inBulk() const { return m_bulk; }
+    // The row's own display data changed (expand button, icon).
+    void rowChanged(RowPair* pair);
+
+    // Every row pair below parent in tree order, each parent before its children.
+    static void forEach(RowPair* parent, const std::function<void(RowPair*)>& visit);
+
+    // Selection of one side. select and deselect return false when nothing changed.
+    bool select(TreeSide side, RowPair* pair);
+    bool deselect(TreeSide side, RowPair* pair);
+    void clearSelection(TreeSide side);
+    int selectedCount(TreeSide side) const { return int(m_selected[side].size()); }
+    const std::vector<RowPair*>& selectedRows(TreeSide side) const { return m_selected[side]; }
+
+signals:
+    void addedToSelection(TreeSide side, RowPair* pair);
+    void removedFromSelection(TreeSide side, RowPair* pair);
+    void selectionChanged(TreeSide side);
+
+private:
+    RowPair m_root;
+    SideTreeModel* m_models[2];
+    std::vector<RowPair*> m_selected[2];
+    bool m_bulk = false;
+};

@@ -1,0 +1,303 @@
+#include "DirFixture.h"
+#include "ProfileFixture.h"
+#include "RecordingPresenter.h"
+#include "TestEnv.h"
+#include "TreeTestKit.h"
+#include "options/OptionClass.h"
+
+#include <QAbstractItemModelTester>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace treekit;
+
+// The two trees: loading, colours, lazy folders, mirroring, selection, search.
+class TestTrees : public QObject {
+    Q_OBJECT
+
+    static constexpr time_t T = DirFixture::DefaultTime;
+
+    std::unique_ptr<DirFixture> fx;
+    std::unique_ptr<RecordingPresenter> boxes;
+    std::unique_ptr<TovnMain> w;
+
+    QByteArray L(const QByteArray& rel = {}) const {
+        return "L" + (rel.isEmpty() ? "" : "/" + rel);
+    }
+    QByteArray R(const QByteArray& rel = {}) const {
+        return "R" + (rel.isEmpty() ? "" : "/" + rel);
+    }
+
+    void both(const QByteArray& rel, time_t left, time_t right, off_t size = 10) {
+        fx->file(L(rel), left, size);
+        fx->file(R(rel), right, size);
+    }
+
+    // Writes one profile for the two roots and opens the main window on it.
+    void open(const QString& filter = QStringLiteral(".*")) {
+        fixture::writeProfiles(
+            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), filter}});
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
+        w = std::make_unique<TovnMain>();
+        new QAbstractItemModelTester(
+            w->trv_Links->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, w.get());
+        new QAbstractItemModelTester(
+            w->trv_Rchts->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, w.get());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    void init() {
+        fixture::resetKonfigDir();
+        fx = std::make_unique<DirFixture>();
+        fx->dir("L");
+        fx->dir("R");
+        boxes = std::make_unique<RecordingPresenter>();
+    }
+
+    void cleanup() {
+        w.reset();
+        boxes.reset();
+        fx.reset();
+    }
+
+    void coloursAndPlaceholdersStandOpposite() {
+        fx->file(L("a.txt"), T);
+        both("b.txt", T + 100, T);
+        both("c.txt", T, T + 100);
+        both("same.txt", T, T);
+        fx->file(R("z.txt"), T);
+        fx->dir(L("OnlyLeft"));
+        open();
+        QCOMPARE(shownRows(w->trv_Links),
+                 (QStringList{"OnlyLeft/", "a.txt:b", "b.txt:g", "c.txt:r", ":x"}));
+        QCOMPARE(shownRows(w->trv_Rchts),
+                 (QStringList{"/", ":x", "b.txt:r", "c.txt:g", "z.txt:b"}));
+        QCOMPARE(w->grb_LinkeSeite->title(), QFile::decodeName(fx->path("L")));
+        QCOMPARE(w->grb_RechteSeite->title(), QFile::decodeName(fx->path("R")));
+        // The folder only on the left has no expand button opposite it.
+        QVERIFY(w->trv_Links->model()->hasChildren(findRow(w->trv_Links, "OnlyLeft")));
+        QVERIFY(!w->trv_Rchts->model()->hasChildren(w->trv_Rchts->model()->index(0, 0)));
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QVERIFY(boxes->boxes.isEmpty());
+    }
+
+    void openingALeftOnlyFolderFillsPlaceholders() {
+        fx->dir(L("D"));
+        fx->file(L("D/x"), T);
+        fx->dir(L("D/E"));
+        open();
+        w->trv_Links->expand(findRow(w->trv_Links, "D"));
+        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  E/", "  x:b"}));
+        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "  :x"}));
+        QVERIFY(w->trv_Rchts->isExpanded(w->trv_Rchts->model()->index(0, 0)));
+    }
+
+    void equalFolderLosesExpandButtons() {
+        fx->dir(L("Same"));
+        fx->dir(R("Same"));
+        both("Same/f", T, T);
+        open();
+        const QModelIndex left = findRow(w->trv_Links, "Same");
+        const QModelIndex right = findRow(w->trv_Rchts, "Same");
+        QVERIFY(w->trv_Links->model()->hasChildren(left));
+        QVERIFY(w->trv_Rchts->model()->hasChildren(right));
+        QTest::mouseDClick(w->trv_Links->viewport(), Qt::LeftButton, {},
+                           centre(w->trv_Links, left));
+        QVERIFY(!w->trv_Links->model()->hasChildren(left));
+        QVERIFY(!w->trv_Rchts->model()->hasChildren(right));
+        QVERIFY(!w->trv_Links->isExpanded(left));
+        QVERIFY(!w->trv_Rchts->isExpanded(right));
+    }
+
+    void openingOnTheRightOpensTheLeft() {
+        fx->dir(L("D"));
+        fx->dir(R("D"));
+        both("D/f", T + 10, T);
+        open();
+        const QModelIndex right = findRow(w->trv_Rchts, "D");
+        QTest::mouseDClick(w->trv_Rchts->viewport(), Qt::LeftButton, {},
+                           centre(w->trv_Rchts, right));
+        QVERIFY(w->trv_Rchts->isExpanded(right));
+        QVERIFY(w->trv_Links->isExpanded(findRow(w->trv_Links, "D")));
+        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  f:g"}));
+        // Closing mirrors too, and reopening reads nothing from disk.
+        w->trv_Rchts->collapse(right);
+        QVERIFY(!w->trv_Links->isExpanded(findRow(w->trv_Links, "D")));
+        fx->file(L("D/new"), T);
+        w->trv_Links->expand(findRow(w->trv_Links, "D"));
+        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  f:g"}));
+    }
+
+    void scrollingIsMirrored() {
+        for (int i = 0; i < 80; ++i)
+            fx->file(L(QByteArray("f") + QByteArray::number(i)), T);
+        open();
+        QVERIFY(w->trv_Links->verticalScrollBar()->maximum() > 5);
+        w->trv_Links->verticalScrollBar()->setValue(5);
+        QCOMPARE(w->trv_Rchts->verticalScrollBar()->value(), 5);
+        w->trv_Rchts->verticalScrollBar()->setValue(9);
+        QCOMPARE(w->trv_Links->verticalScrollBar()->value(), 9);
+    }
+
+    void rightClickOnFolderSelectsItAlone() {
+        fx->dir(L("D"));
+        fx->file(L("D/inside"), T);
+        both("a", T + 10, T);
+        both("b", T + 10, T);
+        open();
+        click(w->trv_Links, findRow(w->trv_Links, "a"));
+        click(w->trv_Links, findRow(w->trv_Links, "b"), Qt::ControlModifier);
+        QCOMPARE(selectedNames(*w, RightSide), (QStringList{"a", "b"}));
+        // A right press on a selected file keeps the whole selection.
+        contextMenu(w->trv_Links, findRow(w->trv_Links, "b"));
+        QVERIFY(w->mpuLinksFiles->isVisible());
+        closeMenus();
+        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"a", "b"}));
+        contextMenu(w->trv_Links, findRow(w->trv_Links, "D"));
+        QVERIFY(w->mpuLinksDirs->isVisible());
+        closeMenus();
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"D"});
+        QVERIFY(selectedNames(*w, RightSide).isEmpty());
+        // "Ordner öffnen" acts on the row under the pop-up position.
+        w->mpuLDExpand->trigger();
+        QVERIFY(w->trv_Links->isExpanded(findRow(w->trv_Links, "D")));
+    }
+
+    void plainClickCountsFileAndPartner() {
+        both("big.bin", T + 100, T, 1234567);
+        fx->file(L("blue.txt"), T, 5);
+        fx->dir(L("D"));
+        open();
+        click(w->trv_Links, findRow(w->trv_Links, "big.bin"));
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 1.234.567 Bytes"));
+        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
+        QCOMPARE(selectedNames(*w, RightSide), QStringList{"big.bin"});
+        // A blue file selects nothing opposite; the plain click starts anew.
+        click(w->trv_Links, findRow(w->trv_Links, "blue.txt"));
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 5 Bytes"));
+        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QVERIFY(selectedNames(*w, RightSide).isEmpty());
+        // Folders and placeholders are selected but not counted.
+        click(w->trv_Links, findRow(w->trv_Links, "D"));
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"D"});
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
+    }
+
+    void ctrlClicksAddAndRemove() {
+        both("a", T + 10, T, 100);
+        both("b", T + 10, T, 20);
+        open();
+        click(w->trv_Links, findRow(w->trv_Links, "a"));
+        click(w->trv_Links, findRow(w->trv_Links, "b"), Qt::ControlModifier);
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 2 Dateien, 120 Bytes"));
+        QCOMPARE(Options->anzDatRght(), 2);
+        click(w->trv_Links, findRow(w->trv_Links, "a"), Qt::ControlModifier);
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 20 Bytes"));
+        // The partner keeps its selection, and the sums never go negative.
+        QCOMPARE(selectedNames(*w, RightSide), (QStringList{"a", "b"}));
+        click(w->trv_Rchts, findRow(w->trv_Rchts, "a"), Qt::ControlModifier);
+        click(w->trv_Rchts, findRow(w->trv_Rchts, "b"), Qt::ControlModifier);
+        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
+        QVERIFY(Options->CountRght() >= 0);
+    }
+
+    void searchSelectsNewAndNewer() {
+        fx->dir(L("Sub"));
+        fx->dir(R("Sub"));
+        fx->file(L("Sub/new.txt"), T, 7);
+        both("Sub/newer.txt", T + 100, T, 11);
+        both("older.txt", T, T + 100, 3);
+        both("same.txt", T, T, 3);
+        open();
+        QVERIFY(!w->bbt_CopyLeftToRght->isEnabled());
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"new.txt", "newer.txt"}));
+        QCOMPARE(selectedNames(*w, RightSide), QStringList{"newer.txt"});
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 2 Dateien, 18 Bytes"));
+        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
+        QVERIFY(w->bbt_CopyLeftToRght->isEnabled());
+        QVERIFY(w->bbt_CopyRghtToLeft->isEnabled());
+        QVERIFY(w->trv_Links->isExpanded(findRow(w->trv_Links, "Sub")));
+        QVERIFY(w->trv_Rchts->isExpanded(findRow(w->trv_Rchts, "Sub")));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(w->trv_Links->updatesEnabled() && w->trv_Rchts->updatesEnabled());
+        // The right search selects the older file's newer counterpart.
+        QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, RightSide), QStringList{"older.txt"});
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"older.txt"});
+    }
+
+    void searchOnEqualSidesCountsNothing() {
+        fx->dir(L("D"));
+        fx->dir(R("D"));
+        both("D/x", T, T);
+        open();
+        QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
+        QVERIFY(w->bbt_CopyLeftToRght->isEnabled());
+    }
+
+    void searchEndsOnALinkLoop() {
+        fx->dir(L("D"));
+        fx->file(L("D/f"), T);
+        QCOMPARE(::symlink("..", fx->path(L("D/loop")).constData()), 0);
+        QCOMPARE(::symlink(".", fx->path(R("self")).constData()), 0);
+        open();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  loop/", "  f:b", "/"}));
+        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "  :x", "self/"}));
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"f"});
+    }
+
+    void badFilterDuringSearchRestoresTheWindow() {
+        fx->dir(L("D"));
+        fx->file(L("D/f"), T);
+        open(QStringLiteral("("));
+        boxes->clear();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(boxes->boxes.size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(w->trv_Links->updatesEnabled() && w->trv_Rchts->updatesEnabled());
+    }
+
+    void missingRightRootKeepsPreviousTrees() {
+        fx->file(L("a"), T);
+        open();
+        const QStringList before = shownRows(w->trv_Links);
+        QVERIFY(QDir(QFile::decodeName(fx->path("R"))).removeRecursively());
+        boxes->clear();
+        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
+        QCOMPARE(boxes->texts(), QStringList{"Der rechte Pfad existiert nicht:\r\n" +
+                                             QFile::decodeName(fx->path("R"))});
+        QCOMPARE(shownRows(w->trv_Links), before);
+    }
+
+    void refreshWithoutProfileChangesNothing() {
+        fx->file(L("a"), T);
+        open();
+        Options->setAktProfil(-1);
+        fx->file(L("b"), T);
+        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
+        QCOMPARE(shownRows(w->trv_Links), QStringList{"a:b"});
+        QVERIFY(boxes->boxes.isEmpty());
+    }
+
+    void refreshReadsTheDiskAgain() {
+        fx->file(L("a"), T);
+        open();
+        fx->file(L("b"), T);
+        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
+        QCOMPARE(shownRows(w->trv_Links), (QStringList{"a:b", "b:b"}));
+        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+    }
+};
+
+OVN_TEST_MAIN_GUI(TestTrees)
+#include "tst_trees.moc"
