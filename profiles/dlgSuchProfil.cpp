@@ -151,7 +151,9 @@ void TdlgProfile::buildAktuell() {
     design->place(Label1, {18, 48, 200, 20});
     edi_DirLinks = edit(body, "edi_DirLinks");
     design->place(edi_DirLinks, {18, 70, 473, 36}, A::Left | A::Top | A::Right);
-    bbt_suchLinks = button(body, "bbt_suchLinks", QStringLiteral("..."));
+    bbt_suchLinks =
+        button(body, "bbt_suchLinks",
+               QCoreApplication::translate("dlgsuchprofil", "...", "bbt_suchLinks.Caption"));
     bbt_suchLinks->setToolTip(QCoreApplication::translate(
         "dlgsuchprofil", "den linken Ordner einstellen", "bbt_suchLinks.Hint"));
     bbt_suchLinks->setEnabled(false);
@@ -164,7 +166,9 @@ void TdlgProfile::buildAktuell() {
     design->place(Label2, {18, 120, 200, 20});
     edi_DirRechts = edit(body, "edi_DirRechts");
     design->place(edi_DirRechts, {18, 146, 473, 36}, A::Left | A::Top | A::Right);
-    bbt_suchRechts = button(body, "bbt_suchRechts", QStringLiteral("..."));
+    bbt_suchRechts =
+        button(body, "bbt_suchRechts",
+               QCoreApplication::translate("dlgsuchprofil", "...", "bbt_suchRechts.Caption"));
     bbt_suchRechts->setToolTip(QCoreApplication::translate(
         "dlgsuchprofil", "den rechten Ordner einstellen", "bbt_suchRechts.Hint"));
     bbt_suchRechts->setEnabled(false);

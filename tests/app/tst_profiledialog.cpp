@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 namespace {
 
@@ -82,6 +83,22 @@ QStringList fields(const TdlgProfile& d) {
     return {d.edi_profName->text(), d.edi_DirLinks->text(), d.edi_DirRechts->text(),
             d.edi_RegEx->text()};
 }
+
+// A catalogue that marks every text of the dialog with its key.
+class KeyCatalogue : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int /*n*/) const override {
+        if (qstrcmp(context, "dlgsuchprofil") != 0 || !disambiguation)
+            return {};
+        if (qstrcmp(disambiguation, "rsprofil") == 0)
+            return QStringLiteral("%d profile");
+        if (qstrcmp(disambiguation, "rsprofilebearb") == 0)
+            return QStringLiteral("%s: edit profiles");
+        return QString::fromUtf8(disambiguation) + u'=' + QString::fromUtf8(source);
+    }
+    bool isEmpty() const override { return false; }
+};
 
 } // namespace
 
@@ -178,6 +195,26 @@ private slots:
         QCOMPARE(d.windowTitle(), QStringLiteral("Ordovin — Profile bearbeiten"));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
         d.reject();
+    }
+
+    void textsComeFromTheCatalogue() {
+        fixture::writeProfiles({{"A", folder("al"), folder("ar"), ".*"}});
+        KeyCatalogue catalogue;
+        QCoreApplication::installTranslator(&catalogue);
+        RecordingPresenter boxes;
+        TovnMain w;
+        TdlgProfile& d = *w.dlgProfile;
+        QCOMPARE(
+            d.grb_profAuswahl->title(),
+            QStringLiteral("grb_profAuswahl.Caption=Profil erstellen, bearbeiten oder löschen"));
+        QCOMPARE(d.Label3->text(), QStringLiteral("Label3.Caption=RegEx für Datei-Suche"));
+        QCOMPARE(d.bbt_Loeschen->toolTip(), QStringLiteral("bbt_Loeschen.Hint=... dieses Profils"));
+        QCOMPARE(d.bbt_suchRechts->text(), QStringLiteral("bbt_suchRechts.Caption=..."));
+        openDialog(d);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Ordovin: edit profiles"));
+        QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("1 profile"));
+        d.reject();
+        QCoreApplication::removeTranslator(&catalogue);
     }
 
     void countLabelAndList_data() {
