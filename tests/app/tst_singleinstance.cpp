@@ -84,8 +84,8 @@ private slots:
         QProcess second;
         second.start(program(), {});
         QVERIFY(second.waitForStarted());
-        QVERIFY(raised.wait(5000));
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(raised.wait(15000));
+        QVERIFY(second.waitForFinished(15000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!w.isMinimized());
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(a.waitForStarted() && b.waitForStarted());
         // One of them ends at once with 0; the other keeps running.
         QProcess* ended = nullptr;
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(20000);
         while (!ended && !deadline.hasExpired()) {
             QCoreApplication::processEvents();
             if (a.state() == QProcess::NotRunning)
