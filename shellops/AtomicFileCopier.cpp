@@ -94,8 +94,13 @@ int writeAll(int fd, const char* data, size_t size) {
 
 } // namespace
 
-bool AtomicFileCopier::copy(const QByteArray& source, const QByteArray& target,
-                            ShellFailure* failure) {
+AtomicFileCopier::~AtomicFileCopier() {
+    for (const Pending& p : m_pending)
+        ::unlink(p.temp.constData());
+}
+
+bool AtomicFileCopier::prepare(const QByteArray& source, const QByteArray& target,
+                               ShellFailure* failure) {
     auto fail = [failure](const QByteArray& path, const QString& reason) {
         failure->path = path;
         failure->reason = reason;
@@ -146,20 +151,49 @@ bool AtomicFileCopier::copy(const QByteArray& source, const QByteArray& target,
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(out, times) != 0)
         return discard(target, errno);
-    if (m_flush && ::fsync(out) != 0)
+    struct stat tempStat;
+    if (::fstat(out, &tempStat) != 0)
         return discard(target, errno);
     if (::close(outCloser.release()) != 0) {
         const int err = errno;
         ::unlink(temp.constData());
         return fail(target, errorText(err));
     }
-    // rename() never replaces a folder, even one that appeared meanwhile.
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        return fail(target, errorText(err));
-    }
+    m_pending.push_back({temp, target, tempStat.st_dev});
+    m_pendingBytes += st.st_size;
     return true;
+}
+
+void AtomicFileCopier::commit(ShellFailures* failures) {
+    std::vector<Pending> pending;
+    pending.swap(m_pending);
+    m_pendingBytes = 0;
+
+    std::vector<std::pair<dev_t, int>> flushed; // device, error
+    auto flushError = [&](const Pending& p) {
+        for (const auto& [device, err] : flushed)
+            if (device == p.device)
+                return err;
+        int err = 0;
+        const int fd = ::open(folderOf(p.temp).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || ::syncfs(fd) != 0)
+            err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        flushed.emplace_back(p.device, err);
+        return err;
+    };
+
+    for (const Pending& p : pending) {
+        int err = flushError(p);
+        // rename() never replaces a folder, even one that appeared meanwhile.
+        if (err == 0 && ::rename(p.temp.constData(), p.target.constData()) != 0)
+            err = errno;
+        if (err != 0) {
+            ::unlink(p.temp.constData());
+            failures->append({p.target, errorText(err)});
+        }
+    }
 }
 
 // Returns 0 or an errno value; readFailed tells whose fault it was.

@@ -4,32 +4,50 @@
 
 #include <QByteArray>
 #include <functional>
+#include <sys/types.h>
 #include <vector>
 
-// Copies one file so that the target is either the old file or the complete
+// Copies files so that each target is either the old file or the complete
 // copy, never a fragment: the data goes to a hidden temporary file beside the
-// target, which gets the source's permission bits and exact times and is then
-// renamed over the target. Missing folders of the target are created; a target
-// that is a folder is refused.
+// target, which gets the source's permission bits and exact times and is
+// renamed over the target only once it is on the disk. Missing folders of the
+// target are created; a target that is a folder is refused.
+//
+// The copies are flushed in batches (one syncfs per file system) rather than
+// one fsync per file, which would cost twenty times the copying itself. They
+// must be flushed before the rename: after a crash an unflushed copy can come
+// back empty while carrying the source's time, and would never be copied again.
 class AtomicFileCopier {
 public:
     // Called now and then with the bytes of the current file copied so far.
     using Tick = std::function<void(qint64 bytesOfFile)>;
 
     explicit AtomicFileCopier(Tick tick = {}) : m_tick(std::move(tick)) {}
+    // Removes the temporary files of copies not committed.
+    ~AtomicFileCopier();
+    AtomicFileCopier(const AtomicFileCopier&) = delete;
+    AtomicFileCopier& operator=(const AtomicFileCopier&) = delete;
 
-    // Whether each copy is flushed to the disk before it replaces the target.
-    // On by default: an unflushed copy can come back empty after a crash while
-    // already carrying the source's time, and would then never be copied again.
-    void setFlushToDisk(bool on) { m_flush = on; }
+    // Writes the copy of source beside target; nothing is replaced yet.
+    bool prepare(const QByteArray& source, const QByteArray& target, ShellFailure* failure);
+    // Flushes the prepared copies and puts each in its place.
+    void commit(ShellFailures* failures);
 
-    bool copy(const QByteArray& source, const QByteArray& target, ShellFailure* failure);
+    int pendingFiles() const { return int(m_pending.size()); }
+    qint64 pendingBytes() const { return m_pendingBytes; }
 
 private:
+    struct Pending {
+        QByteArray temp;
+        QByteArray target;
+        dev_t device;
+    };
+
     int copyData(int in, int out, qint64 size, bool* readFailed);
     int copyByBuffer(int in, int out, qint64& done, bool* readFailed);
 
     Tick m_tick;
-    bool m_flush = true;
     std::vector<char> m_buffer;
+    std::vector<Pending> m_pending;
+    qint64 m_pendingBytes = 0;
 };

@@ -8,6 +8,10 @@
 
 namespace {
 
+// Copies are flushed and put in place in batches of this size.
+constexpr int kBatchFiles = 1000;
+constexpr qint64 kBatchBytes = qint64(128) << 20;
+
 bool moveAllToTrash(const QList<QByteArray>& paths) {
     if (paths.isEmpty())
         return true;
@@ -73,10 +77,13 @@ bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& t
         if (!progress.step(done, bytesDone, sources[done]))
             break;
         ShellFailure failure;
-        if (!copier.copy(sources[done], targets[done], &failure))
+        if (!copier.prepare(sources[done], targets[done], &failure))
             failures.append(failure);
         bytesDone += sizes[done];
+        if (copier.pendingFiles() >= kBatchFiles || copier.pendingBytes() >= kBatchBytes)
+            copier.commit(&failures);
     }
+    copier.commit(&failures);
     const bool cancelled = done < count;
     progress.finished(failures, cancelled);
     return failures.isEmpty() && !cancelled;
