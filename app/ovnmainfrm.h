@@ -71,8 +71,18 @@ public:
     QMenu* mpuRchtsDirs = nullptr;
     QAction* mpuRDExpand = nullptr;
     QAction* mpuRDCollapse = nullptr;
+    QAction* mpuLDDelete = nullptr;
+    QAction* mpuRDDelete = nullptr;
     QMenu* mpuLinksFiles = nullptr;
+    QAction* mpuLFCopy = nullptr;
+    QAction* mpuLFDelete = nullptr;
     QMenu* mpuRchtsFiles = nullptr;
+    QAction* mpuRFCopy = nullptr;
+    QAction* mpuRFDelete = nullptr;
+
+    // Path lists of the copy and delete commands: item i of one belongs to item i of the other.
+    QList<QByteArray> SrcList;
+    QList<QByteArray> DstList;
 
     WindowStateFile& xmlMainForm() { return *m_xmlMainForm; }
     RowPairTree& rows() { return *m_rows; }
@@ -120,6 +130,12 @@ public slots:
     void mpuCollapseLinksClick();
     void mpuExpandRchtsClick();
     void mpuCollapseRchtsClick();
+    void mpuCopyLeftToRghtClick();
+    void mpuCopyRightToLeftClick();
+    void mpuDeleteLinksFileClick();
+    void mpuDeleteRchtsFileClick();
+    void mpuDeleteLinksOrdnerClick();
+    void mpuDeleteRchtsOrdnerClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -153,6 +169,12 @@ private:
     void loadWholeHierarchy();
     bool isLoopFolder(TreeSide side, RowPair* row) const;
     void showSearchProgress();
+    void copyFiles(TreeSide side);
+    void deleteFiles(TreeSide side);
+    void deleteFolder(TreeSide side);
+    template <class Work> void runCommand(Work&& work);
+    std::vector<RowPair*> selectedFileRows(TreeSide side) const;
+    QByteArray copyTarget(TreeSide side, RowPair* row) const;
 
     SingleInstance* m_channel;
     std::unique_ptr<WindowStateFile> m_xmlMainForm;

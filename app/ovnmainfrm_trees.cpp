@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <sys/stat.h>
@@ -83,10 +84,36 @@ void TovnMain::buildMenus() {
     mpuRDCollapse = menuItem(
         mpuRchtsDirs, "mpuRDCollapse",
         QCoreApplication::translate("tovnmain", "Ordner schließen", "mpuRDCollapse.Caption"), 13);
+    mpuLDDelete = menuItem(
+        mpuLinksDirs, "mpuLDDelete",
+        QCoreApplication::translate("tovnmain", "Ordner löschen", "mpuLDDelete.Caption"), 14);
+    mpuRDDelete = menuItem(
+        mpuRchtsDirs, "mpuRDDelete",
+        QCoreApplication::translate("tovnmain", "Ordner löschen", "mpuRDDelete.Caption"), 14);
     mpuLinksFiles = new QMenu(this);
     mpuLinksFiles->setObjectName(QStringLiteral("mpuLinksFiles"));
+    mpuLFCopy =
+        menuItem(mpuLinksFiles, "mpuLFCopy",
+                 QCoreApplication::translate("tovnmain", "Kopieren", "mpuLFCopy.Caption"), 5);
+    mpuLFDelete =
+        menuItem(mpuLinksFiles, "mpuLFDelete",
+                 QCoreApplication::translate("tovnmain", "Löschen", "mpuLFDelete.Caption"), 16);
     mpuRchtsFiles = new QMenu(this);
     mpuRchtsFiles->setObjectName(QStringLiteral("mpuRchtsFiles"));
+    mpuRFCopy =
+        menuItem(mpuRchtsFiles, "mpuRFCopy",
+                 QCoreApplication::translate("tovnmain", "Kopieren", "mpuRFCopy.Caption"), 6);
+    mpuRFDelete =
+        menuItem(mpuRchtsFiles, "mpuRFDelete",
+                 QCoreApplication::translate("tovnmain", "Löschen", "mpuRFDelete.Caption"), 16);
+    connect(mpuLDDelete, &QAction::triggered, this, &TovnMain::mpuDeleteLinksOrdnerClick);
+    connect(mpuRDDelete, &QAction::triggered, this, &TovnMain::mpuDeleteRchtsOrdnerClick);
+    connect(mpuLFCopy, &QAction::triggered, this, &TovnMain::mpuCopyLeftToRghtClick);
+    connect(mpuRFCopy, &QAction::triggered, this, &TovnMain::mpuCopyRightToLeftClick);
+    connect(mpuLFDelete, &QAction::triggered, this, &TovnMain::mpuDeleteLinksFileClick);
+    connect(mpuRFDelete, &QAction::triggered, this, &TovnMain::mpuDeleteRchtsFileClick);
+    connect(bbt_CopyLeftToRght, &QPushButton::clicked, this, &TovnMain::mpuCopyLeftToRghtClick);
+    connect(bbt_CopyRghtToLeft, &QPushButton::clicked, this, &TovnMain::mpuCopyRightToLeftClick);
     connect(mpuLDExpand, &QAction::triggered, this, &TovnMain::mpuExpandLinksClick);
     connect(mpuLDCollapse, &QAction::triggered, this, &TovnMain::mpuCollapseLinksClick);
     connect(mpuRDExpand, &QAction::triggered, this, &TovnMain::mpuExpandRchtsClick);

@@ -1,0 +1,76 @@
+#include "app/ShellProgressDialog.h"
+
+#include "catalogue/SizeText.h"
+#include "options/MessagePresenter.h"
+#include "options/OptionClass.h"
+#include "options/PascalFormat.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProgressDialog>
+
+ShellProgressDialog::ShellProgressDialog(QWidget* parent, Operation operation)
+    : m_parent(parent), m_operation(operation) {
+    setShellProgress(this);
+}
+
+ShellProgressDialog::~ShellProgressDialog() {
+    setShellProgress(nullptr);
+    delete m_dialog;
+}
+
+void ShellProgressDialog::begin(int files, qint64 bytes) {
+    m_files = files;
+    m_bytes = bytes;
+    m_clock.start();
+}
+
+bool ShellProgressDialog::step(int filesDone, qint64 bytesDone, const QByteArray& current) {
+    if (!m_dialog && m_clock.elapsed() >= ShowAfterMs) {
+        m_dialog = new QProgressDialog(m_parent);
+        m_dialog->setObjectName(QStringLiteral("dlgShellProgress"));
+        m_dialog->setWindowTitle(TOptionClass::ProgShrtName());
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setMinimumDuration(0);
+        m_dialog->setRange(0, 1000);
+        m_dialog->setCancelButtonText(
+            QCoreApplication::translate("shellprogress", "Abbrechen", "cancel"));
+        QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
+        m_dialog->show();
+    }
+    if (m_dialog) {
+        const QString what =
+            m_operation == Copy
+                ? QCoreApplication::translate("shellprogress",
+                                              "Kopiere %d von %d Dateien (%s Bytes)", "copying")
+                : QCoreApplication::translate("shellprogress",
+                                              "Verschiebe %d von %d Dateien in den Papierkorb",
+                                              "trashing");
+        m_dialog->setLabelText(
+            PascalFormat(what, {QString::number(std::min(filesDone + 1, m_files)),
+                                QString::number(m_files), FormatSize(bytesDone)}) +
+            QStringLiteral("\n") + QFile::decodeName(current));
+        const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
+        const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
+        m_dialog->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+        QCoreApplication::processEvents();
+    }
+    return !m_cancelled;
+}
+
+void ShellProgressDialog::finished(const ShellFailures& failures, bool) {
+    delete m_dialog;
+    if (failures.isEmpty())
+        return;
+    QString text =
+        m_operation == Copy
+            ? QCoreApplication::translate("shellprogress",
+                                          "Diese Dateien wurden nicht kopiert:", "not_copied")
+            : QCoreApplication::translate(
+                  "shellprogress",
+                  "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
+    for (const ShellFailure& f : failures)
+        text +=
+            QStringLiteral("\r\n") + QFile::decodeName(f.path) + QStringLiteral(" — ") + f.reason;
+    messagePresenter().showError(TOptionClass::ProgShrtName() + TOptionClass::ErrFehler(), text);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "shellops/ShellProgress.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+
+class QProgressDialog;
+class QWidget;
+
+// The windows' side of a running copy or trash operation: a progress box
+// that appears when the work takes more than a moment, with a Cancel that
+// stops after the current file, and at the end one message listing every
+// file that failed. Installed for its lifetime.
+class ShellProgressDialog : public ShellProgress {
+public:
+    enum Operation { Copy, Trash };
+
+    ShellProgressDialog(QWidget* parent, Operation operation);
+    ~ShellProgressDialog() override;
+
+    void begin(int files, qint64 bytes) override;
+    bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override;
+    void finished(const ShellFailures& failures, bool cancelled) override;
+
+    // How long the work may run before the box appears.
+    static constexpr int ShowAfterMs = 600;
+
+private:
+    QWidget* m_parent;
+    Operation m_operation;
+    QPointer<QProgressDialog> m_dialog;
+    QElapsedTimer m_clock;
+    int m_files = 0;
+    qint64 m_bytes = 0;
+    bool m_cancelled = false;
+};

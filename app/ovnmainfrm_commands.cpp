@@ -1,0 +1,161 @@
+// The six commands that change files: copy the selection to the other side,
+// move the selected files or one folder to the trash.
+#include "app/ErrorGuard.h"
+#include "app/PairTreeView.h"
+#include "app/RowPairTree.h"
+#include "app/ShellProgressDialog.h"
+#include "app/ovnmainfrm.h"
+#include "options/MessagePresenter.h"
+#include "options/OptionClass.h"
+#include "options/PascalFormat.h"
+#include "shellops/ShellOps.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray withSeparator(QByteArray p) {
+    if (!p.endsWith('/'))
+        p += '/';
+    return p;
+}
+
+QByteArray rootOf(TreeSide side) {
+    return QFile::encodeName(side == LeftSide ? Options->aktLinks() : Options->aktRechts());
+}
+
+int countedOf(TreeSide side) {
+    return side == LeftSide ? Options->anzDatLeft() : Options->anzDatRght();
+}
+
+} // namespace
+
+// Precondition and question are the caller's; this is the work under the
+// guard, followed on every path by enabled panels and a reload.
+template <class Work> void TovnMain::runCommand(Work&& work) {
+    ErrorGuard(work);
+    EnablePanels(true);
+    bbt_RefreshClick();
+}
+
+std::vector<RowPair*> TovnMain::selectedFileRows(TreeSide side) const {
+    std::vector<RowPair*> rows;
+    if (m_rows->selectedCount(side) == 0)
+        return rows;
+    RowPairTree::forEach(m_rows->root(), [&](RowPair* row) {
+        if (row->selected[side] && row->nd[side].isCounted())
+            rows.push_back(row);
+    });
+    return rows;
+}
+
+QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
+    // Names pair without regard to ASCII case, so the counterpart's real
+    // name and folders are used wherever they exist: copying Readme.TXT
+    // must replace readme.txt, not land beside it.
+    const TreeSide other = otherSide(side);
+    const TddNodeData& partner = row->nd[other];
+    if (partner.ndItemTyp == TDatei && partner.ndFarbcode != TGrau && !partner.ndAllPath.isEmpty())
+        return partner.ndAllPath;
+    QByteArrayList names{row->nd[side].ndDatName};
+    for (RowPair* a = row->parent; a && a != m_rows->root(); a = a->parent) {
+        if (!a->nd[other].ndDatName.isEmpty()) {
+            QByteArray target = a->nd[other].folderPath();
+            for (auto it = names.crbegin(); it != names.crend(); ++it)
+                target += *it + '/';
+            target.chop(1);
+            return target;
+        }
+        names.append(a->nd[side].ndDatName);
+    }
+    return withSeparator(rootOf(other)) +
+           TOptionClass::RelativePath(row->nd[side].ndAllPath, rootOf(side));
+}
+
+void TovnMain::mpuCopyLeftToRghtClick() {
+    copyFiles(LeftSide);
+}
+void TovnMain::mpuCopyRightToLeftClick() {
+    copyFiles(RightSide);
+}
+void TovnMain::mpuDeleteLinksFileClick() {
+    deleteFiles(LeftSide);
+}
+void TovnMain::mpuDeleteRchtsFileClick() {
+    deleteFiles(RightSide);
+}
+void TovnMain::mpuDeleteLinksOrdnerClick() {
+    deleteFolder(LeftSide);
+}
+void TovnMain::mpuDeleteRchtsOrdnerClick() {
+    deleteFolder(RightSide);
+}
+
+void TovnMain::copyFiles(TreeSide side) {
+    if (countedOf(side) < 1) {
+        Options->ShowError(TOptionClass::ErrNonCopy());
+        return;
+    }
+    const QString question =
+        side == LeftSide ? TOptionClass::QuestLCopy() : TOptionClass::QuestRCopy();
+    if (Options->ShowQuestion(question) != MessagePresenter::Yes)
+        return;
+    runCommand([&] {
+        SrcList.clear();
+        DstList.clear();
+        const QByteArray root = rootOf(side);
+        for (RowPair* row : selectedFileRows(side)) {
+            const TddNodeData& nd = row->nd[side];
+            if (nd.ndFarbcode == TRot && !Options->AllowNewerFiles())
+                throw OvnError(TOptionClass::ErrOldOvNew() +
+                               QString::fromUtf8(TOptionClass::RelativePath(nd.ndAllPath, root)));
+            SrcList.append(nd.ndAllPath);
+            DstList.append(copyTarget(side, row));
+        }
+        EnablePanels(false);
+        ShellProgressDialog progress(this, ShellProgressDialog::Copy);
+        ShellCopyFiles(SrcList, DstList);
+    });
+}
+
+void TovnMain::deleteFiles(TreeSide side) {
+    if (countedOf(side) < 1) {
+        Options->ShowError(TOptionClass::ErrNonDel());
+        return;
+    }
+    const QString question =
+        side == LeftSide ? TOptionClass::QuestLDel() : TOptionClass::QuestRDel();
+    if (Options->ShowQuestion(question) != MessagePresenter::Yes)
+        return;
+    runCommand([&] {
+        SrcList.clear();
+        for (RowPair* row : selectedFileRows(side))
+            SrcList.append(row->nd[side].ndAllPath);
+        EnablePanels(false);
+        ShellProgressDialog progress(this, ShellProgressDialog::Trash);
+        ShellDeleteFiles(SrcList);
+    });
+}
+
+void TovnMain::deleteFolder(TreeSide side) {
+    if (!Options->AllowDelDir()) {
+        Options->ShowError(TOptionClass::ErrDenyDelDir());
+        return;
+    }
+    // The folder under the pop-up; a placeholder or no row is no folder to delete.
+    RowPair* row = tree(side)->pairAt(PopupPos + QPoint(1, 1));
+    if (!row || !row->nd[side].isFolder() || row->nd[side].ndDatName.isEmpty())
+        return;
+    const QByteArray path = withSeparator(row->nd[side].ndAllPath) + row->nd[side].ndDatName;
+    const QString shown = QFile::decodeName(path);
+    const QString question =
+        side == LeftSide ? TOptionClass::QuestLDelDir() : TOptionClass::QuestRDelDir();
+    if (Options->ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
+        return;
+    runCommand([&] {
+        EnablePanels(false);
+        ShellProgressDialog progress(this, ShellProgressDialog::Trash);
+        if (!ShellDeleteDir(path))
+            throw OvnError(TOptionClass::ErrWriteProt() + QStringLiteral("\r\n") + shown);
+    });
+}

@@ -1,0 +1,349 @@
+#include "DirFixture.h"
+#include "ProfileFixture.h"
+#include "RecordingPresenter.h"
+#include "TestEnv.h"
+#include "TreeTestKit.h"
+#include "options/OptionClass.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+#include <dirent.h>
+
+using namespace treekit;
+
+// The copy and delete commands, on real files.
+class TestCommands : public QObject {
+    Q_OBJECT
+
+    static constexpr time_t T = DirFixture::DefaultTime;
+
+    std::unique_ptr<DirFixture> fx;
+    std::unique_ptr<RecordingPresenter> boxes;
+    std::unique_ptr<TovnMain> w;
+
+    static QByteArray L(const QByteArray& rel) { return "L/" + rel; }
+    static QByteArray R(const QByteArray& rel) { return "R/" + rel; }
+
+    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) {
+        QFile f(QFile::decodeName(fx->path(rel)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        fx->setTime(rel, mtime);
+    }
+
+    QByteArray read(const QByteArray& rel) const {
+        QFile f(QFile::decodeName(fx->path(rel)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    bool exists(const QByteArray& rel) const {
+        return QFile::exists(QFile::decodeName(fx->path(rel)));
+    }
+
+    timespec mtime(const QByteArray& rel) const {
+        struct stat st {};
+        ::stat(fx->path(rel).constData(), &st);
+        return st.st_mtim;
+    }
+
+    void open() {
+        fixture::writeProfiles(
+            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), ".*"}});
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
+        w = std::make_unique<TovnMain>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    void expectReloaded() {
+        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QVERIFY(w->pan_Oben->isEnabled() && w->pan_Unten->isEnabled());
+        QVERIFY(!w->bbt_CopyLeftToRght->isEnabled());
+        for (QModelIndex i = w->trv_Links->model()->index(0, 0); i.isValid();
+             i = w->trv_Links->indexBelow(i))
+            QVERIFY(!i.parent().isValid());
+    }
+
+    // Every file below dir whose name marks it as a temporary copy.
+    static QStringList temporaries(const QString& dir) {
+        QStringList out;
+        QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString f = it.next();
+            if (f.contains(QStringLiteral(".ovn-")))
+                out << f;
+        }
+        return out;
+    }
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    void init() {
+        fixture::resetKonfigDir();
+        fx = std::make_unique<DirFixture>();
+        fx->dir("L");
+        fx->dir("R");
+        boxes = std::make_unique<RecordingPresenter>();
+    }
+
+    void cleanup() {
+        w.reset();
+        boxes.reset();
+        fx.reset();
+    }
+
+    void copyWithNothingCountedAsksNothing() {
+        fx->dir(L("D"));
+        open();
+        click(w->trv_Links, findRow(w->trv_Links, "D"));
+        w->mpuLFCopy->trigger();
+        QCOMPARE(boxes->texts(), QStringList{"Keine Datei zu kopieren!"});
+        QCOMPARE(boxes->boxes[0].kind, QStringLiteral("error"));
+        w->mpuLFDelete->trigger();
+        QCOMPARE(boxes->texts().last(), QStringLiteral("Keine Datei zu löschen!"));
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"D"});
+    }
+
+    void answerNoChangesNothing() {
+        content(L("a"), "new", T + 100);
+        content(R("a"), "old", T);
+        open();
+        click(w->trv_Links, findRow(w->trv_Links, "a"));
+        boxes->answers = {MessagePresenter::No};
+        w->mpuLFCopy->trigger();
+        QCOMPARE(boxes->boxes.last().text,
+                 QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"));
+        QCOMPARE(read(R("a")), QByteArray("old"));
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"a"});
+    }
+
+    void olderFileRefusesTheWholeCopy() {
+        fx->dir(L("Sub"));
+        fx->dir(R("Sub"));
+        content(L("blue1"), "b1", T);
+        content(L("blue2"), "b2", T);
+        content(L("Sub/red"), "older", T);
+        content(R("Sub/red"), "newer", T + 100);
+        open();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        click(w->trv_Links, findRow(w->trv_Links, "red"), Qt::ControlModifier);
+        QCOMPARE(Options->anzDatLeft(), 3);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QCOMPARE(boxes->boxes.last().text,
+                 QStringLiteral("Neuere Dateien mit älteren zu überschreiben\r\nist momentan nicht "
+                                "erlaubt:\r\nSub/red"));
+        QVERIFY(!exists(R("blue1")) && !exists(R("blue2")));
+        QCOMPARE(read(R("Sub/red")), QByteArray("newer"));
+        expectReloaded();
+    }
+
+    void olderFileIsCopiedWhenAllowed() {
+        content(L("blue1"), "b1", T);
+        content(L("red"), "older", T);
+        content(R("red"), "newer", T + 100);
+        open();
+        QTest::mouseClick(w->cb_AllowNewerFiles, Qt::LeftButton, {},
+                          QPoint(5, w->cb_AllowNewerFiles->height() / 2));
+        QVERIFY(Options->AllowNewerFiles());
+        click(w->trv_Links, findRow(w->trv_Links, "blue1"));
+        click(w->trv_Links, findRow(w->trv_Links, "red"), Qt::ControlModifier);
+        boxes->answers = {MessagePresenter::Yes};
+        w->mpuLFCopy->trigger();
+        QCOMPARE(read(R("blue1")), QByteArray("b1"));
+        QCOMPARE(read(R("red")), QByteArray("older"));
+        QCOMPARE(mtime(R("red")).tv_sec, T);
+        // Equal now: the reload shows no rows.
+        QVERIFY(!w->trv_Links->model()->index(0, 0).isValid());
+        expectReloaded();
+    }
+
+    void copyCreatesMissingFoldersAndKeepsTimes() {
+        fx->dir(L("New"));
+        fx->dir(L("New/Deeper"));
+        content(L("New/Deeper/Größe.txt"), "umlaut", T + 7);
+        open();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QCOMPARE(read(R("New/Deeper/Größe.txt")), QByteArray("umlaut"));
+        QCOMPARE(mtime(R("New/Deeper/Größe.txt")).tv_sec, T + 7);
+        QVERIFY(temporaries(QFile::decodeName(fx->root())).isEmpty());
+        expectReloaded();
+    }
+
+    void caseDifferingNamesLandOnTheirCounterparts() {
+        content(L("Readme.TXT"), "new readme", T + 100);
+        content(R("readme.txt"), "old readme", T);
+        fx->dir(L("Docs"));
+        fx->dir(R("docs"));
+        content(L("Docs/new.txt"), "doc", T);
+        open();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"Readme.TXT", "new.txt"}));
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QCOMPARE(read(R("readme.txt")), QByteArray("new readme"));
+        QVERIFY(!exists(R("Readme.TXT")));
+        QCOMPARE(read(R("docs/new.txt")), QByteArray("doc"));
+        QVERIFY(!exists(R("Docs")));
+    }
+
+    void deletingFilesSkipsPlaceholders() {
+        content(L("a"), "a", T);
+        content(R("m"), "m", T);
+        content(L("z"), "z", T);
+        open();
+        click(w->trv_Links, findRow(w->trv_Links, "a"));
+        click(w->trv_Links, w->trv_Links->model()->index(1, 0), Qt::ControlModifier);
+        click(w->trv_Links, findRow(w->trv_Links, "z"), Qt::ControlModifier);
+        QCOMPARE(w->rows().selectedCount(LeftSide), 3);
+        boxes->answers = {MessagePresenter::Yes};
+        w->mpuLFDelete->trigger();
+        QCOMPARE(boxes->boxes.last().text,
+                 QStringLiteral("Alle selektierten Dateien links löschen?"));
+        QVERIFY(!exists(L("a")) && !exists(L("z")));
+        QVERIFY(exists(R("m")));
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        QVERIFY(QFile::exists(trash + "/a"));
+        QVERIFY(QFile::exists(trash + "/z"));
+        expectReloaded();
+    }
+
+    void folderDeletionNeedsTheSwitchAndAsks() {
+        fx->dir(L("Old"));
+        content(L("Old/x"), "x", T);
+        fx->dir(R("Gone"));
+        content(R("Gone/y"), "y", T);
+        open();
+        contextMenu(w->trv_Links, findRow(w->trv_Links, "Old"));
+        closeMenus();
+        w->mpuLDDelete->trigger();
+        QCOMPARE(boxes->texts().last(),
+                 QStringLiteral("Das Löschen von Ordnern\r\nist momentan nicht erlaubt!"));
+        QCOMPARE(boxes->boxes.last().kind, QStringLiteral("error"));
+
+        Options->setAllowDelDir(true);
+        boxes->answers = {MessagePresenter::No};
+        w->mpuLDDelete->trigger();
+        QCOMPARE(boxes->boxes.last().text,
+                 "Löschen des linken Ordners\r\n" + QFile::decodeName(fx->path(L("Old"))) + "?");
+        QVERIFY(exists(L("Old/x")));
+
+        contextMenu(w->trv_Rchts, findRow(w->trv_Rchts, "Gone"));
+        closeMenus();
+        boxes->answers = {MessagePresenter::Yes};
+        w->mpuRDDelete->trigger();
+        QCOMPARE(boxes->boxes.last().text,
+                 "Löschen des rechten Ordner\r\n" + QFile::decodeName(fx->path(R("Gone"))) + "?");
+        QVERIFY(!exists(R("Gone")));
+        QVERIFY(exists(L("Old/x")));
+        expectReloaded();
+    }
+
+    void folderDeletionOnAPlaceholderDeletesNothing() {
+        fx->dir(L("OnlyLeft"));
+        content(L("OnlyLeft/x"), "x", T);
+        open();
+        Options->setAllowDelDir(true);
+        contextMenu(w->trv_Rchts, w->trv_Rchts->model()->index(0, 0));
+        closeMenus();
+        boxes->answers = {MessagePresenter::Yes};
+        w->mpuRDDelete->trigger();
+        QVERIFY(boxes->boxes.isEmpty());
+        QVERIFY(exists(L("OnlyLeft/x")));
+        QVERIFY(exists("R"));
+    }
+
+    // A generated pair: search and copy on the left leave nothing to copy.
+    void searchAndCopyEndToEnd() {
+        QRandomGenerator rng(4711);
+        QList<QByteArray> newerOnRight;
+        const QList<QByteArray> folders{"", "A/", "A/B/", "OnlyL/", "Mix/"};
+        fx->dir(L("A"));
+        fx->dir(R("A"));
+        fx->dir(L("A/B"));
+        fx->dir(R("A/B"));
+        fx->dir(L("OnlyL"));
+        fx->dir(L("Mix"));
+        fx->dir(R("mix"));
+        fx->dir(R("OnlyR"));
+        content(R("OnlyR/r"), "r", T);
+        for (int i = 0; i < 60; ++i) {
+            const QByteArray dir = folders[i % folders.size()];
+            const QByteArray name = "f" + QByteArray::number(i) + (i % 7 == 0 ? "Ä.TXT" : ".txt");
+            const QByteArray data = QByteArray::number(rng.generate());
+            const time_t base = T + 2 * rng.bounded(1000);
+            const QByteArray rightDir = dir == "Mix/" ? QByteArray("mix/") : dir;
+            switch (i % 5) {
+            case 0: // only left
+                content(L(dir + name), data, base);
+                break;
+            case 1: // newer left
+                content(L(dir + name), data, base + 100);
+                if (dir != "OnlyL/")
+                    content(R(rightDir + name.toLower()), "old", base);
+                break;
+            case 2: // newer right: must stay untouched
+                content(L(dir + name), "old", base);
+                if (dir != "OnlyL/") {
+                    content(R(rightDir + name), "keep", base + 100);
+                    newerOnRight << rightDir + name;
+                }
+                break;
+            case 3: // equal
+                content(L(dir + name), data, base);
+                if (dir != "OnlyL/")
+                    content(R(rightDir + name), data, base);
+                break;
+            default: // one hour shift counts as equal
+                content(L(dir + name), data, base + 3600);
+                if (dir != "OnlyL/")
+                    content(R(rightDir + name), data, base);
+            }
+        }
+        open();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QVERIFY(Options->anzDatLeft() > 0);
+        QList<QPair<QByteArray, QByteArray>> copied;
+        for (RowPair* row : w->rows().selectedRows(LeftSide))
+            if (row->nd[LeftSide].isCounted())
+                copied.append({row->nd[LeftSide].ndAllPath, row->nd[RightSide].ndAllPath});
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QVERIFY2(boxes->boxes.size() == 1, qPrintable(boxes->texts().join("\n")));
+
+        // A fresh comparison finds nothing blue or green on the left.
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(Options->anzDatLeft(), 0);
+        for (const auto& [source, partner] : copied) {
+            struct stat s {
+            }, t{};
+            const QByteArray rel = source.mid(fx->path("L").size() + 1);
+            QByteArray target = partner.isEmpty() ? fx->path("R/" + rel) : partner;
+            if (partner.isEmpty() && rel.startsWith("Mix/"))
+                target = fx->path("R/mix/" + rel.mid(4));
+            QVERIFY2(::stat(target.constData(), &t) == 0, target.constData());
+            ::stat(source.constData(), &s);
+            QCOMPARE(t.st_mtim.tv_sec, s.st_mtim.tv_sec);
+            QCOMPARE(t.st_mtim.tv_nsec, s.st_mtim.tv_nsec);
+            QFile a(QFile::decodeName(source)), b(QFile::decodeName(target));
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QCOMPARE(b.readAll(), a.readAll());
+        }
+        for (const QByteArray& rel : newerOnRight)
+            QCOMPARE(read(R(rel)), QByteArray("keep"));
+        QVERIFY(!exists(R("Mix")));
+        QVERIFY(temporaries(QFile::decodeName(fx->root())).isEmpty());
+    }
+};
+
+OVN_TEST_MAIN_GUI(TestCommands)
+#include "tst_commands.moc"
