@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -31,6 +32,27 @@ double millisecondsOf(const std::function<void()>& run) {
     const auto t0 = Clock::now();
     run();
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double cpuMilliseconds(clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wall time and CPU time of one run: on a busy machine the wall time says
+// little, the CPU time of the calling thread says what the run would take
+// with a core to itself (a helper thread's time counts in the process only).
+struct Timing {
+    double wall, thread, process;
+};
+
+Timing timingOf(const std::function<void()>& run) {
+    const double t0 = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    const double p0 = cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double wall = millisecondsOf(run);
+    return {wall, cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - t0,
+            cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - p0};
 }
 
 // What the file system costs at least: list and stat every entry.
@@ -104,14 +126,19 @@ int main(int argc, char** argv) {
         for (const char* filter : {".*", "\\.txt$", "doc"}) {
             RegExFilterScope scope(QString::fromLatin1(filter));
             TddCollection coll;
-            std::vector<double> bare, scan, clear, ratio;
+            std::vector<double> bare, scan, clear, ratio, bareCpu, threadCpu, processCpu;
             for (int k = 0; k < reps; ++k) {
-                bare.push_back(millisecondsOf([&] { bareLoop(dir); }));
+                const Timing b = timingOf([&] { bareLoop(dir); });
                 clear.push_back(millisecondsOf([&] { coll.Clear(); }));
-                scan.push_back(millisecondsOf([&] { coll.ScanDir(dir, true); }));
-                ratio.push_back(scan.back() / bare.back());
+                const Timing s = timingOf([&] { coll.ScanDir(dir, true); });
+                bare.push_back(b.wall);
+                scan.push_back(s.wall);
+                ratio.push_back(s.wall / b.wall);
+                bareCpu.push_back(b.thread);
+                threadCpu.push_back(s.thread / b.thread);
+                processCpu.push_back(s.process / b.thread);
             }
-            for (auto* v : {&bare, &scan, &clear, &ratio})
+            for (auto* v : {&bare, &scan, &clear, &ratio, &bareCpu, &threadCpu, &processCpu})
                 std::sort(v->begin(), v->end());
             const auto med = [](const std::vector<double>& v) { return v[v.size() / 2]; };
             std::printf("filter %-7s %6d entries | bare loop best %7.1f median %7.1f ms | "
@@ -119,6 +146,9 @@ int main(int argc, char** argv) {
                         "median of pairs %.2f | Clear before %.1f ms\n",
                         filter, coll.Count(), bare.front(), med(bare), scan.front(), med(scan),
                         scan.front() / bare.front(), med(ratio), med(clear));
+            std::printf("               CPU time: bare loop median %7.1f ms | ScanDir against "
+                        "it, median of pairs: calling thread %.2f, whole process %.2f\n",
+                        med(bareCpu), med(threadCpu), med(processCpu));
         }
     }
     if (only == "scan")

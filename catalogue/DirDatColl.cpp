@@ -1,7 +1,9 @@
 #include "catalogue/DirDatColl.h"
 
 #include "catalogue/DirListing.h"
-#include "catalogue/LocalTimeText.h"
+#include "catalogue/NameKeyOrder.h"
+#include "catalogue/ScanEntryBuilder.h"
+#include "catalogue/ScanPipeline.h"
 #include "options/OptionClass.h"
 
 #include <QFile>
@@ -10,76 +12,30 @@
 
 namespace {
 
-bool endsWithSeparator(const QByteArray& path) {
-#ifdef Q_OS_WIN
-    return path.endsWith('\\') || path.endsWith('/');
-#else
-    return path.endsWith('/');
-#endif
-}
-
-#ifdef Q_OS_WIN
-constexpr char Separator = '\\';
-#else
-constexpr char Separator = '/';
-#endif
-
 inline unsigned char keyByte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
-// What the catalogue order needs of one entry.
-struct SortRecord {
-    qint32 typ;
-    quint32 index;
-    const char* name;
-    size_t length;
-};
-
-// Positions of recs in catalogue order (as CompareItems). Sorting small
-// records with the lowered keys side by side in one buffer is many times
-// faster than comparing the scattered names of the entries themselves.
-std::vector<quint32> sortedOrder(const std::vector<SortRecord>& recs) {
-    struct Key {
-        qint32 typ;
-        quint32 pos;
-        quint64 prefix; // first 8 key bytes, big-endian, zero-padded
-        size_t offset;
-        size_t length;
-    };
-    const size_t n = recs.size();
-    size_t total = 0;
-    for (const SortRecord& r : recs)
-        total += r.length;
-    std::vector<unsigned char> keys(total);
-    std::vector<Key> order(n);
-    size_t offset = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const auto* src = reinterpret_cast<const unsigned char*>(recs[i].name);
-        const size_t len = recs[i].length;
-        quint64 prefix = 0;
-        for (size_t k = 0; k < len; ++k) {
-            const unsigned char c = keyByte(src[k]);
-            keys[offset + k] = c;
-            if (k < 8)
-                prefix |= quint64(c) << (56 - 8 * k);
+// Moves items so that position k holds what was at order[k], along the
+// cycles of the permutation: every entry moves once, and no second array.
+void putInOrder(std::vector<TddItem>& items, std::vector<quint32> order) {
+    constexpr quint32 Done = ~quint32(0);
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == Done || order[start] == start)
+            continue;
+        TddItem held = std::move(items[start]);
+        size_t to = start;
+        for (;;) {
+            const size_t from = order[to];
+            order[to] = Done;
+            if (from == start) {
+                items[to] = std::move(held);
+                break;
+            }
+            items[to] = std::move(items[from]);
+            to = from;
         }
-        order[i] = {recs[i].typ, quint32(i), prefix, offset, len};
-        offset += len;
     }
-    const unsigned char* base = keys.data();
-    std::sort(order.begin(), order.end(), [base](const Key& a, const Key& b) {
-        if (a.typ != b.typ)
-            return a.typ < b.typ;
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const int c = std::memcmp(base + a.offset, base + b.offset, std::min(a.length, b.length));
-        return c != 0 ? c < 0 : a.length < b.length;
-    });
-    std::vector<quint32> result(n);
-    for (size_t i = 0; i < n; ++i)
-        result[i] = order[i].pos;
-    return result;
 }
 
 } // namespace
@@ -130,104 +86,52 @@ TddItem& TddCollection::Insert(int i) {
 }
 
 void TddCollection::Sort() {
-    std::vector<SortRecord> recs(m_items.size());
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        const QByteArray& name = m_items[i].ddDatName;
-        recs[i] = {m_items[i].ddItemTyp, quint32(i), name.constData(), size_t(name.size())};
-    }
-    const std::vector<quint32> order = sortedOrder(recs);
-    std::vector<TddItem> sorted;
-    sorted.reserve(m_items.size());
-    for (quint32 i : order)
-        sorted.push_back(std::move(m_items[i]));
-    m_items.swap(sorted);
+    TNameKeyOrder keys;
+    keys.reserve(m_items.size(), 0);
+    for (const TddItem& item : m_items)
+        keys.add(item.ddItemTyp, item.ddDatName.constData(), size_t(item.ddDatName.size()));
+    putInOrder(m_items, keys.sorted());
 }
 
 bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
     Q_ASSERT(Options);
     const QByteArray root =
         QFile::encodeName(leftSide ? Options->aktLinks() : Options->aktRechts());
-    const QByteArray relPath = TOptionClass::RelativePath(path, root);
     const bool allowHidden = Options->AllowHidden();
 
-    // First only list, into compact records: the listing runs at the speed of
-    // the bare system calls, and the entries are built once, in their place.
-    struct Listed {
-        size_t nameOffset;
-        qsizetype nameLength;
-        bool isDir;
-        qint64 size;
-        qint64 mtime;
+    TScanEntryBuilder builder(path, TOptionClass::RelativePath(path, root));
+    std::vector<TddItem>& built = builder.items();
+    // An emptied catalogue lends the builder its storage: no growing from
+    // nothing, no second copy at the end.
+    const bool fresh = m_items.empty();
+    if (fresh)
+        built.swap(m_items);
+    const auto takeBuilt = [&] {
+        if (fresh)
+            m_items.swap(built);
+        else
+            m_items.insert(m_items.end(), std::make_move_iterator(built.begin()),
+                           std::make_move_iterator(built.end()));
     };
-    std::vector<Listed> listed;
-    std::vector<char> names;
-    ListDirectory(path, [&](const TRawEntry& e) {
-        if (e.hidden && !allowHidden)
-            return;
-        listed.push_back({names.size(), e.nameLength, e.isDir, e.size, e.mtime});
-        names.insert(names.end(), e.name, e.name + e.nameLength);
-    });
-
-    TLocalTimeConverter times;
-    TSizeFormatter sizes;
-    const QString folderSize = QStringLiteral("0");
-    QByteArray dirWithSep = path;
-    if (!endsWithSeparator(dirWithSep))
-        dirWithSep += Separator;
-    const auto build = [&](const Listed& l) {
-        TddItem& item = m_items.emplace_back();
-        const char* name = names.data() + l.nameOffset;
-        item.ddDatName = QByteArray(name, l.nameLength);
-        times.convert(l.mtime, item.ddDatum, item.ddDatForm);
-        item.ddRelPath = relPath;
-        if (l.isDir) {
-            item.ddItemTyp = TVerzeichnis;
-            item.ddImageIdx = ImgFolder;
-            item.ddSizeForm = folderSize;
-            item.ddAllPath = path;
-        } else {
-            item.ddItemTyp = TDatei;
-            item.ddImageIdx = ImgFile;
-            item.ddGroesse = l.size;
-            item.ddSizeForm = sizes.format(l.size);
-            QByteArray all(dirWithSep.size() + l.nameLength, Qt::Uninitialized);
-            std::memcpy(all.data(), dirWithSep.constData(), size_t(dirWithSep.size()));
-            std::memcpy(all.data() + dirWithSep.size(), name, size_t(l.nameLength));
-            item.ddAllPath = std::move(all);
-        }
-    };
-
-    // The filter, in listing order. When it fails, the folders listed before
-    // the first file are kept as they came, unsorted.
-    std::vector<SortRecord> accepted;
-    accepted.reserve(listed.size());
-    for (size_t i = 0; i < listed.size(); ++i) {
-        const Listed& l = listed[i];
-        const char* name = names.data() + l.nameOffset;
-        try {
-            if (!l.isDir && !RegExFilterMatches(QByteArrayView(name, l.nameLength)))
-                continue;
-        } catch (...) {
-            m_items.reserve(m_items.size() + accepted.size());
-            for (const SortRecord& r : accepted)
-                build(listed[r.index]);
-            throw;
-        }
-        accepted.push_back(
-            {l.isDir ? TVerzeichnis : TDatei, quint32(i), name, size_t(l.nameLength)});
+    try {
+        TScanPipeline pipeline(builder);
+        ListDirectory(path, [&](const TRawEntry& e) {
+            return (e.hidden && !allowHidden) || pipeline.add(e);
+        });
+        pipeline.finish();
+    } catch (...) {
+        // A bad filter fails at the first file: the folders listed before it
+        // stay, in listing order.
+        takeBuilt();
+        throw;
     }
-
-    if (!m_items.empty()) {
+    if (fresh) {
+        putInOrder(built, builder.order().sorted());
+        takeBuilt();
+    } else {
         // Appending to a filled catalogue: sort everything together.
-        m_items.reserve(m_items.size() + accepted.size());
-        for (const SortRecord& r : accepted)
-            build(listed[r.index]);
+        takeBuilt();
         Sort();
-        return true;
     }
-    const std::vector<quint32> order = sortedOrder(accepted);
-    m_items.reserve(order.size());
-    for (quint32 k : order)
-        build(listed[accepted[k].index]);
     return true;
 }

@@ -23,7 +23,7 @@ qint64 fileTimeToUnix(const FILETIME& ft) {
 
 } // namespace
 
-bool ListDirectory(const QByteArray& dir, const std::function<void(const TRawEntry&)>& onEntry) {
+bool ListDirectory(const QByteArray& dir, const std::function<bool(const TRawEntry&)>& onEntry) {
     QString pattern = QString::fromUtf8(dir);
     if (!pattern.endsWith(u'\\') && !pattern.endsWith(u'/'))
         pattern += u'\\';
@@ -51,14 +51,15 @@ bool ListDirectory(const QByteArray& dir, const std::function<void(const TRawEnt
         e.hidden = fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN;
         e.size = (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
         e.mtime = fileTimeToUnix(fd.ftLastWriteTime);
-        onEntry(e);
+        if (!onEntry(e))
+            break;
     } while (FindNextFileW(h, &fd));
     return true;
 }
 
 #else
 
-bool ListDirectory(const QByteArray& dir, const std::function<void(const TRawEntry&)>& onEntry) {
+bool ListDirectory(const QByteArray& dir, const std::function<bool(const TRawEntry&)>& onEntry) {
     // readdir keeps the name bytes exactly; QDirIterator drops names that are
     // not valid UTF-8. fstatat on the open directory avoids building paths.
     DIR* d = opendir(dir.constData());
@@ -83,7 +84,8 @@ bool ListDirectory(const QByteArray& dir, const std::function<void(const TRawEnt
         e.hidden = name[0] == '.';
         e.size = e.isDir ? 0 : qint64(st.st_size);
         e.mtime = qint64(st.st_mtim.tv_sec);
-        onEntry(e);
+        if (!onEntry(e))
+            break;
     }
     return true;
 }

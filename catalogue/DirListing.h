@@ -14,10 +14,11 @@ struct TRawEntry {
     qint64 mtime; // last write, seconds since 1970, UTC
 };
 
-// Lists every entry of one directory except "." and "..". Returns false,
-// without calling back, when the directory cannot be opened. The directory
-// is closed on every path, also when the callback throws.
+// Lists every entry of one directory except "." and "..", until the callback
+// returns false. Returns false, without calling back, when the directory
+// cannot be opened. The directory is closed on every path, also when the
+// callback throws.
 //
 // Linux: a dangling link (or a link loop) is listed with the link's own data,
 // as a file; an entry that vanishes between listing and reading is skipped.
-bool ListDirectory(const QByteArray& dir, const std::function<void(const TRawEntry&)>& onEntry);
+bool ListDirectory(const QByteArray& dir, const std::function<bool(const TRawEntry&)>& onEntry);

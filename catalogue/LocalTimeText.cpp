@@ -49,7 +49,7 @@ constexpr double UnixEpochAsDateTime = 25569.0; // 1970-01-01 in days since 1899
 
 } // namespace
 
-TLocalTimeConverter::TLocalTimeConverter() {
+TLocalTimeConverter::TLocalTimeConverter() : m_dayOffsets(4096) {
 #ifndef Q_OS_WIN
     tzset(); // pick up a changed TZ once per scan, not per file
 #endif
@@ -61,16 +61,16 @@ qint64 TLocalTimeConverter::offsetFor(qint64 t) {
     const qint64 day = floorDiv(t, SecsPerDay);
     if (day == m_offsetDay)
         return m_dayOffset;
-    auto found = m_dayOffsets.find(day);
-    if (found == m_dayOffsets.end()) {
+    DayOffset& slot = m_dayOffsets[size_t(day) % m_dayOffsets.size()];
+    if (slot.day != day) {
         const qint64 first = utcOffsetAt(day * SecsPerDay);
         const bool steady = first == utcOffsetAt(day * SecsPerDay + SecsPerDay - 1);
-        found = m_dayOffsets.emplace(day, steady ? first : ClockChange).first;
+        slot = {day, steady ? first : ClockChange};
     }
-    if (found->second == ClockChange)
+    if (slot.offset == ClockChange)
         return utcOffsetAt(t);
     m_offsetDay = day;
-    m_dayOffset = found->second;
+    m_dayOffset = slot.offset;
     return m_dayOffset;
 }
 

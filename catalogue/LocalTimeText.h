@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <limits>
-#include <unordered_map>
+#include <vector>
 
 // Turns file times (seconds since 1970, UTC) into catalogue times: local
 // time, rounded down to an even second as the packed FAT time does, as a
@@ -19,7 +19,14 @@ private:
     qint64 offsetFor(qint64 utcSeconds);
 
     static constexpr qint64 ClockChange = std::numeric_limits<qint64>::min();
-    std::unordered_map<qint64, qint64> m_dayOffsets; // UTC day -> offset or ClockChange
+    static constexpr qint64 NoDay = std::numeric_limits<qint64>::min();
+    // UTC day -> offset or ClockChange, one slot per day modulo the size:
+    // a folder's files cluster on few days, and a lookup costs no hashing.
+    struct DayOffset {
+        qint64 day = NoDay;
+        qint64 offset = 0;
+    };
+    std::vector<DayOffset> m_dayOffsets;
     qint64 m_offsetDay = std::numeric_limits<qint64>::min();
     qint64 m_dayOffset = 0;
     qint64 m_textMinute = std::numeric_limits<qint64>::min();

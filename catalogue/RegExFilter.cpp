@@ -47,6 +47,14 @@ bool RegExFilterMatches(QByteArrayView name) {
     if (m->buffer.size() < name.size())
         m->buffer.resize(name.size());
     QChar* begin = m->buffer.data();
-    const QChar* end = m->decoder.appendToBuffer(begin, name);
+    // Most names are plain ASCII, which widens byte by byte for far less
+    // than the decoder's set-up costs per name.
+    char16_t* out = reinterpret_cast<char16_t*>(begin);
+    qsizetype i = 0;
+    while (i < name.size() && static_cast<unsigned char>(name[i]) < 0x80) {
+        out[i] = char16_t(static_cast<unsigned char>(name[i]));
+        ++i;
+    }
+    const QChar* end = i == name.size() ? begin + i : m->decoder.appendToBuffer(begin, name);
     return m->expression.match(QStringView(begin, end)).hasMatch();
 }

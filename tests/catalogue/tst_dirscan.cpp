@@ -253,6 +253,96 @@ private slots:
         QCOMPARE(names(c), before);
     }
 
+    // Large folders are built on a second thread in batches; the result must
+    // be the one a plain walk gives: same entries, fields, order.
+    void largeFolder() {
+        DirFixture fx;
+        QStringList expected;
+        struct Made {
+            bool isDir;
+            QByteArray name;
+            QString text;
+        };
+        std::vector<Made> made;
+        const QLocale de(QLocale::German, QLocale::Germany);
+        for (int i = 0; i < 3000; ++i) {
+            const bool isDir = i % 60 == 3;
+            const char* stem[] = {"Datei_", "datei-", "DATEI.", "Ordner "};
+            const QByteArray name = stem[isDir ? 3 : i % 3] + QByteArray::number(i) + ".txt";
+            // Spread over many days, across clock changes.
+            const time_t t = DirFixture::DefaultTime + time_t(i) * 86'399 * 3;
+            const qint64 size = isDir ? 0 : qint64(i) * 7919;
+            isDir ? fx.dir(name, t) : fx.file(name, t, off_t(size));
+            if (!isDir && i % 2 == 1)
+                continue; // the filter takes even numbers only
+            const QByteArray allPath = isDir ? fx.root() : fx.path(name);
+            made.push_back({isDir, name,
+                            QStringLiteral("%1|%2|%3|%4")
+                                .arg(QString::fromUtf8(name),
+                                     QDateTime::fromSecsSinceEpoch(t).toString(
+                                         QStringLiteral("dd.MM.yyyy hh:mm")),
+                                     de.toString(size), QString::fromUtf8(allPath))});
+        }
+        fx.file(".hidden");
+        std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
+            if (a.isDir != b.isDir)
+                return a.isDir;
+            return a.name.toLower() < b.name.toLower(); // ASCII names here
+        });
+        for (const Made& m : made)
+            expected << m.text;
+
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        const TddCollection c = scan(fx.root(), QStringLiteral("[02468]\\.txt$"));
+        QStringList got;
+        for (const TddItem& it : c) {
+            got << QStringLiteral("%1|%2|%3|%4")
+                       .arg(QString::fromUtf8(it.ddDatName), it.ddDatForm, it.ddSizeForm,
+                            QString::fromUtf8(it.ddAllPath));
+            QVERIFY(it.ddRelPath.isEmpty());
+            QCOMPARE(it.ddImageIdx, it.ddItemTyp == TVerzeichnis ? 0 : 2);
+        }
+        QCOMPARE(got, expected);
+    }
+
+    void badFilterInLargeFolder() {
+        // Many folders, then the first file: the error comes from a later
+        // batch, and the folders before the file stay as listed. Links to a
+        // folder count as folders and are quicker to make and remove.
+        DirFixture fx;
+        for (int i = 0; i < 3000; ++i)
+            QCOMPARE(::symlink(".", fx.path("d" + QByteArray::number(i)).constData()), 0);
+        const auto listed = [&] {
+            QByteArrayList out;
+            DIR* d = opendir(fx.root().constData());
+            while (dirent* e = d ? readdir(d) : nullptr) {
+                if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0)
+                    out << QByteArray(e->d_name);
+            }
+            if (d)
+                closedir(d);
+            return out;
+        };
+        // A name the listing gives late becomes the only file.
+        const QByteArray fileName = listed().value(2000);
+        QCOMPARE(::unlink(fx.path(fileName).constData()), 0);
+        fx.file(fileName);
+        QStringList before;
+        for (const QByteArray& n : listed()) {
+            if (n == fileName)
+                break;
+            before << QString::fromUtf8(n);
+        }
+        if (before.size() < 1100)
+            QSKIP("this file system does not list the file late enough");
+
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(QStringLiteral("(["));
+        TddCollection c;
+        QVERIFY_THROWS_EXCEPTION(OvnError, c.ScanDir(fx.root(), true));
+        QCOMPARE(names(c), before);
+    }
+
     void badFilterWithoutFilesIsNoError() {
         DirFixture fx;
         fx.dir("b");

@@ -1,0 +1,78 @@
+#include "catalogue/NameKeyOrder.h"
+
+#include <algorithm>
+#include <cstring>
+
+void TNameKeyOrder::reserve(size_t entries, size_t keyBytes) {
+    m_keys.reserve(entries);
+    m_bytes.reserve(keyBytes);
+}
+
+void TNameKeyOrder::add(TddItemTyp typ, const char* name, size_t length) {
+    const size_t offset = m_bytes.size();
+    m_bytes.resize(offset + length);
+    unsigned char* dst = m_bytes.data() + offset;
+    quint64 prefix[2] = {0, 0};
+    for (size_t k = 0; k < length; ++k) {
+        unsigned char c = static_cast<unsigned char>(name[k]);
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        dst[k] = c;
+        if (k < 16)
+            prefix[k / 8] |= quint64(c) << (56 - 8 * (k % 8));
+    }
+    m_keys.push_back({{prefix[0], prefix[1]},
+                      qint32(typ),
+                      quint32(m_keys.size()),
+                      quint32(offset),
+                      quint32(length)});
+}
+
+bool TNameKeyOrder::Less::operator()(const Key& a, const Key& b) const {
+    if (a.typ != b.typ)
+        return a.typ < b.typ;
+    if (a.prefix[0] != b.prefix[0])
+        return a.prefix[0] < b.prefix[0];
+    if (a.prefix[1] != b.prefix[1])
+        return a.prefix[1] < b.prefix[1];
+    // Equal padded prefixes: the first min(16, shorter length) bytes are
+    // equal, and a shorter key that ends there comes first.
+    const size_t n = std::min(a.length, b.length);
+    const int c = n > 16 ? std::memcmp(bytes + a.offset + 16, bytes + b.offset + 16, n - 16) : 0;
+    return c != 0 ? c < 0 : a.length < b.length;
+}
+
+void TNameKeyOrder::mergeLastRuns() {
+    const size_t first = m_runStarts[m_runStarts.size() - 2];
+    const size_t second = m_runStarts.back();
+    std::inplace_merge(m_keys.begin() + std::ptrdiff_t(first),
+                       m_keys.begin() + std::ptrdiff_t(second), m_keys.end(), Less{m_bytes.data()});
+    m_runStarts.pop_back();
+}
+
+void TNameKeyOrder::sortAdded() {
+    if (m_sortedEnd == m_keys.size())
+        return;
+    std::sort(m_keys.begin() + std::ptrdiff_t(m_sortedEnd), m_keys.end(), Less{m_bytes.data()});
+    m_runStarts.push_back(m_sortedEnd);
+    m_sortedEnd = m_keys.size();
+    // As in a binary counter: a run joins the one before once it is as long,
+    // so every key takes part in about log2(count) merges in all.
+    while (m_runStarts.size() >= 2) {
+        const size_t last = m_sortedEnd - m_runStarts.back();
+        const size_t before = m_runStarts.back() - m_runStarts[m_runStarts.size() - 2];
+        if (last < before)
+            break;
+        mergeLastRuns();
+    }
+}
+
+std::vector<quint32> TNameKeyOrder::sorted() {
+    sortAdded();
+    while (m_runStarts.size() >= 2)
+        mergeLastRuns();
+    std::vector<quint32> result(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        result[i] = m_keys[i].pos;
+    return result;
+}

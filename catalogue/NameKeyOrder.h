@@ -1,0 +1,44 @@
+#pragma once
+
+#include "catalogue/DirDatItem.h"
+
+#include <QtGlobal>
+#include <cstddef>
+#include <vector>
+
+// Puts entries into catalogue order (kind, then name key) without touching
+// the entries themselves: the lowered keys lie side by side in one buffer and
+// most comparisons are settled by their first 16 bytes held as two integers.
+// Entries can be sorted in runs as they come (sortAdded), so that little is
+// left to do when the last one is in.
+class TNameKeyOrder {
+public:
+    void reserve(size_t entries, size_t keyBytes);
+    // Adds the entry that has position count() (before the call).
+    void add(TddItemTyp typ, const char* name, size_t length);
+    size_t count() const { return m_keys.size(); }
+    // Sorts what was added since the last call as one run and merges runs
+    // of similar length.
+    void sortAdded();
+    // The positions of all added entries in catalogue order.
+    std::vector<quint32> sorted();
+
+private:
+    struct Key {
+        quint64 prefix[2]; // first 16 key bytes, big-endian, zero-padded
+        qint32 typ;
+        quint32 pos;
+        quint32 offset;
+        quint32 length;
+    };
+    struct Less {
+        const unsigned char* bytes;
+        bool operator()(const Key& a, const Key& b) const;
+    };
+    void mergeLastRuns();
+
+    std::vector<Key> m_keys;
+    std::vector<unsigned char> m_bytes;
+    std::vector<size_t> m_runStarts; // sorted runs, the last one ends at m_sortedEnd
+    size_t m_sortedEnd = 0;
+};

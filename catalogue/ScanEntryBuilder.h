@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalogue/DirDatItem.h"
+#include "catalogue/ListedBatch.h"
+#include "catalogue/LocalTimeText.h"
+#include "catalogue/NameKeyOrder.h"
+#include "catalogue/SizeText.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+// Turns listed entries of one directory into catalogue entries, in listing
+// order: the file-name filter, names, paths, texts and the sort keys (sorted
+// batch by batch, so that the order is nearly done when the listing ends). Runs
+// on whichever thread feeds it, one thread at a time; it reads the locale and
+// the time zone when it is constructed.
+class TScanEntryBuilder {
+public:
+    TScanEntryBuilder(const QByteArray& path, const QByteArray& relPath);
+    // Throws the filter's error at the first file; what was built before stays.
+    void add(const TListedBatch& batch);
+    std::vector<TddItem>& items() { return m_items; }
+    TNameKeyOrder& order() { return m_order; }
+
+private:
+    QByteArray m_path;
+    QByteArray m_dirWithSep;
+    QByteArray m_relPath;
+    QString m_folderSize;
+    TLocalTimeConverter m_times;
+    TSizeFormatter m_sizes;
+    std::vector<TddItem> m_items;
+    TNameKeyOrder m_order;
+};
