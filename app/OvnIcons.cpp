@@ -198,6 +198,30 @@ void drawDelete(QPainter& p) {
     redCross(p, QRectF(7, 7, 18, 18), 5);
 }
 
+void drawNewProfile(QPainter& p) {
+    drawProfile(p);
+    p.setPen(stroke(kGreen, 3.5));
+    p.drawLine(QPointF(23, 17), QPointF(23, 29));
+    p.drawLine(QPointF(17, 23), QPointF(29, 23));
+}
+
+void drawDeleteProfile(QPainter& p) {
+    drawProfile(p);
+    redCross(p, QRectF(18, 18, 10, 10), 3.5);
+}
+
+void drawSave(QPainter& p) {
+    // A floppy disk: body, label and shutter.
+    p.setPen(outline(kBlue.darker(150)));
+    p.setBrush(kBlue);
+    p.drawRoundedRect(QRectF(5, 5, 22, 22), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(9, 5.5, 14, 9));
+    p.setBrush(QColor(0xdd, 0xdd, 0xdd));
+    p.drawRect(QRectF(10, 19, 12, 7.5));
+}
+
 struct ButtonImage {
     int index;
     const char* themeName;
@@ -212,6 +236,9 @@ const ButtonImage kButtons[] = {
     {OvnIcons::Find, "edit-find", drawFind},
     {OvnIcons::CopyLeftToRght, "go-next", drawArrowRight},
     {OvnIcons::CopyRghtToLeft, "go-previous", drawArrowLeft},
+    {OvnIcons::NewProfile, "document-new", drawNewProfile},
+    {OvnIcons::DeleteProfile, "edit-delete", drawDeleteProfile},
+    {OvnIcons::SaveProfile, "document-save", drawSave},
     {OvnIcons::FolderOpen, "folder-open", drawFolderOpen},
     {OvnIcons::FolderClose, "folder", drawFolderClosed},
     {OvnIcons::FolderDelete, "user-trash", drawFolderDelete},

@@ -22,7 +22,7 @@ class TestIcons : public QObject {
         return false;
     }
 
-    static QList<int> buttonIndices() { return {0, 1, 2, 3, 4, 5, 6, 12, 13, 14, 16}; }
+    static QList<int> buttonIndices() { return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16}; }
 
 private slots:
     void initTestCase() {
@@ -75,7 +75,7 @@ private slots:
 
     void indexWithoutImageGivesNullIcon_data() {
         QTest::addColumn<int>("index");
-        for (int index : {-1, 7, 11, 15, 17, 100})
+        for (int index : {-1, 10, 11, 15, 17, 100})
             QTest::addRow("%d", index) << index;
     }
 
