@@ -16,11 +16,28 @@ inline unsigned char keyByte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    Q_UNUSED(p);
+#endif
+}
+
 // Moves items so that position k holds what was at order[k], along the
 // cycles of the permutation: every entry moves once, and no second array.
+// The walk jumps through memory at random, so the entry two steps ahead is
+// fetched early.
 void putInOrder(std::vector<TddItem>& items, std::vector<quint32> order) {
     constexpr quint32 Done = ~quint32(0);
-    for (size_t start = 0; start < order.size(); ++start) {
+    const size_t n = order.size();
+    const auto ahead = [&](size_t i) {
+        const quint32 next = order[i];
+        if (next != Done)
+            prefetch(&items[next]);
+        return next;
+    };
+    for (size_t start = 0; start < n; ++start) {
         if (order[start] == Done || order[start] == start)
             continue;
         TddItem held = std::move(items[start]);
@@ -32,6 +49,9 @@ void putInOrder(std::vector<TddItem>& items, std::vector<quint32> order) {
                 items[to] = std::move(held);
                 break;
             }
+            const quint32 next = ahead(from);
+            if (next != Done)
+                ahead(next);
             items[to] = std::move(items[from]);
             to = from;
         }

@@ -74,7 +74,7 @@ qint64 TLocalTimeConverter::offsetFor(qint64 t) {
     return m_dayOffset;
 }
 
-void TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime, QString& text) {
+QStringView TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime) {
     qint64 local = utcSeconds + offsetFor(utcSeconds);
     local = floorDiv(local, 2) * 2;
     dateTime = double(local) / double(SecsPerDay) + UnixEpochAsDateTime;
@@ -87,7 +87,7 @@ void TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime, QString& 
         unsigned mo, d;
         civilFromDays(days, y, mo, d);
         // dd.mm.yyyy hh:mm
-        char16_t buf[16];
+        char16_t* buf = m_buffer;
         put2(buf, d);
         buf[2] = u'.';
         put2(buf + 3, mo);
@@ -99,8 +99,15 @@ void TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime, QString& 
         put2(buf + 11, secOfDay / 3600);
         buf[13] = u':';
         put2(buf + 14, secOfDay / 60 % 60);
-        m_text = QString(reinterpret_cast<const QChar*>(buf), 16);
         m_textMinute = minute;
+        m_text.clear();
     }
+    return QStringView(m_buffer, TextLength);
+}
+
+void TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime, QString& text) {
+    const QStringView view = convert(utcSeconds, dateTime);
+    if (m_text.isEmpty())
+        m_text = view.toString(); // shared by the files of one minute
     text = m_text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 #include <limits>
 #include <vector>
@@ -14,6 +15,8 @@ class TLocalTimeConverter {
 public:
     TLocalTimeConverter();
     void convert(qint64 utcSeconds, double& dateTime, QString& text);
+    // The same; the text stays valid until the next call.
+    QStringView convert(qint64 utcSeconds, double& dateTime);
 
 private:
     qint64 offsetFor(qint64 utcSeconds);
@@ -30,5 +33,7 @@ private:
     qint64 m_offsetDay = std::numeric_limits<qint64>::min();
     qint64 m_dayOffset = 0;
     qint64 m_textMinute = std::numeric_limits<qint64>::min();
-    QString m_text;
+    static constexpr qsizetype TextLength = 16;
+    char16_t m_buffer[TextLength];
+    QString m_text; // of m_buffer, made when asked for
 };

@@ -1,6 +1,7 @@
 #include "catalogue/ScanEntryBuilder.h"
 
 #include "catalogue/RegExFilter.h"
+#include "catalogue/SharedBlock.h"
 
 #include <cstring>
 
@@ -35,22 +36,24 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
         if (!l.isDir && !RegExFilterMatches(QByteArrayView(name, l.nameLength)))
             continue;
         TddItem& item = m_items.emplace_back();
-        item.ddDatName = QByteArray(name, l.nameLength);
-        m_times.convert(l.mtime, item.ddDatum, item.ddDatForm);
         item.ddRelPath = m_relPath;
         if (l.isDir) {
             item.ddItemTyp = TVerzeichnis;
             item.ddImageIdx = ImgFolder;
+            item.ddDatName = QByteArray(name, l.nameLength);
+            m_times.convert(l.mtime, item.ddDatum, item.ddDatForm);
             item.ddSizeForm = m_folderSize;
             item.ddAllPath = m_path;
         } else {
             item.ddItemTyp = TDatei;
             item.ddImageIdx = ImgFile;
             item.ddGroesse = l.size;
-            item.ddSizeForm = m_sizes.format(l.size);
+            const QStringView date = m_times.convert(l.mtime, item.ddDatum);
+            TextsInOneBlock(date, m_sizes.text(l.size), item.ddDatForm, item.ddSizeForm);
             QByteArray all(m_dirWithSep.size() + l.nameLength, Qt::Uninitialized);
             std::memcpy(all.data(), m_dirWithSep.constData(), size_t(m_dirWithSep.size()));
             std::memcpy(all.data() + m_dirWithSep.size(), name, l.nameLength);
+            item.ddDatName = TailSharingBlock(all, l.nameLength);
             item.ddAllPath = std::move(all);
         }
         m_order.add(item.ddItemTyp, name, l.nameLength);

@@ -12,11 +12,9 @@ TSizeFormatter::TSizeFormatter() {
         m_separator = locale.groupSeparator();
 }
 
-QString TSizeFormatter::format(qint64 bytes) {
-    if (bytes == m_lastValue)
-        return m_lastText;
+QStringView TSizeFormatter::text(qint64 bytes) {
     // Digits from the right, a separator before every further group of three.
-    char16_t buf[128];
+    char16_t* buf = m_buffer;
     qsizetype pos = 128;
     const bool negative = bytes < 0;
     quint64 v = negative ? 0 - quint64(bytes) : quint64(bytes);
@@ -34,7 +32,13 @@ QString TSizeFormatter::format(qint64 bytes) {
     } while (v != 0);
     if (negative)
         buf[--pos] = u'-';
+    return QStringView(buf + pos, 128 - pos);
+}
+
+QString TSizeFormatter::format(qint64 bytes) {
+    if (bytes == m_lastValue)
+        return m_lastText;
     m_lastValue = bytes;
-    m_lastText = QString(reinterpret_cast<const QChar*>(buf + pos), 128 - pos);
+    m_lastText = text(bytes).toString();
     return m_lastText;
 }

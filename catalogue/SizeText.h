@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 // A byte count as text with the default locale's thousands separator between
@@ -14,9 +15,12 @@ class TSizeFormatter {
 public:
     TSizeFormatter();
     QString format(qint64 bytes);
+    // The same; the text stays valid until the next call.
+    QStringView text(qint64 bytes);
 
 private:
     QString m_separator;
+    char16_t m_buffer[128];
     qint64 m_lastValue = -1;
     QString m_lastText;
 };

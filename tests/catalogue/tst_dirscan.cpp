@@ -343,6 +343,42 @@ private slots:
         QCOMPARE(names(c), before);
     }
 
+    // Entries are copied into tree rows and changed by the comparison: a
+    // change to one field, or emptying the catalogue, touches nothing else.
+    void entryFieldsAreIndependent() {
+        DirFixture fx;
+        fx.file("a.txt", DirFixture::local(2021, 3, 5, 14, 7, 37), 1234567);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(QStringLiteral(".*"));
+        TddCollection c;
+        c.ScanDir(fx.root(), true);
+        QCOMPARE(c.Count(), 1);
+        TddItem copy = c.Items(0);
+        TddItem& it = c.Items(0);
+        it.ddDatName += "-renamed";
+        it.ddDatForm += QStringLiteral("!");
+        it.ddSizeForm.prepend(u'>');
+        QCOMPARE(it.ddAllPath, fx.path("a.txt"));
+        QCOMPARE(it.ddSizeForm, QStringLiteral(">1.234.567"));
+        QCOMPARE(it.ddDatForm, QStringLiteral("05.03.2021 14:07!"));
+        c.Clear();
+        QCOMPARE(copy.ddDatName, QByteArray("a.txt"));
+        QCOMPARE(copy.ddAllPath, fx.path("a.txt"));
+        QCOMPARE(copy.ddDatForm, QStringLiteral("05.03.2021 14:07"));
+        QCOMPARE(copy.ddSizeForm, QStringLiteral("1.234.567"));
+        // Texts end where they say, for callers that want C strings.
+        QCOMPARE(qstrlen(copy.ddDatName.constData()), size_t(5));
+        QCOMPARE(copy.ddDatForm.utf16()[copy.ddDatForm.size()], u'\0');
+        // What is left alone after the others are gone can still grow.
+        TddItem last = std::move(copy);
+        last.ddAllPath.clear();
+        last.ddSizeForm.clear();
+        last.ddDatName += ".bak";
+        last.ddDatForm += QStringLiteral(" Uhr");
+        QCOMPARE(last.ddDatName, QByteArray("a.txt.bak"));
+        QCOMPARE(last.ddDatForm, QStringLiteral("05.03.2021 14:07 Uhr"));
+    }
+
     void badFilterWithoutFilesIsNoError() {
         DirFixture fx;
         fx.dir("b");
