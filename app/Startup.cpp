@@ -16,8 +16,10 @@ int runOrdovin(QApplication& app) {
     if (channel.InstanceRunning(QStringLiteral("Nur einmal starten möglich!")))
         return 0;
 
+    // ORDOVIN_MESSAGES=stderr sends the boxes to stderr instead, for headless runs.
     QtMessagePresenter boxes;
-    setMessagePresenter(&boxes);
+    if (qEnvironmentVariable("ORDOVIN_MESSAGES") != QStringLiteral("stderr"))
+        setMessagePresenter(&boxes);
     QApplication::setWindowIcon(OvnIcons::appIcon());
     {
         TovnMain ovnMain(&channel);

@@ -74,6 +74,19 @@ else
   failed=$((failed + 1))
 fi
 
+# The installed program finds its English catalogue: started with "--lang en"
+# in a home of its own, its first-start messages come in English. Its boxes
+# go to stderr here, so nothing waits for a click.
+english_start() {
+  local home=$work/home-en out=$work/english.txt
+  mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
+  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    XDG_RUNTIME_DIR=$home/runtime QT_QPA_PLATFORM=offscreen ORDOVIN_MESSAGES=stderr \
+    LANGUAGE=de LC_ALL=C.UTF-8 timeout 5 "$work/prefix/bin/ordovin" --lang en 2>"$out" >/dev/null
+  grep -q "Error loading the profiles:" "$out" && grep -q "There is no profile yet." "$out"
+}
+check 'installed program speaks English with "--lang en"' english_start
+
 # Packagers stage into DESTDIR; the link stays relative so it works after unpacking.
 if install_into /usr "$work/stage"; then
   check_layout "$work/stage/usr"
