@@ -24,37 +24,16 @@ inline void prefetch(const void* p) {
 #endif
 }
 
-// Moves items so that position k holds what was at order[k], along the
-// cycles of the permutation: every entry moves once, and no second array.
-// The walk jumps through memory at random, so the entry two steps ahead is
-// fetched early.
-void putInOrder(std::vector<TddItem>& items, std::vector<quint32> order) {
-    constexpr quint32 Done = ~quint32(0);
-    const size_t n = order.size();
-    const auto ahead = [&](size_t i) {
-        const quint32 next = order[i];
-        if (next != Done)
-            prefetch(&items[next]);
-        return next;
-    };
-    for (size_t start = 0; start < n; ++start) {
-        if (order[start] == Done || order[start] == start)
-            continue;
-        TddItem held = std::move(items[start]);
-        size_t to = start;
-        for (;;) {
-            const size_t from = order[to];
-            order[to] = Done;
-            if (from == start) {
-                items[to] = std::move(held);
-                break;
-            }
-            const quint32 next = ahead(from);
-            if (next != Done)
-                ahead(next);
-            items[to] = std::move(items[from]);
-            to = from;
-        }
+// Appends the entries of from to to in the given order. The reads jump
+// through memory, so an entry a few steps ahead is fetched early.
+void appendInOrder(std::vector<TddItem>& to, std::vector<TddItem>& from,
+                   const std::vector<quint32>& order) {
+    constexpr size_t Ahead = 8;
+    to.reserve(to.size() + order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + Ahead < order.size())
+            prefetch(&from[order[k + Ahead]]);
+        to.push_back(std::move(from[order[k]]));
     }
 }
 
@@ -110,7 +89,9 @@ void TddCollection::Sort() {
     keys.reserve(m_items.size(), 0);
     for (const TddItem& item : m_items)
         keys.add(item.ddItemTyp, item.ddDatName.constData(), size_t(item.ddDatName.size()));
-    putInOrder(m_items, keys.sorted());
+    std::vector<TddItem> sorted;
+    appendInOrder(sorted, m_items, keys.sorted());
+    m_items.swap(sorted);
 }
 
 bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
@@ -121,18 +102,6 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
 
     TScanEntryBuilder builder(path, TOptionClass::RelativePath(path, root));
     std::vector<TddItem>& built = builder.items();
-    // An emptied catalogue lends the builder its storage: no growing from
-    // nothing, no second copy at the end.
-    const bool fresh = m_items.empty();
-    if (fresh)
-        built.swap(m_items);
-    const auto takeBuilt = [&] {
-        if (fresh)
-            m_items.swap(built);
-        else
-            m_items.insert(m_items.end(), std::make_move_iterator(built.begin()),
-                           std::make_move_iterator(built.end()));
-    };
     try {
         TScanPipeline pipeline(builder);
         ListDirectory(path, [&](const TRawEntry& e) {
@@ -142,15 +111,17 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
     } catch (...) {
         // A bad filter fails at the first file: the folders listed before it
         // stay, in listing order.
-        takeBuilt();
+        m_items.insert(m_items.end(), std::make_move_iterator(built.begin()),
+                       std::make_move_iterator(built.end()));
         throw;
     }
-    if (fresh) {
-        putInOrder(built, builder.order().sorted());
-        takeBuilt();
+    if (m_items.empty()) {
+        // The emptied catalogue keeps its storage from the last scan.
+        appendInOrder(m_items, built, builder.order().sorted());
     } else {
         // Appending to a filled catalogue: sort everything together.
-        takeBuilt();
+        m_items.insert(m_items.end(), std::make_move_iterator(built.begin()),
+                       std::make_move_iterator(built.end()));
         Sort();
     }
     return true;
