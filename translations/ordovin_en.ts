@@ -36,7 +36,25 @@ Beim ersten Start gibt es noch keine Profile. Profile sind voreingestellte Ordne
 
 Im Profil-Dialog gibt man einen Profilnamen an, legt den linken und den rechten Pfad fest und den regulären Ausdruck für die zu kopierenden Dateien. Meistens ist das ›.*‹, da man ja alle Dateien sichern will, für besondere Fälle lassen sich aber auch spezielle Ausdrücke eingeben.</source>
         <comment>piAnleitMemo.Lines</comment>
-        <translation type="unfinished" />
+        <translation>Ordovin is a backup program. It compares two folders and finds all files that differ. The colours of the listed files have a special meaning; every file forms a pair with its counterpart on the opposite side:
+
+- grey are, so to speak, files that do not exist; their counterpart is blue
+- blue is therefore an orphan that has not been copied yet
+
+- green is a newer file; its counterpart is red
+- red is therefore an older file than its green counterpart
+
+Files can be copied from left to right or the other way round, either half-automatically with the two buttons at the bottom left and right, or by opening folders with a double click and selecting the files with the mouse as usual; a right click on selected files offers copying or deleting.
+
+The switch ›overwrite write-protected files‹ may help when something fails; under MS Windows its setting makes no difference.
+
+Folders can be deleted too; for safety only one folder is deleted at a time, even when several are selected.
+
+Files and folders deleted from the disk only go to the trash; that does not work on USB sticks, for example. Moving to the trash works under Linux as well.
+
+At the first start there are no profiles yet. Profiles are preset folder pairs (source and target) that are needed often and make backups easy; without profiles nothing works.
+
+In the profile dialog you give a profile name, set the left and the right path and the regular expression for the files to copy. Mostly that is ›.*‹, since you want to back up all files, but special expressions can be entered for special cases.</translation>
     </message>
     <message>
         <source>Programm</source>
@@ -80,12 +98,137 @@ Im Profil-Dialog gibt man einen Profilnamen an, legt den linken und den rechten 
     </message>
 </context>
 <context>
+    <name>dlgsuchprofil</name>
+    <message>
+        <source>%s — Profile bearbeiten</source>
+        <comment>rsprofilebearb</comment>
+        <translation>%s — edit profiles</translation>
+    </message>
+    <message>
+        <source>%d Profile</source>
+        <comment>rsprofile</comment>
+        <translation>%d profiles</translation>
+    </message>
+    <message>
+        <source>%d Profil</source>
+        <comment>rsprofil</comment>
+        <translation>%d profile</translation>
+    </message>
+    <message>
+        <source>linke</source>
+        <comment>rslinke</comment>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>rechte</source>
+        <comment>rsrechte</comment>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>Profil erstellen, bearbeiten oder löschen</source>
+        <comment>grb_profAuswahl.Caption</comment>
+        <translation>Create, edit or delete a profile</translation>
+    </message>
+    <message>
+        <source>%s Profile</source>
+        <comment>lab_AnzProfile.Caption</comment>
+        <translation>%s profiles</translation>
+    </message>
+    <message>
+        <source>Profil auswählen</source>
+        <comment>cmb_profAuswahl.Hint</comment>
+        <translation>Choose a profile</translation>
+    </message>
+    <message>
+        <source>aktuelles Profil</source>
+        <comment>grb_profAktuell.Caption</comment>
+        <translation>current profile</translation>
+    </message>
+    <message>
+        <source>linker Ordner</source>
+        <comment>Label1.Caption</comment>
+        <translation>left folder</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <comment>bbt_suchLinks.Caption</comment>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>den linken Ordner einstellen</source>
+        <comment>bbt_suchLinks.Hint</comment>
+        <translation>choose the left folder</translation>
+    </message>
+    <message>
+        <source>rechter Ordner</source>
+        <comment>Label2.Caption</comment>
+        <translation>right folder</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <comment>bbt_suchRechts.Caption</comment>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>den rechten Ordner einstellen</source>
+        <comment>bbt_suchRechts.Hint</comment>
+        <translation>choose the right folder</translation>
+    </message>
+    <message>
+        <source>RegEx für Datei-Suche</source>
+        <comment>Label3.Caption</comment>
+        <translation>RegEx for the file search</translation>
+    </message>
+    <message>
+        <source>Neues Profil</source>
+        <comment>bbt_profNeu.Caption</comment>
+        <translation>New profile</translation>
+    </message>
+    <message>
+        <source>... anlegen</source>
+        <comment>bbt_profNeu.Hint</comment>
+        <translation>... create</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <comment>bbt_Bearbeiten.Caption</comment>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>... dieses Profils</source>
+        <comment>bbt_Bearbeiten.Hint</comment>
+        <translation>... this profile</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <comment>bbt_Loeschen.Caption</comment>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>... dieses Profils</source>
+        <comment>bbt_Loeschen.Hint</comment>
+        <translation>... this profile</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <comment>bbt_profSave.Caption</comment>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>... dieses Profils</source>
+        <comment>bbt_profSave.Hint</comment>
+        <translation>... this profile</translation>
+    </message>
+</context>
+<context>
     <name>optionclass</name>
     <message>
         <source>Backup-Programm, vergleicht Dateien des PCs mit<byte value="xd" />
 einem Backup-Datenträger und sichert neuere.</source>
         <comment>prog_desc</comment>
         <translation>Backup program, compares the files of the PC with<byte value="xd"/>
+a backup medium and saves newer ones.<byte value="xd" />
+a backup medium and saves newer ones.<byte value="xd" />
 a backup medium and saves newer ones.</translation>
     </message>
     <message>
@@ -105,6 +248,10 @@ ist momentan nicht erlaubt:<byte value="xd" />
         <comment>err_oldovernew</comment>
         <translation>Overwriting newer files with older ones<byte value="xd"/>
 is not allowed at the moment:<byte value="xd"/>
+<byte value="xd" />
+is not allowed at the moment:<byte value="xd" />
+<byte value="xd" />
+is not allowed at the moment:<byte value="xd" />
 </translation>
     </message>
     <message>
@@ -112,6 +259,8 @@ is not allowed at the moment:<byte value="xd"/>
 ist momentan nicht erlaubt!</source>
         <comment>err_denydeldir</comment>
         <translation>Deleting folders<byte value="xd"/>
+is not allowed at the moment!<byte value="xd" />
+is not allowed at the moment!<byte value="xd" />
 is not allowed at the moment!</translation>
     </message>
     <message>
@@ -139,6 +288,8 @@ is not allowed at the moment!</translation>
 links nach rechts kopieren?</source>
         <comment>do_copleftrght</comment>
         <translation>Copy all selected files from<byte value="xd"/>
+left to right?<byte value="xd" />
+left to right?<byte value="xd" />
 left to right?</translation>
     </message>
     <message>
@@ -146,6 +297,8 @@ left to right?</translation>
 rechts nach links kopieren?</source>
         <comment>do_coprghtleft</comment>
         <translation>Copy all selected files from<byte value="xd"/>
+right to left?<byte value="xd" />
+right to left?<byte value="xd" />
 right to left?</translation>
     </message>
     <message>
@@ -153,6 +306,8 @@ right to left?</translation>
 %s?</source>
         <comment>do_deldirlinks</comment>
         <translation>Delete the left folder<byte value="xd"/>
+%s?<byte value="xd" />
+%s?<byte value="xd" />
 %s?</translation>
     </message>
     <message>
@@ -160,6 +315,8 @@ right to left?</translation>
 %s?</source>
         <comment>do_deldirrchts</comment>
         <translation>Delete the right folder<byte value="xd"/>
+%s?<byte value="xd" />
+%s?<byte value="xd" />
 %s?</translation>
     </message>
     <message>
@@ -179,6 +336,46 @@ right to left?</translation>
         <source>%d Profil</source>
         <comment>rsprofil</comment>
         <translation>%d profile</translation>
+    </message>
+    <message>
+        <source>Ausgewählt: %d Dateien</source>
+        <comment>frm_anzsaetze</comment>
+        <translation>Selected: %d files</translation>
+    </message>
+    <message>
+        <source>Ausgewählt: %d Dateien, %s Bytes</source>
+        <comment>frm_anzsaetkb</comment>
+        <translation>Selected: %d files, %s bytes</translation>
+    </message>
+    <message>
+        <source>%d Ordner gelesen …</source>
+        <comment>rs_ordner_gelesen</comment>
+        <translation>%d folders read …</translation>
+    </message>
+    <message>
+        <source>linke</source>
+        <comment>rslinke</comment>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>rechte</source>
+        <comment>rsrechte</comment>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <comment>rsnamestring</comment>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <comment>rsdatumstring</comment>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <comment>rsgroessestring</comment>
+        <translation>Size</translation>
     </message>
 </context>
 <context>
@@ -212,6 +409,34 @@ right to left?</translation>
         <source>Kein Profil geändert oder neu erstellt</source>
         <comment>err_notneu_notchg</comment>
         <translation>No profile changed or newly created</translation>
+    </message>
+</context>
+<context>
+    <name>shellprogress</name>
+    <message>
+        <source>Abbrechen</source>
+        <comment>cancel</comment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Kopiere %d von %d Dateien (%s Bytes)</source>
+        <comment>copying</comment>
+        <translation>Copying %d of %d files (%s bytes)</translation>
+    </message>
+    <message>
+        <source>Verschiebe %d von %d Dateien in den Papierkorb</source>
+        <comment>trashing</comment>
+        <translation>Moving %d of %d files to the trash</translation>
+    </message>
+    <message>
+        <source>Diese Dateien wurden nicht kopiert:</source>
+        <comment>not_copied</comment>
+        <translation>These files were not copied:</translation>
+    </message>
+    <message>
+        <source>Diese Dateien wurden nicht in den Papierkorb verschoben:</source>
+        <comment>not_trashed</comment>
+        <translation>These files were not moved to the trash:</translation>
     </message>
 </context>
 <context>
@@ -320,6 +545,76 @@ right to left?</translation>
         <source>suchen</source>
         <comment>bbt_FindRchts.Caption</comment>
         <translation>find</translation>
+    </message>
+    <message>
+        <source>... Dateien, die nach rechts kopiert werden</source>
+        <comment>bbt_FindLinks.Hint</comment>
+        <translation>... files to be copied to the right</translation>
+    </message>
+    <message>
+        <source>... aller ausgewählten Dateien nach rechts</source>
+        <comment>bbt_CopyLeftToRght.Hint</comment>
+        <translation>... all selected files to the right</translation>
+    </message>
+    <message>
+        <source>... aller ausgewählten Dateien nach links</source>
+        <comment>bbt_CopyRghtToLeft.Hint</comment>
+        <translation>... all selected files to the left</translation>
+    </message>
+    <message>
+        <source>... Dateien, die nach links kopiert werden</source>
+        <comment>bbt_FindRchts.Hint</comment>
+        <translation>... files to be copied to the left</translation>
+    </message>
+    <message>
+        <source>Ordner öffnen</source>
+        <comment>mpuLDExpand.Caption</comment>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Ordner schließen</source>
+        <comment>mpuLDCollapse.Caption</comment>
+        <translation>Close folder</translation>
+    </message>
+    <message>
+        <source>Ordner öffnen</source>
+        <comment>mpuRDExpand.Caption</comment>
+        <translation>Open folder</translation>
+    </message>
+    <message>
+        <source>Ordner schließen</source>
+        <comment>mpuRDCollapse.Caption</comment>
+        <translation>Close folder</translation>
+    </message>
+    <message>
+        <source>Ordner löschen</source>
+        <comment>mpuLDDelete.Caption</comment>
+        <translation>Delete folder</translation>
+    </message>
+    <message>
+        <source>Ordner löschen</source>
+        <comment>mpuRDDelete.Caption</comment>
+        <translation>Delete folder</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <comment>mpuLFCopy.Caption</comment>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <comment>mpuLFDelete.Caption</comment>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <comment>mpuRFCopy.Caption</comment>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <comment>mpuRFDelete.Caption</comment>
+        <translation>Delete</translation>
     </message>
 </context>
 </TS>
