@@ -1,0 +1,249 @@
+// Figures for the main window on a real pair of folder trees: the profile
+// load, "suchen" on each side and, with --copy, copying the left search's
+// selection followed by a fresh left search. It drives the real window
+// headless with a throw-away home, and prints one JSON line.
+//
+//   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] LEFT RIGHT
+//
+// --list then prints, for each search, one line per selected file row:
+// "searchL|searchR L|R path", path relative to that tree's root, sorted.
+
+#include "app/PairTreeView.h"
+#include "app/RowPairTree.h"
+#include "app/ovnmainfrm.h"
+#include "options/MessagePresenter.h"
+#include "options/OptionClass.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Answers every question with Yes and keeps the error texts for the report.
+class YesPresenter : public MessagePresenter {
+public:
+    void showError(const QString&, const QString& text) override { errors << text; }
+    int showQuestion(const QString&, const QString&) override { return Yes; }
+    QStringList errors;
+};
+
+struct Args {
+    QString filter = QStringLiteral(".*");
+    bool hidden = false, list = false, copy = false;
+    QString left, right;
+};
+
+bool parseArgs(int argc, char** argv, Args& a) {
+    QStringList rest;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--filter" && i + 1 < argc)
+            a.filter = QString::fromUtf8(argv[++i]);
+        else if (arg == "--hidden")
+            a.hidden = true;
+        else if (arg == "--list")
+            a.list = true;
+        else if (arg == "--copy")
+            a.copy = true;
+        else if (arg.startsWith("--"))
+            return false;
+        else
+            rest << QFile::decodeName(arg);
+    }
+    if (rest.size() != 2)
+        return false;
+    a.left = QFileInfo(rest[0]).absoluteFilePath();
+    a.right = QFileInfo(rest[1]).absoluteFilePath();
+    return true;
+}
+
+// HOME and every XDG folder inside one temporary folder.
+void isolateHome(const QString& h) {
+    qputenv("HOME", QFile::encodeName(h));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(h + "/.config"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(h + "/.local/share"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(h + "/.cache"));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(h + "/.local/state"));
+    const QString runtime = h + "/runtime";
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+}
+
+QString xmlEscape(QString s) {
+    return s.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
+}
+
+// The profile file as the profile store writes it, and the window state
+// pointing at its only profile.
+void writeSettings(const QString& home, const Args& a) {
+    const QString dir = home + "/.config/Ordovin";
+    QDir().mkpath(dir);
+    QString filter = a.filter;
+    filter.replace(u'\'', QStringLiteral("''"));
+    const QString profiles =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<profiles>\n"
+                       "  <profil id=\"Bench\"><pfadLinks>%1</pfadLinks><pfadrechts>%2"
+                       "</pfadrechts><filter>'%3'</filter></profil>\n</profiles>\n")
+            .arg(xmlEscape(a.left), xmlEscape(a.right), xmlEscape(filter));
+    QFile p(dir + "/ovn_Profile.xml");
+    p.open(QIODevice::WriteOnly);
+    p.write(profiles.toUtf8());
+    QFile s(dir + "/Ordovin.xml");
+    s.open(QIODevice::WriteOnly);
+    s.write("<?xml version=\"1.0\"?><CONFIG><MainForm><aktuellesProfil Value=\"0\"/>"
+            "</MainForm></CONFIG>");
+}
+
+qint64 statusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+double secondsOf(const std::function<void()>& run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    // What the user sees belongs to the step: the repaint after it.
+    QApplication::processEvents();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+qint64 rowCount(RowPairTree& rows) {
+    qint64 n = 0;
+    RowPairTree::forEach(rows.root(), [&](RowPair*) { ++n; });
+    return n;
+}
+
+QString stepJson(TovnMain& w, double seconds, bool search) {
+    const qint64 rows = rowCount(w.rows());
+    QString s = QStringLiteral("{\"s\": %1, \"rows_left\": %2, \"rows_right\": %2")
+                    .arg(seconds, 0, 'f', 4)
+                    .arg(rows);
+    if (search)
+        s += QStringLiteral(", \"anzDatLeft\": %1, \"CountLeft\": %2, \"anzDatRght\": %3, "
+                            "\"CountRght\": %4")
+                 .arg(Options->anzDatLeft())
+                 .arg(Options->CountLeft())
+                 .arg(Options->anzDatRght())
+                 .arg(Options->CountRght());
+    s += QStringLiteral(", \"rss_kb\": %1, \"peak_rss_kb\": %2}")
+             .arg(statusKb("VmRSS"))
+             .arg(statusKb("VmHWM"));
+    return s;
+}
+
+// The selected file rows of both trees, as --list prints them.
+void listSelection(TovnMain& w, const char* button, QByteArray& out) {
+    for (TreeSide side : {LeftSide, RightSide}) {
+        const QByteArray root =
+            QFile::encodeName(side == LeftSide ? Options->aktLinks() : Options->aktRechts());
+        QList<QByteArray> lines;
+        for (RowPair* row : w.rows().selectedRows(side)) {
+            const TddNodeData& nd = row->nd[side];
+            if (nd.ndItemTyp == TDatei && !nd.ndDatName.isEmpty())
+                lines << TOptionClass::RelativePath(nd.ndAllPath, root);
+        }
+        std::sort(lines.begin(), lines.end());
+        for (const QByteArray& l : lines)
+            out += QByteArray(button) + (side == LeftSide ? " L " : " R ") + l + '\n';
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parseArgs(argc, argv, args)) {
+        std::fprintf(
+            stderr, "usage: ordovin-bench [--filter RE] [--hidden] [--list] [--copy] LEFT RIGHT\n");
+        return 2;
+    }
+    QTemporaryDir home(QDir::tempPath() + "/ordovin-bench-home-XXXXXX");
+    isolateHome(home.path());
+    writeSettings(home.path(), args);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ordovin"));
+    YesPresenter presenter;
+    setMessagePresenter(&presenter);
+    int rc = 0;
+    {
+        TovnMain w;
+        w.resize(1200, 800);
+        if (args.hidden)
+            w.cb_AllowHidden->setChecked(true);
+        QApplication::processEvents();
+        const qint64 baseRss = statusKb("VmRSS");
+
+        QStringList steps;
+        QByteArray listed;
+        // Showing the window loads the stored profile.
+        const double load = secondsOf([&] { w.show(); });
+        steps << QStringLiteral("\"load\": ") + stepJson(w, load, false);
+
+        const double searchL = secondsOf([&] { w.bbt_FindLinks->click(); });
+        steps << QStringLiteral("\"searchL\": ") + stepJson(w, searchL, true);
+        if (args.list)
+            listSelection(w, "searchL", listed);
+
+        w.bbt_Refresh->click();
+        const double searchR = secondsOf([&] { w.bbt_FindRchts->click(); });
+        steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
+        if (args.list)
+            listSelection(w, "searchR", listed);
+
+        if (args.copy) {
+            w.bbt_Refresh->click();
+            w.bbt_FindLinks->click();
+            QApplication::processEvents();
+            const double copy = secondsOf([&] { w.bbt_CopyLeftToRght->click(); });
+            steps << QStringLiteral("\"copy\": ") + stepJson(w, copy, false);
+            const double again = secondsOf([&] { w.bbt_FindLinks->click(); });
+            steps << QStringLiteral("\"searchL_after_copy\": ") + stepJson(w, again, true);
+            if (args.list)
+                listSelection(w, "searchL", listed);
+        }
+        QString errors;
+        for (const QString& e : presenter.errors) {
+            QString t = e;
+            t.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+            t.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+            errors += (errors.isEmpty() ? QStringLiteral("\"") : QStringLiteral(", \"")) + t +
+                      QStringLiteral("\"");
+        }
+        const QString json =
+            QStringLiteral("{%1, \"base_rss_kb\": %2, \"peak_rss_kb\": %3, \"errors\": [%4]}")
+                .arg(steps.join(QStringLiteral(", ")))
+                .arg(baseRss)
+                .arg(statusKb("VmHWM"))
+                .arg(errors);
+        std::printf("%s\n", json.toUtf8().constData());
+        std::fwrite(listed.constData(), 1, size_t(listed.size()), stdout);
+        rc = presenter.errors.isEmpty() ? 0 : 1;
+        w.hide();
+    }
+    setMessagePresenter(nullptr);
+    return rc;
+}
