@@ -123,6 +123,9 @@ QVariant SideTreeModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags SideTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // Lets the views skip file rows when they look for children.
+    if (!pairOf(index)->nd[m_side].isFolder())
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled;
 }
 

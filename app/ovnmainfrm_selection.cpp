@@ -191,8 +191,17 @@ void TovnMain::loadWholeHierarchy() {
             pending.push_back(it->get());
     }
     m_rows->endBulk();
-    trv_Links->expandAll();
-    trv_Rchts->expandAll();
+    // Right after the reset the views' layout is pending, so expanding only
+    // records the state and one layout follows. QTreeView::expandAll would
+    // mark every file row expanded too, and the empty ones collapse again
+    // one by one, each costing a pass over all rows.
+    for (TreeSide side : {LeftSide, RightSide}) {
+        PairTreeView* view = tree(side);
+        RowPairTree::forEach(m_rows->root(), [&](RowPair* row) {
+            if (!row->children.empty())
+                view->setExpanded(view->indexOfPair(row), true);
+        });
+    }
 }
 
 int TovnMain::SelectFilesToCopy(TreeSide side) {
