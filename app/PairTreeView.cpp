@@ -71,8 +71,26 @@ void PairTreeView::setPairModel(SideTreeModel* model) {
     h->resizeSection(0, highDpi ? 400 : 300);
     h->resizeSection(1, 150);
     h->resizeSection(2, 150);
-    // The date column takes up the spare width.
-    h->setSectionResizeMode(1, QHeaderView::Stretch);
+    connect(h, &QHeaderView::sectionResized, this, [this](int section) {
+        if (section != 1)
+            fitDateColumn();
+    });
+    fitDateColumn();
+}
+
+void PairTreeView::fitDateColumn() {
+    // The date column takes up the spare width, but never gets narrower than
+    // its text: then the view scrolls sideways instead.
+    QHeaderView* h = header();
+    const int spare = viewport()->width() - h->sectionSize(0) - h->sectionSize(2);
+    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12;
+    h->resizeSection(1, std::max(minimum, spare));
+}
+
+void PairTreeView::resizeEvent(QResizeEvent* e) {
+    QTreeView::resizeEvent(e);
+    if (m_model)
+        fitDateColumn();
 }
 
 RowPairTree* PairTreeView::pairTree() const {

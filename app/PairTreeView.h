@@ -32,10 +32,12 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void fitDateColumn();
     bool onExpandButton(const QModelIndex& index, const QPoint& pos) const;
     void selectRange(RowPair* from, RowPair* to);
 
