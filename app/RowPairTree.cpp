@@ -38,6 +38,8 @@ void RowPairTree::clear() {
         m->beginReset();
     m_selected[LeftSide].clear();
     m_selected[RightSide].clear();
+    m_folderIds[LeftSide].clear();
+    m_folderIds[RightSide].clear();
     m_root.children.clear();
     for (SideTreeModel* m : m_models)
         m->endReset();

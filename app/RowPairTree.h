@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <functional>
+#include <unordered_map>
 
 class SideTreeModel;
 class TddCollection;
@@ -42,6 +43,13 @@ public:
     int selectedCount(TreeSide side) const { return int(m_selected[side].size()); }
     const std::vector<RowPair*>& selectedRows(TreeSide side) const { return m_selected[side]; }
 
+    // Disk identity (device, inode) of folders already read, by side, for the
+    // loop test; forgotten with the rows. The root pair stands for the root.
+    using FolderId = std::pair<quint64, quint64>;
+    std::unordered_map<const RowPair*, FolderId>& folderIds(TreeSide side) {
+        return m_folderIds[side];
+    }
+
 signals:
     void addedToSelection(TreeSide side, RowPair* pair);
     void removedFromSelection(TreeSide side, RowPair* pair);
@@ -51,5 +59,6 @@ private:
     RowPair m_root;
     SideTreeModel* m_models[2];
     std::vector<RowPair*> m_selected[2];
+    std::unordered_map<const RowPair*, FolderId> m_folderIds[2];
     bool m_bulk = false;
 };

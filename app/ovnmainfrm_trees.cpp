@@ -32,10 +32,12 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& text, int image)
     return a;
 }
 
-bool sameFolder(const QByteArray& path, const struct stat& folder) {
+bool folderIdOf(const QByteArray& path, RowPairTree::FolderId& id) {
     struct stat st {};
-    return ::stat(path.constData(), &st) == 0 && st.st_dev == folder.st_dev &&
-           st.st_ino == folder.st_ino;
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
+        return false;
+    id = {quint64(st.st_dev), quint64(st.st_ino)};
+    return true;
 }
 
 } // namespace
@@ -186,16 +188,32 @@ void TovnMain::FillRootRows() {
 
 bool TovnMain::isLoopFolder(TreeSide side, RowPair* row) const {
     // A folder that is one of its own ancestors (a link back up the tree)
-    // is shown but never read again, so a full search always ends.
-    struct stat folder {};
-    const QByteArray path = row->nd[side].folderPath();
-    if (path.isEmpty() || ::stat(path.constData(), &folder) != 0)
+    // is shown but never read again, so a full search always ends. The
+    // ancestors' identities are remembered from their own reading: asking
+    // the disk again for every ancestor of every folder costs a tenth of a search.
+    auto& ids = m_rows->folderIds(side);
+    RowPairTree::FolderId folder;
+    if (!folderIdOf(row->nd[side].folderPath(), folder))
         return false;
+    ids[row] = folder;
+    auto same = [&](const RowPair* a) {
+        auto it = ids.find(a);
+        if (it == ids.end()) {
+            const QByteArray path =
+                a != m_rows->root() ? a->nd[side].folderPath()
+                                    : QFile::encodeName(side == LeftSide ? Options->aktLinks()
+                                                                         : Options->aktRechts());
+            RowPairTree::FolderId id;
+            if (!folderIdOf(path, id))
+                return false;
+            it = ids.emplace(a, id).first;
+        }
+        return it->second == folder;
+    };
     for (RowPair* a = row->parent; a && a != m_rows->root(); a = a->parent)
-        if (sameFolder(a->nd[side].folderPath(), folder))
+        if (same(a))
             return true;
-    const QString& root = side == LeftSide ? Options->aktLinks() : Options->aktRechts();
-    return sameFolder(QFile::encodeName(root), folder);
+    return same(m_rows->root());
 }
 
 void TovnMain::LoadFolder(TreeSide, RowPair* row) {
