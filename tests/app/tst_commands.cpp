@@ -179,6 +179,23 @@ private slots:
         expectReloaded();
     }
 
+    void vanishedSourceIsListedAndTheRestArrives() {
+        content(L("gone"), "g", T);
+        content(L("stays"), "s", T);
+        open();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QVERIFY(QFile::remove(QFile::decodeName(fx->path(L("gone")))));
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QCOMPARE(read(R("stays")), QByteArray("s"));
+        QVERIFY(!exists(R("gone")));
+        const QString last = boxes->boxes.last().text;
+        QVERIFY2(last.startsWith("Diese Dateien wurden nicht kopiert:\r\n" +
+                                 QFile::decodeName(fx->path(L("gone"))) + " — "),
+                 qPrintable(last));
+        expectReloaded();
+    }
+
     void caseDifferingNamesLandOnTheirCounterparts() {
         content(L("Readme.TXT"), "new readme", T + 100);
         content(R("readme.txt"), "old readme", T);
