@@ -1,10 +1,14 @@
 #pragma once
 
+#include "DirFixture.h"
+#include "ProfileFixture.h"
+#include "RecordingPresenter.h"
 #include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
 #include "app/SideTreeModel.h"
 #include "app/ovnmainfrm.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -63,6 +67,42 @@ inline void closeMenus() {
         if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
             m->close();
 }
+
+// Two roots L and R in a temporary folder, a recording presenter, and the
+// main window opened on one profile for the two roots.
+struct TwoRoots {
+    std::unique_ptr<DirFixture> fx;
+    std::unique_ptr<RecordingPresenter> boxes;
+    std::unique_ptr<TovnMain> w;
+
+    void setUp() {
+        fixture::resetKonfigDir();
+        fx = std::make_unique<DirFixture>();
+        fx->dir("L");
+        fx->dir("R");
+        boxes = std::make_unique<RecordingPresenter>();
+    }
+
+    void tearDown() {
+        w.reset();
+        boxes.reset();
+        fx.reset();
+    }
+
+    // Writes one profile for the two roots and opens the main window on it;
+    // the window's models are checked as they change.
+    void openWindow(const QString& filter = QStringLiteral(".*")) {
+        fixture::writeProfiles(
+            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), filter}});
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
+        w = std::make_unique<TovnMain>();
+        for (QAbstractItemModel* m : {w->trv_Links->model(), w->trv_Rchts->model()})
+            new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                         w.get());
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+};
 
 inline QStringList selectedNames(TovnMain& w, TreeSide side) {
     QStringList out;

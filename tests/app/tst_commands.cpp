@@ -1,6 +1,3 @@
-#include "DirFixture.h"
-#include "ProfileFixture.h"
-#include "RecordingPresenter.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "options/OptionClass.h"
@@ -20,9 +17,10 @@ class TestCommands : public QObject {
 
     static constexpr time_t T = DirFixture::DefaultTime;
 
-    std::unique_ptr<DirFixture> fx;
-    std::unique_ptr<RecordingPresenter> boxes;
-    std::unique_ptr<TovnMain> w;
+    TwoRoots roots;
+    std::unique_ptr<DirFixture>& fx = roots.fx;
+    std::unique_ptr<RecordingPresenter>& boxes = roots.boxes;
+    std::unique_ptr<TovnMain>& w = roots.w;
 
     static QByteArray L(const QByteArray& rel) { return "L/" + rel; }
     static QByteArray R(const QByteArray& rel) { return "R/" + rel; }
@@ -50,14 +48,7 @@ class TestCommands : public QObject {
         return st.st_mtim;
     }
 
-    void open() {
-        fixture::writeProfiles(
-            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), ".*"}});
-        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
-        w = std::make_unique<TovnMain>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    }
+    void open(const QString& filter = QStringLiteral(".*")) { roots.openWindow(filter); }
 
     void expectReloaded() {
         QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
@@ -85,19 +76,8 @@ class TestCommands : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
-    void init() {
-        fixture::resetKonfigDir();
-        fx = std::make_unique<DirFixture>();
-        fx->dir("L");
-        fx->dir("R");
-        boxes = std::make_unique<RecordingPresenter>();
-    }
-
-    void cleanup() {
-        w.reset();
-        boxes.reset();
-        fx.reset();
-    }
+    void init() { roots.setUp(); }
+    void cleanup() { roots.tearDown(); }
 
     void copyWithNothingCountedAsksNothing() {
         fx->dir(L("D"));

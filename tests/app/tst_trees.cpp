@@ -1,11 +1,7 @@
-#include "DirFixture.h"
-#include "ProfileFixture.h"
-#include "RecordingPresenter.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "options/OptionClass.h"
 
-#include <QAbstractItemModelTester>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -19,9 +15,10 @@ class TestTrees : public QObject {
 
     static constexpr time_t T = DirFixture::DefaultTime;
 
-    std::unique_ptr<DirFixture> fx;
-    std::unique_ptr<RecordingPresenter> boxes;
-    std::unique_ptr<TovnMain> w;
+    TwoRoots roots;
+    std::unique_ptr<DirFixture>& fx = roots.fx;
+    std::unique_ptr<RecordingPresenter>& boxes = roots.boxes;
+    std::unique_ptr<TovnMain>& w = roots.w;
 
     QByteArray L(const QByteArray& rel = {}) const {
         return "L" + (rel.isEmpty() ? "" : "/" + rel);
@@ -35,36 +32,13 @@ class TestTrees : public QObject {
         fx->file(R(rel), right, size);
     }
 
-    // Writes one profile for the two roots and opens the main window on it.
-    void open(const QString& filter = QStringLiteral(".*")) {
-        fixture::writeProfiles(
-            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), filter}});
-        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
-        w = std::make_unique<TovnMain>();
-        new QAbstractItemModelTester(
-            w->trv_Links->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, w.get());
-        new QAbstractItemModelTester(
-            w->trv_Rchts->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, w.get());
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    }
+    void open(const QString& filter = QStringLiteral(".*")) { roots.openWindow(filter); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
-    void init() {
-        fixture::resetKonfigDir();
-        fx = std::make_unique<DirFixture>();
-        fx->dir("L");
-        fx->dir("R");
-        boxes = std::make_unique<RecordingPresenter>();
-    }
-
-    void cleanup() {
-        w.reset();
-        boxes.reset();
-        fx.reset();
-    }
+    void init() { roots.setUp(); }
+    void cleanup() { roots.tearDown(); }
 
     void coloursAndPlaceholdersStandOpposite() {
         fx->file(L("a.txt"), T);
