@@ -63,15 +63,15 @@ seconds() { # command... -> prints wall seconds
 # Warm the cache: every tree read once before anything is timed.
 "$floor" "$mixed/L" "$mixed/R" "$flat/L" "$flat/R" >/dev/null
 rsync -rtn --update "$mixed/L/" "$mixed/R/" >/dev/null
-"$bench" "$mixed/L" "$mixed/R" >/dev/null
+"$bench" "$mixed/L" "$mixed/R" >/dev/null 2>&1
 
 for ((i = 0; i < runs; i++)); do
     "$floor" "$mixed/L" "$mixed/R" >>"$results/floor"
     "$floor" --depth1 "$flat/L" "$flat/R" >>"$results/floor-flat"
     seconds rsync -rtn --update "$mixed/L/" "$mixed/R/" >>"$results/rsync-lr"
     seconds rsync -rtn --update "$mixed/R/" "$mixed/L/" >>"$results/rsync-rl"
-    "$bench" "$mixed/L" "$mixed/R" | head -1 >>"$results/ordovin"
-    "$bench" "$flat/L" "$flat/R" | head -1 >>"$results/ordovin-flat"
+    "$bench" "$mixed/L" "$mixed/R" 2>>"$results/log" | head -1 >>"$results/ordovin"
+    "$bench" "$flat/L" "$flat/R" 2>>"$results/log" | head -1 >>"$results/ordovin-flat"
 done
 
 # Copy: the same 10,000 files of 1 to 64 KB into an empty right side, once by
@@ -81,9 +81,13 @@ for ((i = 0; i < runs; i++)); do
     python3 "$gen" --seed "$seed" --copyset 10000 "$copyset"
     python3 "$gen" --seed "$seed" --copyset 10000 "$copyset-rsync"
     sync
-    "$bench" --copy "$copyset/L" "$copyset/R" | head -1 >>"$results/ordovin-copy"
+    "$bench" --copy "$copyset/L" "$copyset/R" 2>>"$results/log" | head -1 >>"$results/ordovin-copy"
     sync
     seconds rsync -rt "$copyset-rsync/L/" "$copyset-rsync/R/" >>"$results/rsync-copy"
+    # Ordovin's copy puts its files on disk before renaming them into place;
+    # rsync leaves that to the kernel, so it is also timed with the flush.
+    rm -rf "$copyset-rsync/R" && mkdir "$copyset-rsync/R" && sync
+    seconds sh -c "rsync -rt '$copyset-rsync/L/' '$copyset-rsync/R/' && sync" >>"$results/rsync-copy-sync"
 done
 rm -rf "$copyset" "$copyset-rsync"
 
@@ -102,6 +106,7 @@ cp = [json.loads(l) for l in lines("ordovin-copy")]
 rs_lr = med([float(l) for l in lines("rsync-lr")])
 rs_rl = med([float(l) for l in lines("rsync-rl")])
 rs_cp = med([float(l) for l in lines("rsync-copy")])
+rs_cps = med([float(l) for l in lines("rsync-copy-sync")])
 entries = json.loads(lines("floor")[0])["entries"]
 rows = [
     ("floor: readdir + stat walk of both trees", floor, floor),
@@ -122,6 +127,7 @@ print(f"| {'floor: listing of one folder of ' + files + ' files':<48} | {floor_f
 print(f"| {'Ordovin: profile load of that folder':<48} | {fs:8.3f} | {fs/floor_flat:5.2f}x |")
 oc = med([o["copy"]["s"] for o in cp])
 print(f"| {'rsync -rt: 10,000 files of 1-64 KB':<48} | {rs_cp:8.3f} | {1:5.2f}x |")
+print(f"| {'rsync -rt, then sync':<48} | {rs_cps:8.3f} | {rs_cps/rs_cp:5.2f}x |")
 print(f"| {'Ordovin: kopieren of the same files':<48} | {oc:8.3f} | {oc/rs_cp:5.2f}x |")
 o = ov[0]
 per_row = (o["searchL"]["peak_rss_kb"] - o["base_rss_kb"]) * 1024 / max(1, o["searchL"]["rows_left"])
