@@ -1,5 +1,6 @@
 #include "catalogue/LocalTimeText.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <ctime>
 
@@ -49,10 +50,31 @@ constexpr double UnixEpochAsDateTime = 25569.0; // 1970-01-01 in days since 1899
 
 } // namespace
 
-TLocalTimeConverter::TLocalTimeConverter() : m_dayOffsets(4096) {
+namespace {
+
+// The day offsets outlive one scan: a search reads thousands of small
+// folders, and each would otherwise ask the C library for the same days
+// again. They are kept per thread and dropped when TZ changes.
+struct DayOffsetCache {
+    std::vector<TLocalTimeConverter::DayOffset> table;
+    QByteArray tz;
+    bool filled = false;
+};
+
+thread_local DayOffsetCache dayOffsetCache;
+
+} // namespace
+
+TLocalTimeConverter::TLocalTimeConverter() : m_dayOffsets(dayOffsetCache.table) {
 #ifndef Q_OS_WIN
     tzset(); // pick up a changed TZ once per scan, not per file
 #endif
+    const QByteArray tz = qgetenv("TZ");
+    if (!dayOffsetCache.filled || dayOffsetCache.tz != tz) {
+        dayOffsetCache.table.assign(4096, DayOffset());
+        dayOffsetCache.tz = tz;
+        dayOffsetCache.filled = true;
+    }
 }
 
 qint64 TLocalTimeConverter::offsetFor(qint64 t) {

@@ -9,8 +9,9 @@
 // Turns file times (seconds since 1970, UTC) into catalogue times: local
 // time, rounded down to an even second as the packed FAT time does, as a
 // TDateTime (days since 30.12.1899), and the text "dd.mm.yyyy hh:mm".
-// Built for one scan: it caches the UTC offset per day and the text per
-// minute, since asking the C library per file costs more than the listing.
+// Built for one scan: it caches the text per minute, and the UTC offset
+// per day across the scans of a thread, since asking the C library per
+// file costs more than the listing.
 class TLocalTimeConverter {
 public:
     TLocalTimeConverter();
@@ -18,18 +19,18 @@ public:
     // The same; the text stays valid until the next call.
     QStringView convert(qint64 utcSeconds, double& dateTime);
 
+    // UTC day -> offset or ClockChange, one slot per day modulo the size:
+    // a folder's files cluster on few days, and a lookup costs no hashing.
+    struct DayOffset {
+        qint64 day = std::numeric_limits<qint64>::min();
+        qint64 offset = 0;
+    };
+
 private:
     qint64 offsetFor(qint64 utcSeconds);
 
     static constexpr qint64 ClockChange = std::numeric_limits<qint64>::min();
-    static constexpr qint64 NoDay = std::numeric_limits<qint64>::min();
-    // UTC day -> offset or ClockChange, one slot per day modulo the size:
-    // a folder's files cluster on few days, and a lookup costs no hashing.
-    struct DayOffset {
-        qint64 day = NoDay;
-        qint64 offset = 0;
-    };
-    std::vector<DayOffset> m_dayOffsets;
+    std::vector<DayOffset>& m_dayOffsets; // shared by the scans of one thread
     qint64 m_offsetDay = std::numeric_limits<qint64>::min();
     qint64 m_dayOffset = 0;
     qint64 m_textMinute = std::numeric_limits<qint64>::min();
