@@ -5,6 +5,7 @@
 #include "app/OvnIcons.h"
 #include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
+#include "app/SideScanner.h"
 #include "app/SingleInstance.h"
 #include "app/WindowStateFile.h"
 #include "catalogue/DirDatColl.h"

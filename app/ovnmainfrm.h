@@ -17,6 +17,7 @@ class QAction;
 class PairTreeView;
 class RowPairTree;
 class TddCollection;
+class SideScanner;
 class SingleInstance;
 class TdlgProfile;
 class TdlgProgramInfo;
@@ -155,7 +156,7 @@ private:
     void writeWindowState();
     void setupTrees();
     void buildMenus();
-    void ScanSide(TreeSide side);
+    void ScanSides();
     void FillRootRows();
     void treeExpanded(TreeSide side, const QModelIndex& index, bool expanded);
     void treeContextPopup(TreeSide side, const QPoint& pos);
@@ -180,6 +181,7 @@ private:
     std::unique_ptr<WindowStateFile> m_xmlMainForm;
     bool m_shown = false;
     RowPairTree* m_rows = nullptr;
+    std::unique_ptr<SideScanner> m_scanner;
     bool SyncBusy = false;
     bool SelSyncBusy = false;
     bool m_searching = false;

@@ -4,6 +4,7 @@
 #include "app/OvnIcons.h"
 #include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
+#include "app/SideScanner.h"
 #include "app/SideTreeModel.h"
 #include "app/ovnmainfrm.h"
 #include "catalogue/DirDatColl.h"
@@ -44,6 +45,7 @@ bool folderIdOf(const QByteArray& path, RowPairTree::FolderId& id) {
 
 void TovnMain::setupTrees() {
     m_rows = new RowPairTree(this);
+    m_scanner = std::make_unique<SideScanner>();
     trv_Links->setPairModel(m_rows->model(LeftSide));
     trv_Rchts->setPairModel(m_rows->model(RightSide));
     trv_Links->header()->setSectionsMovable(true);
@@ -164,22 +166,24 @@ bool TovnMain::LoadProfile(int index) {
     edi_DatFilt->setText(satz.profFilter);
     Options->setAktFilter(satz.profFilter);
 
-    ScanSide(LeftSide);
-    ScanSide(RightSide);
+    ScanSides();
     CompareColls(*CollLinks, *CollRchts);
     m_rows->clear();
     FillRootRows();
     return true;
 }
 
-void TovnMain::ScanSide(TreeSide side) {
-    TddCollection* coll = side == LeftSide ? CollLinks : CollRchts;
-    const QString& root = side == LeftSide ? Options->aktLinks() : Options->aktRechts();
+void TovnMain::ScanSides() {
     RegExFilterScope filter(Options->aktFilter());
-    ErrorGuard([&] {
-        coll->Clear();
-        coll->ScanDir(QFile::encodeName(root), side == LeftSide);
-    });
+    CollLinks->Clear();
+    CollRchts->Clear();
+    const SideScanner::Errors errors =
+        m_scanner->scan(*CollLinks, QFile::encodeName(Options->aktLinks()), *CollRchts,
+                        QFile::encodeName(Options->aktRechts()));
+    // Each side reports its own error, the left first.
+    for (const std::exception_ptr& e : {errors.left, errors.right})
+        if (e)
+            ErrorGuard([&] { std::rethrow_exception(e); });
 }
 
 void TovnMain::FillRootRows() {
@@ -223,12 +227,12 @@ void TovnMain::LoadFolder(TreeSide, RowPair* row) {
     CollRchts->Clear();
     if (!isLoopFolder(LeftSide, row) && !isLoopFolder(RightSide, row)) {
         RegExFilterScope filter(Options->aktFilter());
-        const QByteArray pathL = row->nd[LeftSide].folderPath();
-        const QByteArray pathR = row->nd[RightSide].folderPath();
-        if (!pathL.isEmpty())
-            CollLinks->ScanDir(pathL, true);
-        if (!pathR.isEmpty())
-            CollRchts->ScanDir(pathR, false);
+        const SideScanner::Errors errors =
+            m_scanner->scan(*CollLinks, row->nd[LeftSide].folderPath(), *CollRchts,
+                            row->nd[RightSide].folderPath());
+        for (const std::exception_ptr& e : {errors.left, errors.right})
+            if (e)
+                std::rethrow_exception(e);
         CompareColls(*CollLinks, *CollRchts);
     }
     ++m_foldersRead;
