@@ -230,6 +230,26 @@ private slots:
         QCOMPARE(selectedNames(*w, LeftSide), QStringList{"f"});
     }
 
+    void badFilterOnLoadIsReportedOncePerSide_data() {
+        QTest::addColumn<bool>("rightHasAFile");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("both sides hold files") << true << 2;
+        QTest::newRow("right side holds none") << false << 1;
+    }
+
+    void badFilterOnLoadIsReportedOncePerSide() {
+        QFETCH(bool, rightHasAFile);
+        QFETCH(int, reports);
+        fx->file(L("f"), T);
+        if (rightHasAFile)
+            fx->file(R("g"), T);
+        open(QStringLiteral("(unclosed"));
+        QCOMPARE(boxes->boxes.size(), reports);
+        QCOMPARE(boxes->boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
+        if (reports == 2)
+            QCOMPARE(boxes->boxes[1].text, boxes->boxes[0].text);
+    }
+
     void badFilterDuringSearchRestoresTheWindow() {
         fx->dir(L("D"));
         fx->file(L("D/f"), T);
