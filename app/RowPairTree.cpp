@@ -7,20 +7,22 @@
 
 namespace {
 
-void copyEntry(const TddItem& item, TddNodeData& nd) {
+// Moves the entry's texts into the row: the catalogue is refilled before
+// its next use, and moving spares two atomic counts per text and row.
+void takeEntry(TddItem& item, TddNodeData& nd) {
     nd.ndItemTyp = item.ddItemTyp;
     nd.ndImageIdx = item.ddImageIdx;
-    nd.ndDatName = item.ddDatName;
+    nd.ndDatName = std::move(item.ddDatName);
     nd.ndDatum = item.ddDatum;
-    nd.ndDatForm = item.ddDatForm;
+    nd.ndDatForm = std::move(item.ddDatForm);
     nd.ndGroesse = item.ddGroesse;
-    nd.ndAllPath = item.ddAllPath;
-    nd.ndRelPath = item.ddRelPath;
+    nd.ndAllPath = std::move(item.ddAllPath);
+    nd.ndRelPath = std::move(item.ddRelPath);
     nd.ndChecked = item.ddChecked;
     nd.ndFarbcode = item.ddFarbcode;
     nd.ndLoaded = false;
     if (item.ddItemTyp != TVerzeichnis)
-        nd.ndSizeForm = item.ddSizeForm;
+        nd.ndSizeForm = std::move(item.ddSizeForm);
 }
 
 } // namespace
@@ -61,7 +63,7 @@ void RowPairTree::endBulk() {
         m->endReset();
 }
 
-void RowPairTree::addRows(RowPair* parent, const TddCollection& left, const TddCollection& right) {
+void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& right) {
     const int n = std::min(left.Count(), right.Count());
     int added = 0;
     for (int i = 0; i < n; ++i)
@@ -74,20 +76,20 @@ void RowPairTree::addRows(RowPair* parent, const TddCollection& left, const TddC
             m->beginInsert(parent, first, first + added - 1);
     parent->children.reserve(parent->children.size() + size_t(added));
     for (int i = 0; i < n; ++i) {
-        const TddItem& a = left.Items(i);
+        TddItem& a = left.Items(i);
         if (a.ddItemTyp == THidden)
             continue;
-        const TddItem& b = right.Items(i);
+        TddItem& b = right.Items(i);
         auto pair = std::make_unique<RowPair>();
         pair->parent = parent;
         pair->row = int(parent->children.size());
-        copyEntry(a, pair->nd[LeftSide]);
-        copyEntry(b, pair->nd[RightSide]);
         if (a.ddItemTyp == TVerzeichnis) {
             // A placeholder folder gets no expand button.
             pair->hasChildren[LeftSide] = !a.ddDatName.isEmpty();
             pair->hasChildren[RightSide] = !b.ddDatName.isEmpty();
         }
+        takeEntry(a, pair->nd[LeftSide]);
+        takeEntry(b, pair->nd[RightSide]);
         parent->children.push_back(std::move(pair));
     }
     if (!m_bulk)

@@ -24,8 +24,9 @@ public:
     // Empties both trees.
     void clear();
     // Adds one row pair per catalogue position below parent, skipping equal
-    // files; both catalogues must have the same count.
-    void addRows(RowPair* parent, const TddCollection& left, const TddCollection& right);
+    // files; both catalogues must have the same count. The entries' texts
+    // move into the rows, so the catalogues must be refilled before reuse.
+    void addRows(RowPair* parent, TddCollection& left, TddCollection& right);
     // While a bulk load runs the models announce one reset instead of each insertion.
     void beginBulk();
     void endBulk();
