@@ -22,40 +22,50 @@ ShellProgressDialog::~ShellProgressDialog() {
 void ShellProgressDialog::begin(int files, qint64 bytes) {
     m_files = files;
     m_bytes = bytes;
+    m_nextUpdateMs = ShowAfterMs;
     m_clock.start();
 }
 
+// Called for every file and chunk: until the next update is due it only
+// reads the clock. A Cancel click is seen at the next update.
 bool ShellProgressDialog::step(int filesDone, qint64 bytesDone, const QByteArray& current) {
-    if (!m_dialog && m_clock.elapsed() >= ShowAfterMs) {
-        m_dialog = new QProgressDialog(m_parent);
-        m_dialog->setObjectName(QStringLiteral("dlgShellProgress"));
-        m_dialog->setWindowTitle(TOptionClass::ProgShrtName());
-        m_dialog->setWindowModality(Qt::WindowModal);
-        m_dialog->setMinimumDuration(0);
-        m_dialog->setRange(0, 1000);
-        m_dialog->setCancelButtonText(
-            QCoreApplication::translate("shellprogress", "Abbrechen", "cancel"));
-        QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
-        m_dialog->show();
-    }
-    if (m_dialog) {
-        const QString what =
-            m_operation == Copy
-                ? QCoreApplication::translate("shellprogress",
-                                              "Kopiere %d von %d Dateien (%s Bytes)", "copying")
-                : QCoreApplication::translate("shellprogress",
-                                              "Verschiebe %d von %d Dateien in den Papierkorb",
-                                              "trashing");
-        m_dialog->setLabelText(
-            PascalFormat(what, {QString::number(std::min(filesDone + 1, m_files)),
-                                QString::number(m_files), FormatSize(bytesDone)}) +
-            QStringLiteral("\n") + QFile::decodeName(current));
-        const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
-        const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
-        m_dialog->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
-        QCoreApplication::processEvents();
-    }
+    const qint64 now = m_clock.elapsed();
+    if (now < m_nextUpdateMs)
+        return !m_cancelled;
+    m_nextUpdateMs = now + UpdateEveryMs;
+    if (!m_dialog)
+        show();
+    update(filesDone, bytesDone, current);
     return !m_cancelled;
+}
+
+void ShellProgressDialog::show() {
+    m_dialog = new QProgressDialog(m_parent);
+    m_dialog->setObjectName(QStringLiteral("dlgShellProgress"));
+    m_dialog->setWindowTitle(TOptionClass::ProgShrtName());
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setRange(0, 1000);
+    m_dialog->setCancelButtonText(
+        QCoreApplication::translate("shellprogress", "Abbrechen", "cancel"));
+    QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
+    m_dialog->show();
+}
+
+void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArray& current) {
+    const QString what =
+        m_operation == Copy
+            ? QCoreApplication::translate("shellprogress", "Kopiere %d von %d Dateien (%s Bytes)",
+                                          "copying")
+            : QCoreApplication::translate(
+                  "shellprogress", "Verschiebe %d von %d Dateien in den Papierkorb", "trashing");
+    m_dialog->setLabelText(PascalFormat(what, {QString::number(std::min(filesDone + 1, m_files)),
+                                               QString::number(m_files), FormatSize(bytesDone)}) +
+                           QStringLiteral("\n") + QFile::decodeName(current));
+    const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
+    const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
+    m_dialog->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+    QCoreApplication::processEvents();
 }
 
 void ShellProgressDialog::finished(const ShellFailures& failures, bool) {

@@ -25,12 +25,19 @@ public:
 
     // How long the work may run before the box appears.
     static constexpr int ShowAfterMs = 600;
+    // How often the shown box is redrawn and asked for a Cancel click. Every
+    // file would cost more than copying a small one.
+    static constexpr int UpdateEveryMs = 50;
 
 private:
+    void show();
+    void update(int filesDone, qint64 bytesDone, const QByteArray& current);
+
     QWidget* m_parent;
     Operation m_operation;
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;
+    qint64 m_nextUpdateMs = 0;
     int m_files = 0;
     qint64 m_bytes = 0;
     bool m_cancelled = false;

@@ -39,6 +39,25 @@ private slots:
         QVERIFY(!progress.step(2, 200, "/data/c.txt"));
     }
 
+    // Thousands of small files a second: the box follows at its own pace, and
+    // still catches up with the file under way.
+    void shownBoxIsUpdatedAtItsOwnPace() {
+        QWidget parent;
+        parent.show();
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        progress.begin(1000, 1000);
+        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        QVERIFY(progress.step(1, 1, "/data/first.txt"));
+        QProgressDialog* d = box(parent);
+        QVERIFY(d && d->isVisible());
+        QVERIFY(progress.step(2, 2, "/data/second.txt"));
+        QVERIFY(d->labelText().contains(QStringLiteral("/data/first.txt")));
+        QTest::qWait(ShellProgressDialog::UpdateEveryMs + 20);
+        QVERIFY(progress.step(500, 500, "/data/later.txt"));
+        QVERIFY(d->labelText().contains(QStringLiteral("/data/later.txt")));
+        QCOMPARE(d->value(), 500);
+    }
+
     void failuresAreListedInOneMessage_data() {
         QTest::addColumn<int>("operation");
         QTest::addColumn<QString>("lead");
