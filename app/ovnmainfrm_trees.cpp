@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -34,11 +36,18 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& text, int image)
 }
 
 bool folderIdOf(const QByteArray& path, RowPairTree::FolderId& id) {
+#ifdef Q_OS_WIN
+    // The C library gives no inode numbers there; no identity, no loop test.
+    Q_UNUSED(path);
+    Q_UNUSED(id);
+    return false;
+#else
     struct stat st {};
     if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
         return false;
     id = {quint64(st.st_dev), quint64(st.st_ino)};
     return true;
+#endif
 }
 
 } // namespace
