@@ -124,14 +124,26 @@ bool AtomicFileCopier::prepare(const QByteArray& source, const QByteArray& targe
     if (isFolder(target))
         return fail(target, errorText(EISDIR));
     const QByteArray folder = folderOf(target);
-    if (const int err = makeFolders(folder))
+    bool knownFolder = false;
+    if (const int err = useFolder(folder, &knownFolder))
         return fail(target, errorText(err));
 
-    QByteArray temp = folder;
-    if (!temp.endsWith('/'))
-        temp += '/';
-    temp += '.' + nameOf(target).left(kMaxTempBase) + ".ovn-XXXXXX";
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    QByteArray temp;
+    auto makeTemp = [&] {
+        temp = folder;
+        if (!temp.endsWith('/'))
+            temp += '/';
+        temp += '.' + nameOf(target).left(kMaxTempBase) + ".ovn-XXXXXX";
+        return ::mkostemp(temp.data(), O_CLOEXEC);
+    };
+    int out = makeTemp();
+    if (out < 0 && knownFolder && (errno == ENOENT || errno == ENOTDIR)) {
+        // The folder went away after an earlier file of this operation.
+        m_folders.remove(folder);
+        if (const int err = useFolder(folder, &knownFolder))
+            return fail(target, errorText(err));
+        out = makeTemp();
+    }
     if (out < 0)
         return fail(target, errorText(errno));
     FdCloser outCloser(out);
@@ -162,6 +174,18 @@ bool AtomicFileCopier::prepare(const QByteArray& source, const QByteArray& targe
     m_pending.push_back({temp, target, tempStat.st_dev});
     m_pendingBytes += st.st_size;
     return true;
+}
+
+// Makes the folder and its missing parents unless an earlier file of this
+// operation did; known tells which. Returns 0 or an errno value.
+int AtomicFileCopier::useFolder(const QByteArray& folder, bool* known) {
+    *known = m_folders.contains(folder);
+    if (*known)
+        return 0;
+    if (const int err = makeFolders(folder))
+        return err;
+    m_folders.insert(folder);
+    return 0;
 }
 
 void AtomicFileCopier::commit(ShellFailures* failures) {
@@ -196,11 +220,15 @@ void AtomicFileCopier::commit(ShellFailures* failures) {
     }
 }
 
-// Returns 0 or an errno value; readFailed tells whose fault it was.
+// Returns 0 or an errno value; readFailed tells whose fault it was. The copy
+// ends at the size the source had when its times were taken: asking for more
+// would cost a call per file, and a file that grows meanwhile gets a newer
+// time and is copied again next time anyway.
 int AtomicFileCopier::copyData(int in, int out, qint64 size, bool* readFailed) {
     qint64 done = 0;
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kRangeChunk, 0);
+    while (done < size) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr,
+                                            size_t(qMin<qint64>(size - done, kRangeChunk)), 0);
         if (n < 0) {
             const int err = errno;
             if (err == EINTR)
@@ -214,7 +242,8 @@ int AtomicFileCopier::copyData(int in, int out, qint64 size, bool* readFailed) {
         }
         if (n == 0) {
             // Some file systems answer 0 where they cannot; the size says so.
-            if (done == 0 && size > 0)
+            // Later, the source has shrunk.
+            if (done == 0)
                 return copyByBuffer(in, out, done, readFailed);
             return 0;
         }
@@ -222,6 +251,7 @@ int AtomicFileCopier::copyData(int in, int out, qint64 size, bool* readFailed) {
         if (m_tick)
             m_tick(done);
     }
+    return 0;
 }
 
 int AtomicFileCopier::copyByBuffer(int in, int out, qint64& done, bool* readFailed) {

@@ -3,6 +3,7 @@
 #include "shellops/ShellFailure.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <functional>
 #include <sys/types.h>
 #include <vector>
@@ -43,6 +44,7 @@ private:
         dev_t device;
     };
 
+    int useFolder(const QByteArray& folder, bool* known);
     int copyData(int in, int out, qint64 size, bool* readFailed);
     int copyByBuffer(int in, int out, qint64& done, bool* readFailed);
 
@@ -50,4 +52,7 @@ private:
     std::vector<char> m_buffer;
     std::vector<Pending> m_pending;
     qint64 m_pendingBytes = 0;
+    // Target folders made or found in this operation: thousands of files
+    // share a folder, which is looked at only for the first of them.
+    QSet<QByteArray> m_folders;
 };

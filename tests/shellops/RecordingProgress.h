@@ -3,9 +3,10 @@
 #include "shellops/ShellProgress.h"
 
 #include <QList>
+#include <functional>
 
-// Stands in for the progress window: records every call and cancels at the
-// step before file cancelBefore (never when negative).
+// Stands in for the progress window: records every call, runs beforeStep and
+// cancels at the step before file cancelBefore (never when negative).
 class RecordingProgress : public ShellProgress {
 public:
     struct Step {
@@ -24,6 +25,8 @@ public:
     }
     bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override {
         steps.append({filesDone, bytesDone, current});
+        if (beforeStep)
+            beforeStep(filesDone);
         return filesDone != cancelBefore;
     }
     void finished(const ShellFailures& f, bool c) override {
@@ -39,6 +42,7 @@ public:
         return out;
     }
 
+    std::function<void(int filesDone)> beforeStep;
     int cancelBefore = -1;
     int begins = 0;
     int beginFiles = -1;

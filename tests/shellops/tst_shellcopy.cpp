@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(leftoverTemps(at("t")), QList<QByteArray>());
     }
 
+    // Target folders are looked at once per operation; one that goes away
+    // meanwhile is made again for the next file.
+    void folderRemovedMidwayIsMadeAgain() {
+        QVERIFY(writeFile(at("a.txt"), "a"));
+        QVERIFY(writeFile(at("b.txt"), "b"));
+        RecordingProgress progress;
+        bool moved = false;
+        progress.beforeStep = [&](int filesDone) {
+            if (filesDone == 1 && !moved)
+                moved = ::rename(at("c"), at("moved")) == 0;
+        };
+
+        ShellCopyFiles({at("a.txt"), at("b.txt")}, {at("c/a.txt"), at("c/b.txt")});
+
+        QVERIFY(moved);
+        QCOMPARE(readFile(at("c/b.txt")), QByteArray("b"));
+        QVERIFY(!progress.failedPaths().contains(at("c/b.txt")));
+        QVERIFY(!exists(at("c/a.txt")));
+    }
+
     void vanishedSourceIsReportedOthersArrive() {
         QVERIFY(writeFile(at("one.txt"), "1"));
         QVERIFY(writeFile(at("three.txt"), "333"));
