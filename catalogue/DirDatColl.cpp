@@ -3,7 +3,7 @@
 #include "catalogue/DirListing.h"
 #include "catalogue/NameKeyOrder.h"
 #include "catalogue/ScanEntryBuilder.h"
-#include "catalogue/ScanPipeline.h"
+#include "catalogue/TwoThreadScan.h"
 #include "options/OptionClass.h"
 
 #include <QFile>
@@ -24,18 +24,31 @@ inline void prefetch(const void* p) {
 #endif
 }
 
-// Appends the entries of from to to in the given order. The reads jump
-// through memory, so an entry a few steps ahead is fetched early.
-void appendInOrder(std::vector<TddItem>& to, std::vector<TddItem>& from,
-                   const std::vector<quint32>& order) {
+// Appends the entries of first and second to to in the given order, which
+// counts second's positions from first.size(). The reads jump through
+// memory, so an entry a few steps ahead is fetched early.
+void appendInOrder(std::vector<TddItem>& to, std::vector<TddItem>& first,
+                   const std::vector<quint32>& order, std::vector<TddItem>* second = nullptr) {
     constexpr size_t Ahead = 8;
+    const size_t split = first.size();
+    const auto at = [&](quint32 pos) -> TddItem& {
+        return pos < split ? first[pos] : (*second)[pos - split];
+    };
     to.reserve(to.size() + order.size());
     for (size_t k = 0; k < order.size(); ++k) {
         if (k + Ahead < order.size())
-            prefetch(&from[order[k + Ahead]]);
-        to.push_back(std::move(from[order[k]]));
+            prefetch(&at(order[k + Ahead]));
+        to.push_back(std::move(at(order[k])));
     }
 }
+
+void appendAll(std::vector<TddItem>& to, std::vector<TddItem>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// Up to this many entries a directory is read on the calling thread alone:
+// starting a thread would cost more than it saves.
+constexpr size_t SmallFolder = 1024;
 
 } // namespace
 
@@ -100,29 +113,44 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
         QFile::encodeName(leftSide ? Options->aktLinks() : Options->aktRechts());
     const bool allowHidden = Options->AllowHidden();
 
-    TScanEntryBuilder builder(path, TOptionClass::RelativePath(path, root));
-    std::vector<TddItem>& built = builder.items();
-    try {
-        TScanPipeline pipeline(builder);
-        ListDirectory(path, [&](const TRawEntry& e) {
-            return (e.hidden && !allowHidden) || pipeline.add(e);
-        });
-        pipeline.finish();
-    } catch (...) {
-        // A bad filter fails at the first file: the folders listed before it
-        // stay, in listing order.
-        m_items.insert(m_items.end(), std::make_move_iterator(built.begin()),
-                       std::make_move_iterator(built.end()));
-        throw;
-    }
-    if (m_items.empty()) {
-        // The emptied catalogue keeps its storage from the last scan.
-        appendInOrder(m_items, built, builder.order().sorted());
-    } else {
-        // Appending to a filled catalogue: sort everything together.
-        m_items.insert(m_items.end(), std::make_move_iterator(built.begin()),
-                       std::make_move_iterator(built.end()));
+    TDirReader reader(path);
+    if (!reader.isOpen())
+        return true; // the side looks empty
+    const QByteArray relPath = TOptionClass::RelativePath(path, root);
+    TScanEntryBuilder own(path, relPath);
+    auto first = std::make_unique<TListedBatch>();
+    std::vector<quint32> order;
+    if (!reader.read(*first, SmallFolder, allowHidden)) {
+        reader.resolve(*first);
+        try {
+            own.add(*first);
+        } catch (...) {
+            // A bad filter fails at the first file: the folders listed before
+            // it stay, in listing order.
+            appendAll(m_items, own.items());
+            throw;
+        }
+        order = own.order().sorted();
+        if (m_items.empty()) {
+            // The emptied catalogue keeps its storage from the last scan.
+            appendInOrder(m_items, own.items(), order);
+            return true;
+        }
+        appendAll(m_items, own.items());
         Sort();
+        return true;
     }
+
+    TScanEntryBuilder helper(path, relPath);
+    TTwoThreadScan(reader, allowHidden, own, helper).run(std::move(first), m_items);
+    if (m_items.empty()) {
+        order = TNameKeyOrder::merged(own.order(), helper.order());
+        appendInOrder(m_items, own.items(), order, &helper.items());
+        return true;
+    }
+    // Appending to a filled catalogue: sort everything together.
+    appendAll(m_items, own.items());
+    appendAll(m_items, helper.items());
+    Sort();
     return true;
 }

@@ -4,7 +4,6 @@
 #include <QString>
 #include <windows.h>
 #else
-#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,71 +22,101 @@ qint64 fileTimeToUnix(const FILETIME& ft) {
 
 } // namespace
 
-bool ListDirectory(const QByteArray& dir, const std::function<bool(const TRawEntry&)>& onEntry) {
+struct TDirReader::FindData {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data;
+    bool pending = false; // data holds an entry not yet taken
+};
+
+TDirReader::TDirReader(const QByteArray& dir) : m_find(new FindData) {
     QString pattern = QString::fromUtf8(dir);
     if (!pattern.endsWith(u'\\') && !pattern.endsWith(u'/'))
         pattern += u'\\';
     pattern += u'*';
-    WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileExW(reinterpret_cast<const wchar_t*>(pattern.utf16()), FindExInfoBasic,
-                                &fd, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    struct Closer {
-        HANDLE h;
-        ~Closer() { FindClose(h); }
-    } closer{h};
-    do {
+    m_find->handle =
+        FindFirstFileExW(reinterpret_cast<const wchar_t*>(pattern.utf16()), FindExInfoBasic,
+                         &m_find->data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    m_find->pending = m_find->handle != INVALID_HANDLE_VALUE;
+}
+
+TDirReader::~TDirReader() {
+    if (m_find->handle != INVALID_HANDLE_VALUE)
+        FindClose(m_find->handle);
+    delete m_find;
+}
+
+bool TDirReader::isOpen() const {
+    return m_find->handle != INVALID_HANDLE_VALUE;
+}
+
+bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) {
+    while (batch.entries.size() < maxEntries) {
+        if (!m_find->pending && !FindNextFileW(m_find->handle, &m_find->data))
+            return false;
+        m_find->pending = false;
+        const WIN32_FIND_DATAW& fd = m_find->data;
         const QByteArray name = QString::fromWCharArray(fd.cFileName).toUtf8();
         if (name == "." || name == "..")
             continue;
         // FindFirstFile has no volume labels any more; the attribute stays out.
         if (fd.dwFileAttributes & 0x08)
             continue;
-        TRawEntry e;
-        e.name = name.constData();
-        e.nameLength = name.size();
-        e.isDir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        e.hidden = fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN;
-        e.size = (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
-        e.mtime = fileTimeToUnix(fd.ftLastWriteTime);
-        if (!onEntry(e))
-            break;
-    } while (FindNextFileW(h, &fd));
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden)
+            continue;
+        batch.add(
+            name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
+            (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
+    }
     return true;
 }
 
+void TDirReader::resolve(TListedBatch&) const {}
+
 #else
 
-bool ListDirectory(const QByteArray& dir, const std::function<bool(const TRawEntry&)>& onEntry) {
-    // readdir keeps the name bytes exactly; QDirIterator drops names that are
-    // not valid UTF-8. fstatat on the open directory avoids building paths.
-    DIR* d = opendir(dir.constData());
-    if (!d)
-        return false;
-    struct Closer {
-        DIR* d;
-        ~Closer() { closedir(d); }
-    } closer{d};
-    const int fd = dirfd(d);
-    while (const dirent* de = readdir(d)) {
+// readdir keeps the name bytes exactly; QDirIterator drops names that are
+// not valid UTF-8. fstatat on the open directory avoids building paths.
+TDirReader::TDirReader(const QByteArray& dir) : m_dir(opendir(dir.constData())) {
+    if (m_dir)
+        m_fd = dirfd(static_cast<DIR*>(m_dir));
+}
+
+TDirReader::~TDirReader() {
+    if (m_dir)
+        closedir(static_cast<DIR*>(m_dir));
+}
+
+bool TDirReader::isOpen() const {
+    return m_dir != nullptr;
+}
+
+bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) {
+    DIR* d = static_cast<DIR*>(m_dir);
+    while (batch.entries.size() < maxEntries) {
+        const dirent* de = readdir(d);
+        if (!de)
+            return false;
         const char* name = de->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
             continue;
-        struct stat st;
-        if (fstatat(fd, name, &st, 0) != 0 && fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue; // gone since the listing
-        TRawEntry e;
-        e.name = name;
-        e.nameLength = qsizetype(std::strlen(name));
-        e.isDir = S_ISDIR(st.st_mode);
-        e.hidden = name[0] == '.';
-        e.size = e.isDir ? 0 : qint64(st.st_size);
-        e.mtime = qint64(st.st_mtim.tv_sec);
-        if (!onEntry(e))
-            break;
+        batch.add(name, std::strlen(name));
     }
     return true;
+}
+
+void TDirReader::resolve(TListedBatch& batch) const {
+    size_t kept = 0;
+    for (TListedBatch::Entry e : batch.entries) {
+        const char* name = batch.name(e);
+        struct stat st;
+        if (fstatat(m_fd, name, &st, 0) != 0 && fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue; // gone since the listing
+        e.isDir = S_ISDIR(st.st_mode);
+        e.size = e.isDir ? 0 : qint64(st.st_size);
+        e.mtime = qint64(st.st_mtim.tv_sec);
+        batch.entries[kept++] = e;
+    }
+    batch.entries.resize(kept);
 }
 
 #endif

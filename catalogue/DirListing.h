@@ -1,24 +1,43 @@
 #pragma once
 
+#include "catalogue/ListedBatch.h"
+
 #include <QByteArray>
 #include <QtGlobal>
-#include <functional>
 
-// One entry of a directory as the platform lists it.
-struct TRawEntry {
-    const char* name; // bytes as the file system holds them (UTF-8 on Windows)
-    qsizetype nameLength;
-    bool isDir;  // a link to a folder counts as a folder
-    bool hidden; // Linux: name starts with "."; Windows: hidden attribute
-    qint64 size;
-    qint64 mtime; // last write, seconds since 1970, UTC
-};
-
-// Lists every entry of one directory except "." and "..", until the callback
-// returns false. Returns false, without calling back, when the directory
-// cannot be opened. The directory is closed on every path, also when the
-// callback throws.
+// Reads one directory in runs of names; the entries' data (kind, size,
+// time) is filled in by resolve(), which any thread may call for its own
+// batch while the listing goes on, so that the costly part of a large
+// directory can be shared out.
 //
 // Linux: a dangling link (or a link loop) is listed with the link's own data,
-// as a file; an entry that vanishes between listing and reading is skipped.
-bool ListDirectory(const QByteArray& dir, const std::function<bool(const TRawEntry&)>& onEntry);
+// as a file; a link to a folder counts as a folder; an entry that vanishes
+// between listing and resolving is dropped. Hidden means a name starting
+// with ".". Windows: the listing gives everything at once, resolve() does
+// nothing, hidden is the attribute.
+class TDirReader {
+public:
+    // The directory is closed again by the destructor.
+    explicit TDirReader(const QByteArray& dir);
+    ~TDirReader();
+    TDirReader(const TDirReader&) = delete;
+    TDirReader& operator=(const TDirReader&) = delete;
+
+    // False when the directory cannot be listed (missing, no access, a file).
+    bool isOpen() const;
+    // Appends the next names (never "." and "..", hidden ones only when
+    // allowed) until the batch holds maxEntries. False once the listing is
+    // at its end.
+    bool read(TListedBatch& batch, size_t maxEntries, bool allowHidden);
+    // Fills in what read() left open.
+    void resolve(TListedBatch& batch) const;
+
+private:
+#ifdef Q_OS_WIN
+    struct FindData;
+    FindData* m_find; // the handle and the entry not yet taken
+#else
+    void* m_dir; // DIR*
+    int m_fd = -1;
+#endif
+};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "catalogue/DirListing.h"
-
 #include <QtGlobal>
 #include <vector>
 
@@ -10,17 +8,18 @@
 struct TListedBatch {
     struct Entry {
         qint64 size;
-        qint64 mtime;
+        qint64 mtime; // last write, seconds since 1970, UTC
         quint32 nameOffset;
         quint32 nameLength;
         bool isDir;
     };
     std::vector<Entry> entries;
-    std::vector<char> names;
+    std::vector<char> names; // each name followed by a zero
 
-    void add(const TRawEntry& e) {
-        entries.push_back({e.size, e.mtime, quint32(names.size()), quint32(e.nameLength), e.isDir});
-        names.insert(names.end(), e.name, e.name + e.nameLength);
+    void add(const char* name, size_t length, bool isDir = false, qint64 size = 0,
+             qint64 mtime = 0) {
+        entries.push_back({size, mtime, quint32(names.size()), quint32(length), isDir});
+        names.insert(names.end(), name, name + length + 1);
     }
     const char* name(const Entry& e) const { return names.data() + e.nameOffset; }
     void clear() {

@@ -65,16 +65,23 @@ thread_local DayOffsetCache dayOffsetCache;
 
 } // namespace
 
-TLocalTimeConverter::TLocalTimeConverter() : m_dayOffsets(dayOffsetCache.table) {
+TLocalTimeConverter::TLocalTimeConverter() : m_tz(qgetenv("TZ")) {
 #ifndef Q_OS_WIN
     tzset(); // pick up a changed TZ once per scan, not per file
 #endif
-    const QByteArray tz = qgetenv("TZ");
-    if (!dayOffsetCache.filled || dayOffsetCache.tz != tz) {
-        dayOffsetCache.table.assign(4096, DayOffset());
-        dayOffsetCache.tz = tz;
-        dayOffsetCache.filled = true;
+}
+
+std::vector<TLocalTimeConverter::DayOffset>& TLocalTimeConverter::dayOffsets() {
+    // Bound at first use, on the thread that converts.
+    if (!m_dayOffsets) {
+        if (!dayOffsetCache.filled || dayOffsetCache.tz != m_tz) {
+            dayOffsetCache.table.assign(4096, DayOffset());
+            dayOffsetCache.tz = m_tz;
+            dayOffsetCache.filled = true;
+        }
+        m_dayOffsets = &dayOffsetCache.table;
     }
+    return *m_dayOffsets;
 }
 
 qint64 TLocalTimeConverter::offsetFor(qint64 t) {
@@ -83,7 +90,8 @@ qint64 TLocalTimeConverter::offsetFor(qint64 t) {
     const qint64 day = floorDiv(t, SecsPerDay);
     if (day == m_offsetDay)
         return m_dayOffset;
-    DayOffset& slot = m_dayOffsets[size_t(day) % m_dayOffsets.size()];
+    std::vector<DayOffset>& table = dayOffsets();
+    DayOffset& slot = table[size_t(day) % table.size()];
     if (slot.day != day) {
         const qint64 first = utcOffsetAt(day * SecsPerDay);
         const bool steady = first == utcOffsetAt(day * SecsPerDay + SecsPerDay - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -11,7 +12,8 @@
 // TDateTime (days since 30.12.1899), and the text "dd.mm.yyyy hh:mm".
 // Built for one scan: it caches the text per minute, and the UTC offset
 // per day across the scans of a thread, since asking the C library per
-// file costs more than the listing.
+// file costs more than the listing. It may be made on one thread and used
+// on another, but by one thread at a time.
 class TLocalTimeConverter {
 public:
     TLocalTimeConverter();
@@ -28,9 +30,11 @@ public:
 
 private:
     qint64 offsetFor(qint64 utcSeconds);
+    std::vector<DayOffset>& dayOffsets();
 
     static constexpr qint64 ClockChange = std::numeric_limits<qint64>::min();
-    std::vector<DayOffset>& m_dayOffsets; // shared by the scans of one thread
+    QByteArray m_tz;
+    std::vector<DayOffset>* m_dayOffsets = nullptr; // of the using thread, its scans share it
     qint64 m_offsetDay = std::numeric_limits<qint64>::min();
     qint64 m_dayOffset = 0;
     qint64 m_textMinute = std::numeric_limits<qint64>::min();

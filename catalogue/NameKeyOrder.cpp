@@ -28,7 +28,8 @@ void TNameKeyOrder::add(TddItemTyp typ, const char* name, size_t length) {
                       quint32(length)});
 }
 
-bool TNameKeyOrder::Less::operator()(const Key& a, const Key& b) const {
+bool TNameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
+                         const unsigned char* bBytes) {
     if (a.typ != b.typ)
         return a.typ < b.typ;
     if (a.prefix[0] != b.prefix[0])
@@ -38,7 +39,7 @@ bool TNameKeyOrder::Less::operator()(const Key& a, const Key& b) const {
     // Equal padded prefixes: the first min(16, shorter length) bytes are
     // equal, and a shorter key that ends there comes first.
     const size_t n = std::min(a.length, b.length);
-    const int c = n > 16 ? std::memcmp(bytes + a.offset + 16, bytes + b.offset + 16, n - 16) : 0;
+    const int c = n > 16 ? std::memcmp(aBytes + a.offset + 16, bBytes + b.offset + 16, n - 16) : 0;
     return c != 0 ? c < 0 : a.length < b.length;
 }
 
@@ -67,12 +68,41 @@ void TNameKeyOrder::sortAdded() {
     }
 }
 
-std::vector<quint32> TNameKeyOrder::sorted() {
+void TNameKeyOrder::sortAll() {
     sortAdded();
     while (m_runStarts.size() >= 2)
         mergeLastRuns();
+}
+
+std::vector<quint32> TNameKeyOrder::sorted() {
+    sortAll();
     std::vector<quint32> result(m_keys.size());
     for (size_t i = 0; i < m_keys.size(); ++i)
         result[i] = m_keys[i].pos;
+    return result;
+}
+
+std::vector<quint32> TNameKeyOrder::merged(TNameKeyOrder& first, TNameKeyOrder& second) {
+    first.sortAll();
+    second.sortAll();
+    const quint32 shift = quint32(first.count());
+    const unsigned char* aBytes = first.m_bytes.data();
+    const unsigned char* bBytes = second.m_bytes.data();
+    auto a = first.m_keys.cbegin();
+    auto b = second.m_keys.cbegin();
+    const auto aEnd = first.m_keys.cend();
+    const auto bEnd = second.m_keys.cend();
+    std::vector<quint32> result;
+    result.reserve(first.count() + second.count());
+    while (a != aEnd && b != bEnd) {
+        if (less(*b, bBytes, *a, aBytes))
+            result.push_back(shift + (b++)->pos);
+        else
+            result.push_back((a++)->pos);
+    }
+    for (; a != aEnd; ++a)
+        result.push_back(a->pos);
+    for (; b != bEnd; ++b)
+        result.push_back(shift + b->pos);
     return result;
 }

@@ -20,8 +20,14 @@ public:
     // Sorts what was added since the last call as one run and merges runs
     // of similar length.
     void sortAdded();
+    // Sorts all added entries as one run.
+    void sortAll();
     // The positions of all added entries in catalogue order.
     std::vector<quint32> sorted();
+    // Both orders' entries in catalogue order, as positions in first's
+    // entries followed by second's (those of second count from
+    // first.count()).
+    static std::vector<quint32> merged(TNameKeyOrder& first, TNameKeyOrder& second);
 
 private:
     struct Key {
@@ -31,9 +37,11 @@ private:
         quint32 offset;
         quint32 length;
     };
+    static bool less(const Key& a, const unsigned char* aBytes, const Key& b,
+                     const unsigned char* bBytes);
     struct Less {
         const unsigned char* bytes;
-        bool operator()(const Key& a, const Key& b) const;
+        bool operator()(const Key& a, const Key& b) const { return less(a, bytes, b, bytes); }
     };
     void mergeLastRuns();
 

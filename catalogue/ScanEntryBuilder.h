@@ -14,7 +14,7 @@
 // order: the file-name filter, names, paths, texts and the sort keys (sorted
 // batch by batch, so that the order is nearly done when the listing ends). Runs
 // on whichever thread feeds it, one thread at a time; it reads the locale and
-// the time zone when it is constructed.
+// the time zone when it is constructed, so the scan's thread makes it.
 class TScanEntryBuilder {
 public:
     TScanEntryBuilder(const QByteArray& path, const QByteArray& relPath);

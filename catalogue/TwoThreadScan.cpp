@@ -1,0 +1,119 @@
+#include "catalogue/TwoThreadScan.h"
+
+#include "catalogue/DirListing.h"
+#include "catalogue/ScanEntryBuilder.h"
+
+#include <system_error>
+
+namespace {
+// Large enough that handing out costs nothing per entry, small enough that
+// the helper starts early and the two finish close together.
+constexpr size_t BatchEntries = 1024;
+} // namespace
+
+TTwoThreadScan::TTwoThreadScan(TDirReader& reader, bool allowHidden, TScanEntryBuilder& own,
+                               TScanEntryBuilder& helper)
+    : m_reader(reader), m_allowHidden(allowHidden), m_own(own), m_helperBuilder(helper) {}
+
+TTwoThreadScan::~TTwoThreadScan() {
+    stopHelper();
+}
+
+void TTwoThreadScan::stopHelper() {
+    if (!m_helper.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_helper.join();
+}
+
+void TTwoThreadScan::publish(std::unique_ptr<TListedBatch> listed) {
+    auto batch = std::make_unique<Batch>();
+    batch->listed = std::move(*listed);
+    {
+        std::lock_guard lock(m_mutex);
+        m_batches.push_back(std::move(batch));
+    }
+    m_wake.notify_one();
+}
+
+void TTwoThreadScan::run(std::unique_ptr<TListedBatch> first, std::vector<TddItem>& keptOnError) {
+    publish(std::move(first));
+    try {
+        m_helper = std::thread([this] { work(m_helperBuilder); });
+    } catch (const std::system_error&) {
+        // No second thread: this one builds everything.
+    }
+    for (;;) {
+        auto listed = std::make_unique<TListedBatch>();
+        listed->entries.reserve(BatchEntries);
+        const bool more = m_reader.read(*listed, BatchEntries, m_allowHidden);
+        if (!listed->entries.empty())
+            publish(std::move(listed));
+        if (!more || m_failed.load(std::memory_order_relaxed))
+            break;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_listed = true;
+    }
+    m_wake.notify_all();
+    work(m_own);
+    if (m_helper.joinable())
+        m_helper.join();
+    if (m_failed.load(std::memory_order_relaxed))
+        keepBeforeFailure(keptOnError);
+}
+
+void TTwoThreadScan::work(TScanEntryBuilder& builder) {
+    for (;;) {
+        Batch* batch;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] {
+                return m_taken < m_batches.size() || m_listed || m_stop ||
+                       m_failed.load(std::memory_order_relaxed);
+            });
+            if (m_stop || m_failed.load(std::memory_order_relaxed) || m_taken == m_batches.size())
+                break;
+            batch = m_batches[m_taken++].get();
+        }
+        build(*batch, builder);
+    }
+    if (!m_failed.load(std::memory_order_relaxed))
+        builder.order().sortAll();
+}
+
+void TTwoThreadScan::build(Batch& batch, TScanEntryBuilder& builder) {
+    m_reader.resolve(batch.listed);
+    batch.builder = &builder;
+    batch.begin = builder.items().size();
+    try {
+        builder.add(batch.listed);
+        batch.state = Batch::Done;
+    } catch (...) {
+        batch.error = std::current_exception();
+        batch.state = Batch::Failed;
+        m_failed.store(true, std::memory_order_relaxed);
+        m_wake.notify_all();
+    }
+    batch.end = builder.items().size();
+}
+
+void TTwoThreadScan::keepBeforeFailure(std::vector<TddItem>& kept) {
+    // The batches before the failing one are complete or not begun (the
+    // other thread stopped); what was not begun is built now, so that the
+    // error comes from the first failing entry in listing order.
+    for (const std::unique_ptr<Batch>& b : m_batches) {
+        if (b->state == Batch::Waiting)
+            build(*b, m_own);
+        std::vector<TddItem>& items = b->builder->items();
+        kept.insert(kept.end(), std::make_move_iterator(items.begin() + std::ptrdiff_t(b->begin)),
+                    std::make_move_iterator(items.begin() + std::ptrdiff_t(b->end)));
+        if (b->state == Batch::Failed)
+            std::rethrow_exception(b->error);
+    }
+}
