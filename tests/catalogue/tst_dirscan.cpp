@@ -7,6 +7,7 @@
 
 #include <QLocale>
 #include <dirent.h>
+#include <thread>
 
 class TestDirScan : public QObject {
     Q_OBJECT
@@ -253,11 +254,12 @@ private slots:
         QCOMPARE(names(c), before);
     }
 
-    // Large folders are built on a second thread in batches; the result must
-    // be the one a plain walk gives: same entries, fields, order.
+    // A large folder is read and built by two threads, each taking batches
+    // of the listing; the result must be the one a plain walk gives: same
+    // entries, fields, order, also for dangling links and when appended to a
+    // filled catalogue, and when two scans run at once.
     void largeFolder() {
         DirFixture fx;
-        QStringList expected;
         struct Made {
             bool isDir;
             QByteArray name;
@@ -265,14 +267,25 @@ private slots:
         };
         std::vector<Made> made;
         const QLocale de(QLocale::German, QLocale::Germany);
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 8000; ++i) {
             const bool isDir = i % 60 == 3;
-            const char* stem[] = {"Datei_", "datei-", "DATEI.", "Ordner "};
-            const QByteArray name = stem[isDir ? 3 : i % 3] + QByteArray::number(i) + ".txt";
+            const bool dangling = i % 500 == 8;
+            const char* stem[] = {"Datei_", "datei-", "DATEI.", "Ordner ", "Link_"};
+            const QByteArray name = stem[isDir      ? 3
+                                         : dangling ? 4
+                                                    : i % 3] +
+                                    QByteArray::number(i) + ".txt";
             // Spread over many days, across clock changes.
             const time_t t = DirFixture::DefaultTime + time_t(i) * 86'399 * 3;
-            const qint64 size = isDir ? 0 : qint64(i) * 7919;
-            isDir ? fx.dir(name, t) : fx.file(name, t, off_t(size));
+            qint64 size = isDir ? 0 : qint64(i) * 7919;
+            if (dangling) {
+                const QByteArray target = "nowhere/" + QByteArray::number(i);
+                QCOMPARE(::symlink(target.constData(), fx.path(name).constData()), 0);
+                fx.setTime(name, t);
+                size = target.size(); // the link's own
+            } else {
+                isDir ? fx.dir(name, t) : fx.file(name, t, off_t(size));
+            }
             if (!isDir && i % 2 == 1)
                 continue; // the filter takes even numbers only
             const QByteArray allPath = isDir ? fx.root() : fx.path(name);
@@ -284,33 +297,72 @@ private slots:
                                      de.toString(size), QString::fromUtf8(allPath))});
         }
         fx.file(".hidden");
+        made.push_back({false, "M", QStringLiteral("M|||")}); // see below
         std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
             if (a.isDir != b.isDir)
                 return a.isDir;
             return a.name.toLower() < b.name.toLower(); // ASCII names here
         });
-        for (const Made& m : made)
-            expected << m.text;
+        QStringList expected, expectedWithM;
+        for (const Made& m : made) {
+            expectedWithM << m.text;
+            if (m.name != "M")
+                expected << m.text;
+        }
+        const auto texts = [](const TddCollection& c) {
+            QStringList out;
+            for (const TddItem& it : c) {
+                out << QStringLiteral("%1|%2|%3|%4")
+                           .arg(QString::fromUtf8(it.ddDatName), it.ddDatForm, it.ddSizeForm,
+                                QString::fromUtf8(it.ddAllPath));
+                if (!it.ddRelPath.isEmpty() || it.ddImageIdx != (it.ddItemTyp ? 2 : 0) ||
+                    it.ddChecked)
+                    out << QStringLiteral("bad fields");
+            }
+            return out;
+        };
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        const TddCollection c = scan(fx.root(), QStringLiteral("[02468]\\.txt$"));
-        QStringList got;
-        for (const TddItem& it : c) {
-            got << QStringLiteral("%1|%2|%3|%4")
-                       .arg(QString::fromUtf8(it.ddDatName), it.ddDatForm, it.ddSizeForm,
-                            QString::fromUtf8(it.ddAllPath));
-            QVERIFY(it.ddRelPath.isEmpty());
-            QCOMPARE(it.ddImageIdx, it.ddItemTyp == TVerzeichnis ? 0 : 2);
-        }
-        QCOMPARE(got, expected);
+        RegExFilterScope scope(QStringLiteral("[02468]\\.txt$"));
+        TddCollection c;
+        c.ScanDir(fx.root(), true);
+        QCOMPARE(texts(c), expected);
+
+        // Appended to what the catalogue holds: all sorted together.
+        c.Clear();
+        TddItem& m = c.Add();
+        m.ddItemTyp = TDatei;
+        m.ddImageIdx = ImgFile;
+        m.ddDatName = "M";
+        c.ScanDir(fx.root(), true);
+        QCOMPARE(texts(c), expectedWithM);
+
+        // Both sides of a load are read at once.
+        TddCollection left, right;
+        std::thread other([&] { right.ScanDir(fx.root(), true); });
+        left.ScanDir(fx.root(), true);
+        other.join();
+        QCOMPARE(texts(left), expected);
+        QCOMPARE(texts(right), expected);
+    }
+
+    void badFilterInLargeFolder_data() {
+        QTest::addColumn<int>("firstFile"); // position in the listing
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("second batch") << 1500 << "([";
+        QTest::newRow("second half") << 3000 << "([";
+        QTest::newRow("last batch, empty filter") << 3950 << "";
     }
 
     void badFilterInLargeFolder() {
-        // Many folders, then the first file: the error comes from a later
-        // batch, and the folders before the file stay as listed. Links to a
-        // folder count as folders and are quicker to make and remove.
+        // Many folders, then the first file, and more files after it: the
+        // error comes from a later batch, whichever thread builds it, and the
+        // folders before the file stay as listed, nothing after it. Links to
+        // a folder count as folders and are quicker to make and remove.
+        QFETCH(int, firstFile);
+        QFETCH(QString, expression);
         DirFixture fx;
-        for (int i = 0; i < 3000; ++i)
+        for (int i = 0; i < 4000; ++i)
             QCOMPARE(::symlink(".", fx.path("d" + QByteArray::number(i)).constData()), 0);
         const auto listed = [&] {
             QByteArrayList out;
@@ -323,21 +375,26 @@ private slots:
                 closedir(d);
             return out;
         };
-        // A name the listing gives late becomes the only file.
-        const QByteArray fileName = listed().value(2000);
-        QCOMPARE(::unlink(fx.path(fileName).constData()), 0);
-        fx.file(fileName);
+        // Names the listing gives late become files; the first of them fails.
+        const QByteArrayList order = listed();
+        QCOMPARE(order.size(), 4000);
+        QSet<QByteArray> files;
+        for (int k = firstFile; k < 4000; k += 7) {
+            QCOMPARE(::unlink(fx.path(order[k]).constData()), 0);
+            fx.file(order[k]);
+            files.insert(order[k]);
+        }
         QStringList before;
         for (const QByteArray& n : listed()) {
-            if (n == fileName)
+            if (files.contains(n))
                 break;
             before << QString::fromUtf8(n);
         }
-        if (before.size() < 1100)
-            QSKIP("this file system does not list the file late enough");
+        if (before.size() <= 1024)
+            QSKIP("this file system lists the new files early");
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral("(["));
+        RegExFilterScope scope(expression);
         TddCollection c;
         QVERIFY_THROWS_EXCEPTION(OvnError, c.ScanDir(fx.root(), true));
         QCOMPARE(names(c), before);
