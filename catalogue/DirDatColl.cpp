@@ -1,6 +1,7 @@
 #include "catalogue/DirDatColl.h"
 
 #include "catalogue/DirListing.h"
+#include "catalogue/MoveInOrder.h"
 #include "catalogue/NameKeyOrder.h"
 #include "catalogue/ScanEntryBuilder.h"
 #include "catalogue/TwoThreadScan.h"
@@ -16,30 +17,12 @@ inline unsigned char keyByte(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
-inline void prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    Q_UNUSED(p);
-#endif
-}
-
-// Appends the entries of first and second to to in the given order, which
-// counts second's positions from first.size(). The reads jump through
-// memory, so an entry a few steps ahead is fetched early.
-void appendInOrder(std::vector<TddItem>& to, std::vector<TddItem>& first,
-                   const std::vector<quint32>& order, std::vector<TddItem>* second = nullptr) {
-    constexpr size_t Ahead = 8;
-    const size_t split = first.size();
-    const auto at = [&](quint32 pos) -> TddItem& {
-        return pos < split ? first[pos] : (*second)[pos - split];
-    };
-    to.reserve(to.size() + order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k + Ahead < order.size())
-            prefetch(&at(order[k + Ahead]));
-        to.push_back(std::move(at(order[k])));
-    }
+// Appends the entries of from to to in the given order.
+void appendInOrder(std::vector<TddItem>& to, std::vector<TddItem>& from,
+                   const std::vector<quint32>& order) {
+    const size_t start = to.size();
+    to.resize(start + order.size());
+    MoveInOrder(to.data() + start, order.data(), order.size(), from);
 }
 
 void appendAll(std::vector<TddItem>& to, std::vector<TddItem>& from) {
@@ -141,11 +124,14 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
         return true;
     }
 
-    TScanEntryBuilder helper(path, relPath);
-    TTwoThreadScan(reader, allowHidden, own, helper).run(std::move(first), m_items);
+    // Copies of its own: the helper's entries share them, and counting the
+    // references of one string from two threads would cost more than this.
+    TScanEntryBuilder helper(QByteArray(path.constData(), path.size()),
+                             QByteArray(relPath.constData(), relPath.size()));
+    TTwoThreadScan scan(reader, allowHidden, own, helper);
+    scan.run(std::move(first), m_items);
     if (m_items.empty()) {
-        order = TNameKeyOrder::merged(own.order(), helper.order());
-        appendInOrder(m_items, own.items(), order, &helper.items());
+        scan.placeInOrder(m_items);
         return true;
     }
     // Appending to a filled catalogue: sort everything together.

@@ -1,6 +1,8 @@
 #include "catalogue/TwoThreadScan.h"
 
 #include "catalogue/DirListing.h"
+#include "catalogue/MoveInOrder.h"
+#include "catalogue/NameKeyOrder.h"
 #include "catalogue/ScanEntryBuilder.h"
 
 #include <system_error>
@@ -43,7 +45,7 @@ void TTwoThreadScan::publish(std::unique_ptr<TListedBatch> listed) {
 void TTwoThreadScan::run(std::unique_ptr<TListedBatch> first, std::vector<TddItem>& keptOnError) {
     publish(std::move(first));
     try {
-        m_helper = std::thread([this] { work(m_helperBuilder); });
+        m_helper = std::thread([this] { help(); });
     } catch (const std::system_error&) {
         // No second thread: this one builds everything.
     }
@@ -62,10 +64,47 @@ void TTwoThreadScan::run(std::unique_ptr<TListedBatch> first, std::vector<TddIte
     }
     m_wake.notify_all();
     work(m_own);
+    if (m_helper.joinable()) {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_helperIdle; });
+    }
+    if (m_failed.load(std::memory_order_relaxed)) {
+        stopHelper();
+        keepBeforeFailure(keptOnError);
+    }
+}
+
+void TTwoThreadScan::help() {
+    work(m_helperBuilder);
+    std::unique_lock lock(m_mutex);
+    m_helperIdle = true;
+    m_wake.notify_all();
+    m_wake.wait(lock, [this] { return m_placingReady || m_stop; });
+    if (!m_placingReady)
+        return;
+    lock.unlock();
+    MoveInOrder(m_placing.to, m_placing.order, m_placing.count, m_own.items(),
+                &m_helperBuilder.items());
+}
+
+void TTwoThreadScan::placeInOrder(std::vector<TddItem>& to) {
+    Q_ASSERT(to.empty());
+    const std::vector<quint32> order =
+        TNameKeyOrder::merged(m_own.order(), m_helperBuilder.order());
+    to.resize(order.size());
+    size_t mine = order.size();
+    if (m_helper.joinable()) {
+        mine /= 2;
+        {
+            std::lock_guard lock(m_mutex);
+            m_placing = {to.data() + mine, order.data() + mine, order.size() - mine};
+            m_placingReady = true;
+        }
+        m_wake.notify_all();
+    }
+    MoveInOrder(to.data(), order.data(), mine, m_own.items(), &m_helperBuilder.items());
     if (m_helper.joinable())
         m_helper.join();
-    if (m_failed.load(std::memory_order_relaxed))
-        keepBeforeFailure(keptOnError);
 }
 
 void TTwoThreadScan::work(TScanEntryBuilder& builder) {

@@ -34,6 +34,9 @@ public:
     // failing one are moved to keptOnError in listing order and the error is
     // thrown on, as a scan on one thread would leave them.
     void run(std::unique_ptr<TListedBatch> first, std::vector<TddItem>& keptOnError);
+    // After run(): moves the entries of both builders into the empty to, in
+    // catalogue order, half of them on the helper.
+    void placeInOrder(std::vector<TddItem>& to);
 
 private:
     struct Batch {
@@ -45,6 +48,7 @@ private:
     };
 
     void publish(std::unique_ptr<TListedBatch> listed);
+    void help();
     void work(TScanEntryBuilder& builder);
     void build(Batch& batch, TScanEntryBuilder& builder);
     void keepBeforeFailure(std::vector<TddItem>& kept);
@@ -60,6 +64,14 @@ private:
     size_t m_taken = 0;                            // batches handed out so far
     bool m_listed = false;
     bool m_stop = false;
+    bool m_helperIdle = false; // its batches are done, it waits to place
+    // The helper's part of placeInOrder, set once.
+    struct Placing {
+        TddItem* to = nullptr;
+        const quint32* order = nullptr;
+        size_t count = 0;
+    } m_placing;
+    bool m_placingReady = false;
     std::atomic<bool> m_failed{false};
     std::thread m_helper;
 };
