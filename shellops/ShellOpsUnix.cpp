@@ -8,8 +8,11 @@
 
 namespace {
 
-// Copies are flushed and put in place in batches of this size.
-constexpr int kBatchFiles = 1000;
+// Copies are flushed and put in place in batches of this size. A few large
+// flushes cost less than many small ones of the same data (10,000 small
+// files: a tenth of the whole copy); the bytes bound how long the window
+// waits for one flush.
+constexpr int kBatchFiles = 5000;
 constexpr qint64 kBatchBytes = qint64(128) << 20;
 
 bool moveAllToTrash(const QList<QByteArray>& paths) {
