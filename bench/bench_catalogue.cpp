@@ -1,9 +1,10 @@
 // Figures for the catalogue: ScanDir against a bare readdir + fstatat loop
 // over the same folder, and CompareColls on two large catalogues.
 //
-//   bench_catalogue [files=100000] [repetitions=7] [folder] [scan|compare]
+//   bench_catalogue [files=100000] [repetitions=7] [folder] [scan|compare|both]
 //
 // Without a folder it fills a temporary one with the given number of files.
+// "both" reads the folder twice at once, as a load reads its two sides.
 
 #include "catalogue/DirDatColl.h"
 #include "options/OptionClass.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <random>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -118,7 +120,35 @@ int main(int argc, char** argv) {
     TOptionClass options;
     Options = &options;
     options.setAktLinks(QFile::decodeName(dir));
+    options.setAktRechts(QFile::decodeName(dir));
 
+    if (only == "both") {
+        // Two bare loops at once against two scans at once.
+        bareLoop(dir);
+        RegExFilterScope scope(QStringLiteral(".*"));
+        TddCollection left, right;
+        std::vector<double> ratio;
+        for (int k = 0; k < reps; ++k) {
+            const double b = millisecondsOf([&] {
+                std::thread other([&] { bareLoop(dir); });
+                bareLoop(dir);
+                other.join();
+            });
+            left.Clear();
+            right.Clear();
+            const double s = millisecondsOf([&] {
+                std::thread other([&] { right.ScanDir(dir, false); });
+                left.ScanDir(dir, true);
+                other.join();
+            });
+            ratio.push_back(s / b);
+        }
+        std::sort(ratio.begin(), ratio.end());
+        std::printf("both sides at once, %d entries each: ScanDir against the bare loop, median "
+                    "of pairs %.2f\n",
+                    left.Count(), ratio[ratio.size() / 2]);
+        return 0;
+    }
     if (only != "compare") {
         // Bare loop and ScanDir alternate, so that a busy machine hits both
         // alike; the ratio is taken per pair.
