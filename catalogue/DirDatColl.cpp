@@ -102,8 +102,8 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
     const QByteArray relPath = TOptionClass::RelativePath(path, root);
     TScanEntryBuilder own(path, relPath);
     auto first = std::make_unique<TListedBatch>();
-    std::vector<quint32> order;
     if (!reader.read(*first, SmallFolder, allowHidden)) {
+        // All listed: built here, without a second thread.
         reader.resolve(*first);
         try {
             own.add(*first);
@@ -113,10 +113,9 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
             appendAll(m_items, own.items());
             throw;
         }
-        order = own.order().sorted();
         if (m_items.empty()) {
             // The emptied catalogue keeps its storage from the last scan.
-            appendInOrder(m_items, own.items(), order);
+            appendInOrder(m_items, own.items(), own.order().sorted());
             return true;
         }
         appendAll(m_items, own.items());
