@@ -10,7 +10,7 @@
 namespace {
 // Large enough that handing out costs nothing per entry, small enough that
 // the helper starts early and the two finish close together.
-constexpr size_t BatchEntries = 512;
+constexpr size_t BatchEntries = 1024;
 } // namespace
 
 TTwoThreadScan::TTwoThreadScan(TDirReader& reader, bool allowHidden, TScanEntryBuilder& own,
