@@ -30,7 +30,7 @@ private:
 // bytes, decoded for the match). Case-sensitive, greedy, white space literal
 // unless the expression says otherwise. Throws OvnError with the engine's
 // message for an invalid expression and for an empty one. With no filter
-// installed every name passes. It reuses one buffer, so only one thread at a
-// time may call it; ScanDir calls it from its helper thread while the scope
-// that installed the filter waits for the scan.
+// installed every name passes. Several threads may call it at once (the two
+// sides of a load, and the two threads of a large folder's scan) while the
+// scope that installed the filter waits for the scans.
 bool RegExFilterMatches(QByteArrayView name);
