@@ -4,6 +4,7 @@
 #include "catalogue/SharedBlock.h"
 
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -30,17 +31,50 @@ TScanEntryBuilder::TScanEntryBuilder(const QByteArray& path, const QByteArray& r
 }
 
 void TScanEntryBuilder::add(const TListedBatch& batch) {
-    for (const TListedBatch::Entry& l : batch.entries) {
+    // The filter first, in listing order. When it fails, the entries before
+    // the failing one are still built.
+    m_passing.clear();
+    std::exception_ptr error;
+    try {
+        for (size_t i = 0; i < batch.entries.size(); ++i) {
+            const TListedBatch::Entry& l = batch.entries[i];
+            // Folders are never filtered.
+            if (l.isDir || RegExFilterMatches(QByteArrayView(batch.name(l), l.nameLength)))
+                m_passing.push_back(quint32(i));
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+
+    // Names and file paths in one block, "path\0" or "name\0"; the texts of
+    // the files in another, "date\0size\0".
+    constexpr qsizetype MaxTextChars = 16 + 1 + 32 + 1;
+    qsizetype bytes = 0;
+    qsizetype chars = 0;
+    for (const quint32 i : m_passing) {
+        const TListedBatch::Entry& l = batch.entries[i];
+        bytes += (l.isDir ? 0 : m_dirWithSep.size()) + l.nameLength + 1;
+        chars += l.isDir ? 0 : MaxTextChars;
+    }
+    QByteArray names(bytes, Qt::Uninitialized);
+    QString texts(chars, Qt::Uninitialized);
+    char* const namesStart = names.data();
+    char16_t* const textsStart = reinterpret_cast<char16_t*>(texts.data());
+    char* p = namesStart;
+    char16_t* q = textsStart;
+
+    for (const quint32 i : m_passing) {
+        const TListedBatch::Entry& l = batch.entries[i];
         const char* name = batch.name(l);
-        // Folders are never filtered.
-        if (!l.isDir && !RegExFilterMatches(QByteArrayView(name, l.nameLength)))
-            continue;
         TddItem& item = m_items.emplace_back();
         item.ddRelPath = m_relPath;
         if (l.isDir) {
             item.ddItemTyp = TVerzeichnis;
             item.ddImageIdx = ImgFolder;
-            item.ddDatName = QByteArray(name, l.nameLength);
+            std::memcpy(p, name, l.nameLength);
+            p[l.nameLength] = 0;
+            item.ddDatName = SliceOfBlock(names, p - namesStart, l.nameLength);
+            p += l.nameLength + 1;
             m_times.convert(l.mtime, item.ddDatum, item.ddDatForm);
             item.ddSizeForm = m_folderSize;
             item.ddAllPath = m_path;
@@ -48,15 +82,29 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
             item.ddItemTyp = TDatei;
             item.ddImageIdx = ImgFile;
             item.ddGroesse = l.size;
+            const qsizetype dirLength = m_dirWithSep.size();
+            std::memcpy(p, m_dirWithSep.constData(), size_t(dirLength));
+            std::memcpy(p + dirLength, name, l.nameLength);
+            p[dirLength + l.nameLength] = 0;
+            item.ddAllPath = SliceOfBlock(names, p - namesStart, dirLength + l.nameLength);
+            item.ddDatName = SliceOfBlock(names, p - namesStart + dirLength, l.nameLength);
+            p += dirLength + l.nameLength + 1;
+
             const QStringView date = m_times.convert(l.mtime, item.ddDatum);
-            TextsInOneBlock(date, m_sizes.text(l.size), item.ddDatForm, item.ddSizeForm);
-            QByteArray all(m_dirWithSep.size() + l.nameLength, Qt::Uninitialized);
-            std::memcpy(all.data(), m_dirWithSep.constData(), size_t(m_dirWithSep.size()));
-            std::memcpy(all.data() + m_dirWithSep.size(), name, l.nameLength);
-            item.ddDatName = TailSharingBlock(all, l.nameLength);
-            item.ddAllPath = std::move(all);
+            std::memcpy(q, date.utf16(), size_t(date.size()) * sizeof(char16_t));
+            q[date.size()] = 0;
+            item.ddDatForm = SliceOfBlock(texts, q - textsStart, date.size());
+            q += date.size() + 1;
+            const QStringView size = m_sizes.text(l.size);
+            Q_ASSERT(date.size() + size.size() + 2 <= MaxTextChars);
+            std::memcpy(q, size.utf16(), size_t(size.size()) * sizeof(char16_t));
+            q[size.size()] = 0;
+            item.ddSizeForm = SliceOfBlock(texts, q - textsStart, size.size());
+            q += size.size() + 1;
         }
         m_order.add(item.ddItemTyp, name, l.nameLength);
     }
     m_order.sortAdded();
+    if (error)
+        std::rethrow_exception(error);
 }

@@ -32,4 +32,5 @@ private:
     TSizeFormatter m_sizes;
     std::vector<TddItem> m_items;
     TNameKeyOrder m_order;
+    std::vector<quint32> m_passing; // of the batch at hand
 };

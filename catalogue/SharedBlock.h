@@ -2,16 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringView>
 
-// Two strings of one entry in one heap block. The parts are ordinary
-// implicitly shared strings, each ending in a zero, and a change to either
-// copies it first; but a large scan makes, and emptying the catalogue frees,
-// half as many blocks, which is most of what building an entry costs.
+// The strings of many entries in one heap block each for bytes and for
+// texts. The parts are ordinary implicitly shared strings, each followed by
+// a zero, and a change to any copies it first (or, once it is the block's
+// last user, writes where the dead ones were); but a large scan makes, and
+// emptying the catalogue frees, two blocks per thousand entries instead of
+// two per entry, which was most of what building an entry cost.
 
-// The last length bytes of whole as a string that shares whole's block (the
-// name at the end of a full path).
-QByteArray TailSharingBlock(QByteArray& whole, qsizetype length);
-
-// first and second copied into one block, as "first\0second\0".
-void TextsInOneBlock(QStringView first, QStringView second, QString& firstOut, QString& secondOut);
+// length units of block from offset on, as a string sharing block's storage.
+QByteArray SliceOfBlock(QByteArray& block, qsizetype offset, qsizetype length);
+QString SliceOfBlock(QString& block, qsizetype offset, qsizetype length);
