@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Ordovin needs to build and test, when missing.
+# Installs the Debian packages Ordovin needs to build (and with --tests, to
+# run every test), when missing.
 set -euo pipefail
 
 packages=(
   g++ cmake git
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl-dev libglib2.0-dev
-  g++-mingw-w64-x86-64
-  ${ORDOVIN_EXTRA_PACKAGES:-}
 )
+if [ "${1:-}" = --tests ]; then
+  # The Windows shell code is checked by the cross compiler; the benchmark's
+  # generator, run in a tiny test, is a Python script.
+  packages+=(g++-mingw-w64-x86-64 python3)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
