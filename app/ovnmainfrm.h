@@ -18,6 +18,7 @@ class PairTreeView;
 class RowPairTree;
 class TddCollection;
 class SideScanner;
+class FolderReadAhead;
 class SingleInstance;
 class TdlgProfile;
 class TdlgProgramInfo;
@@ -182,6 +183,7 @@ private:
     bool m_shown = false;
     RowPairTree* m_rows = nullptr;
     std::unique_ptr<SideScanner> m_scanner;
+    FolderReadAhead* m_readAhead[2] = {nullptr, nullptr}; // set while a search runs
     bool SyncBusy = false;
     bool SelSyncBusy = false;
     bool m_searching = false;

@@ -1,5 +1,6 @@
 // Selection of the two trees, the counters under them and the search.
 #include "app/ErrorGuard.h"
+#include "app/FolderReadAhead.h"
 #include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
 #include "app/ovnmainfrm.h"
@@ -10,8 +11,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <thread>
 
 namespace {
 
@@ -172,10 +175,31 @@ void TovnMain::loadWholeHierarchy() {
     m_foldersRead = 0;
     m_searchStarted = QDateTime::currentMSecsSinceEpoch();
     m_lastProgress = m_searchStarted;
+    // Both hierarchies are read ahead at once, the left on a thread of its
+    // own; the loop below then only compares and adds rows.
+    FolderReadAhead readAhead[2];
+    {
+        RegExFilterScope filter(Options->aktFilter());
+        std::atomic<int> read{0};
+        std::thread left([&] {
+            readAhead[LeftSide].readSide(QFile::encodeName(Options->aktLinks()), true, read);
+        });
+        readAhead[RightSide].readSide(QFile::encodeName(Options->aktRechts()), false, read, [&] {
+            m_foldersRead = read;
+            showSearchProgress();
+        });
+        left.join();
+        m_foldersRead = read;
+    }
     struct Bulk {
-        RowPairTree* rows;
-        ~Bulk() { rows->endBulk(); }
-    } bulk{m_rows};
+        TovnMain* w;
+        ~Bulk() {
+            w->m_rows->endBulk();
+            w->m_readAhead[LeftSide] = w->m_readAhead[RightSide] = nullptr;
+        }
+    } bulk{this};
+    m_readAhead[LeftSide] = &readAhead[LeftSide];
+    m_readAhead[RightSide] = &readAhead[RightSide];
     m_rows->beginBulk();
     // Depth first, each folder before its children, so the rows come in tree order.
     std::vector<RowPair*> pending;

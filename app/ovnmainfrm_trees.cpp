@@ -1,6 +1,7 @@
 // Loading the two sides into the trees: profile choice, folder loading,
 // mirrored expansion and scrolling, context menus.
 #include "app/ErrorGuard.h"
+#include "app/FolderReadAhead.h"
 #include "app/OvnIcons.h"
 #include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
@@ -235,16 +236,31 @@ void TovnMain::LoadFolder(TreeSide, RowPair* row) {
     CollLinks->Clear();
     CollRchts->Clear();
     if (!isLoopFolder(LeftSide, row) && !isLoopFolder(RightSide, row)) {
-        RegExFilterScope filter(Options->aktFilter());
-        const SideScanner::Errors errors =
-            m_scanner->scan(*CollLinks, row->nd[LeftSide].folderPath(), *CollRchts,
-                            row->nd[RightSide].folderPath());
-        for (const std::exception_ptr& e : {errors.left, errors.right})
+        QByteArray pathL = row->nd[LeftSide].folderPath();
+        QByteArray pathR = row->nd[RightSide].folderPath();
+        // A search has read both hierarchies ahead; what it has not read is read now.
+        std::exception_ptr errL, errR;
+        if (!pathL.isEmpty() && m_readAhead[LeftSide] &&
+            m_readAhead[LeftSide]->take(pathL, *CollLinks, errL))
+            pathL.clear();
+        if (!pathR.isEmpty() && m_readAhead[RightSide] &&
+            m_readAhead[RightSide]->take(pathR, *CollRchts, errR))
+            pathR.clear();
+        if (!pathL.isEmpty() || !pathR.isEmpty()) {
+            ++m_foldersRead;
+            RegExFilterScope filter(Options->aktFilter());
+            const SideScanner::Errors errors =
+                m_scanner->scan(*CollLinks, pathL, *CollRchts, pathR);
+            if (!pathL.isEmpty())
+                errL = errors.left;
+            if (!pathR.isEmpty())
+                errR = errors.right;
+        }
+        for (const std::exception_ptr& e : {errL, errR})
             if (e)
                 std::rethrow_exception(e);
         CompareColls(*CollLinks, *CollRchts);
     }
-    ++m_foldersRead;
     AddChildRows(row);
     if (m_searching)
         showSearchProgress();

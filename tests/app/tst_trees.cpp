@@ -207,6 +207,23 @@ private slots:
         QCOMPARE(selectedNames(*w, LeftSide), QStringList{"older.txt"});
     }
 
+    void searchKeepsFoldersLoadedBefore() {
+        fx->dir(L("Open"));
+        fx->dir(L("Closed"));
+        fx->dir(L("Closed/Deep"));
+        fx->file(L("Open/a"), T);
+        fx->file(L("Closed/Deep/b"), T);
+        open();
+        w->trv_Links->expand(findRow(w->trv_Links, "Open"));
+        // Seen only after a reload: the search reads what was never opened.
+        fx->file(L("Open/late"), T);
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(shownRows(w->trv_Links),
+                 (QStringList{"Closed/", "  Deep/", "    b:b", "Open/", "  a:b"}));
+        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "    :x", "/", "  :x"}));
+        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"a", "b"}));
+    }
+
     void searchOnEqualSidesCountsNothing() {
         fx->dir(L("D"));
         fx->dir(R("D"));
