@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FolderPath.h"
 #include "app/RowPair.h"
 
 #include <QObject>
@@ -46,8 +47,7 @@ public:
 
     // Disk identity (device, inode) of folders already read, by side, for the
     // loop test; forgotten with the rows. The root pair stands for the root.
-    using FolderId = std::pair<quint64, quint64>;
-    std::unordered_map<const RowPair*, FolderId>& folderIds(TreeSide side) {
+    std::unordered_map<const RowPair*, FolderIdentity>& folderIds(TreeSide side) {
         return m_folderIds[side];
     }
 
@@ -60,6 +60,6 @@ private:
     RowPair m_root;
     SideTreeModel* m_models[2];
     std::vector<RowPair*> m_selected[2];
-    std::unordered_map<const RowPair*, FolderId> m_folderIds[2];
+    std::unordered_map<const RowPair*, FolderIdentity> m_folderIds[2];
     bool m_bulk = false;
 };

@@ -1,21 +1,7 @@
 #include "app/TddNodeData.h"
 
-namespace {
-
-void ensureSeparator(QByteArray& p) {
-    if (!p.endsWith('/'))
-        p += '/';
-}
-
-} // namespace
+#include "app/FolderPath.h"
 
 QByteArray TddNodeData::folderPath() const {
-    // A placeholder has no folder: never let it become "/".
-    if (ndDatName.isEmpty())
-        return {};
-    QByteArray p = ndAllPath;
-    ensureSeparator(p);
-    p += ndDatName;
-    ensureSeparator(p);
-    return p;
+    return FolderPathOf(ndAllPath, ndDatName);
 }

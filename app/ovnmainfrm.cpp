@@ -387,10 +387,6 @@ void TovnMain::resizeEvent(QResizeEvent* e) {
     FormResize();
 }
 
-void TovnMain::moveEvent(QMoveEvent* e) {
-    QWidget::moveEvent(e);
-}
-
 void TovnMain::FormResize() {
     const int w = frameGeometry().width() / 2;
     grb_LinkeSeite->setFixedWidth(w);

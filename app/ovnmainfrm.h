@@ -108,9 +108,6 @@ public:
     int SelectFilesToCopy(TreeSide side);
     PairTreeView* tree(TreeSide side) const { return side == LeftSide ? trv_Links : trv_Rchts; }
 
-    // Folders read by the running search, for its progress text.
-    int foldersRead() const { return m_foldersRead; }
-
     // The two dialogs, created after the main window and living as long as it.
     TdlgProgramInfo* dlgProgramInfo = nullptr;
     TdlgProfile* dlgProfile = nullptr;
@@ -142,7 +139,6 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void moveEvent(QMoveEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

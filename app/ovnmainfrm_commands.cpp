@@ -1,6 +1,7 @@
 // The six commands that change files: copy the selection to the other side,
 // move the selected files or one folder to the trash.
 #include "app/ErrorGuard.h"
+#include "app/FolderPath.h"
 #include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
 #include "app/ShellProgressDialog.h"
@@ -13,12 +14,6 @@
 #include <QFile>
 
 namespace {
-
-QByteArray withSeparator(QByteArray p) {
-    if (!p.endsWith('/'))
-        p += '/';
-    return p;
-}
 
 QByteArray rootOf(TreeSide side) {
     return QFile::encodeName(side == LeftSide ? Options->aktLinks() : Options->aktRechts());
@@ -68,7 +63,7 @@ QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
         }
         names.append(a->nd[side].ndDatName);
     }
-    return withSeparator(rootOf(other)) +
+    return WithSeparator(rootOf(other)) +
            TOptionClass::RelativePath(row->nd[side].ndAllPath, rootOf(side));
 }
 
@@ -146,7 +141,7 @@ void TovnMain::deleteFolder(TreeSide side) {
     RowPair* row = tree(side)->pairAt(PopupPos + QPoint(1, 1));
     if (!row || !row->nd[side].isFolder() || row->nd[side].ndDatName.isEmpty())
         return;
-    const QByteArray path = withSeparator(row->nd[side].ndAllPath) + row->nd[side].ndDatName;
+    const QByteArray path = WithSeparator(row->nd[side].ndAllPath) + row->nd[side].ndDatName;
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == LeftSide ? TOptionClass::QuestLDelDir() : TOptionClass::QuestRDelDir();

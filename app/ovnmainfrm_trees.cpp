@@ -1,6 +1,7 @@
 // Loading the two sides into the trees: profile choice, folder loading,
 // mirrored expansion and scrolling, context menus.
 #include "app/ErrorGuard.h"
+#include "app/FolderPath.h"
 #include "app/FolderReadAhead.h"
 #include "app/OvnIcons.h"
 #include "app/PairTreeView.h"
@@ -24,31 +25,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#endif
-
 namespace {
 
 QAction* menuItem(QMenu* menu, const char* name, const QString& text, int image) {
     QAction* a = menu->addAction(OvnIcons::button(image), text);
     a->setObjectName(QString::fromLatin1(name));
     return a;
-}
-
-bool folderIdOf(const QByteArray& path, RowPairTree::FolderId& id) {
-#ifdef Q_OS_WIN
-    // The C library gives no inode numbers there; no identity, no loop test.
-    Q_UNUSED(path);
-    Q_UNUSED(id);
-    return false;
-#else
-    struct stat st {};
-    if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
-        return false;
-    id = {quint64(st.st_dev), quint64(st.st_ino)};
-    return true;
-#endif
 }
 
 } // namespace
@@ -206,8 +188,8 @@ bool TovnMain::isLoopFolder(TreeSide side, RowPair* row) const {
     // ancestors' identities are remembered from their own reading: asking
     // the disk again for every ancestor of every folder costs a tenth of a search.
     auto& ids = m_rows->folderIds(side);
-    RowPairTree::FolderId folder;
-    if (!folderIdOf(row->nd[side].folderPath(), folder))
+    FolderIdentity folder;
+    if (!FolderIdentityOf(row->nd[side].folderPath(), folder))
         return false;
     ids[row] = folder;
     auto same = [&](const RowPair* a) {
@@ -217,8 +199,8 @@ bool TovnMain::isLoopFolder(TreeSide side, RowPair* row) const {
                 a != m_rows->root() ? a->nd[side].folderPath()
                                     : QFile::encodeName(side == LeftSide ? Options->aktLinks()
                                                                          : Options->aktRechts());
-            RowPairTree::FolderId id;
-            if (!folderIdOf(path, id))
+            FolderIdentity id;
+            if (!FolderIdentityOf(path, id))
                 return false;
             it = ids.emplace(a, id).first;
         }
