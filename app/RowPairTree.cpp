@@ -2,28 +2,67 @@
 
 #include "app/SideTreeModel.h"
 #include "catalogue/DirDatColl.h"
+#include "catalogue/SharedBlock.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// Moves the entry's texts into the row: the catalogue is refilled before
-// its next use, and moving spares two atomic counts per text and row.
-void takeEntry(TddItem& item, TddNodeData& nd) {
-    nd.ndItemTyp = item.ddItemTyp;
-    nd.ndImageIdx = item.ddImageIdx;
-    nd.ndDatName = std::move(item.ddDatName);
-    nd.ndDatum = item.ddDatum;
-    nd.ndDatForm = std::move(item.ddDatForm);
-    nd.ndGroesse = item.ddGroesse;
-    nd.ndAllPath = std::move(item.ddAllPath);
-    nd.ndRelPath = std::move(item.ddRelPath);
-    nd.ndChecked = item.ddChecked;
-    nd.ndFarbcode = item.ddFarbcode;
-    nd.ndLoaded = false;
-    if (item.ddItemTyp != TVerzeichnis)
-        nd.ndSizeForm = std::move(item.ddSizeForm);
-}
+// Takes one side's entries of a folder into its rows. Texts move over, the
+// catalogue is refilled before its next use; names are packed afresh into one
+// block per side, so the rows keep neither the catalogue's full paths nor the
+// names of equal files, which get no row.
+class EntryTaker {
+public:
+    // rows: the catalogue whose hidden entries get no row (the left one).
+    EntryTaker(TddCollection& coll, TddCollection& rows, int count) {
+        qsizetype bytes = 0;
+        for (int i = 0; i < count; ++i)
+            if (rows.Items(i).ddItemTyp != THidden)
+                bytes += coll.Items(i).ddDatName.size() + 1;
+        m_names = QByteArray(bytes, Qt::Uninitialized);
+        m_next = m_names.data();
+    }
+
+    void take(TddItem& item, TddNodeData& nd) {
+        nd.ndItemTyp = item.ddItemTyp;
+        nd.ndImageIdx = item.ddImageIdx;
+        const qsizetype length = item.ddDatName.size();
+        std::memcpy(m_next, item.ddDatName.constData(), size_t(length));
+        m_next[length] = 0;
+        nd.ndDatName = SliceOfBlock(m_names, m_next - m_names.constData(), length);
+        m_next += length + 1;
+        nd.ndDatum = item.ddDatum;
+        nd.ndDatForm = std::move(item.ddDatForm);
+        nd.ndGroesse = item.ddGroesse;
+        nd.ndDirPath = item.ddItemTyp == TVerzeichnis ? std::move(item.ddAllPath) : dirOf(item);
+        nd.ndRelPath = std::move(item.ddRelPath);
+        nd.ndChecked = item.ddChecked;
+        nd.ndFarbcode = item.ddFarbcode;
+        nd.ndLoaded = false;
+        if (item.ddItemTyp != TVerzeichnis)
+            nd.ndSizeForm = std::move(item.ddSizeForm);
+    }
+
+private:
+    // The directory of a file entry: its path without the name, shared by
+    // the files of the folder.
+    QByteArray dirOf(const TddItem& file) {
+        const QByteArray& path = file.ddAllPath;
+        const QByteArray& name = file.ddDatName;
+        if (name.isEmpty())
+            return path;
+        const qsizetype dirLength = path.size() - name.size();
+        if (m_fileDir.size() != dirLength || !path.startsWith(m_fileDir) || !path.endsWith(name))
+            m_fileDir = path.left(std::max<qsizetype>(dirLength, 0));
+        return m_fileDir;
+    }
+
+    QByteArray m_names;
+    char* m_next = nullptr;
+    QByteArray m_fileDir;
+};
 
 } // namespace
 
@@ -75,6 +114,8 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
         for (SideTreeModel* m : m_models)
             m->beginInsert(parent, first, first + added - 1);
     parent->children.reserve(parent->children.size() + size_t(added));
+    EntryTaker leftTaker(left, left, n);
+    EntryTaker rightTaker(right, left, n);
     for (int i = 0; i < n; ++i) {
         TddItem& a = left.Items(i);
         if (a.ddItemTyp == THidden)
@@ -88,8 +129,8 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
             pair->hasChildren[LeftSide] = !a.ddDatName.isEmpty();
             pair->hasChildren[RightSide] = !b.ddDatName.isEmpty();
         }
-        takeEntry(a, pair->nd[LeftSide]);
-        takeEntry(b, pair->nd[RightSide]);
+        leftTaker.take(a, pair->nd[LeftSide]);
+        rightTaker.take(b, pair->nd[RightSide]);
         parent->children.push_back(std::move(pair));
     }
     if (!m_bulk)

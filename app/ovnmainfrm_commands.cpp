@@ -50,8 +50,9 @@ QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
     // must replace readme.txt, not land beside it.
     const TreeSide other = otherSide(side);
     const TddNodeData& partner = row->nd[other];
-    if (partner.ndItemTyp == TDatei && partner.ndFarbcode != TGrau && !partner.ndAllPath.isEmpty())
-        return partner.ndAllPath;
+    if (partner.ndItemTyp == TDatei && partner.ndFarbcode != TGrau &&
+        !partner.ndAllPath().isEmpty())
+        return partner.ndAllPath();
     QByteArrayList names{row->nd[side].ndDatName};
     for (RowPair* a = row->parent; a && a != m_rows->root(); a = a->parent) {
         if (!a->nd[other].ndDatName.isEmpty()) {
@@ -64,7 +65,7 @@ QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
         names.append(a->nd[side].ndDatName);
     }
     return WithSeparator(rootOf(other)) +
-           TOptionClass::RelativePath(row->nd[side].ndAllPath, rootOf(side));
+           TOptionClass::RelativePath(row->nd[side].ndAllPath(), rootOf(side));
 }
 
 void TovnMain::mpuCopyLeftToRghtClick() {
@@ -103,8 +104,8 @@ void TovnMain::copyFiles(TreeSide side) {
             const TddNodeData& nd = row->nd[side];
             if (nd.ndFarbcode == TRot && !Options->AllowNewerFiles())
                 throw OvnError(TOptionClass::ErrOldOvNew() +
-                               QString::fromUtf8(TOptionClass::RelativePath(nd.ndAllPath, root)));
-            SrcList.append(nd.ndAllPath);
+                               QString::fromUtf8(TOptionClass::RelativePath(nd.ndAllPath(), root)));
+            SrcList.append(nd.ndAllPath());
             DstList.append(copyTarget(side, row));
         }
         EnablePanels(false);
@@ -125,7 +126,7 @@ void TovnMain::deleteFiles(TreeSide side) {
     runCommand([&] {
         SrcList.clear();
         for (RowPair* row : selectedFileRows(side))
-            SrcList.append(row->nd[side].ndAllPath);
+            SrcList.append(row->nd[side].ndAllPath());
         EnablePanels(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Trash);
         ShellDeleteFiles(SrcList);
@@ -141,7 +142,7 @@ void TovnMain::deleteFolder(TreeSide side) {
     RowPair* row = tree(side)->pairAt(PopupPos + QPoint(1, 1));
     if (!row || !row->nd[side].isFolder() || row->nd[side].ndDatName.isEmpty())
         return;
-    const QByteArray path = WithSeparator(row->nd[side].ndAllPath) + row->nd[side].ndDatName;
+    const QByteArray path = WithSeparator(row->nd[side].ndAllPath()) + row->nd[side].ndDatName;
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == LeftSide ? TOptionClass::QuestLDelDir() : TOptionClass::QuestRDelDir();

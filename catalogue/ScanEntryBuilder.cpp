@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <exception>
+#include <string>
 
 namespace {
 
@@ -47,21 +48,17 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
     }
 
     // Names and file paths in one block, "path\0" or "name\0"; the texts of
-    // the files in another, "date\0size\0".
-    constexpr qsizetype MaxTextChars = 16 + 1 + 32 + 1;
+    // the files in another, "date\0size\0", sized exactly: the rows keep it.
     qsizetype bytes = 0;
-    qsizetype chars = 0;
     for (const quint32 i : m_passing) {
         const TListedBatch::Entry& l = batch.entries[i];
         bytes += (l.isDir ? 0 : m_dirWithSep.size()) + l.nameLength + 1;
-        chars += l.isDir ? 0 : MaxTextChars;
     }
     QByteArray names(bytes, Qt::Uninitialized);
-    QString texts(chars, Qt::Uninitialized);
     char* const namesStart = names.data();
-    char16_t* const textsStart = reinterpret_cast<char16_t*>(texts.data());
     char* p = namesStart;
-    char16_t* q = textsStart;
+    m_texts.clear();
+    const size_t firstNew = m_items.size();
 
     for (const quint32 i : m_passing) {
         const TListedBatch::Entry& l = batch.entries[i];
@@ -89,20 +86,33 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
             item.ddAllPath = SliceOfBlock(names, p - namesStart, dirLength + l.nameLength);
             item.ddDatName = SliceOfBlock(names, p - namesStart + dirLength, l.nameLength);
             p += dirLength + l.nameLength + 1;
-
+            // Collected first, placed once their total length is known.
             const QStringView date = m_times.convert(l.mtime, item.ddDatum);
-            std::memcpy(q, date.utf16(), size_t(date.size()) * sizeof(char16_t));
-            q[date.size()] = 0;
-            item.ddDatForm = SliceOfBlock(texts, q - textsStart, date.size());
-            q += date.size() + 1;
+            m_texts.insert(m_texts.end(), date.utf16(), date.utf16() + date.size());
+            m_texts.push_back(0);
             const QStringView size = m_sizes.text(l.size);
-            Q_ASSERT(date.size() + size.size() + 2 <= MaxTextChars);
-            std::memcpy(q, size.utf16(), size_t(size.size()) * sizeof(char16_t));
-            q[size.size()] = 0;
-            item.ddSizeForm = SliceOfBlock(texts, q - textsStart, size.size());
-            q += size.size() + 1;
+            m_texts.insert(m_texts.end(), size.utf16(), size.utf16() + size.size());
+            m_texts.push_back(0);
         }
         m_order.add(item.ddItemTyp, name, l.nameLength);
+    }
+
+    if (!m_texts.empty()) {
+        QString texts(qsizetype(m_texts.size()), Qt::Uninitialized);
+        char16_t* const start = reinterpret_cast<char16_t*>(texts.data());
+        std::memcpy(start, m_texts.data(), m_texts.size() * sizeof(char16_t));
+        const char16_t* q = start;
+        for (size_t k = firstNew; k < m_items.size(); ++k) {
+            TddItem& item = m_items[k];
+            if (item.ddItemTyp == TVerzeichnis)
+                continue;
+            const qsizetype dateLength = qsizetype(std::char_traits<char16_t>::length(q));
+            item.ddDatForm = SliceOfBlock(texts, q - start, dateLength);
+            q += dateLength + 1;
+            const qsizetype sizeLength = qsizetype(std::char_traits<char16_t>::length(q));
+            item.ddSizeForm = SliceOfBlock(texts, q - start, sizeLength);
+            q += sizeLength + 1;
+        }
     }
     m_order.sortAdded();
     if (error)

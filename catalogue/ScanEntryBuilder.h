@@ -33,4 +33,5 @@ private:
     std::vector<TddItem> m_items;
     TNameKeyOrder m_order;
     std::vector<quint32> m_passing; // of the batch at hand
+    std::vector<char16_t> m_texts;  // of the batch at hand
 };
