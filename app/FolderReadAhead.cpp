@@ -1,55 +1,78 @@
 #include "app/FolderReadAhead.h"
 
-#include "app/FolderPath.h"
-
 #include <algorithm>
+#include <iterator>
 #include <utility>
-#include <vector>
 
-void FolderReadAhead::readSide(const QByteArray& root, bool leftSide, std::atomic<int>& foldersRead,
-                               const std::function<void()>& afterFolder) {
-    struct Pending {
-        QByteArray path;
-        std::vector<FolderIdentity> ancestors; // including the folder itself
-    };
-    std::vector<Pending> pending;
-    FolderIdentity rootId;
-    pending.push_back({root, {}});
-    if (FolderIdentityOf(root, rootId))
-        pending.back().ancestors.push_back(rootId);
-    while (!pending.empty()) {
-        Pending folder = std::move(pending.back());
+FolderReadAhead::~FolderReadAhead() {
+    m_stop = true;
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void FolderReadAhead::start(std::vector<Start> folders, bool leftSide,
+                            std::atomic<int>& foldersRead) {
+    // Depth first from a stack: the first folder on top.
+    std::reverse(folders.begin(), folders.end());
+    m_thread = std::thread([this, folders = std::move(folders), leftSide, &foldersRead]() mutable {
+        try {
+            read(std::move(folders), leftSide, foldersRead);
+        } catch (...) {
+            // Out of memory or the like: what was not read is read by the window.
+        }
+        const std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_arrived.notify_all();
+    });
+}
+
+void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
+                           std::atomic<int>& foldersRead) {
+    std::vector<Start> children;
+    while (!pending.empty() && !m_stop) {
+        Start folder = std::move(pending.back());
         pending.pop_back();
-        Folder& read = m_folders[folder.path == root ? WithSeparator(root) : folder.path];
         ++foldersRead;
-        if (afterFolder)
-            afterFolder();
+        Folder read;
         try {
             read.coll.ScanDir(folder.path, leftSide);
         } catch (...) {
             // Kept for the moment the window reaches this folder; nothing below is read.
             read.error = std::current_exception();
-            continue;
         }
-        for (const TddItem& item : read.coll) {
-            if (item.ddItemTyp != TVerzeichnis || item.ddDatName.isEmpty())
-                continue;
-            QByteArray child = FolderPathOf(item.ddAllPath, item.ddDatName);
-            FolderIdentity id;
-            std::vector<FolderIdentity> chain = folder.ancestors;
-            if (FolderIdentityOf(child, id)) {
-                if (std::find(chain.begin(), chain.end(), id) != chain.end())
-                    continue; // a link back up the tree: read, not entered
-                chain.push_back(id);
+        children.clear();
+        if (!read.error) {
+            for (const TddItem& item : read.coll) {
+                if (item.ddItemTyp != TVerzeichnis || item.ddDatName.isEmpty())
+                    continue;
+                QByteArray child = FolderPathOf(item.ddAllPath, item.ddDatName);
+                FolderIdentity id;
+                std::vector<FolderIdentity> chain = folder.ancestors;
+                if (FolderIdentityOf(child, id)) {
+                    if (std::find(chain.begin(), chain.end(), id) != chain.end())
+                        continue; // a link back up the tree: read, not entered
+                    chain.push_back(id);
+                }
+                children.push_back({std::move(child), std::move(chain)});
             }
-            pending.push_back({std::move(child), std::move(chain)});
         }
+        std::move(children.rbegin(), children.rend(), std::back_inserter(pending));
+        const std::lock_guard lock(m_mutex);
+        m_folders.insert_or_assign(std::move(folder.path), std::move(read));
+        m_arrived.notify_all();
     }
 }
 
 bool FolderReadAhead::take(const QByteArray& folderPath, TddCollection& coll,
                            std::exception_ptr& error) {
-    auto it = m_folders.find(folderPath);
+    if (!m_thread.joinable())
+        return false;
+    std::unique_lock lock(m_mutex);
+    auto it = m_folders.end();
+    m_arrived.wait(lock, [&] {
+        it = m_folders.find(folderPath);
+        return it != m_folders.end() || m_done;
+    });
     if (it == m_folders.end())
         return false;
     coll = std::move(it->second.coll);

@@ -1,33 +1,46 @@
 #pragma once
 
+#include "app/FolderPath.h"
 #include "catalogue/DirDatColl.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
-#include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 // A search reads every folder of both sides. Each side's folders do not
-// depend on the other side's, so the two hierarchies are read ahead at the
-// same time, one per thread, before the window compares them folder by
-// folder. A folder is read exactly as a folder load reads it; a folder
-// that leads back into one of its ancestors is read but not entered.
+// depend on the other side's, so each side is read on a thread of its own
+// while the window compares what has arrived, folder by folder. A folder is
+// read exactly as a folder load reads it; a folder that leads back into one
+// of its ancestors is read but not entered. Folders are read in the order
+// the window asks for them, so few wait in memory.
 class FolderReadAhead {
 public:
-    // Reads every folder below root (root included) on one side and counts
-    // each in foldersRead; afterFolder, when given, runs after each on the
-    // reading thread. The caller installs the file-name filter first.
-    void readSide(const QByteArray& root, bool leftSide, std::atomic<int>& foldersRead,
-                  const std::function<void()>& afterFolder = {});
+    struct Start {
+        QByteArray path; // full path with a trailing separator
+        std::vector<FolderIdentity> ancestors; // including the folder itself
+    };
 
-    // Moves the catalogue read for folderPath (a folder's full path with a
-    // trailing separator) into coll, or hands over the error its reading
-    // raised. False when the folder was not read ahead.
+    FolderReadAhead() = default;
+    // Stops reading after the folder at hand.
+    ~FolderReadAhead();
+    FolderReadAhead(const FolderReadAhead&) = delete;
+    FolderReadAhead& operator=(const FolderReadAhead&) = delete;
+
+    // Starts reading the given folders and everything below them, depth first
+    // in the given order, counting each folder in foldersRead. The caller
+    // installs the file-name filter first and keeps it until this is gone.
+    void start(std::vector<Start> folders, bool leftSide, std::atomic<int>& foldersRead);
+
+    // Waits until folderPath (a folder's full path with a trailing separator)
+    // is read, then moves its catalogue into coll, or hands over the error
+    // its reading raised. False when the folder is not read ahead.
     bool take(const QByteArray& folderPath, TddCollection& coll, std::exception_ptr& error);
-
-    int folderCount() const { return int(m_folders.size()); }
 
 private:
     struct Folder {
@@ -37,5 +50,13 @@ private:
     struct PathHash {
         size_t operator()(const QByteArray& p) const { return qHash(p); }
     };
-    std::unordered_map<QByteArray, Folder, PathHash> m_folders;
+
+    void read(std::vector<Start> pending, bool leftSide, std::atomic<int>& foldersRead);
+
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::unordered_map<QByteArray, Folder, PathHash> m_folders; // read, not yet taken
+    bool m_done = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/FolderReadAhead.h"
 #include "app/RowPair.h"
 
 #include <QPoint>
 #include <QWidget>
+#include <atomic>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +21,6 @@ class PairTreeView;
 class RowPairTree;
 class TddCollection;
 class SideScanner;
-class FolderReadAhead;
 class SingleInstance;
 class TdlgProfile;
 class TdlgProgramInfo;
@@ -165,6 +167,7 @@ private:
     void resetSelectionAfterReload();
     void findFiles(TreeSide side);
     void loadWholeHierarchy();
+    std::vector<FolderReadAhead::Start> topFolders(TreeSide side) const;
     bool isLoopFolder(TreeSide side, RowPair* row) const;
     void showSearchProgress();
     void copyFiles(TreeSide side);
@@ -183,7 +186,7 @@ private:
     bool SyncBusy = false;
     bool SelSyncBusy = false;
     bool m_searching = false;
-    int m_foldersRead = 0;
+    std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead
     qint64 m_searchStarted = 0;
     qint64 m_lastProgress = 0;
 };

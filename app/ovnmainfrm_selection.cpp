@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <thread>
 
 namespace {
 
@@ -175,22 +174,13 @@ void TovnMain::loadWholeHierarchy() {
     m_foldersRead = 0;
     m_searchStarted = QDateTime::currentMSecsSinceEpoch();
     m_lastProgress = m_searchStarted;
-    // Both hierarchies are read ahead at once, the left on a thread of its
-    // own; the loop below then only compares and adds rows.
+    // Each side is read on a thread of its own, in the order the loop below
+    // asks for the folders, while the loop compares and adds rows. The
+    // filter stays installed until both threads have stopped.
+    RegExFilterScope filter(Options->aktFilter());
     FolderReadAhead readAhead[2];
-    {
-        RegExFilterScope filter(Options->aktFilter());
-        std::atomic<int> read{0};
-        std::thread left([&] {
-            readAhead[LeftSide].readSide(QFile::encodeName(Options->aktLinks()), true, read);
-        });
-        readAhead[RightSide].readSide(QFile::encodeName(Options->aktRechts()), false, read, [&] {
-            m_foldersRead = read;
-            showSearchProgress();
-        });
-        left.join();
-        m_foldersRead = read;
-    }
+    for (TreeSide side : {LeftSide, RightSide})
+        readAhead[side].start(topFolders(side), side == LeftSide, m_foldersRead);
     struct Bulk {
         TovnMain* w;
         ~Bulk() {
@@ -228,6 +218,31 @@ void TovnMain::loadWholeHierarchy() {
     }
 }
 
+std::vector<FolderReadAhead::Start> TovnMain::topFolders(TreeSide side) const {
+    // The folders of the first level, which the profile load has listed.
+    std::vector<FolderReadAhead::Start> folders;
+    const QByteArray root =
+        QFile::encodeName(side == LeftSide ? Options->aktLinks() : Options->aktRechts());
+    FolderIdentity rootId;
+    const bool haveRootId = FolderIdentityOf(root, rootId);
+    for (const auto& row : m_rows->root()->children) {
+        const TddNodeData& nd = row->nd[side];
+        if (!nd.isFolder() || nd.ndDatName.isEmpty())
+            continue;
+        FolderReadAhead::Start folder{nd.folderPath(), {}};
+        if (haveRootId)
+            folder.ancestors.push_back(rootId);
+        FolderIdentity id;
+        if (FolderIdentityOf(folder.path, id)) {
+            if (haveRootId && id == rootId)
+                continue; // a link to the root: shown, not entered
+            folder.ancestors.push_back(id);
+        }
+        folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
 int TovnMain::SelectFilesToCopy(TreeSide side) {
     RowPairTree::forEach(m_rows->root(), [&](RowPair* row) {
         const TddNodeData& nd = row->nd[side];
@@ -244,6 +259,6 @@ void TovnMain::showSearchProgress() {
     m_lastProgress = now;
     lab_AnzLeft->setText(PascalFormat(
         QCoreApplication::translate("ovnmainfrm", "%d Ordner gelesen …", "rs_ordner_gelesen"),
-        {QString::number(m_foldersRead)}));
+        {QString::number(m_foldersRead.load())}));
     lab_AnzLeft->repaint();
 }

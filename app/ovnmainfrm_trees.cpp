@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <optional>
 
 namespace {
 
@@ -230,7 +231,11 @@ void TovnMain::LoadFolder(TreeSide, RowPair* row) {
             pathR.clear();
         if (!pathL.isEmpty() || !pathR.isEmpty()) {
             ++m_foldersRead;
-            RegExFilterScope filter(Options->aktFilter());
+            // During a search the filter is installed for the threads reading
+            // ahead; replacing it here would pull it from under them.
+            std::optional<RegExFilterScope> filter;
+            if (!m_readAhead[LeftSide])
+                filter.emplace(Options->aktFilter());
             const SideScanner::Errors errors =
                 m_scanner->scan(*CollLinks, pathL, *CollRchts, pathR);
             if (!pathL.isEmpty())
