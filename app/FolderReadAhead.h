@@ -22,7 +22,7 @@
 class FolderReadAhead {
 public:
     struct Start {
-        QByteArray path; // full path with a trailing separator
+        QByteArray path;                       // full path with a trailing separator
         std::vector<FolderIdentity> ancestors; // including the folder itself
     };
 

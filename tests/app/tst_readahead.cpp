@@ -1,0 +1,100 @@
+#include "DirFixture.h"
+#include "TestEnv.h"
+#include "app/FolderReadAhead.h"
+#include "catalogue/RegExFilter.h"
+#include "options/OptionClass.h"
+
+#include <atomic>
+
+// Reading one side's folders on a thread while the window takes them.
+class TestReadAhead : public QObject {
+    Q_OBJECT
+
+    static QStringList namesOf(TddCollection& coll) {
+        QStringList names;
+        for (const TddItem& item : coll)
+            names << QString::fromUtf8(item.ddDatName);
+        return names;
+    }
+
+    static FolderReadAhead::Start startAt(const QByteArray& path) {
+        return {path.endsWith('/') ? path : path + '/', {}};
+    }
+
+    TOptionClass m_options;
+
+private slots:
+    void initTestCase() { Options = &m_options; }
+    void cleanupTestCase() { Options = nullptr; }
+    void foldersArriveAsAListingReadsThem() {
+        DirFixture fx;
+        fx.dir("A");
+        fx.dir("A/Deep");
+        fx.file("A/Deep/x");
+        fx.file("A/a");
+        fx.dir("B");
+        fx.file("B/b");
+        RegExFilterScope filter(QStringLiteral(".*"));
+        std::atomic<int> read{0};
+        FolderReadAhead ahead;
+        ahead.start({startAt(fx.path("A")), startAt(fx.path("B"))}, true, read);
+
+        TddCollection coll;
+        std::exception_ptr error;
+        QVERIFY(ahead.take(fx.path("A/"), coll, error));
+        QVERIFY(!error);
+        QCOMPARE(namesOf(coll), (QStringList{"Deep", "a"}));
+        QVERIFY(ahead.take(fx.path("A/Deep/"), coll, error));
+        QCOMPARE(namesOf(coll), QStringList{"x"});
+        QVERIFY(ahead.take(fx.path("B/"), coll, error));
+        QCOMPARE(namesOf(coll), QStringList{"b"});
+        QCOMPARE(read.load(), 3);
+        // Taken once only; a folder outside is not waited for for ever.
+        QVERIFY(!ahead.take(fx.path("A/"), coll, error));
+        QVERIFY(!ahead.take(fx.path("elsewhere/"), coll, error));
+    }
+
+    void aFilterErrorWaitsForItsFolder() {
+        DirFixture fx;
+        fx.dir("A");
+        fx.dir("A/Below");
+        fx.file("A/f");
+        RegExFilterScope filter(QStringLiteral("("));
+        std::atomic<int> read{0};
+        FolderReadAhead ahead;
+        ahead.start({startAt(fx.path("A"))}, true, read);
+        TddCollection coll;
+        std::exception_ptr error;
+        QVERIFY(ahead.take(fx.path("A/"), coll, error));
+        QVERIFY(error);
+        // Nothing below a folder that failed is read.
+        QVERIFY(!ahead.take(fx.path("A/Below/"), coll, error));
+    }
+
+    void nothingStartedMeansNothingToWaitFor() {
+        FolderReadAhead ahead;
+        TddCollection coll;
+        std::exception_ptr error;
+        QVERIFY(!ahead.take("/tmp/", coll, error));
+    }
+
+    void droppingItWhileReadingStops() {
+        DirFixture fx;
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray d = "D" + QByteArray::number(i);
+            fx.dir(d);
+            fx.dir(d + "/E");
+        }
+        RegExFilterScope filter(QStringLiteral(".*"));
+        std::atomic<int> read{0};
+        {
+            FolderReadAhead ahead;
+            ahead.start({startAt(fx.root())}, true, read);
+        }
+        // Joined, not crashed or hung; how far it got is up to the scheduler.
+        QVERIFY(read.load() <= 401);
+    }
+};
+
+OVN_TEST_MAIN_CORE(TestReadAhead)
+#include "tst_readahead.moc"
