@@ -15,15 +15,8 @@ namespace {
 // names of equal files, which get no row.
 class EntryTaker {
 public:
-    // rows: the catalogue whose hidden entries get no row (the left one).
-    EntryTaker(TddCollection& coll, TddCollection& rows, int count) {
-        qsizetype bytes = 0;
-        for (int i = 0; i < count; ++i)
-            if (rows.Items(i).ddItemTyp != THidden)
-                bytes += coll.Items(i).ddDatName.size() + 1;
-        m_names = QByteArray(bytes, Qt::Uninitialized);
-        m_next = m_names.data();
-    }
+    explicit EntryTaker(qsizetype nameBytes)
+        : m_names(nameBytes, Qt::Uninitialized), m_next(m_names.data()) {}
 
     void take(TddItem& item, TddNodeData& nd) {
         nd.ndItemTyp = item.ddItemTyp;
@@ -64,6 +57,27 @@ private:
     QByteArray m_fileDir;
 };
 
+constexpr size_t PrefetchAhead = 8;
+
+void prefetchName(const TddItem& item) {
+#if defined(__GNUC__)
+    __builtin_prefetch(item.ddAllPath.constData());
+    __builtin_prefetch(item.ddDatName.constData());
+#else
+    Q_UNUSED(item);
+#endif
+}
+
+void prefetchEntry(const TddItem& item) {
+#if defined(__GNUC__)
+    const char* p = reinterpret_cast<const char*>(&item);
+    for (size_t line = 0; line < sizeof(TddItem); line += 64)
+        __builtin_prefetch(p + line);
+#else
+    Q_UNUSED(item);
+#endif
+}
+
 } // namespace
 
 RowPairTree::RowPairTree(QObject* parent) : QObject(parent) {
@@ -103,34 +117,56 @@ void RowPairTree::endBulk() {
 }
 
 void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& right) {
-    const int n = std::min(left.Count(), right.Count());
-    int added = 0;
-    for (int i = 0; i < n; ++i)
-        added += left.Items(i).ddItemTyp != THidden;
+    const size_t n = size_t(std::min(left.Count(), right.Count()));
+    if (n == 0)
+        return;
+    TddItem* const a = &*left.begin();
+    TddItem* const b = &*right.begin();
+    // One pass for the sizes: a large folder's entries do not stay in the
+    // cache, so every pass over them is paid in full.
+    size_t added = 0;
+    qsizetype bytesL = 0;
+    qsizetype bytesR = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i].ddItemTyp == THidden)
+            continue;
+        ++added;
+        bytesL += a[i].ddDatName.size() + 1;
+        bytesR += b[i].ddDatName.size() + 1;
+    }
     if (added == 0)
         return;
     const int first = int(parent->children.size());
     if (!m_bulk)
         for (SideTreeModel* m : m_models)
-            m->beginInsert(parent, first, first + added - 1);
-    parent->children.reserve(parent->children.size() + size_t(added));
-    EntryTaker leftTaker(left, left, n);
-    EntryTaker rightTaker(right, left, n);
-    for (int i = 0; i < n; ++i) {
-        TddItem& a = left.Items(i);
-        if (a.ddItemTyp == THidden)
+            m->beginInsert(parent, first, first + int(added) - 1);
+    parent->children.reserve(parent->children.size() + added);
+    EntryTaker leftTaker(bytesL);
+    EntryTaker rightTaker(bytesR);
+    for (size_t i = 0; i < n; ++i) {
+        // The names lie in listing order, the entries in catalogue order:
+        // in a large folder each name is a jump through memory, so the
+        // names a few entries ahead are fetched early.
+        if (i + 2 * PrefetchAhead < n) {
+            prefetchEntry(a[i + 2 * PrefetchAhead]);
+            prefetchEntry(b[i + 2 * PrefetchAhead]);
+        }
+        if (i + PrefetchAhead < n) {
+            prefetchName(a[i + PrefetchAhead]);
+            prefetchName(b[i + PrefetchAhead]);
+        }
+        if (a[i].ddItemTyp == THidden)
             continue;
-        TddItem& b = right.Items(i);
         auto pair = std::make_unique<RowPair>();
         pair->parent = parent;
         pair->row = int(parent->children.size());
-        if (a.ddItemTyp == TVerzeichnis) {
+        if (a[i].ddItemTyp == TVerzeichnis) {
             // A placeholder folder gets no expand button.
-            pair->hasChildren[LeftSide] = !a.ddDatName.isEmpty();
-            pair->hasChildren[RightSide] = !b.ddDatName.isEmpty();
+            pair->hasChildren[LeftSide] = !a[i].ddDatName.isEmpty();
+            pair->hasChildren[RightSide] = !b[i].ddDatName.isEmpty();
         }
-        leftTaker.take(a, pair->nd[LeftSide]);
-        rightTaker.take(b, pair->nd[RightSide]);
+        leftTaker.take(a[i], pair->nd[LeftSide]);
+        rightTaker.take(b[i], pair->nd[RightSide]);
         parent->children.push_back(std::move(pair));
     }
     if (!m_bulk)
