@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-bool IgnoreHourShift = true;
-bool IgnoreSmallDiff = true;
+std::atomic<bool> IgnoreHourShift{true};
+std::atomic<bool> IgnoreSmallDiff{true};
 
 qint64 CompareDates(double a, double b) {
     // Half a millisecond absorbs the rounding of the day fractions.

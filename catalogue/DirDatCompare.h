@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QtGlobal>
+#include <atomic>
 
 class TddCollection;
 
 // Date tolerances of the comparison; every catalogue construction turns
-// both on, and nothing turns them off.
-extern bool IgnoreHourShift; // one hour apart counts as equal (DST, FAT)
-extern bool IgnoreSmallDiff; // under 3 seconds apart counts as equal
+// both on, and nothing turns them off. Atomic: collections are made on
+// the threads that read ahead too.
+extern std::atomic<bool> IgnoreHourShift; // one hour apart counts as equal (DST, FAT)
+extern std::atomic<bool> IgnoreSmallDiff; // under 3 seconds apart counts as equal
 
 // -1 when a counts as older than b, 1 when newer, 0 when equal within the
 // tolerances. Times are TDateTime values (days).
