@@ -58,8 +58,12 @@ void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
         }
         std::move(children.rbegin(), children.rend(), std::back_inserter(pending));
         const std::lock_guard lock(m_mutex);
+        // Woken only for the folder it waits for: a wake-up per folder cost
+        // more than comparing most folders.
+        const bool wanted = m_wanted && *m_wanted == folder.path;
         m_folders.insert_or_assign(std::move(folder.path), std::move(read));
-        m_arrived.notify_all();
+        if (wanted)
+            m_arrived.notify_all();
     }
 }
 
@@ -68,11 +72,15 @@ bool FolderReadAhead::take(const QByteArray& folderPath, TddCollection& coll,
     if (!m_thread.joinable())
         return false;
     std::unique_lock lock(m_mutex);
-    auto it = m_folders.end();
-    m_arrived.wait(lock, [&] {
-        it = m_folders.find(folderPath);
-        return it != m_folders.end() || m_done;
-    });
+    auto it = m_folders.find(folderPath);
+    if (it == m_folders.end() && !m_done) {
+        m_wanted = &folderPath;
+        m_arrived.wait(lock, [&] {
+            it = m_folders.find(folderPath);
+            return it != m_folders.end() || m_done;
+        });
+        m_wanted = nullptr;
+    }
     if (it == m_folders.end())
         return false;
     coll = std::move(it->second.coll);

@@ -56,6 +56,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::unordered_map<QByteArray, Folder, PathHash> m_folders; // read, not yet taken
+    const QByteArray* m_wanted = nullptr;                       // the folder take waits for
     bool m_done = false;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
