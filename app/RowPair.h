@@ -17,6 +17,9 @@ struct RowPair {
     RowPair* parent = nullptr;
     int row = 0; // position among the parent's children
     std::vector<std::unique_ptr<RowPair>> children;
+    // Children from this position on are files, which never have children:
+    // a view laying out a large folder learns it without reading them.
+    int firstFileRow = 0;
     TddNodeData nd[2];
     bool hasChildren[2] = {false, false}; // shows an expand button before loading
     bool selected[2] = {false, false};

@@ -96,6 +96,7 @@ void RowPairTree::clear() {
     m_folderIds[LeftSide].clear();
     m_folderIds[RightSide].clear();
     m_root.children.clear();
+    m_root.firstFileRow = 0;
     for (SideTreeModel* m : m_models)
         m->endReset();
 }
@@ -161,6 +162,7 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
         pair->parent = parent;
         pair->row = int(parent->children.size());
         if (a[i].ddItemTyp == TVerzeichnis) {
+            parent->firstFileRow = pair->row + 1;
             // A placeholder folder gets no expand button.
             pair->hasChildren[LeftSide] = !a[i].ddDatName.isEmpty();
             pair->hasChildren[RightSide] = !b[i].ddDatName.isEmpty();

@@ -10,8 +10,11 @@
 SideTreeModel::SideTreeModel(RowPairTree* tree, TreeSide side)
     : QAbstractItemModel(tree), m_tree(tree), m_side(side) {}
 
+// An index carries its row and its parent pair, not its own pair: what a
+// view asks of every row (the index, whether it can have children) is then
+// answered from the parent alone, without reading each row of a large folder.
 RowPair* SideTreeModel::pairOf(const QModelIndex& index) {
-    return static_cast<RowPair*>(index.internalPointer());
+    return static_cast<RowPair*>(index.internalPointer())->children[size_t(index.row())].get();
 }
 
 const TddNodeData* SideTreeModel::nodeData(const QModelIndex& index) const {
@@ -25,20 +28,20 @@ const RowPair* SideTreeModel::pairAt(const QModelIndex& parent) const {
 QModelIndex SideTreeModel::indexOf(const RowPair* pair, int column) const {
     if (!pair || pair == m_tree->root())
         return {};
-    return createIndex(pair->row, column, const_cast<RowPair*>(pair));
+    return createIndex(pair->row, column, pair->parent);
 }
 
 QModelIndex SideTreeModel::index(int row, int column, const QModelIndex& parent) const {
     const RowPair* p = pairAt(parent);
     if (row < 0 || column < 0 || column >= ColumnCount || size_t(row) >= p->children.size())
         return {};
-    return createIndex(row, column, p->children[size_t(row)].get());
+    return createIndex(row, column, const_cast<RowPair*>(p));
 }
 
 QModelIndex SideTreeModel::parent(const QModelIndex& child) const {
     if (!child.isValid())
         return {};
-    return indexOf(pairOf(child)->parent);
+    return indexOf(static_cast<const RowPair*>(child.internalPointer()));
 }
 
 int SideTreeModel::rowCount(const QModelIndex& parent) const {
@@ -124,7 +127,7 @@ Qt::ItemFlags SideTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Lets the views skip file rows when they look for children.
-    if (!pairOf(index)->nd[m_side].isFolder())
+    if (index.row() >= static_cast<const RowPair*>(index.internalPointer())->firstFileRow)
         return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled;
 }
