@@ -127,6 +127,10 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
     // references of one string from two threads would cost more than this.
     TScanEntryBuilder helper(QByteArray(path.constData(), path.size()),
                              QByteArray(relPath.constData(), relPath.size()));
+    // Either thread may end up building most of the entries.
+    const size_t expected = reader.entriesHint();
+    own.reserve(expected);
+    helper.reserve(expected);
     TTwoThreadScan scan(reader, allowHidden, own, helper);
     scan.run(std::move(first), m_items);
     if (m_items.empty()) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <windows.h>
 #else
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -49,6 +50,10 @@ bool TDirReader::isOpen() const {
     return m_find->handle != INVALID_HANDLE_VALUE;
 }
 
+size_t TDirReader::entriesHint() const {
+    return 0;
+}
+
 bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) {
     while (batch.entries.size() < maxEntries) {
         if (!m_find->pending && !FindNextFileW(m_find->handle, &m_find->data))
@@ -88,6 +93,15 @@ TDirReader::~TDirReader() {
 
 bool TDirReader::isOpen() const {
     return m_dir != nullptr;
+}
+
+size_t TDirReader::entriesHint() const {
+    // An ext4 directory takes some 30 to 40 bytes per entry; a guess too
+    // high costs nothing, as untouched reserved memory is never paged in.
+    struct stat st;
+    if (m_fd < 0 || fstat(m_fd, &st) != 0 || st.st_size <= 0)
+        return 0;
+    return std::min<size_t>(size_t(st.st_size) / 24, size_t(1) << 24);
 }
 
 bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) {

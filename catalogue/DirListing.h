@@ -31,6 +31,9 @@ public:
     bool read(TListedBatch& batch, size_t maxEntries, bool allowHidden);
     // Fills in what read() left open.
     void resolve(TListedBatch& batch) const;
+    // A generous guess at the number of entries, from the directory's size
+    // on disk; 0 when there is none. Only for reserving room.
+    size_t entriesHint() const;
 
 private:
 #ifdef Q_OS_WIN

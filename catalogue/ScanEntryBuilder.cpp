@@ -31,6 +31,11 @@ TScanEntryBuilder::TScanEntryBuilder(const QByteArray& path, const QByteArray& r
         m_dirWithSep += Separator;
 }
 
+void TScanEntryBuilder::reserve(size_t entries) {
+    m_items.reserve(entries);
+    m_order.reserve(entries, entries * 24);
+}
+
 void TScanEntryBuilder::add(const TListedBatch& batch) {
     // The filter first, in listing order. When it fails, the entries before
     // the failing one are still built.

@@ -18,6 +18,9 @@
 class TScanEntryBuilder {
 public:
     TScanEntryBuilder(const QByteArray& path, const QByteArray& relPath);
+    // Room for that many entries, so a large folder's entries are not
+    // copied again and again as they grow.
+    void reserve(size_t entries);
     // Throws the filter's error at the first file; what was built before stays.
     void add(const TListedBatch& batch);
     std::vector<TddItem>& items() { return m_items; }
