@@ -69,8 +69,9 @@ struct AlignedSides {
         item.ddChecked = true;
     }
 
-    // An entry without partner: a placeholder of its kind opposite.
-    void mirror(TddItem&& item, bool itemIsLeft) {
+    // An entry without partner: marks it and gives the placeholder of its
+    // kind that stands opposite.
+    static TddItem orphan(TddItem& item) {
         TddItem opposite;
         if (item.ddItemTyp == TDatei) {
             opposite = placeholderFile();
@@ -80,6 +81,11 @@ struct AlignedSides {
             opposite.ddItemTyp = item.ddItemTyp;
             item.ddChecked = true;
         }
+        return opposite;
+    }
+
+    void mirror(TddItem&& item, bool itemIsLeft) {
+        TddItem opposite = orphan(item);
         put(std::move(item), std::move(opposite), itemIsLeft);
     }
 
@@ -137,9 +143,14 @@ void CompareFilePair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, boo
 }
 
 // One side empty: the other side's entries all stand alone.
-void MirrorOneSide(std::vector<TddItem>& from, bool fromIsLeft, AlignedSides& out) {
+// One side empty: the other keeps its entries where they are, only marked,
+// and gets a column of placeholders opposite. A large folder met by an empty
+// one is not moved entry by entry into a new catalogue.
+void MirrorOneSide(std::vector<TddItem>& from, std::vector<TddItem>& opposite) {
+    opposite.clear();
+    opposite.reserve(from.size());
     for (TddItem& item : from)
-        out.mirror(std::move(item), fromIsLeft);
+        opposite.push_back(AlignedSides::orphan(item));
 }
 
 std::vector<TddItem> takeItems(TddCollection& coll) {
@@ -153,16 +164,21 @@ std::vector<TddItem> takeItems(TddCollection& coll) {
 void CompareColls(TddCollection& left, TddCollection& right) {
     if (left.Count() == 0 && right.Count() == 0)
         return;
+    if (left.Count() == 0 || right.Count() == 0) {
+        TddCollection& filled = left.Count() == 0 ? right : left;
+        TddCollection& empty = left.Count() == 0 ? left : right;
+        std::vector<TddItem> from = takeItems(filled);
+        std::vector<TddItem> opposite = takeItems(empty);
+        MirrorOneSide(from, opposite);
+        filled.swapItems(from);
+        empty.swapItems(opposite);
+        return;
+    }
     std::vector<TddItem> l = takeItems(left);
     std::vector<TddItem> r = takeItems(right);
     AlignedSides out;
     out.reserve(l.size() + r.size());
-
-    if (l.empty()) {
-        MirrorOneSide(r, false, out);
-    } else if (r.empty()) {
-        MirrorOneSide(l, true, out);
-    } else {
+    {
         size_t i = 0, j = 0;
         while (i < l.size() || j < r.size()) {
             if (i == l.size()) {
