@@ -2,71 +2,29 @@
 
 #include "app/SideTreeModel.h"
 #include "catalogue/DirDatColl.h"
-#include "catalogue/SharedBlock.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// Takes one side's entries of a folder into its rows. Texts move over, the
-// catalogue is refilled before its next use; names are packed afresh into one
-// block per side, so the rows keep neither the catalogue's full paths nor the
-// names of equal files, which get no row.
-class EntryTaker {
-public:
-    explicit EntryTaker(qsizetype nameBytes)
-        : m_names(nameBytes, Qt::Uninitialized), m_next(m_names.data()) {}
-
-    void take(TddItem& item, TddNodeData& nd) {
-        nd.ndItemTyp = item.ddItemTyp;
-        nd.ndImageIdx = item.ddImageIdx;
-        const qsizetype length = item.ddDatName.size();
-        std::memcpy(m_next, item.ddDatName.constData(), size_t(length));
-        m_next[length] = 0;
-        nd.ndDatName = SliceOfBlock(m_names, m_next - m_names.constData(), length);
-        m_next += length + 1;
-        nd.ndDatum = item.ddDatum;
-        nd.ndDatForm = std::move(item.ddDatForm);
-        nd.ndGroesse = item.ddGroesse;
-        nd.ndDirPath = item.ddItemTyp == TVerzeichnis ? std::move(item.ddAllPath) : dirOf(item);
-        nd.ndRelPath = std::move(item.ddRelPath);
-        nd.ndChecked = item.ddChecked;
-        nd.ndFarbcode = item.ddFarbcode;
-        nd.ndLoaded = false;
-        if (item.ddItemTyp != TVerzeichnis)
-            nd.ndSizeForm = std::move(item.ddSizeForm);
-    }
-
-private:
-    // The directory of a file entry: its path without the name, shared by
-    // the files of the folder.
-    QByteArray dirOf(const TddItem& file) {
-        const QByteArray& path = file.ddAllPath;
-        const QByteArray& name = file.ddDatName;
-        if (name.isEmpty())
-            return path;
-        const qsizetype dirLength = path.size() - name.size();
-        if (m_fileDir.size() != dirLength || !path.startsWith(m_fileDir) || !path.endsWith(name))
-            m_fileDir = path.left(std::max<qsizetype>(dirLength, 0));
-        return m_fileDir;
-    }
-
-    QByteArray m_names;
-    char* m_next = nullptr;
-    QByteArray m_fileDir;
-};
+// Takes an entry into its row. The texts and the name move over (the
+// catalogue is refilled before its next use); the paths stay behind, a row's
+// paths follow from its place in the tree.
+void takeEntry(TddItem& item, TddNodeData& nd) {
+    nd.ndItemTyp = item.ddItemTyp;
+    nd.ndImageIdx = item.ddImageIdx;
+    nd.ndDatName = std::move(item.ddDatName);
+    nd.ndDatum = item.ddDatum;
+    nd.ndDatForm = std::move(item.ddDatForm);
+    nd.ndGroesse = item.ddGroesse;
+    nd.ndChecked = item.ddChecked;
+    nd.ndFarbcode = item.ddFarbcode;
+    nd.ndLoaded = false;
+    if (item.ddItemTyp != TVerzeichnis)
+        nd.ndSizeForm = std::move(item.ddSizeForm);
+}
 
 constexpr size_t PrefetchAhead = 8;
-
-void prefetchName(const TddItem& item) {
-#if defined(__GNUC__)
-    __builtin_prefetch(item.ddAllPath.constData());
-    __builtin_prefetch(item.ddDatName.constData());
-#else
-    Q_UNUSED(item);
-#endif
-}
 
 void prefetchEntry(const TddItem& item) {
 #if defined(__GNUC__)
@@ -123,18 +81,9 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
         return;
     TddItem* const a = &*left.begin();
     TddItem* const b = &*right.begin();
-    // One pass for the sizes: a large folder's entries do not stay in the
-    // cache, so every pass over them is paid in full.
     size_t added = 0;
-    qsizetype bytesL = 0;
-    qsizetype bytesR = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (a[i].ddItemTyp == THidden)
-            continue;
-        ++added;
-        bytesL += a[i].ddDatName.size() + 1;
-        bytesR += b[i].ddDatName.size() + 1;
-    }
+    for (size_t i = 0; i < n; ++i)
+        added += a[i].ddItemTyp != THidden;
     if (added == 0)
         return;
     const int first = int(parent->children.size());
@@ -142,19 +91,11 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
         for (SideTreeModel* m : m_models)
             m->beginInsert(parent, first, first + int(added) - 1);
     parent->children.reserve(parent->children.size() + added);
-    EntryTaker leftTaker(bytesL);
-    EntryTaker rightTaker(bytesR);
     for (size_t i = 0; i < n; ++i) {
-        // The names lie in listing order, the entries in catalogue order:
-        // in a large folder each name is a jump through memory, so the
-        // names a few entries ahead are fetched early.
-        if (i + 2 * PrefetchAhead < n) {
-            prefetchEntry(a[i + 2 * PrefetchAhead]);
-            prefetchEntry(b[i + 2 * PrefetchAhead]);
-        }
+        // A large folder's entries do not stay in the cache: fetched early.
         if (i + PrefetchAhead < n) {
-            prefetchName(a[i + PrefetchAhead]);
-            prefetchName(b[i + PrefetchAhead]);
+            prefetchEntry(a[i + PrefetchAhead]);
+            prefetchEntry(b[i + PrefetchAhead]);
         }
         if (a[i].ddItemTyp == THidden)
             continue;
@@ -167,13 +108,55 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
             pair->hasChildren[LeftSide] = !a[i].ddDatName.isEmpty();
             pair->hasChildren[RightSide] = !b[i].ddDatName.isEmpty();
         }
-        leftTaker.take(a[i], pair->nd[LeftSide]);
-        rightTaker.take(b[i], pair->nd[RightSide]);
+        takeEntry(a[i], pair->nd[LeftSide]);
+        takeEntry(b[i], pair->nd[RightSide]);
         parent->children.push_back(std::move(pair));
     }
     if (!m_bulk)
         for (SideTreeModel* m : m_models)
             m->endInsert();
+}
+
+void RowPairTree::setRootPaths(const QByteArray& left, const QByteArray& right) {
+    m_rootPath[LeftSide] = left;
+    m_rootPath[RightSide] = right;
+}
+
+QByteArray RowPairTree::dirPath(const RowPair* pair, TreeSide side) const {
+    // The folder names from the parent up to the first level, joined once.
+    std::vector<const QByteArray*> names;
+    qsizetype length = m_rootPath[side].size() + 1;
+    for (const RowPair* p = pair->parent; p && p != &m_root; p = p->parent) {
+        const QByteArray& name = p->nd[side].ndDatName;
+        if (name.isEmpty())
+            return {}; // below a placeholder: nothing on this side
+        names.push_back(&name);
+        length += name.size() + 1;
+    }
+    if (names.empty())
+        return m_rootPath[side];
+    QByteArray dir;
+    dir.reserve(length);
+    dir = WithSeparator(m_rootPath[side]);
+    for (auto it = names.crbegin(); it != names.crend(); ++it)
+        dir.append(**it).append('/');
+    return dir;
+}
+
+QByteArray RowPairTree::folderPath(const RowPair* pair, TreeSide side) const {
+    const QByteArray& name = pair->nd[side].ndDatName;
+    if (name.isEmpty())
+        return {};
+    return FolderPathOf(dirPath(pair, side), name);
+}
+
+QByteArray RowPairTree::allPath(const RowPair* pair, TreeSide side) const {
+    const TddNodeData& nd = pair->nd[side];
+    if (nd.ndDatName.isEmpty())
+        return {};
+    if (nd.isFolder())
+        return dirPath(pair, side);
+    return WithSeparator(dirPath(pair, side)) + nd.ndDatName;
 }
 
 void RowPairTree::rowChanged(RowPair* pair) {

@@ -32,6 +32,19 @@ public:
     void beginBulk();
     void endBulk();
     bool inBulk() const { return m_bulk; }
+    // The folders the two trees show, as listed; the rows' paths are built
+    // from them and the folder names above each row.
+    void setRootPaths(const QByteArray& left, const QByteArray& right);
+    // The directory a row was listed in (as listed, for the first level;
+    // with a trailing separator below); empty below a placeholder.
+    QByteArray dirPath(const RowPair* pair, TreeSide side) const;
+    // A folder row's own full path with a trailing separator; empty for a
+    // placeholder, which has nothing to scan.
+    QByteArray folderPath(const RowPair* pair, TreeSide side) const;
+    // As the catalogue's full path: a file's path; for a folder the directory
+    // that contains it. Empty for a placeholder.
+    QByteArray allPath(const RowPair* pair, TreeSide side) const;
+
     // The row's own display data changed (expand button, icon).
     void rowChanged(RowPair* pair);
 
@@ -58,6 +71,7 @@ signals:
 
 private:
     RowPair m_root;
+    QByteArray m_rootPath[2];
     SideTreeModel* m_models[2];
     std::vector<RowPair*> m_selected[2];
     std::unordered_map<const RowPair*, FolderIdentity> m_folderIds[2];

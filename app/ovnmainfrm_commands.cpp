@@ -50,13 +50,15 @@ QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
     // must replace readme.txt, not land beside it.
     const TreeSide other = otherSide(side);
     const TddNodeData& partner = row->nd[other];
-    if (partner.ndItemTyp == TDatei && partner.ndFarbcode != TGrau &&
-        !partner.ndAllPath().isEmpty())
-        return partner.ndAllPath();
+    if (partner.ndItemTyp == TDatei && partner.ndFarbcode != TGrau) {
+        QByteArray target = m_rows->allPath(row, other);
+        if (!target.isEmpty())
+            return target;
+    }
     QByteArrayList names{row->nd[side].ndDatName};
     for (RowPair* a = row->parent; a && a != m_rows->root(); a = a->parent) {
         if (!a->nd[other].ndDatName.isEmpty()) {
-            QByteArray target = a->nd[other].folderPath();
+            QByteArray target = m_rows->folderPath(a, other);
             for (auto it = names.crbegin(); it != names.crend(); ++it)
                 target += *it + '/';
             target.chop(1);
@@ -65,7 +67,7 @@ QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
         names.append(a->nd[side].ndDatName);
     }
     return WithSeparator(rootOf(other)) +
-           TOptionClass::RelativePath(row->nd[side].ndAllPath(), rootOf(side));
+           TOptionClass::RelativePath(m_rows->allPath(row, side), rootOf(side));
 }
 
 void TovnMain::mpuCopyLeftToRghtClick() {
@@ -104,8 +106,9 @@ void TovnMain::copyFiles(TreeSide side) {
             const TddNodeData& nd = row->nd[side];
             if (nd.ndFarbcode == TRot && !Options->AllowNewerFiles())
                 throw OvnError(TOptionClass::ErrOldOvNew() +
-                               QString::fromUtf8(TOptionClass::RelativePath(nd.ndAllPath(), root)));
-            SrcList.append(nd.ndAllPath());
+                               QString::fromUtf8(
+                                   TOptionClass::RelativePath(m_rows->allPath(row, side), root)));
+            SrcList.append(m_rows->allPath(row, side));
             DstList.append(copyTarget(side, row));
         }
         EnablePanels(false);
@@ -126,7 +129,7 @@ void TovnMain::deleteFiles(TreeSide side) {
     runCommand([&] {
         SrcList.clear();
         for (RowPair* row : selectedFileRows(side))
-            SrcList.append(row->nd[side].ndAllPath());
+            SrcList.append(m_rows->allPath(row, side));
         EnablePanels(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Trash);
         ShellDeleteFiles(SrcList);
@@ -142,7 +145,7 @@ void TovnMain::deleteFolder(TreeSide side) {
     RowPair* row = tree(side)->pairAt(PopupPos + QPoint(1, 1));
     if (!row || !row->nd[side].isFolder() || row->nd[side].ndDatName.isEmpty())
         return;
-    const QByteArray path = WithSeparator(row->nd[side].ndAllPath()) + row->nd[side].ndDatName;
+    const QByteArray path = WithSeparator(m_rows->allPath(row, side)) + row->nd[side].ndDatName;
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == LeftSide ? TOptionClass::QuestLDelDir() : TOptionClass::QuestRDelDir();

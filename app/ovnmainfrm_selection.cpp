@@ -229,7 +229,7 @@ std::vector<FolderReadAhead::Start> TovnMain::topFolders(TreeSide side) const {
         const TddNodeData& nd = row->nd[side];
         if (!nd.isFolder() || nd.ndDatName.isEmpty())
             continue;
-        FolderReadAhead::Start folder{nd.folderPath(), {}};
+        FolderReadAhead::Start folder{m_rows->folderPath(row.get(), side), {}};
         if (haveRootId)
             folder.ancestors.push_back(rootId);
         FolderIdentity id;

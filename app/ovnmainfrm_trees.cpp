@@ -180,6 +180,8 @@ void TovnMain::ScanSides() {
 }
 
 void TovnMain::FillRootRows() {
+    m_rows->setRootPaths(QFile::encodeName(Options->aktLinks()),
+                         QFile::encodeName(Options->aktRechts()));
     m_rows->addRows(m_rows->root(), *CollLinks, *CollRchts);
 }
 
@@ -190,14 +192,14 @@ bool TovnMain::isLoopFolder(TreeSide side, RowPair* row) const {
     // the disk again for every ancestor of every folder costs a tenth of a search.
     auto& ids = m_rows->folderIds(side);
     FolderIdentity folder;
-    if (!FolderIdentityOf(row->nd[side].folderPath(), folder))
+    if (!FolderIdentityOf(m_rows->folderPath(row, side), folder))
         return false;
     ids[row] = folder;
     auto same = [&](const RowPair* a) {
         auto it = ids.find(a);
         if (it == ids.end()) {
             const QByteArray path =
-                a != m_rows->root() ? a->nd[side].folderPath()
+                a != m_rows->root() ? m_rows->folderPath(a, side)
                                     : QFile::encodeName(side == LeftSide ? Options->aktLinks()
                                                                          : Options->aktRechts());
             FolderIdentity id;
@@ -219,8 +221,8 @@ void TovnMain::LoadFolder(TreeSide, RowPair* row) {
     CollLinks->Clear();
     CollRchts->Clear();
     if (!isLoopFolder(LeftSide, row) && !isLoopFolder(RightSide, row)) {
-        QByteArray pathL = row->nd[LeftSide].folderPath();
-        QByteArray pathR = row->nd[RightSide].folderPath();
+        QByteArray pathL = m_rows->folderPath(row, LeftSide);
+        QByteArray pathR = m_rows->folderPath(row, RightSide);
         // A search has read both hierarchies ahead; what it has not read is read now.
         std::exception_ptr errL, errR;
         if (!pathL.isEmpty() && m_readAhead[LeftSide] &&

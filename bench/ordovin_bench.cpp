@@ -163,7 +163,7 @@ void listSelection(TovnMain& w, const char* button, QByteArray& out) {
         for (RowPair* row : w.rows().selectedRows(side)) {
             const TddNodeData& nd = row->nd[side];
             if (nd.ndItemTyp == TDatei && !nd.ndDatName.isEmpty())
-                lines << TOptionClass::RelativePath(nd.ndAllPath(), root);
+                lines << TOptionClass::RelativePath(w.rows().allPath(row, side), root);
         }
         std::sort(lines.begin(), lines.end());
         for (const QByteArray& l : lines)

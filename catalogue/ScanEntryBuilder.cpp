@@ -52,16 +52,23 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
         error = std::current_exception();
     }
 
-    // Names and file paths in one block, "path\0" or "name\0"; the texts of
-    // the files in another, "date\0size\0", sized exactly: the rows keep it.
-    qsizetype bytes = 0;
+    // The names in one block, "name\0", the paths of the files in another,
+    // "path\0", and the texts of the files in a third, "date\0size\0", sized
+    // exactly. The trees keep names and texts; the paths go with the catalogue.
+    qsizetype nameBytes = 0;
+    qsizetype pathBytes = 0;
     for (const quint32 i : m_passing) {
         const TListedBatch::Entry& l = batch.entries[i];
-        bytes += (l.isDir ? 0 : m_dirWithSep.size()) + l.nameLength + 1;
+        nameBytes += l.nameLength + 1;
+        if (!l.isDir)
+            pathBytes += m_dirWithSep.size() + l.nameLength + 1;
     }
-    QByteArray names(bytes, Qt::Uninitialized);
+    QByteArray names(nameBytes, Qt::Uninitialized);
+    QByteArray paths(pathBytes, Qt::Uninitialized);
     char* const namesStart = names.data();
-    char* p = namesStart;
+    char* const pathsStart = paths.data();
+    char* n = namesStart;
+    char* p = pathsStart;
     m_texts.clear();
     const size_t firstNew = m_items.size();
 
@@ -70,13 +77,13 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
         const char* name = batch.name(l);
         TddItem& item = m_items.emplace_back();
         item.ddRelPath = m_relPath;
+        std::memcpy(n, name, l.nameLength);
+        n[l.nameLength] = 0;
+        item.ddDatName = SliceOfBlock(names, n - namesStart, l.nameLength);
+        n += l.nameLength + 1;
         if (l.isDir) {
             item.ddItemTyp = TVerzeichnis;
             item.ddImageIdx = ImgFolder;
-            std::memcpy(p, name, l.nameLength);
-            p[l.nameLength] = 0;
-            item.ddDatName = SliceOfBlock(names, p - namesStart, l.nameLength);
-            p += l.nameLength + 1;
             m_times.convert(l.mtime, item.ddDatum, item.ddDatForm);
             item.ddSizeForm = m_folderSize;
             item.ddAllPath = m_path;
@@ -88,8 +95,7 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
             std::memcpy(p, m_dirWithSep.constData(), size_t(dirLength));
             std::memcpy(p + dirLength, name, l.nameLength);
             p[dirLength + l.nameLength] = 0;
-            item.ddAllPath = SliceOfBlock(names, p - namesStart, dirLength + l.nameLength);
-            item.ddDatName = SliceOfBlock(names, p - namesStart + dirLength, l.nameLength);
+            item.ddAllPath = SliceOfBlock(paths, p - pathsStart, dirLength + l.nameLength);
             p += dirLength + l.nameLength + 1;
             // Collected first, placed once their total length is known.
             const QStringView date = m_times.convert(l.mtime, item.ddDatum);

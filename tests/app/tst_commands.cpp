@@ -312,7 +312,8 @@ private slots:
         QList<QPair<QByteArray, QByteArray>> copied;
         for (RowPair* row : w->rows().selectedRows(LeftSide))
             if (row->nd[LeftSide].isCounted())
-                copied.append({row->nd[LeftSide].ndAllPath(), row->nd[RightSide].ndAllPath()});
+                copied.append(
+                    {w->rows().allPath(row, LeftSide), w->rows().allPath(row, RightSide)});
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
         QVERIFY2(boxes->boxes.size() == 1, qPrintable(boxes->texts().join("\n")));

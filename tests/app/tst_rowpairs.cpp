@@ -60,34 +60,52 @@ private slots:
         }
     }
 
-    void rowsKeepNamesAndPathsAfterTheCatalogueIsGone() {
+    void pathsFollowFromThePlaceInTheTree() {
         RowPairTree rows;
+        rows.setRootPaths("/data/l", "/data/r/");
         {
             TddCollection left, right;
             entry(left, TVerzeichnis, "/data/l", "Sub");
-            entry(right, TVerzeichnis, "/data/r", {});
+            entry(right, TVerzeichnis, "/data/r/", "sub");
+            entry(left, TVerzeichnis, "/data/l", "Only");
+            entry(right, TVerzeichnis, "/data/r/", {});
             entry(left, TDatei, "/data/l", "a.txt");
-            entry(right, TDatei, "/data/r", "a.txt");
+            entry(right, TDatei, "/data/r/", "a.txt");
             entry(left, TDatei, "/data/l", "equal");
-            entry(right, TDatei, "/data/r", "equal");
-            left.Items(2).ddItemTyp = right.Items(2).ddItemTyp = THidden;
-            entry(left, TDatei, "/elsewhere", "odd");
-            entry(right, TDatei, "/data/r", {});
+            entry(right, TDatei, "/data/r/", "equal");
+            left.Items(3).ddItemTyp = right.Items(3).ddItemTyp = THidden;
             rows.addRows(rows.root(), left, right);
         }
-        const auto& c = rows.root()->children;
-        QCOMPARE(c.size(), size_t(3)); // the equal file gets no row
-        QCOMPARE(c[0]->nd[LeftSide].ndDatName, QByteArray("Sub"));
-        QCOMPARE(c[0]->nd[LeftSide].ndAllPath(), QByteArray("/data/l"));
-        QCOMPARE(c[0]->nd[LeftSide].folderPath(), QByteArray("/data/l/Sub/"));
-        QVERIFY(c[0]->nd[RightSide].ndAllPath().isEmpty());
-        QVERIFY(c[0]->nd[RightSide].folderPath().isEmpty());
-        QCOMPARE(c[1]->nd[LeftSide].ndAllPath(), QByteArray("/data/l/a.txt"));
-        QCOMPARE(c[1]->nd[RightSide].ndAllPath(), QByteArray("/data/r/a.txt"));
-        QCOMPARE(c[1]->nd[RightSide].ndDatForm, QStringLiteral("01.01.2020 00:00"));
-        // An entry from another directory keeps its own.
-        QCOMPARE(c[2]->nd[LeftSide].ndAllPath(), QByteArray("/elsewhere/odd"));
-        QVERIFY(c[2]->nd[RightSide].ndAllPath().isEmpty());
+        const auto& top = rows.root()->children;
+        QCOMPARE(top.size(), size_t(3)); // the equal file gets no row
+        RowPair* sub = top[0].get();
+        RowPair* only = top[1].get();
+        RowPair* file = top[2].get();
+        QCOMPARE(rows.allPath(sub, LeftSide), QByteArray("/data/l"));
+        QCOMPARE(rows.folderPath(sub, LeftSide), QByteArray("/data/l/Sub/"));
+        QCOMPARE(rows.folderPath(sub, RightSide), QByteArray("/data/r/sub/"));
+        QVERIFY(rows.allPath(only, RightSide).isEmpty());
+        QVERIFY(rows.folderPath(only, RightSide).isEmpty());
+        QCOMPARE(rows.allPath(file, LeftSide), QByteArray("/data/l/a.txt"));
+        QCOMPARE(rows.allPath(file, RightSide), QByteArray("/data/r/a.txt"));
+        QCOMPARE(file->nd[RightSide].ndDatForm, QStringLiteral("01.01.2020 00:00"));
+
+        // One level down, below a folder present on both sides and below one
+        // present on the left only.
+        for (RowPair* folder : {sub, only}) {
+            TddCollection left, right;
+            const bool both = folder == sub;
+            entry(left, TDatei, "x", "deep.txt");
+            entry(right, TDatei, "x", both ? QByteArray("deep.txt") : QByteArray());
+            rows.addRows(folder, left, right);
+        }
+        RowPair* deep = sub->children[0].get();
+        QCOMPARE(rows.allPath(deep, LeftSide), QByteArray("/data/l/Sub/deep.txt"));
+        QCOMPARE(rows.allPath(deep, RightSide), QByteArray("/data/r/sub/deep.txt"));
+        RowPair* lonely = only->children[0].get();
+        QCOMPARE(rows.allPath(lonely, LeftSide), QByteArray("/data/l/Only/deep.txt"));
+        QVERIFY(rows.allPath(lonely, RightSide).isEmpty());
+        QVERIFY(rows.dirPath(lonely, RightSide).isEmpty());
     }
 };
 
