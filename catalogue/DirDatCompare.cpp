@@ -69,23 +69,24 @@ struct AlignedSides {
         item.ddChecked = true;
     }
 
-    // An entry without partner: marks it and gives the placeholder of its
-    // kind that stands opposite.
-    static TddItem orphan(TddItem& item) {
-        TddItem opposite;
+    // An entry without partner: marks it and makes the empty entry opposite
+    // the placeholder of its kind.
+    static void orphan(TddItem& item, TddItem& opposite) {
+        opposite.ddChecked = true;
         if (item.ddItemTyp == TDatei) {
-            opposite = placeholderFile();
+            opposite.ddItemTyp = TDatei;
+            opposite.ddFarbcode = TGrau;
+            opposite.ddImageIdx = ImgPlaceholder;
             markOrphanFile(item);
         } else {
-            opposite = placeholderFolder();
             opposite.ddItemTyp = item.ddItemTyp;
             item.ddChecked = true;
         }
-        return opposite;
     }
 
     void mirror(TddItem&& item, bool itemIsLeft) {
-        TddItem opposite = orphan(item);
+        TddItem opposite;
+        orphan(item, opposite);
         put(std::move(item), std::move(opposite), itemIsLeft);
     }
 
@@ -148,9 +149,9 @@ void CompareFilePair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, boo
 // one is not moved entry by entry into a new catalogue.
 void MirrorOneSide(std::vector<TddItem>& from, std::vector<TddItem>& opposite) {
     opposite.clear();
-    opposite.reserve(from.size());
-    for (TddItem& item : from)
-        opposite.push_back(AlignedSides::orphan(item));
+    opposite.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i)
+        AlignedSides::orphan(from[i], opposite[i]);
 }
 
 std::vector<TddItem> takeItems(TddCollection& coll) {
