@@ -133,6 +133,9 @@ void TTwoThreadScan::build(Batch& batch, TScanEntryBuilder& builder) {
     try {
         builder.add(batch.listed);
         batch.state = Batch::Done;
+        // Built: its listing is not needed again, and the next batches can
+        // reuse the memory while it is still in the cache.
+        batch.listed = TListedBatch{};
     } catch (...) {
         batch.error = std::current_exception();
         batch.state = Batch::Failed;
