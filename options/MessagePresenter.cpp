@@ -20,6 +20,10 @@ MessagePresenter* current = nullptr;
 
 } // namespace
 
-void setMessagePresenter(MessagePresenter* p) { current = p; }
+void setMessagePresenter(MessagePresenter* p) {
+    current = p;
+}
 
-MessagePresenter& messagePresenter() { return current ? *current : fallbackPresenter; }
+MessagePresenter& messagePresenter() {
+    return current ? *current : fallbackPresenter;
+}

@@ -6,33 +6,36 @@
 
 TOptionClass* Options = nullptr;
 
-QString TOptionClass::ProgErstellt() { return QStringLiteral("C++20, Qt " QT_VERSION_STR); }
-QString TOptionClass::ProgHilfeVon() { return QStringLiteral("CMake, GCC"); }
+QString TOptionClass::ProgErstellt() {
+    return QStringLiteral("C++20, Qt " QT_VERSION_STR);
+}
+QString TOptionClass::ProgHilfeVon() {
+    return QStringLiteral("CMake, GCC");
+}
 
 QString TOptionClass::ProgDescript() {
-    return QCoreApplication::translate(
-        "optionclass",
-        "Backup-Programm, vergleicht Dateien des PCs mit\r\neinem Backup-Datenträger und sichert neuere.",
-        "prog_desc");
+    return QCoreApplication::translate("optionclass",
+                                       "Backup-Programm, vergleicht Dateien des PCs mit\r\neinem "
+                                       "Backup-Datenträger und sichert neuere.",
+                                       "prog_desc");
 }
 QString TOptionClass::ErrCfgLoading() {
-    return QCoreApplication::translate("optionclass",
-                                       "Fehler beim Erzeugen des Config-Verzeichnisses.",
-                                       "err_create_loc");
+    return QCoreApplication::translate(
+        "optionclass", "Fehler beim Erzeugen des Config-Verzeichnisses.", "err_create_loc");
 }
 QString TOptionClass::ErrWriteProt() {
-    return QCoreApplication::translate("optionclass", "Schreibgeschützt oder anderer Fehler:",
-                                       "err_writeprotect");
+    return QCoreApplication::translate("optionclass",
+                                       "Schreibgeschützt oder anderer Fehler:", "err_writeprotect");
 }
 QString TOptionClass::ErrOldOvNew() {
     return QCoreApplication::translate(
-        "optionclass", "Neuere Dateien mit älteren zu überschreiben\r\nist momentan nicht erlaubt:\r\n",
+        "optionclass",
+        "Neuere Dateien mit älteren zu überschreiben\r\nist momentan nicht erlaubt:\r\n",
         "err_oldovernew");
 }
 QString TOptionClass::ErrDenyDelDir() {
-    return QCoreApplication::translate("optionclass",
-                                       "Das Löschen von Ordnern\r\nist momentan nicht erlaubt!",
-                                       "err_denydeldir");
+    return QCoreApplication::translate(
+        "optionclass", "Das Löschen von Ordnern\r\nist momentan nicht erlaubt!", "err_denydeldir");
 }
 QString TOptionClass::ErrNonCopy() {
     return QCoreApplication::translate("optionclass", "Keine Datei zu kopieren!", "err_none_copy");

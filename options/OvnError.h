@@ -8,7 +8,8 @@
 // caught by the event handler that started the work.
 class OvnError : public std::exception {
 public:
-    explicit OvnError(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    explicit OvnError(QString message)
+        : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
     const QString& message() const { return m_message; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 

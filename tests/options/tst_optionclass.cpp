@@ -30,21 +30,35 @@ private slots:
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("below a folder") << "/home/u/Daten/Sub/a.txt" << "/home/u/Daten"
+        QTest::newRow("below a folder") << "/home/u/Daten/Sub/a.txt"
+                                        << "/home/u/Daten"
                                         << "Sub/a.txt";
-        QTest::newRow("base with separator") << "/home/u/Daten/Sub/a.txt" << "/home/u/Daten/"
+        QTest::newRow("base with separator") << "/home/u/Daten/Sub/a.txt"
+                                             << "/home/u/Daten/"
                                              << "Sub/a.txt";
-        QTest::newRow("below the root") << "/Daten/Sub/a.txt" << "/" << "Daten/Sub/a.txt";
-        QTest::newRow("equal paths") << "/home/u/Daten" << "/home/u/Daten" << "";
-        QTest::newRow("full shorter") << "/home" << "/home/u/Daten" << "";
-        QTest::newRow("umlauts count as characters") << "/Bäume/Äste/ö.txt" << "/Bäume"
+        QTest::newRow("below the root") << "/Daten/Sub/a.txt"
+                                        << "/"
+                                        << "Daten/Sub/a.txt";
+        QTest::newRow("equal paths") << "/home/u/Daten"
+                                     << "/home/u/Daten"
+                                     << "";
+        QTest::newRow("full shorter") << "/home"
+                                      << "/home/u/Daten"
+                                      << "";
+        QTest::newRow("umlauts count as characters") << "/Bäume/Äste/ö.txt"
+                                                     << "/Bäume"
                                                      << "Äste/ö.txt";
 #ifdef Q_OS_WIN
-        QTest::newRow("windows drive") << "D:\\Daten\\Sub\\a.txt" << "D:\\Daten"
+        QTest::newRow("windows drive") << "D:\\Daten\\Sub\\a.txt"
+                                       << "D:\\Daten"
                                        << "Sub\\a.txt";
-        QTest::newRow("windows root") << "D:\\Daten\\Sub\\a.txt" << "D:\\" << "Daten\\Sub\\a.txt";
+        QTest::newRow("windows root") << "D:\\Daten\\Sub\\a.txt"
+                                      << "D:\\"
+                                      << "Daten\\Sub\\a.txt";
 #else
-        QTest::newRow("backslash is no separator here") << "/x\\/a" << "/x\\" << "a";
+        QTest::newRow("backslash is no separator here") << "/x\\/a"
+                                                        << "/x\\"
+                                                        << "a";
 #endif
     }
 
