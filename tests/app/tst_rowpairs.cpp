@@ -107,6 +107,42 @@ private slots:
         QVERIFY(rows.allPath(lonely, RightSide).isEmpty());
         QVERIFY(rows.dirPath(lonely, RightSide).isEmpty());
     }
+
+    void aLargeFolderKeepsItsOrder() {
+        // Folders throughout, equal files (no row) scattered between them.
+        constexpr int Count = 40000;
+        TddCollection left, right;
+        for (int i = 0; i < Count; ++i) {
+            const bool folder = i % 1000 == 7;
+            const QByteArray name = QByteArray::number(i);
+            entry(left, folder ? TVerzeichnis : TDatei, "/l", name);
+            entry(right, folder ? TVerzeichnis : TDatei, "/r", i % 3 ? name : QByteArray());
+            if (i % 5 == 0 && !folder)
+                left.Items(i).ddItemTyp = right.Items(i).ddItemTyp = THidden;
+        }
+        RowPairTree rows;
+        QAbstractItemModelTester tester(rows.model(RightSide));
+        rows.addRows(rows.root(), left, right);
+        const auto& c = rows.root()->children;
+        int expected = 0;
+        int lastFolderRow = -1;
+        for (int i = 0; i < Count; ++i) {
+            const bool folder = i % 1000 == 7;
+            if (i % 5 == 0 && !folder)
+                continue;
+            QVERIFY(size_t(expected) < c.size());
+            const RowPair* pair = c[size_t(expected)].get();
+            QCOMPARE(pair->row, expected);
+            QCOMPARE(pair->parent, rows.root());
+            QCOMPARE(pair->nd[LeftSide].ndDatName, QByteArray::number(i));
+            QCOMPARE(pair->nd[RightSide].ndDatName.isEmpty(), i % 3 == 0);
+            if (folder)
+                lastFolderRow = expected;
+            ++expected;
+        }
+        QCOMPARE(c.size(), size_t(expected));
+        QCOMPARE(rows.root()->firstFileRow, lastFolderRow + 1);
+    }
 };
 
 OVN_TEST_MAIN_GUI(TestRowPairs)
