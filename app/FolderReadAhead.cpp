@@ -4,6 +4,17 @@
 #include <iterator>
 #include <utility>
 
+std::optional<FolderReadAhead::Start> FolderReadAhead::below(const Start& parent, QByteArray path) {
+    Start child{std::move(path), parent.ancestors};
+    FolderIdentity id;
+    if (FolderIdentityOf(child.path, id)) {
+        if (std::find(child.ancestors.begin(), child.ancestors.end(), id) != child.ancestors.end())
+            return std::nullopt;
+        child.ancestors.push_back(id);
+    }
+    return child;
+}
+
 FolderReadAhead::~FolderReadAhead() {
     m_stop = true;
     if (m_thread.joinable())
@@ -45,15 +56,8 @@ void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
             for (const TddItem& item : read.coll) {
                 if (item.ddItemTyp != TVerzeichnis || item.ddDatName.isEmpty())
                     continue;
-                QByteArray child = FolderPathOf(item.ddAllPath, item.ddDatName);
-                FolderIdentity id;
-                std::vector<FolderIdentity> chain = folder.ancestors;
-                if (FolderIdentityOf(child, id)) {
-                    if (std::find(chain.begin(), chain.end(), id) != chain.end())
-                        continue; // a link back up the tree: read, not entered
-                    chain.push_back(id);
-                }
-                children.push_back({std::move(child), std::move(chain)});
+                if (auto child = below(folder, FolderPathOf(item.ddAllPath, item.ddDatName)))
+                    children.push_back(std::move(*child));
             }
         }
         std::move(children.rbegin(), children.rend(), std::back_inserter(pending));

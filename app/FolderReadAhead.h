@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,10 @@ public:
         QByteArray path;                       // full path with a trailing separator
         std::vector<FolderIdentity> ancestors; // including the folder itself
     };
+
+    // The start for the folder at path inside parent; nothing when it leads
+    // back into parent or one of its ancestors (read, but not entered).
+    static std::optional<Start> below(const Start& parent, QByteArray path);
 
     FolderReadAhead() = default;
     // Stops reading after the folder at hand.

@@ -35,6 +35,7 @@ public:
     // The folders the two trees show, as listed; the rows' paths are built
     // from them and the folder names above each row.
     void setRootPaths(const QByteArray& left, const QByteArray& right);
+    const QByteArray& rootPath(TreeSide side) const { return m_rootPath[side]; }
     // The directory a row was listed in (as listed, for the first level;
     // with a trailing separator below); empty below a placeholder.
     QByteArray dirPath(const RowPair* pair, TreeSide side) const;

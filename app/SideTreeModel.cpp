@@ -13,8 +13,16 @@ SideTreeModel::SideTreeModel(RowPairTree* tree, TreeSide side)
 // An index carries its row and its parent pair, not its own pair: what a
 // view asks of every row (the index, whether it can have children) is then
 // answered from the parent alone, without reading each row of a large folder.
+namespace {
+
+RowPair* parentPairOf(const QModelIndex& index) {
+    return static_cast<RowPair*>(index.internalPointer());
+}
+
+} // namespace
+
 RowPair* SideTreeModel::pairOf(const QModelIndex& index) {
-    return static_cast<RowPair*>(index.internalPointer())->children[size_t(index.row())].get();
+    return parentPairOf(index)->children[size_t(index.row())].get();
 }
 
 const TddNodeData* SideTreeModel::nodeData(const QModelIndex& index) const {
@@ -41,7 +49,7 @@ QModelIndex SideTreeModel::index(int row, int column, const QModelIndex& parent)
 QModelIndex SideTreeModel::parent(const QModelIndex& child) const {
     if (!child.isValid())
         return {};
-    return indexOf(static_cast<const RowPair*>(child.internalPointer()));
+    return indexOf(parentPairOf(child));
 }
 
 int SideTreeModel::rowCount(const QModelIndex& parent) const {
@@ -127,7 +135,7 @@ Qt::ItemFlags SideTreeModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     // Lets the views skip file rows when they look for children.
-    if (index.row() >= static_cast<const RowPair*>(index.internalPointer())->firstFileRow)
+    if (index.row() >= parentPairOf(index)->firstFileRow)
         return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled;
 }

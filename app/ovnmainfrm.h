@@ -168,7 +168,7 @@ private:
     void findFiles(TreeSide side);
     void loadWholeHierarchy();
     std::vector<FolderReadAhead::Start> topFolders(TreeSide side) const;
-    bool isLoopFolder(TreeSide side, RowPair* row) const;
+    bool isLoopFolder(TreeSide side, RowPair* row, const QByteArray& path) const;
     void showSearchProgress();
     void copyFiles(TreeSide side);
     void deleteFiles(TreeSide side);

@@ -15,10 +15,6 @@
 
 namespace {
 
-QByteArray rootOf(TreeSide side) {
-    return QFile::encodeName(side == LeftSide ? Options->aktLinks() : Options->aktRechts());
-}
-
 int countedOf(TreeSide side) {
     return side == LeftSide ? Options->anzDatLeft() : Options->anzDatRght();
 }
@@ -66,8 +62,8 @@ QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
         }
         names.append(a->nd[side].ndDatName);
     }
-    return WithSeparator(rootOf(other)) +
-           TOptionClass::RelativePath(m_rows->allPath(row, side), rootOf(side));
+    return WithSeparator(m_rows->rootPath(other)) +
+           TOptionClass::RelativePath(m_rows->allPath(row, side), m_rows->rootPath(side));
 }
 
 void TovnMain::mpuCopyLeftToRghtClick() {
@@ -101,14 +97,13 @@ void TovnMain::copyFiles(TreeSide side) {
     runCommand([&] {
         SrcList.clear();
         DstList.clear();
-        const QByteArray root = rootOf(side);
+        const QByteArray& root = m_rows->rootPath(side);
         for (RowPair* row : selectedFileRows(side)) {
-            const TddNodeData& nd = row->nd[side];
-            if (nd.ndFarbcode == TRot && !Options->AllowNewerFiles())
+            const QByteArray source = m_rows->allPath(row, side);
+            if (row->nd[side].ndFarbcode == TRot && !Options->AllowNewerFiles())
                 throw OvnError(TOptionClass::ErrOldOvNew() +
-                               QString::fromUtf8(
-                                   TOptionClass::RelativePath(m_rows->allPath(row, side), root)));
-            SrcList.append(m_rows->allPath(row, side));
+                               QString::fromUtf8(TOptionClass::RelativePath(source, root)));
+            SrcList.append(source);
             DstList.append(copyTarget(side, row));
         }
         EnablePanels(false);
@@ -145,7 +140,7 @@ void TovnMain::deleteFolder(TreeSide side) {
     RowPair* row = tree(side)->pairAt(PopupPos + QPoint(1, 1));
     if (!row || !row->nd[side].isFolder() || row->nd[side].ndDatName.isEmpty())
         return;
-    const QByteArray path = WithSeparator(m_rows->allPath(row, side)) + row->nd[side].ndDatName;
+    const QByteArray path = WithSeparator(m_rows->dirPath(row, side)) + row->nd[side].ndDatName;
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == LeftSide ? TOptionClass::QuestLDelDir() : TOptionClass::QuestRDelDir();

@@ -221,24 +221,16 @@ void TovnMain::loadWholeHierarchy() {
 std::vector<FolderReadAhead::Start> TovnMain::topFolders(TreeSide side) const {
     // The folders of the first level, which the profile load has listed.
     std::vector<FolderReadAhead::Start> folders;
-    const QByteArray root =
-        QFile::encodeName(side == LeftSide ? Options->aktLinks() : Options->aktRechts());
+    FolderReadAhead::Start root{m_rows->rootPath(side), {}};
     FolderIdentity rootId;
-    const bool haveRootId = FolderIdentityOf(root, rootId);
+    if (FolderIdentityOf(root.path, rootId))
+        root.ancestors.push_back(rootId);
     for (const auto& row : m_rows->root()->children) {
         const TddNodeData& nd = row->nd[side];
         if (!nd.isFolder() || nd.ndDatName.isEmpty())
             continue;
-        FolderReadAhead::Start folder{m_rows->folderPath(row.get(), side), {}};
-        if (haveRootId)
-            folder.ancestors.push_back(rootId);
-        FolderIdentity id;
-        if (FolderIdentityOf(folder.path, id)) {
-            if (haveRootId && id == rootId)
-                continue; // a link to the root: shown, not entered
-            folder.ancestors.push_back(id);
-        }
-        folders.push_back(std::move(folder));
+        if (auto folder = FolderReadAhead::below(root, m_rows->folderPath(row.get(), side)))
+            folders.push_back(std::move(*folder));
     }
     return folders;
 }

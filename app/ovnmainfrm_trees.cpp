@@ -185,25 +185,22 @@ void TovnMain::FillRootRows() {
     m_rows->addRows(m_rows->root(), *CollLinks, *CollRchts);
 }
 
-bool TovnMain::isLoopFolder(TreeSide side, RowPair* row) const {
+bool TovnMain::isLoopFolder(TreeSide side, RowPair* row, const QByteArray& path) const {
     // A folder that is one of its own ancestors (a link back up the tree)
     // is shown but never read again, so a full search always ends. The
     // ancestors' identities are remembered from their own reading: asking
     // the disk again for every ancestor of every folder costs a tenth of a search.
     auto& ids = m_rows->folderIds(side);
     FolderIdentity folder;
-    if (!FolderIdentityOf(m_rows->folderPath(row, side), folder))
+    if (!FolderIdentityOf(path, folder))
         return false;
     ids[row] = folder;
     auto same = [&](const RowPair* a) {
         auto it = ids.find(a);
         if (it == ids.end()) {
-            const QByteArray path =
-                a != m_rows->root() ? m_rows->folderPath(a, side)
-                                    : QFile::encodeName(side == LeftSide ? Options->aktLinks()
-                                                                         : Options->aktRechts());
             FolderIdentity id;
-            if (!FolderIdentityOf(path, id))
+            if (!FolderIdentityOf(
+                    a != m_rows->root() ? m_rows->folderPath(a, side) : m_rows->rootPath(side), id))
                 return false;
             it = ids.emplace(a, id).first;
         }
@@ -220,9 +217,9 @@ void TovnMain::LoadFolder(TreeSide, RowPair* row) {
         return;
     CollLinks->Clear();
     CollRchts->Clear();
-    if (!isLoopFolder(LeftSide, row) && !isLoopFolder(RightSide, row)) {
-        QByteArray pathL = m_rows->folderPath(row, LeftSide);
-        QByteArray pathR = m_rows->folderPath(row, RightSide);
+    QByteArray pathL = m_rows->folderPath(row, LeftSide);
+    QByteArray pathR = m_rows->folderPath(row, RightSide);
+    if (!isLoopFolder(LeftSide, row, pathL) && !isLoopFolder(RightSide, row, pathR)) {
         // A search has read both hierarchies ahead; what it has not read is read now.
         std::exception_ptr errL, errR;
         if (!pathL.isEmpty() && m_readAhead[LeftSide] &&

@@ -157,8 +157,7 @@ QString stepJson(TovnMain& w, double seconds, bool search) {
 // The selected file rows of both trees, as --list prints them.
 void listSelection(TovnMain& w, const char* button, QByteArray& out) {
     for (TreeSide side : {LeftSide, RightSide}) {
-        const QByteArray root =
-            QFile::encodeName(side == LeftSide ? Options->aktLinks() : Options->aktRechts());
+        const QByteArray& root = w.rows().rootPath(side);
         QList<QByteArray> lines;
         for (RowPair* row : w.rows().selectedRows(side)) {
             const TddNodeData& nd = row->nd[side];

@@ -35,19 +35,25 @@ struct AlignedSides {
         right.reserve(n);
     }
 
+    // Turns an empty entry into the placeholder of a folder or of a file.
+    static void makePlaceholder(TddItem& p, TddItemTyp typ) {
+        p.ddItemTyp = typ;
+        p.ddChecked = true;
+        if (typ == TDatei) {
+            p.ddFarbcode = TGrau;
+            p.ddImageIdx = ImgPlaceholder;
+        }
+    }
+
     static TddItem placeholderFolder() {
         TddItem p;
-        p.ddItemTyp = TVerzeichnis;
-        p.ddChecked = true;
+        makePlaceholder(p, TVerzeichnis);
         return p;
     }
 
     static TddItem placeholderFile() {
         TddItem p;
-        p.ddItemTyp = TDatei;
-        p.ddFarbcode = TGrau;
-        p.ddImageIdx = ImgPlaceholder;
-        p.ddChecked = true;
+        makePlaceholder(p, TDatei);
         return p;
     }
 
@@ -72,16 +78,11 @@ struct AlignedSides {
     // An entry without partner: marks it and makes the empty entry opposite
     // the placeholder of its kind.
     static void orphan(TddItem& item, TddItem& opposite) {
-        opposite.ddChecked = true;
-        if (item.ddItemTyp == TDatei) {
-            opposite.ddItemTyp = TDatei;
-            opposite.ddFarbcode = TGrau;
-            opposite.ddImageIdx = ImgPlaceholder;
+        makePlaceholder(opposite, item.ddItemTyp);
+        if (item.ddItemTyp == TDatei)
             markOrphanFile(item);
-        } else {
-            opposite.ddItemTyp = item.ddItemTyp;
+        else
             item.ddChecked = true;
-        }
     }
 
     void mirror(TddItem&& item, bool itemIsLeft) {
@@ -143,7 +144,6 @@ void CompareFilePair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, boo
     out.put(std::move(a), std::move(b), true);
 }
 
-// One side empty: the other side's entries all stand alone.
 // One side empty: the other keeps its entries where they are, only marked,
 // and gets a column of placeholders opposite. A large folder met by an empty
 // one is not moved entry by entry into a new catalogue.
@@ -179,36 +179,34 @@ void CompareColls(TddCollection& left, TddCollection& right) {
     std::vector<TddItem> r = takeItems(right);
     AlignedSides out;
     out.reserve(l.size() + r.size());
-    {
-        size_t i = 0, j = 0;
-        while (i < l.size() || j < r.size()) {
-            if (i == l.size()) {
-                out.mirror(std::move(r[j++]), false);
-                continue;
-            }
-            if (j == r.size()) {
-                out.mirror(std::move(l[i++]), true);
-                continue;
-            }
-            TddItem& a = l[i];
-            TddItem& b = r[j];
-            bool takeA = false, takeB = false;
-            if (a.ddItemTyp == TVerzeichnis && b.ddItemTyp == TVerzeichnis) {
-                CompareDirPair(a, b, out, takeA, takeB);
-            } else if (a.ddItemTyp == TVerzeichnis) {
-                a.ddChecked = true;
-                out.put(std::move(a), AlignedSides::placeholderFolder(), true);
-                takeA = true;
-            } else if (b.ddItemTyp == TDatei) {
-                CompareFilePair(a, b, out, takeA, takeB);
-            } else {
-                b.ddChecked = true;
-                out.put(std::move(b), AlignedSides::placeholderFolder(), false);
-                takeB = true;
-            }
-            i += takeA;
-            j += takeB;
+    size_t i = 0, j = 0;
+    while (i < l.size() || j < r.size()) {
+        if (i == l.size()) {
+            out.mirror(std::move(r[j++]), false);
+            continue;
         }
+        if (j == r.size()) {
+            out.mirror(std::move(l[i++]), true);
+            continue;
+        }
+        TddItem& a = l[i];
+        TddItem& b = r[j];
+        bool takeA = false, takeB = false;
+        if (a.ddItemTyp == TVerzeichnis && b.ddItemTyp == TVerzeichnis) {
+            CompareDirPair(a, b, out, takeA, takeB);
+        } else if (a.ddItemTyp == TVerzeichnis) {
+            a.ddChecked = true;
+            out.put(std::move(a), AlignedSides::placeholderFolder(), true);
+            takeA = true;
+        } else if (b.ddItemTyp == TDatei) {
+            CompareFilePair(a, b, out, takeA, takeB);
+        } else {
+            b.ddChecked = true;
+            out.put(std::move(b), AlignedSides::placeholderFolder(), false);
+            takeB = true;
+        }
+        i += takeA;
+        j += takeB;
     }
     left.swapItems(out.left);
     right.swapItems(out.right);
