@@ -20,6 +20,18 @@ qint64 CompareDates(double a, double b) {
     return a > b ? 1 : 0;
 }
 
+int CompareFileTimes(qint64 a, qint64 b) {
+    auto even = [](qint64 t) { return t - (t % 2 + 2) % 2; };
+    a = even(a);
+    b = even(b);
+    const qint64 s = a > b ? a - b : b - a;
+    if (IgnoreHourShift && (s == 3600 || s == 3599))
+        return 0;
+    if (IgnoreSmallDiff && s < 3)
+        return 0;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 namespace {
 
 // Builds the aligned sides in one walk over the two sorted inputs: each step

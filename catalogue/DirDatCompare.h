@@ -15,6 +15,11 @@ extern std::atomic<bool> IgnoreSmallDiff; // under 3 seconds apart counts as equ
 // tolerances. Times are TDateTime values (days).
 qint64 CompareDates(double a, double b);
 
+// The same rules on file times as the file system gives them (seconds since
+// 1970, UTC), each first rounded down to an even second as catalogue times
+// are: -1 when a counts as older than b, 1 when newer, 0 when equal.
+int CompareFileTimes(qint64 a, qint64 b);
+
 // Lines up two sorted catalogues fresh from a scan: inserts placeholders so
 // that position i on both sides holds the same name (or a name and its
 // placeholder), colours the files and hides equal pairs. Linear in the two
