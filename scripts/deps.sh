@@ -10,8 +10,9 @@ packages=(
 )
 if [ "${1:-}" = --tests ]; then
   # The Windows shell code is checked by the cross compiler; the benchmark's
-  # generator, run in a tiny test, is a Python script.
-  packages+=(g++-mingw-w64-x86-64 python3)
+  # generator, run in a tiny test, is a Python script; the install test
+  # validates the menu entry and the metainfo.
+  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream)
 fi
 
 missing=()

@@ -9,6 +9,34 @@
     </message>
 </context>
 <context>
+    <name>commandline</name>
+    <message>
+        <source>Ordovin vergleicht zwei Ordnerbäume und sichert neuere Dateien.</source>
+        <comment>description</comment>
+        <translation>Ordovin compares two folder trees and backs up newer files.</translation>
+    </message>
+    <message>
+        <source>Sprache der Oberfläche, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).</source>
+        <comment>lang_option</comment>
+        <translation>Language of the user interface, for example “en” or “de” (else from LANGUAGE or LANG).</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <comment>lang_value</comment>
+        <translation>language</translation>
+    </message>
+    <message>
+        <source>„ordovin --help“ zeigt, was möglich ist.</source>
+        <comment>see_help</comment>
+        <translation>“ordovin --help” shows what is possible.</translation>
+    </message>
+    <message>
+        <source>Unerwartetes Argument: %1</source>
+        <comment>unexpected_argument</comment>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+</context>
+<context>
     <name>dlgproginfo</name>
     <message>
         <source>%s — über das Programm</source>
@@ -223,12 +251,12 @@ In the profile dialog you give a profile name, set the left and the right path a
 <context>
     <name>optionclass</name>
     <message>
-        <source>Backup-Programm, vergleicht Dateien des PCs mit<byte value="xd" />
+        <source>Backup-Programm, vergleicht Dateien des PCs mit<byte value="xd"/>
 einem Backup-Datenträger und sichert neuere.</source>
         <comment>prog_desc</comment>
         <translation>Backup program, compares the files of the PC with<byte value="xd"/>
-a backup medium and saves newer ones.<byte value="xd" />
-a backup medium and saves newer ones.<byte value="xd" />
+a backup medium and saves newer ones.<byte value="xd"/>
+a backup medium and saves newer ones.<byte value="xd"/>
 a backup medium and saves newer ones.</translation>
     </message>
     <message>
@@ -242,25 +270,25 @@ a backup medium and saves newer ones.</translation>
         <translation>Write-protected or another error:</translation>
     </message>
     <message>
-        <source>Neuere Dateien mit älteren zu überschreiben<byte value="xd" />
-ist momentan nicht erlaubt:<byte value="xd" />
+        <source>Neuere Dateien mit älteren zu überschreiben<byte value="xd"/>
+ist momentan nicht erlaubt:<byte value="xd"/>
 </source>
         <comment>err_oldovernew</comment>
         <translation>Overwriting newer files with older ones<byte value="xd"/>
 is not allowed at the moment:<byte value="xd"/>
-<byte value="xd" />
-is not allowed at the moment:<byte value="xd" />
-<byte value="xd" />
-is not allowed at the moment:<byte value="xd" />
+<byte value="xd"/>
+is not allowed at the moment:<byte value="xd"/>
+<byte value="xd"/>
+is not allowed at the moment:<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>Das Löschen von Ordnern<byte value="xd" />
+        <source>Das Löschen von Ordnern<byte value="xd"/>
 ist momentan nicht erlaubt!</source>
         <comment>err_denydeldir</comment>
         <translation>Deleting folders<byte value="xd"/>
-is not allowed at the moment!<byte value="xd" />
-is not allowed at the moment!<byte value="xd" />
+is not allowed at the moment!<byte value="xd"/>
+is not allowed at the moment!<byte value="xd"/>
 is not allowed at the moment!</translation>
     </message>
     <message>
@@ -284,39 +312,39 @@ is not allowed at the moment!</translation>
         <translation>Delete all selected files on the right?</translation>
     </message>
     <message>
-        <source>Alle selektierten Dateien von<byte value="xd" />
+        <source>Alle selektierten Dateien von<byte value="xd"/>
 links nach rechts kopieren?</source>
         <comment>do_copleftrght</comment>
         <translation>Copy all selected files from<byte value="xd"/>
-left to right?<byte value="xd" />
-left to right?<byte value="xd" />
+left to right?<byte value="xd"/>
+left to right?<byte value="xd"/>
 left to right?</translation>
     </message>
     <message>
-        <source>Alle selektierten Dateien von<byte value="xd" />
+        <source>Alle selektierten Dateien von<byte value="xd"/>
 rechts nach links kopieren?</source>
         <comment>do_coprghtleft</comment>
         <translation>Copy all selected files from<byte value="xd"/>
-right to left?<byte value="xd" />
-right to left?<byte value="xd" />
+right to left?<byte value="xd"/>
+right to left?<byte value="xd"/>
 right to left?</translation>
     </message>
     <message>
-        <source>Löschen des linken Ordners<byte value="xd" />
+        <source>Löschen des linken Ordners<byte value="xd"/>
 %s?</source>
         <comment>do_deldirlinks</comment>
         <translation>Delete the left folder<byte value="xd"/>
-%s?<byte value="xd" />
-%s?<byte value="xd" />
+%s?<byte value="xd"/>
+%s?<byte value="xd"/>
 %s?</translation>
     </message>
     <message>
-        <source>Löschen des rechten Ordner<byte value="xd" />
+        <source>Löschen des rechten Ordner<byte value="xd"/>
 %s?</source>
         <comment>do_deldirrchts</comment>
         <translation>Delete the right folder<byte value="xd"/>
-%s?<byte value="xd" />
-%s?<byte value="xd" />
+%s?<byte value="xd"/>
+%s?<byte value="xd"/>
 %s?</translation>
     </message>
     <message>
