@@ -295,6 +295,36 @@ private slots:
         QCOMPARE(tree(from), sourceBefore);
     }
 
+    // Times are compared in UTC: across the autumn change two files two
+    // hours apart (an hour apart on the wall clock) are offered, and across
+    // the spring change one hour apart counts as equal.
+    void daylightSavingChangeOffersWhatDiffers() {
+        const QByteArray oldTz = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            hadTz ? qputenv("TZ", oldTz) : qunsetenv("TZ");
+            tzset();
+        });
+        const auto utc = [](int mo, int d, int h, int mi) {
+            return time_t(QDateTime(QDate(2026, mo, d), QTime(h, mi), Qt::UTC).toSecsSinceEpoch());
+        };
+        content(L("autumn"), "new", utc(10, 25, 2, 30)); // 03:30 winter time
+        content(R("autumn"), "old", utc(10, 25, 0, 30)); // 02:30 summer time
+        content(L("spring"), "s", utc(3, 29, 1, 30));    // 03:30 summer time
+        content(R("spring"), "s", utc(3, 29, 0, 30));    // 01:30 winter time
+        open();
+        QCOMPARE(shownRows(w->trv_Links), QStringList{"autumn:g"});
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"autumn"});
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QCOMPARE(read(R("autumn")), QByteArray("new"));
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(Options->anzDatLeft(), 0);
+    }
+
     void deletingFilesSkipsPlaceholders() {
         content(L("a"), "a", T);
         content(R("m"), "m", T);
