@@ -57,18 +57,6 @@ struct AlignedSides {
         }
     }
 
-    static TddItem placeholderFolder() {
-        TddItem p;
-        makePlaceholder(p, TVerzeichnis);
-        return p;
-    }
-
-    static TddItem placeholderFile() {
-        TddItem p;
-        makePlaceholder(p, TDatei);
-        return p;
-    }
-
     static void markOrphanFile(TddItem& item) {
         item.ddFarbcode = TBlau;
         item.ddImageIdx = ImgOrphan;
@@ -97,29 +85,42 @@ struct AlignedSides {
             item.ddChecked = true;
     }
 
+    // The placeholder is made in place: a temporary entry would cost as
+    // much as the move itself.
     void mirror(TddItem&& item, bool itemIsLeft) {
-        TddItem opposite;
-        orphan(item, opposite);
-        put(std::move(item), std::move(opposite), itemIsLeft);
+        TddItem& placed = (itemIsLeft ? left : right).emplace_back(std::move(item));
+        orphan(placed, (itemIsLeft ? right : left).emplace_back());
     }
 
-    void put(TddItem&& item, TddItem&& opposite, bool itemIsLeft) {
-        left.push_back(itemIsLeft ? std::move(item) : std::move(opposite));
-        right.push_back(itemIsLeft ? std::move(opposite) : std::move(item));
+    void pair(TddItem&& a, TddItem&& b) {
+        left.push_back(std::move(a));
+        right.push_back(std::move(b));
     }
 };
 
+inline unsigned char keyByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
 // Names whose keys are equal: the same but for ASCII case. Equal keys have
-// equal lengths, so most differing names are told apart at once.
-bool SameNameKey(const QByteArray& a, const QByteArray& b) {
-    return a.size() == b.size() && CompareNameKeys(a, b) == 0;
+// equal lengths, and neighbours in a folder differ mostly near the end
+// (numbers, extensions), so that is where the test starts.
+inline bool SameNameKey(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(a.constData());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.constData());
+    for (qsizetype k = a.size(); k-- > 0;)
+        if (p[k] != q[k] && keyByte(p[k]) != keyByte(q[k]))
+            return false;
+    return true;
 }
 
 // One entry on each side, of one kind and one name key: folders pair as they
 // are, files are judged by their times only.
-void PairEntries(TddItem& a, TddItem& b, AlignedSides& out) {
+inline void PairEntries(TddItem& a, TddItem& b, AlignedSides& out) {
     if (a.ddItemTyp == TVerzeichnis) {
-        out.put(std::move(a), std::move(b), true);
+        out.pair(std::move(a), std::move(b));
         return;
     }
     const int d = CompareFileTimes(a.ddZeitUtc, b.ddZeitUtc);
@@ -133,7 +134,7 @@ void PairEntries(TddItem& a, TddItem& b, AlignedSides& out) {
         a.ddItemTyp = THidden;
         b.ddItemTyp = THidden;
     }
-    out.put(std::move(a), std::move(b), true);
+    out.pair(std::move(a), std::move(b));
 }
 
 // The entries of one kind and one name key on both sides, each side in byte

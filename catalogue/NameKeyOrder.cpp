@@ -9,9 +9,12 @@ void TNameKeyOrder::reserve(size_t entries, size_t keyBytes) {
 }
 
 void TNameKeyOrder::add(TddItemTyp typ, const char* name, size_t length) {
+    // Room for the key and the name; the name's copy is dropped again when
+    // it equals the key.
     const size_t offset = m_bytes.size();
-    m_bytes.resize(offset + length);
+    m_bytes.resize(offset + 2 * length);
     unsigned char* dst = m_bytes.data() + offset;
+    std::memcpy(dst + length, name, length);
     quint64 prefix[2] = {0, 0};
     bool cased = false;
     for (size_t k = 0; k < length; ++k) {
@@ -24,8 +27,8 @@ void TNameKeyOrder::add(TddItemTyp typ, const char* name, size_t length) {
         if (k < 16)
             prefix[k / 8] |= quint64(c) << (56 - 8 * (k % 8));
     }
-    if (cased)
-        m_bytes.insert(m_bytes.end(), name, name + length);
+    if (!cased)
+        m_bytes.resize(offset + length);
     m_keys.push_back({{prefix[0], prefix[1]},
                       quint16(typ),
                       quint16(cased),
@@ -42,6 +45,11 @@ bool TNameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b
         return a.prefix[0] < b.prefix[0];
     if (a.prefix[1] != b.prefix[1])
         return a.prefix[1] < b.prefix[1];
+    return lessAfterPrefix(a, aBytes, b, bBytes);
+}
+
+bool TNameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, const Key& b,
+                                    const unsigned char* bBytes) {
     // Equal padded prefixes: the first min(16, shorter length) bytes are
     // equal, and a shorter key that ends there comes first.
     const size_t n = std::min(a.length, b.length);

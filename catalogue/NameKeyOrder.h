@@ -42,6 +42,9 @@ private:
     };
     static bool less(const Key& a, const unsigned char* aBytes, const Key& b,
                      const unsigned char* bBytes);
+    // Keys longer than 16 bytes or equal: out of the way of the common case.
+    Q_DECL_COLD_FUNCTION static bool lessAfterPrefix(const Key& a, const unsigned char* aBytes,
+                                                     const Key& b, const unsigned char* bBytes);
     struct Less {
         const unsigned char* bytes;
         bool operator()(const Key& a, const Key& b) const { return less(a, bytes, b, bytes); }

@@ -33,7 +33,7 @@ TScanEntryBuilder::TScanEntryBuilder(const QByteArray& path, const QByteArray& r
 
 void TScanEntryBuilder::reserve(size_t entries) {
     m_items.reserve(entries);
-    m_order.reserve(entries, entries * 24);
+    m_order.reserve(entries, entries * 32); // keys, and names with capitals
 }
 
 void TScanEntryBuilder::add(const TListedBatch& batch) {
