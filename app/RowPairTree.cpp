@@ -14,7 +14,7 @@ void takeEntry(TddItem& item, TddNodeData& nd) {
     nd.ndItemTyp = item.ddItemTyp;
     nd.ndImageIdx = item.ddImageIdx;
     nd.ndDatName = std::move(item.ddDatName);
-    nd.ndDatum = item.ddDatum;
+    nd.ndZeitUtc = item.ddZeitUtc;
     nd.ndDatForm = std::move(item.ddDatForm);
     nd.ndGroesse = item.ddGroesse;
     nd.ndChecked = item.ddChecked;

@@ -14,7 +14,7 @@ struct TddNodeData {
     TddItemTyp ndItemTyp = TVerzeichnis;
     qint32 ndImageIdx = 0;
     QByteArray ndDatName;
-    double ndDatum = 0;
+    qint64 ndZeitUtc = 0; // last write, seconds since 1970, UTC: compared on one clock
     QString ndDatForm;
     qint64 ndGroesse = 0;
     QString ndSizeForm;

@@ -41,9 +41,11 @@ std::vector<RowPair*> TovnMain::selectedFileRows(TreeSide side) const {
 }
 
 QByteArray TovnMain::copyTarget(TreeSide side, RowPair* row) const {
-    // Names pair without regard to ASCII case, so the counterpart's real
-    // name and folders are used wherever they exist: copying Readme.TXT
-    // must replace readme.txt, not land beside it.
+    // A counterpart may differ in ASCII case (the comparison pairs such
+    // names only where neither side has a twin), so its real name and the
+    // real names of paired folders above are used: copying Readme.TXT must
+    // replace readme.txt, not land beside it. A file without counterpart
+    // keeps its own name, so it never lands on a twin's file.
     const TreeSide other = otherSide(side);
     const TddNodeData& partner = row->nd[other];
     if (partner.ndItemTyp == TDatei && partner.ndFarbcode != TGrau) {

@@ -30,6 +30,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr qint64 Base = 1'700'000'000; // an even second, seconds since 1970
+
 double millisecondsOf(const std::function<void()>& run) {
     const auto t0 = Clock::now();
     run();
@@ -92,12 +94,12 @@ void fillFolder(const QByteArray& dir, int files) {
     }
 }
 
-TddItem fileItem(const QByteArray& name, double datum) {
+TddItem fileItem(const QByteArray& name, qint64 zeitUtc) {
     TddItem it;
     it.ddItemTyp = TDatei;
     it.ddImageIdx = ImgFile;
     it.ddDatName = name;
-    it.ddDatum = datum;
+    it.ddZeitUtc = zeitUtc;
     return it;
 }
 
@@ -194,10 +196,11 @@ int main(int argc, char** argv) {
             r.Clear();
             for (int i = 0; i < n; ++i) {
                 const QByteArray base = "f" + QByteArray::number(i);
-                const double t = 45'000.0 + double(rng() % 4) / 86400.0;
+                // 0, 1, 2 or 4 seconds apart: three of four count as equal.
+                const qint64 t = Base + qint64(rng() % 4) * 4 / 3;
                 if (i % 2 == 0) {
                     l.Add() = fileItem(base, t);
-                    r.Add() = fileItem(base, 45'000.0);
+                    r.Add() = fileItem(base, Base);
                 } else {
                     l.Add() = fileItem(base + "L", t);
                     r.Add() = fileItem(base + "R", t);
@@ -219,9 +222,9 @@ int main(int argc, char** argv) {
         // One side full of orphans, the other empty but for one entry.
         TddCollection l, r;
         for (int i = 0; i < 100'000; ++i)
-            l.Add() = fileItem("o" + QByteArray::number(i), 45'000.0);
+            l.Add() = fileItem("o" + QByteArray::number(i), Base);
         l.Sort();
-        r.Add() = fileItem("zzz", 45'000.0);
+        r.Add() = fileItem("zzz", Base);
         const double ms = millisecondsOf([&] { CompareColls(l, r); });
         std::printf("CompareColls 100000 orphans vs 1 : %8.2f ms\n", ms);
     }

@@ -50,10 +50,19 @@ int CompareNameKeys(const QByteArray& a, const QByteArray& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+int CompareNameBytes(const QByteArray& a, const QByteArray& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const int c = n > 0 ? std::memcmp(a.constData(), b.constData(), size_t(n)) : 0;
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 int CompareItems(const TddItem& item1, const TddItem& item2) {
     if (item1.ddItemTyp != item2.ddItemTyp)
         return item1.ddItemTyp < item2.ddItemTyp ? -1 : 1;
-    return CompareNameKeys(item1.ddDatName, item2.ddDatName);
+    const int c = CompareNameKeys(item1.ddDatName, item2.ddDatName);
+    return c != 0 ? c : CompareNameBytes(item1.ddDatName, item2.ddDatName);
 }
 
 TddCollection::TddCollection() {

@@ -49,5 +49,11 @@ private:
 // unsigned bytes, shorter first on a common start. Returns -1, 0 or 1.
 int CompareNameKeys(const QByteArray& a, const QByteArray& b);
 
-// Catalogue order: folders before files, then by name key. -1, 0 or 1.
+// The names' own bytes, compared as unsigned, shorter first on a common
+// start. -1, 0 or 1.
+int CompareNameBytes(const QByteArray& a, const QByteArray& b);
+
+// Catalogue order: folders before files, then by name key, then names with
+// equal keys by their own bytes (so twins such as A.txt and a.txt stand in
+// one order on both sides). -1, 0 or 1.
 int CompareItems(const TddItem& item1, const TddItem& item2);

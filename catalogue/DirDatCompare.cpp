@@ -21,9 +21,9 @@ qint64 CompareDates(double a, double b) {
 }
 
 int CompareFileTimes(qint64 a, qint64 b) {
-    auto even = [](qint64 t) { return t - (t % 2 + 2) % 2; };
-    a = even(a);
-    b = even(b);
+    // Down to an even second, also before 1970 (two's complement).
+    a &= ~qint64(1);
+    b &= ~qint64(1);
     const qint64 s = a > b ? a - b : b - a;
     if (IgnoreHourShift && (s == 3600 || s == 3599))
         return 0;
@@ -57,18 +57,6 @@ struct AlignedSides {
         }
     }
 
-    static TddItem placeholderFolder() {
-        TddItem p;
-        makePlaceholder(p, TVerzeichnis);
-        return p;
-    }
-
-    static TddItem placeholderFile() {
-        TddItem p;
-        makePlaceholder(p, TDatei);
-        return p;
-    }
-
     static void markOrphanFile(TddItem& item) {
         item.ddFarbcode = TBlau;
         item.ddImageIdx = ImgOrphan;
@@ -97,52 +85,45 @@ struct AlignedSides {
             item.ddChecked = true;
     }
 
+    // The placeholder is made in place: a temporary entry would cost as
+    // much as the move itself.
     void mirror(TddItem&& item, bool itemIsLeft) {
-        TddItem opposite;
-        orphan(item, opposite);
-        put(std::move(item), std::move(opposite), itemIsLeft);
+        TddItem& placed = (itemIsLeft ? left : right).emplace_back(std::move(item));
+        orphan(placed, (itemIsLeft ? right : left).emplace_back());
     }
 
-    void put(TddItem&& item, TddItem&& opposite, bool itemIsLeft) {
-        left.push_back(itemIsLeft ? std::move(item) : std::move(opposite));
-        right.push_back(itemIsLeft ? std::move(opposite) : std::move(item));
+    void pair(TddItem&& a, TddItem&& b) {
+        left.push_back(std::move(a));
+        right.push_back(std::move(b));
     }
 };
 
-// A folder meets a folder: a pair when the keys are equal, else the smaller
-// one stands alone. Returns which inputs were used up.
-void CompareDirPair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, bool& takeB) {
-    const int c = CompareNameKeys(a.ddDatName, b.ddDatName);
-    takeA = c <= 0;
-    takeB = c >= 0;
-    if (c < 0) {
-        a.ddChecked = true;
-        out.put(std::move(a), AlignedSides::placeholderFolder(), true);
-    } else if (c > 0) {
-        b.ddChecked = true;
-        out.put(std::move(b), AlignedSides::placeholderFolder(), false);
-    } else {
-        out.put(std::move(a), std::move(b), true);
-    }
+inline unsigned char keyByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 }
 
-// A file meets a file: an orphan opposite a placeholder, or a pair judged by
-// time only.
-void CompareFilePair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, bool& takeB) {
-    const int c = CompareNameKeys(a.ddDatName, b.ddDatName);
-    takeA = c <= 0;
-    takeB = c >= 0;
-    if (c < 0) {
-        AlignedSides::markOrphanFile(a);
-        out.put(std::move(a), AlignedSides::placeholderFile(), true);
+// Names whose keys are equal: the same but for ASCII case. Equal keys have
+// equal lengths, and neighbours in a folder differ mostly near the end
+// (numbers, extensions), so that is where the test starts.
+inline bool SameNameKey(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(a.constData());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.constData());
+    for (qsizetype k = a.size(); k-- > 0;)
+        if (p[k] != q[k] && keyByte(p[k]) != keyByte(q[k]))
+            return false;
+    return true;
+}
+
+// One entry on each side, of one kind and one name key: folders pair as they
+// are, files are judged by their times only.
+inline void PairEntries(TddItem& a, TddItem& b, AlignedSides& out) {
+    if (a.ddItemTyp == TVerzeichnis) {
+        out.pair(std::move(a), std::move(b));
         return;
     }
-    if (c > 0) {
-        AlignedSides::markOrphanFile(b);
-        out.put(std::move(b), AlignedSides::placeholderFile(), false);
-        return;
-    }
-    const qint64 d = CompareDates(a.ddDatum, b.ddDatum);
+    const int d = CompareFileTimes(a.ddZeitUtc, b.ddZeitUtc);
     if (d < 0) {
         AlignedSides::markOlder(a);
         AlignedSides::markNewer(b);
@@ -153,7 +134,50 @@ void CompareFilePair(TddItem& a, TddItem& b, AlignedSides& out, bool& takeA, boo
         a.ddItemTyp = THidden;
         b.ddItemTyp = THidden;
     }
-    out.put(std::move(a), std::move(b), true);
+    out.pair(std::move(a), std::move(b));
+}
+
+// The entries of one kind and one name key on both sides, each side in byte
+// order, where at least one side holds more than one (A.txt and a.txt on a
+// file system that tells case apart). Byte-equal names pair first; names
+// differing in case pair only when exactly one is left on each side, else
+// each stands alone, so that no file is ever paired with its twin's
+// counterpart. The rows follow the byte order of both sides merged.
+void AlignNameGroup(TddItem* a, size_t m, TddItem* b, size_t n, AlignedSides& out) {
+    size_t restA = 0, restB = 0, lastA = 0, lastB = 0;
+    for (size_t p = 0, q = 0; p < m || q < n;) {
+        const int c = p == m ? 1 : q == n ? -1 : CompareNameBytes(a[p].ddDatName, b[q].ddDatName);
+        if (c == 0) {
+            ++p;
+            ++q;
+        } else if (c < 0) {
+            lastA = p++;
+            ++restA;
+        } else {
+            lastB = q++;
+            ++restB;
+        }
+    }
+    const bool casePair = restA == 1 && restB == 1;
+    bool casePaired = false;
+    for (size_t p = 0, q = 0; p < m || q < n;) {
+        // The case pair takes the row of whichever of the two comes first.
+        if (casePair && ((p < m && p == lastA) || (q < n && q == lastB))) {
+            if (!casePaired)
+                PairEntries(a[lastA], b[lastB], out);
+            casePaired = true;
+            (p < m && p == lastA) ? ++p : ++q;
+            continue;
+        }
+        const int c = p == m ? 1 : q == n ? -1 : CompareNameBytes(a[p].ddDatName, b[q].ddDatName);
+        if (c == 0) {
+            PairEntries(a[p++], b[q++], out);
+        } else if (c < 0) {
+            out.mirror(std::move(a[p++]), true);
+        } else {
+            out.mirror(std::move(b[q++]), false);
+        }
+    }
 }
 
 // One side empty: the other keeps its entries where they are, only marked,
@@ -203,22 +227,36 @@ void CompareColls(TddCollection& left, TddCollection& right) {
         }
         TddItem& a = l[i];
         TddItem& b = r[j];
-        bool takeA = false, takeB = false;
-        if (a.ddItemTyp == TVerzeichnis && b.ddItemTyp == TVerzeichnis) {
-            CompareDirPair(a, b, out, takeA, takeB);
-        } else if (a.ddItemTyp == TVerzeichnis) {
-            a.ddChecked = true;
-            out.put(std::move(a), AlignedSides::placeholderFolder(), true);
-            takeA = true;
-        } else if (b.ddItemTyp == TDatei) {
-            CompareFilePair(a, b, out, takeA, takeB);
-        } else {
-            b.ddChecked = true;
-            out.put(std::move(b), AlignedSides::placeholderFolder(), false);
-            takeB = true;
+        const bool folderA = a.ddItemTyp == TVerzeichnis;
+        // Folders come first on both sides: a folder meeting a file, or the
+        // smaller of two names, has no partner.
+        const int c = folderA != (b.ddItemTyp == TVerzeichnis)
+                          ? (folderA ? -1 : 1)
+                          : CompareNameKeys(a.ddDatName, b.ddDatName);
+        if (c < 0) {
+            out.mirror(std::move(a), true);
+            ++i;
+            continue;
         }
-        i += takeA;
-        j += takeB;
+        if (c > 0) {
+            out.mirror(std::move(b), false);
+            ++j;
+            continue;
+        }
+        // Equal keys: as a rule one name on each side.
+        size_t endA = i + 1, endB = j + 1;
+        while (endA < l.size() && l[endA].ddItemTyp == a.ddItemTyp &&
+               SameNameKey(l[endA].ddDatName, a.ddDatName))
+            ++endA;
+        while (endB < r.size() && r[endB].ddItemTyp == b.ddItemTyp &&
+               SameNameKey(r[endB].ddDatName, b.ddDatName))
+            ++endB;
+        if (endA == i + 1 && endB == j + 1)
+            PairEntries(a, b, out);
+        else
+            AlignNameGroup(&l[i], endA - i, &r[j], endB - j, out);
+        i = endA;
+        j = endB;
     }
     left.swapItems(out.left);
     right.swapItems(out.right);

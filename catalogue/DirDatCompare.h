@@ -12,7 +12,9 @@ extern std::atomic<bool> IgnoreHourShift; // one hour apart counts as equal (DST
 extern std::atomic<bool> IgnoreSmallDiff; // under 3 seconds apart counts as equal
 
 // -1 when a counts as older than b, 1 when newer, 0 when equal within the
-// tolerances. Times are TDateTime values (days).
+// tolerances. Times are TDateTime values (days). The comparison of two
+// catalogues uses CompareFileTimes: local times jump at a change of
+// daylight-saving time.
 qint64 CompareDates(double a, double b);
 
 // The same rules on file times as the file system gives them (seconds since
@@ -22,6 +24,8 @@ int CompareFileTimes(qint64 a, qint64 b);
 
 // Lines up two sorted catalogues fresh from a scan: inserts placeholders so
 // that position i on both sides holds the same name (or a name and its
-// placeholder), colours the files and hides equal pairs. Linear in the two
-// counts.
+// placeholder), colours the files by their UTC times (CompareFileTimes) and
+// hides equal pairs. Names pair byte-equal first; names differing only in
+// ASCII case pair only where each side has just that one left. Linear in
+// the two counts.
 void CompareColls(TddCollection& left, TddCollection& right);

@@ -35,8 +35,10 @@ struct TddItem {
     TddItemTyp ddItemTyp = TVerzeichnis;
     qint32 ddImageIdx = 0;
     QByteArray ddDatName; // bare name; empty for a placeholder
-    double ddDatum = 0;   // last write, local time, days since 30.12.1899
-    QString ddDatForm;    // "dd.mm.yyyy hh:mm"
+    // Last write, seconds since 1970, UTC, as listed: compared on one clock,
+    // so a change of daylight-saving time between two files shifts nothing.
+    qint64 ddZeitUtc = 0;
+    QString ddDatForm;    // local time, "dd.mm.yyyy hh:mm"
     qint64 ddGroesse = 0; // bytes; 0 for a folder
     QString ddSizeForm;   // with thousands separators; "0" for a folder
     QByteArray ddAllPath; // file: full path; folder: the scanned directory

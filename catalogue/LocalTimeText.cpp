@@ -46,7 +46,6 @@ void put2(char16_t* p, unsigned v) {
 }
 
 constexpr qint64 SecsPerDay = 86400;
-constexpr double UnixEpochAsDateTime = 25569.0; // 1970-01-01 in days since 1899-12-30
 
 } // namespace
 
@@ -104,10 +103,8 @@ qint64 TLocalTimeConverter::offsetFor(qint64 t) {
     return m_dayOffset;
 }
 
-QStringView TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime) {
-    qint64 local = utcSeconds + offsetFor(utcSeconds);
-    local = floorDiv(local, 2) * 2;
-    dateTime = double(local) / double(SecsPerDay) + UnixEpochAsDateTime;
+QStringView TLocalTimeConverter::convert(qint64 utcSeconds) {
+    const qint64 local = utcSeconds + offsetFor(utcSeconds);
 
     const qint64 minute = floorDiv(local, 60);
     if (minute != m_textMinute) {
@@ -135,8 +132,8 @@ QStringView TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime) {
     return QStringView(m_buffer, TextLength);
 }
 
-void TLocalTimeConverter::convert(qint64 utcSeconds, double& dateTime, QString& text) {
-    const QStringView view = convert(utcSeconds, dateTime);
+void TLocalTimeConverter::convert(qint64 utcSeconds, QString& text) {
+    const QStringView view = convert(utcSeconds);
     if (m_text.isEmpty())
         m_text = view.toString(); // shared by the files of one minute
     text = m_text;

@@ -7,19 +7,17 @@
 #include <limits>
 #include <vector>
 
-// Turns file times (seconds since 1970, UTC) into catalogue times: local
-// time, rounded down to an even second as the packed FAT time does, as a
-// TDateTime (days since 30.12.1899), and the text "dd.mm.yyyy hh:mm".
-// Built for one scan: it caches the text per minute, and the UTC offset
+// Turns file times (seconds since 1970, UTC) into the text of their local
+// time, "dd.mm.yyyy hh:mm". Built for one scan: it caches the text per minute, and the UTC offset
 // per day across the scans of a thread, since asking the C library per
 // file costs more than the listing. It may be made on one thread and used
 // on another, but by one thread at a time.
 class TLocalTimeConverter {
 public:
     TLocalTimeConverter();
-    void convert(qint64 utcSeconds, double& dateTime, QString& text);
+    void convert(qint64 utcSeconds, QString& text);
     // The same; the text stays valid until the next call.
-    QStringView convert(qint64 utcSeconds, double& dateTime);
+    QStringView convert(qint64 utcSeconds);
 
     // UTC day -> offset or ClockChange, one slot per day modulo the size:
     // a folder's files cluster on few days, and a lookup costs no hashing.

@@ -9,20 +9,29 @@ void TNameKeyOrder::reserve(size_t entries, size_t keyBytes) {
 }
 
 void TNameKeyOrder::add(TddItemTyp typ, const char* name, size_t length) {
+    // Room for the key and the name; the name's copy is dropped again when
+    // it equals the key.
     const size_t offset = m_bytes.size();
-    m_bytes.resize(offset + length);
+    m_bytes.resize(offset + 2 * length);
     unsigned char* dst = m_bytes.data() + offset;
+    std::memcpy(dst + length, name, length);
     quint64 prefix[2] = {0, 0};
+    bool cased = false;
     for (size_t k = 0; k < length; ++k) {
         unsigned char c = static_cast<unsigned char>(name[k]);
-        if (c >= 'A' && c <= 'Z')
+        if (c >= 'A' && c <= 'Z') {
             c += 'a' - 'A';
+            cased = true;
+        }
         dst[k] = c;
         if (k < 16)
             prefix[k / 8] |= quint64(c) << (56 - 8 * (k % 8));
     }
+    if (!cased)
+        m_bytes.resize(offset + length);
     m_keys.push_back({{prefix[0], prefix[1]},
-                      qint32(typ),
+                      quint16(typ),
+                      quint16(cased),
                       quint32(m_keys.size()),
                       quint32(offset),
                       quint32(length)});
@@ -36,11 +45,23 @@ bool TNameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b
         return a.prefix[0] < b.prefix[0];
     if (a.prefix[1] != b.prefix[1])
         return a.prefix[1] < b.prefix[1];
+    return lessAfterPrefix(a, aBytes, b, bBytes);
+}
+
+bool TNameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, const Key& b,
+                                    const unsigned char* bBytes) {
     // Equal padded prefixes: the first min(16, shorter length) bytes are
     // equal, and a shorter key that ends there comes first.
     const size_t n = std::min(a.length, b.length);
     const int c = n > 16 ? std::memcmp(aBytes + a.offset + 16, bBytes + b.offset + 16, n - 16) : 0;
-    return c != 0 ? c < 0 : a.length < b.length;
+    if (c != 0 || a.length != b.length)
+        return c != 0 ? c < 0 : a.length < b.length;
+    // Equal keys: by the names' own bytes, so that twins differing in case
+    // stand in the same order on both sides whatever the listing gave. Where
+    // only one has capitals, its first capital is the first difference.
+    if (!a.cased || !b.cased)
+        return a.cased > b.cased;
+    return std::memcmp(aBytes + a.offset + a.length, bBytes + b.offset + b.length, a.length) < 0;
 }
 
 void TNameKeyOrder::mergeLastRuns() {

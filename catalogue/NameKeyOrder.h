@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <vector>
 
-// Puts entries into catalogue order (kind, then name key) without touching
-// the entries themselves: the lowered keys lie side by side in one buffer and
-// most comparisons are settled by their first 16 bytes held as two integers.
+// Puts entries into catalogue order (kind, name key, then the name's own
+// bytes) without touching the entries themselves: the lowered keys lie side
+// by side in one buffer and most comparisons are settled by their first 16
+// bytes held as two integers. A name with ASCII capitals keeps its own bytes
+// after its key, for the rare names that differ only in case.
 // Entries can be sorted in runs as they come (sortAdded), so that little is
 // left to do when the last one is in.
 class TNameKeyOrder {
@@ -32,13 +34,17 @@ public:
 private:
     struct Key {
         quint64 prefix[2]; // first 16 key bytes, big-endian, zero-padded
-        qint32 typ;
+        quint16 typ;
+        quint16 cased; // has ASCII capitals: its own bytes follow the key
         quint32 pos;
         quint32 offset;
         quint32 length;
     };
     static bool less(const Key& a, const unsigned char* aBytes, const Key& b,
                      const unsigned char* bBytes);
+    // Keys longer than 16 bytes or equal: out of the way of the common case.
+    Q_DECL_COLD_FUNCTION static bool lessAfterPrefix(const Key& a, const unsigned char* aBytes,
+                                                     const Key& b, const unsigned char* bBytes);
     struct Less {
         const unsigned char* bytes;
         bool operator()(const Key& a, const Key& b) const { return less(a, bytes, b, bytes); }

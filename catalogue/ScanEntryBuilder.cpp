@@ -33,7 +33,7 @@ TScanEntryBuilder::TScanEntryBuilder(const QByteArray& path, const QByteArray& r
 
 void TScanEntryBuilder::reserve(size_t entries) {
     m_items.reserve(entries);
-    m_order.reserve(entries, entries * 24);
+    m_order.reserve(entries, entries * 32); // keys, and names with capitals
 }
 
 void TScanEntryBuilder::add(const TListedBatch& batch) {
@@ -84,7 +84,8 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
         if (l.isDir) {
             item.ddItemTyp = TVerzeichnis;
             item.ddImageIdx = ImgFolder;
-            m_times.convert(l.mtime, item.ddDatum, item.ddDatForm);
+            item.ddZeitUtc = l.mtime;
+            m_times.convert(l.mtime, item.ddDatForm);
             item.ddSizeForm = m_folderSize;
             item.ddAllPath = m_path;
         } else {
@@ -98,7 +99,8 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
             item.ddAllPath = SliceOfBlock(paths, p - pathsStart, dirLength + l.nameLength);
             p += dirLength + l.nameLength + 1;
             // Collected first, placed once their total length is known.
-            const QStringView date = m_times.convert(l.mtime, item.ddDatum);
+            item.ddZeitUtc = l.mtime;
+            const QStringView date = m_times.convert(l.mtime);
             m_texts.insert(m_texts.end(), date.utf16(), date.utf16() + date.size());
             m_texts.push_back(0);
             const QStringView size = m_sizes.text(l.size);

@@ -193,6 +193,138 @@ private slots:
         QVERIFY(!exists(R("Docs")));
     }
 
+    // Entries "path=content@seconds" (a file, its folders made as needed) or
+    // "path/" (a folder) below root.
+    void make(const QByteArray& root, const QByteArrayList& entries) {
+        for (const QByteArray& e : entries) {
+            const QByteArrayList parts = e.split('/');
+            for (int k = 1; k < parts.size(); ++k)
+                fx->dir(root + '/' + parts.mid(0, k).join('/'));
+            if (e.endsWith('/'))
+                continue;
+            const int eq = e.indexOf('='), at = e.indexOf('@');
+            content(root + '/' + e.left(eq), e.mid(eq + 1, at < 0 ? -1 : at - eq - 1),
+                    T + (at < 0 ? 0 : e.mid(at + 1).toInt()));
+        }
+    }
+
+    // What lies below root: "path/" per folder, "path=content" per file, sorted.
+    QStringList tree(const QByteArray& root) const {
+        QStringList out;
+        const QString base = QFile::decodeName(fx->path(root)) + '/';
+        QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString rel = path.mid(base.size());
+            if (it.fileInfo().isDir())
+                out << rel + '/';
+            else
+                out << rel + '=' +
+                           QString::fromUtf8(
+                               read(QFile::encodeName(path).mid(fx->root().size() + 1)));
+        }
+        out.sort();
+        return out;
+    }
+
+    // Names that differ only in case on a file system that holds both: each
+    // file reaches its own name with its own content, none is overwritten by
+    // its twin's, and a second search finds nothing left to copy.
+    void caseTwinsEachReachTheirOwnName_data() {
+        QTest::addColumn<QByteArrayList>("source");
+        QTest::addColumn<QByteArrayList>("target");
+        QTest::addColumn<bool>("fromLeft");
+        QTest::addColumn<QStringList>("expected"); // the target afterwards
+        QTest::newRow("file twins sending")
+            << QByteArrayList{"A.txt=A", "a.txt=a@100"} << QByteArrayList{"a.txt=old"} << true
+            << QStringList{"A.txt=A", "a.txt=a"};
+        QTest::newRow("file twins sending, right to left")
+            << QByteArrayList{"a.txt=a@100", "A.txt=A"} << QByteArrayList{"a.txt=old"} << false
+            << QStringList{"A.txt=A", "a.txt=a"};
+        QTest::newRow("file twins receiving")
+            << QByteArrayList{"a.txt=new@100"} << QByteArrayList{"A.txt=keep", "a.txt=old"} << true
+            << QStringList{"A.txt=keep", "a.txt=new"};
+        QTest::newRow("two candidates opposite: none is replaced")
+            << QByteArrayList{"A.txt=new@100"} << QByteArrayList{"a.txt=x", "A.TXT=y"} << true
+            << QStringList{"A.TXT=y", "A.txt=new", "a.txt=x"};
+        QTest::newRow("one candidate each: replaced despite case")
+            << QByteArrayList{"Readme.TXT=new@100", "a=a"} << QByteArrayList{"readme.txt=old"}
+            << true << QStringList{"a=a", "readme.txt=new"};
+        QTest::newRow("folder twins sending")
+            << QByteArrayList{"Docs/x=dx", "docs/y=dy@100"} << QByteArrayList{"docs/"} << true
+            << QStringList{"Docs/", "Docs/x=dx", "docs/", "docs/y=dy"};
+        QTest::newRow("folder twins sending, same file inside")
+            << QByteArrayList{"Docs/f=D", "docs/f=d@100"} << QByteArrayList{"docs/f=old"} << true
+            << QStringList{"Docs/", "Docs/f=D", "docs/", "docs/f=d"};
+        QTest::newRow("folder twins receiving")
+            << QByteArrayList{"docs/n=new@100"} << QByteArrayList{"Docs/n=keep", "docs/n=old"}
+            << true << QStringList{"Docs/", "Docs/n=keep", "docs/", "docs/n=new"};
+        QTest::newRow("folder twins receiving, right to left")
+            << QByteArrayList{"docs/n=new@100", "docs/m=m"}
+            << QByteArrayList{"Docs/n=keep", "docs/n=old"} << false
+            << QStringList{"Docs/", "Docs/n=keep", "docs/", "docs/m=m", "docs/n=new"};
+    }
+
+    void caseTwinsEachReachTheirOwnName() {
+        QFETCH(QByteArrayList, source);
+        QFETCH(QByteArrayList, target);
+        QFETCH(bool, fromLeft);
+        QFETCH(QStringList, expected);
+        const QByteArray from = fromLeft ? "L" : "R", to = fromLeft ? "R" : "L";
+        make(from, source);
+        make(to, target);
+        const QStringList sourceBefore = tree(from);
+        open();
+        QPushButton* find = fromLeft ? w->bbt_FindLinks : w->bbt_FindRchts;
+        QPushButton* copy = fromLeft ? w->bbt_CopyLeftToRght : w->bbt_CopyRghtToLeft;
+        const auto counted = [&] {
+            return fromLeft ? Options->anzDatLeft() : Options->anzDatRght();
+        };
+
+        QTest::mouseClick(find, Qt::LeftButton);
+        QVERIFY(counted() > 0);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QCOMPARE(boxes->boxes.size(), 1); // the question only
+        expectReloaded();
+
+        QTest::mouseClick(find, Qt::LeftButton);
+        QCOMPARE(counted(), 0);
+        QCOMPARE(tree(to), expected);
+        QCOMPARE(tree(from), sourceBefore);
+    }
+
+    // Times are compared in UTC: across the autumn change two files two
+    // hours apart (an hour apart on the wall clock) are offered, and across
+    // the spring change one hour apart counts as equal.
+    void daylightSavingChangeOffersWhatDiffers() {
+        const QByteArray oldTz = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            hadTz ? qputenv("TZ", oldTz) : qunsetenv("TZ");
+            tzset();
+        });
+        const auto utc = [](int mo, int d, int h, int mi) {
+            return time_t(QDateTime(QDate(2026, mo, d), QTime(h, mi), Qt::UTC).toSecsSinceEpoch());
+        };
+        content(L("autumn"), "new", utc(10, 25, 2, 30)); // 03:30 winter time
+        content(R("autumn"), "old", utc(10, 25, 0, 30)); // 02:30 summer time
+        content(L("spring"), "s", utc(3, 29, 1, 30));    // 03:30 summer time
+        content(R("spring"), "s", utc(3, 29, 0, 30));    // 01:30 winter time
+        open();
+        QCOMPARE(shownRows(w->trv_Links), QStringList{"autumn:g"});
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"autumn"});
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QCOMPARE(read(R("autumn")), QByteArray("new"));
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(Options->anzDatLeft(), 0);
+    }
+
     void deletingFilesSkipsPlaceholders() {
         content(L("a"), "a", T);
         content(R("m"), "m", T);

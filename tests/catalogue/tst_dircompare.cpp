@@ -4,102 +4,107 @@
 #include "catalogue/DirDatColl.h"
 #include "options/OptionClass.h"
 
+#include <map>
 #include <random>
 
 namespace {
 
-// The comparison as a plain insertion walk over the catalogues, the way the
-// rules read; quadratic, for checking the one-walk version on small inputs.
+// The comparison as the rules read, quadratic, for checking the one walk on
+// small inputs: entries of one kind and one name key form a group, the
+// groups stand in catalogue order. Within a group byte-equal names pair
+// first; a name differing in case pairs only when it is the last one left on
+// both sides; every other name stands alone opposite a placeholder. The rows
+// of a group follow the smaller name of each row.
 void referenceCompare(TddCollection& L, TddCollection& R) {
-    const auto placeholderFile = [](TddItem& p) {
-        p.ddItemTyp = TDatei;
-        p.ddFarbcode = TGrau;
-        p.ddImageIdx = 5;
+    const auto key = [](const TddItem& it) {
+        QByteArray k = it.ddDatName;
+        for (char& c : k)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return std::make_pair(int(it.ddItemTyp), k);
+    };
+    std::map<std::pair<int, QByteArray>, std::pair<std::vector<TddItem>, std::vector<TddItem>>>
+        groups;
+    for (const TddItem& it : L)
+        groups[key(it)].first.push_back(it);
+    for (const TddItem& it : R)
+        groups[key(it)].second.push_back(it);
+
+    const auto placeholder = [](int kind) {
+        TddItem p;
+        p.ddItemTyp = TddItemTyp(kind);
         p.ddChecked = true;
+        if (kind == TDatei) {
+            p.ddFarbcode = TGrau;
+            p.ddImageIdx = 5;
+        }
+        return p;
     };
-    const auto orphan = [](TddItem& f) {
-        f.ddFarbcode = TBlau;
-        f.ddImageIdx = 4;
+    const auto alone = [](TddItem f) {
         f.ddChecked = true;
-    };
-    // An entry of `from` at i without partner; a new item of its kind in `to`.
-    const auto mirror = [&](TddCollection& from, TddCollection& to, int i) {
-        TddItem& n = to.Insert(i);
-        TddItem& b = from.Items(i);
-        n.ddItemTyp = b.ddItemTyp;
-        n.ddChecked = true;
-        b.ddChecked = true;
-        if (b.ddItemTyp == TDatei) {
-            placeholderFile(n);
-            orphan(b);
+        if (f.ddItemTyp == TDatei) {
+            f.ddFarbcode = TBlau;
+            f.ddImageIdx = 4;
         }
+        return f;
     };
-    int nL = L.Count(), nR = R.Count();
-    if (nL == 0 || nR == 0) {
-        TddCollection& from = nL == 0 ? R : L;
-        TddCollection& to = nL == 0 ? L : R;
-        for (int i = 0; i < from.Count(); ++i)
-            mirror(from, to, i);
-        return;
-    }
-    for (int i = 0; !(i == nL && i == nR);) {
-        if (i < nL && i < nR) {
-            TddItem& a = L.Items(i);
-            TddItem& b = R.Items(i);
-            if (a.ddItemTyp == TVerzeichnis && b.ddItemTyp == TVerzeichnis) {
-                const int c = CompareNameKeys(a.ddDatName, b.ddDatName);
-                if (c < 0) {
-                    a.ddChecked = true;
-                    R.Insert(i).ddChecked = true;
-                } else if (c > 0) {
-                    b.ddChecked = true;
-                    L.Insert(i).ddChecked = true;
-                }
-            } else if (a.ddItemTyp == TVerzeichnis) {
-                a.ddChecked = true;
-                R.Insert(i).ddChecked = true;
-            } else if (b.ddItemTyp == TDatei) {
-                const int c = CompareNameKeys(a.ddDatName, b.ddDatName);
-                if (c < 0) {
-                    orphan(a);
-                    placeholderFile(R.Insert(i));
-                } else if (c > 0) {
-                    orphan(b);
-                    placeholderFile(L.Insert(i));
+    struct Row {
+        TddItem l, r;
+        QByteArray order;
+    };
+    L.Clear();
+    R.Clear();
+    for (auto& [k, sides] : groups) {
+        auto& [ls, rs] = sides;
+        std::vector<Row> rows;
+        const auto pair = [&](TddItem a, TddItem b) {
+            const QByteArray order = std::min(a.ddDatName, b.ddDatName);
+            if (a.ddItemTyp == TDatei) {
+                const int d = CompareFileTimes(a.ddZeitUtc, b.ddZeitUtc);
+                if (d == 0) {
+                    a.ddItemTyp = THidden;
+                    b.ddItemTyp = THidden;
                 } else {
-                    const qint64 d = CompareDates(a.ddDatum, b.ddDatum);
-                    if (d == 0) {
-                        a.ddItemTyp = THidden;
-                        b.ddItemTyp = THidden;
-                    } else {
-                        TddItem& older = d < 0 ? a : b;
-                        TddItem& newer = d < 0 ? b : a;
-                        older.ddFarbcode = TRot;
-                        older.ddImageIdx = 3;
-                        older.ddChecked = true;
-                        newer.ddFarbcode = TGruen;
-                        newer.ddImageIdx = 2;
-                        newer.ddChecked = true;
-                    }
+                    TddItem& older = d < 0 ? a : b;
+                    TddItem& newer = d < 0 ? b : a;
+                    older.ddFarbcode = TRot;
+                    older.ddImageIdx = 3;
+                    older.ddChecked = true;
+                    newer.ddFarbcode = TGruen;
+                    newer.ddImageIdx = 2;
+                    newer.ddChecked = true;
                 }
-            } else {
-                b.ddChecked = true;
-                L.Insert(i).ddChecked = true;
             }
-        } else if (nL < nR) {
-            mirror(R, L, i);
+            rows.push_back({a, b, order});
+        };
+        for (size_t x = 0; x < ls.size(); ++x)
+            for (size_t y = 0; y < rs.size(); ++y)
+                if (ls[x].ddDatName == rs[y].ddDatName) {
+                    pair(ls[x], rs[y]);
+                    ls.erase(ls.begin() + qsizetype(x--));
+                    rs.erase(rs.begin() + qsizetype(y));
+                    break;
+                }
+        if (ls.size() == 1 && rs.size() == 1) {
+            pair(ls[0], rs[0]);
         } else {
-            mirror(L, R, i);
+            for (const TddItem& a : ls)
+                rows.push_back({alone(a), placeholder(k.first), a.ddDatName});
+            for (const TddItem& b : rs)
+                rows.push_back({placeholder(k.first), alone(b), b.ddDatName});
         }
-        nL = L.Count();
-        nR = R.Count();
-        ++i;
+        std::sort(rows.begin(), rows.end(),
+                  [](const Row& a, const Row& b) { return a.order < b.order; });
+        for (const Row& row : rows) {
+            L.Add() = row.l;
+            R.Add() = row.r;
+        }
     }
 }
 
 QString fullText(const TddItem& it) {
     return entryText(it) + QStringLiteral(" t=%1 s=%2 %3 %4 %5 %6")
-                               .arg(it.ddDatum, 0, 'f', 8)
+                               .arg(it.ddZeitUtc)
                                .arg(it.ddGroesse)
                                .arg(it.ddDatForm, it.ddSizeForm, QString::fromUtf8(it.ddAllPath),
                                     QString::fromUtf8(it.ddRelPath));
@@ -178,6 +183,41 @@ private slots:
             << QByteArrayList{"d:D", "f:a", "f:b", "f:c"} << QByteArrayList{"f:a@8"}
             << QStringList{"D:D g0*", "F:a r3*", "F:b b4*", "F:c b4*"}
             << QStringList{"D:~ g0*", "F:a g2*", "F:~ y5*", "F:~ y5*"};
+
+        // Names differing only in case, where the file system holds both.
+        // Byte-equal names pair first; a case pair only when each side has
+        // just that one left; rows in byte order ("A.TXT" < "A.txt" < "a.txt").
+        QTest::newRow("file twins sending: exact pair, twin alone")
+            << QByteArrayList{"f:A.txt", "f:a.txt@10"} << QByteArrayList{"f:a.txt"}
+            << QStringList{"F:A.txt b4*", "F:a.txt g2*"} << QStringList{"F:~ y5*", "F:a.txt r3*"};
+        QTest::newRow("file twins receiving: exact pair, twin alone")
+            << QByteArrayList{"f:a.txt@10"} << QByteArrayList{"f:A.txt", "f:a.txt"}
+            << QStringList{"F:~ y5*", "F:a.txt g2*"} << QStringList{"F:A.txt b4*", "F:a.txt r3*"};
+        QTest::newRow("exact pair, then the last two pair despite case")
+            << QByteArrayList{"f:a.txt", "f:A.txt"} << QByteArrayList{"f:a.txt", "f:A.TXT@10"}
+            << QStringList{"F:A.txt r3*", "H:a.txt g2"} << QStringList{"F:A.TXT g2*", "H:a.txt g2"};
+        QTest::newRow("two candidates on one side: none pairs")
+            << QByteArrayList{"f:A.txt"} << QByteArrayList{"f:a.txt", "f:A.TXT"}
+            << QStringList{"F:~ y5*", "F:A.txt b4*", "F:~ y5*"}
+            << QStringList{"F:A.TXT b4*", "F:~ y5*", "F:a.txt b4*"};
+        QTest::newRow("two candidates on both sides: none pairs")
+            << QByteArrayList{"f:a.TXT", "f:A.txt"} << QByteArrayList{"f:a.txt", "f:A.TXT"}
+            << QStringList{"F:~ y5*", "F:A.txt b4*", "F:a.TXT b4*", "F:~ y5*"}
+            << QStringList{"F:A.TXT b4*", "F:~ y5*", "F:~ y5*", "F:a.txt b4*"};
+        QTest::newRow("twins among other names")
+            << QByteArrayList{"f:c", "f:b.txt", "f:a", "f:B.txt"}
+            << QByteArrayList{"f:c", "f:b.TXT"}
+            << QStringList{"F:a b4*", "F:B.txt b4*", "F:~ y5*", "F:b.txt b4*", "H:c g2"}
+            << QStringList{"F:~ y5*", "F:~ y5*", "F:b.TXT b4*", "F:~ y5*", "H:c g2"};
+        QTest::newRow("folder twins sending")
+            << QByteArrayList{"d:docs", "d:Docs"} << QByteArrayList{"d:docs@50"}
+            << QStringList{"D:Docs g0*", "D:docs g0"} << QStringList{"D:~ g0*", "D:docs g0"};
+        QTest::newRow("folder twins receiving")
+            << QByteArrayList{"d:docs"} << QByteArrayList{"d:docs", "d:Docs"}
+            << QStringList{"D:~ g0*", "D:docs g0"} << QStringList{"D:Docs g0*", "D:docs g0"};
+        QTest::newRow("folder and file twins apart")
+            << QByteArrayList{"d:X", "f:x"} << QByteArrayList{"d:x", "f:X"}
+            << QStringList{"D:X g0", "H:x g2"} << QStringList{"D:x g0", "H:X g2"};
     }
 
     void alignment() {
@@ -245,6 +285,94 @@ private slots:
         QCOMPARE(catalogueText(r), QStringList{right});
     }
 
+    void compareFileTimes_data() {
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        QTest::addColumn<int>("expected");
+        const qint64 t = DirFixture::DefaultTime; // even
+        const struct {
+            const char* name;
+            qint64 a, b;
+            int r;
+        } rows[] = {
+            {"equal", t, t, 0},
+            {"odd second rounds down", t, t + 3, 0},
+            {"4 apart", t, t + 4, -1},
+            {"4 apart, newer first", t + 4, t, 1},
+            {"3598 apart", t, t + 3598, -1},
+            {"3599 rounds to 3598", t, t + 3599, -1},
+            {"3600 apart", t, t + 3600, 0},
+            {"3601 rounds to 3600", t + 1, t + 3601, 0},
+            {"3602 apart", t, t + 3602, -1},
+            {"two hours apart", t, t + 7200, -1},
+            {"before 1970 rounds down too", -3, 1, -1},
+            {"around 0", -1, 1, 0},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << row.a << row.b << row.r;
+    }
+
+    void compareFileTimes() {
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        QFETCH(int, expected);
+        QCOMPARE(CompareFileTimes(a, b), expected);
+    }
+
+    // Times are compared on one clock: a change of daylight-saving time
+    // between two files moves their local times, not their distance.
+    void daylightSavingChange_data() {
+        QTest::addColumn<QDateTime>("leftUtc");
+        QTest::addColumn<int>("rightLater"); // seconds
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("texts");
+        const auto utc = [](int mo, int d, int h, int mi) {
+            return QDateTime(QDate(2026, mo, d), QTime(h, mi), Qt::UTC);
+        };
+        // Clocks go back at 01:00 UTC: 02:30 summer time, 03:30 winter time.
+        QTest::newRow("autumn, two hours apart: offered")
+            << utc(10, 25, 0, 30) << 7200 << QStringList{"F:x r3*", "F:x g2*"}
+            << QStringList{"25.10.2026 02:30", "25.10.2026 03:30"};
+        // Both 02:30 on the wall, an hour apart: the tolerance of one hour.
+        QTest::newRow("autumn, one hour apart: equal")
+            << utc(10, 25, 0, 30) << 3600 << QStringList{"H:x g2", "H:x g2"}
+            << QStringList{"25.10.2026 02:30", "25.10.2026 02:30"};
+        // Clocks go forward at 01:00 UTC: 01:30 winter time, 03:30 summer time.
+        QTest::newRow("spring, one hour apart: equal")
+            << utc(3, 29, 0, 30) << 3600 << QStringList{"H:x g2", "H:x g2"}
+            << QStringList{"29.03.2026 01:30", "29.03.2026 03:30"};
+        QTest::newRow("spring, two hours apart: offered")
+            << utc(3, 29, 0, 30) << 7200 << QStringList{"F:x r3*", "F:x g2*"}
+            << QStringList{"29.03.2026 01:30", "29.03.2026 04:30"};
+    }
+
+    void daylightSavingChange() {
+        QFETCH(QDateTime, leftUtc);
+        QFETCH(int, rightLater);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, texts);
+        const QByteArray oldTz = qgetenv("TZ");
+        const bool hadTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto restore = qScopeGuard([&] {
+            hadTz ? qputenv("TZ", oldTz) : qunsetenv("TZ");
+            tzset();
+        });
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const time_t t = time_t(leftUtc.toSecsSinceEpoch());
+        fx.file("L/x", t);
+        fx.file("R/x", t + rightLater);
+        TddCollection l, r;
+        scanAndCompare(fx, l, r);
+        QCOMPARE(catalogueText(l) + catalogueText(r), expected);
+        QCOMPARE((QStringList{l.Items(0).ddDatForm, r.Items(0).ddDatForm}), texts);
+        QCOMPARE(l.Items(0).ddZeitUtc, qint64(t));
+        QCOMPARE(r.Items(0).ddZeitUtc, qint64(t + rightLater));
+    }
+
     void compareDates_data() {
         QTest::addColumn<double>("seconds"); // b - a
         QTest::addColumn<qint64>("expected");
@@ -265,21 +393,30 @@ private slots:
         QCOMPARE(CompareDates(a, a + seconds / 86400.0), expected);
     }
 
-    void oneWalkMatchesInsertionWalk() {
-        // Small random catalogues with clashing keys, kinds and near times.
+    void oneWalkMatchesTheRules() {
+        // Small random catalogues with clashing keys, kinds and near times;
+        // a name stands once per kind on a side, as in a folder.
         std::mt19937 rng(20240229);
-        const QByteArrayList pool = {"a", "A", "b", "B", "ab", "\xc3\x84", "\xc3\xa4", "z", "a0"};
-        const double times[] = {0, 2, 4, 3598, 3600, 3602, 100};
+        const QByteArrayList pool = {"a",  "A",  "b",        "B",        "ab", "aB",
+                                     "Ab", "AB", "\xc3\x84", "\xc3\xa4", "z",  "a0"};
+        const qint64 times[] = {0, 1, 2, 4, 3598, 3600, 3601, 3602, 100};
         for (int round = 0; round < 3000; ++round) {
             TddCollection sides[2];
             for (TddCollection& side : sides) {
-                const int n = int(rng() % 7);
+                QSet<QByteArray> taken;
+                const int n = int(rng() % 8);
                 for (int k = 0; k < n; ++k) {
+                    const TddItemTyp typ = rng() % 3 == 0 ? TVerzeichnis : TDatei;
+                    const QByteArray name = pool[int(rng() % pool.size())];
+                    const QByteArray entry = QByteArray::number(typ) + name;
+                    if (taken.contains(entry))
+                        continue;
+                    taken.insert(entry);
                     TddItem& it = side.Add();
-                    it.ddItemTyp = rng() % 3 == 0 ? TVerzeichnis : TDatei;
-                    it.ddImageIdx = it.ddItemTyp == TDatei ? 2 : 0;
-                    it.ddDatName = pool[int(rng() % pool.size())];
-                    it.ddDatum = 44'000.0 + times[rng() % std::size(times)] / 86400.0;
+                    it.ddItemTyp = typ;
+                    it.ddImageIdx = typ == TDatei ? 2 : 0;
+                    it.ddDatName = name;
+                    it.ddZeitUtc = DirFixture::DefaultTime + times[rng() % std::size(times)];
                     it.ddDatForm = QString::number(k);
                     it.ddAllPath = "/p/" + it.ddDatName;
                 }
@@ -290,7 +427,6 @@ private slots:
             CompareColls(sides[0], sides[1]);
             QCOMPARE(fullTexts(sides[0]), fullTexts(refL));
             QCOMPARE(fullTexts(sides[1]), fullTexts(refR));
-            QCOMPARE(sides[0].Count(), sides[1].Count());
         }
     }
 
@@ -308,8 +444,14 @@ private slots:
                 it.ddDatName = pool[int(rng() % pool.size())] + pool[int(rng() % pool.size())];
             }
             c.Sort();
-            for (int k = 1; k < c.Count(); ++k)
-                QVERIFY(CompareItems(c.Items(k - 1), c.Items(k)) <= 0);
+            // Kind, key, then the bytes: only byte-equal names may tie.
+            for (int k = 1; k < c.Count(); ++k) {
+                const TddItem& a = c.Items(k - 1);
+                const TddItem& b = c.Items(k);
+                QVERIFY(CompareItems(a, b) <= 0);
+                if (a.ddItemTyp == b.ddItemTyp && CompareNameKeys(a.ddDatName, b.ddDatName) == 0)
+                    QVERIFY(a.ddDatName <= b.ddDatName);
+            }
         }
     }
 };

@@ -21,11 +21,6 @@ class TestDirScan : public QObject {
         return c;
     }
 
-    // Days since 30.12.1899 of a local wall-clock time.
-    static double dateTime(int y, int mo, int d, int h, int mi, int s) {
-        return QDate(1899, 12, 30).daysTo(QDate(y, mo, d)) + (h * 3600 + mi * 60 + s) / 86400.0;
-    }
-
 private slots:
     void initTestCase() {
         // A zone with clock changes, to see that local time follows them.
@@ -54,6 +49,46 @@ private slots:
         QTest::newRow("folders first") << QByteArrayList{"f:aa", "d:zz"} << QStringList{"zz", "aa"};
         QTest::newRow("shorter first")
             << QByteArrayList{"f:ab", "f:a", "d:Bx", "d:ax"} << QStringList{"ax", "Bx", "a", "ab"};
+        // Equal keys by their bytes, capitals first, in whatever order listed.
+        QTest::newRow("file twins by bytes")
+            << QByteArrayList{"f:a.txt", "f:A.TXT", "f:b", "f:A.txt"}
+            << QStringList{"A.TXT", "A.txt", "a.txt", "b"};
+        QTest::newRow("file twins by bytes, made the other way round")
+            << QByteArrayList{"f:A.txt", "f:b", "f:A.TXT", "f:a.txt"}
+            << QStringList{"A.TXT", "A.txt", "a.txt", "b"};
+        QTest::newRow("folder twins by bytes")
+            << QByteArrayList{"d:docs", "f:Docs.txt", "d:DOCS", "d:Docs"}
+            << QStringList{"DOCS", "Docs", "docs", "Docs.txt"};
+    }
+
+    // The same in a folder large enough to be read by two threads, each
+    // sorting its share before the two are merged: twins may fall to either.
+    void twinsInLargeFolderStandInByteOrder() {
+        DirFixture fx;
+        QByteArrayList made;
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            QByteArrayList names{"datei" + n};
+            if (i % 3 == 0)
+                names << "Datei" + n;
+            if (i % 5 == 0)
+                names << "DATEI" + n << "dAtei" + n;
+            if (i % 2)
+                std::reverse(names.begin(), names.end());
+            for (const QByteArray& name : names) {
+                fx.file(name);
+                made << name;
+            }
+        }
+        std::sort(made.begin(), made.end(), [](const QByteArray& a, const QByteArray& b) {
+            const QByteArray ka = a.toLower(), kb = b.toLower(); // ASCII names here
+            return ka != kb ? ka < kb : a < b;
+        });
+        QStringList expected;
+        for (const QByteArray& name : made)
+            expected << QString::fromUtf8(name);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        QCOMPARE(names(scan(fx.root())), expected);
     }
 
     void sortOrder() {
@@ -91,8 +126,8 @@ private slots:
         QCOMPARE(f.ddGroesse, 1234567);
         QCOMPARE(f.ddSizeForm, QStringLiteral("1.234.567"));
         QCOMPARE(f.ddDatForm, QStringLiteral("05.03.2021 14:07"));
-        // 2-second resolution: :37 is held as :36.
-        QVERIFY(qAbs(f.ddDatum - dateTime(2021, 3, 5, 14, 7, 36)) < 1e-9);
+        // The time as the file system gives it, UTC; the comparison rounds.
+        QCOMPARE(f.ddZeitUtc, qint64(DirFixture::local(2021, 3, 5, 14, 7, 37)));
         QCOMPARE(f.ddAllPath, fx.root() + "/a.txt");
         QVERIFY(!f.ddChecked);
         QCOMPARE(f.ddFarbcode, TGruen);
@@ -127,8 +162,7 @@ private slots:
                                          [&](const TddItem& i) { return i.ddDatName == k.name; });
             QVERIFY2(it != c.end(), k.name);
             QCOMPARE(it->ddDatForm, QString::fromLatin1(k.text));
-            QVERIFY2(qAbs(it->ddDatum - dateTime(k.y, k.mo, k.d, k.h, k.mi, k.s / 2 * 2)) < 1e-9,
-                     k.name);
+            QCOMPARE(it->ddZeitUtc, qint64(DirFixture::local(k.y, k.mo, k.d, k.h, k.mi, k.s)));
         }
     }
 
