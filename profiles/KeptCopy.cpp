@@ -50,12 +50,18 @@ KeptCopy KeptCopy::keepBeside(const QString& filePath, const QByteArray& bytes) 
             continue;
         }
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             if (taken(path)) // made in the meantime
                 continue;
             throw OvnError(fileErrorMessage(path, out.errorString()));
         }
-        bool written = out.write(bytes) == bytes.size() && out.flush();
+        // Unbuffered, so that a short write names its reason.
+        bool written = true;
+        for (qint64 done = 0; written && done < bytes.size();) {
+            const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+            written = n > 0;
+            done += n;
+        }
         QString reason = out.errorString();
 #ifndef Q_OS_WIN
         // A full disk may only show when the data reaches it.

@@ -297,9 +297,9 @@ bool TProfilClass::SaveProfilFile() {
 
     // What the reader could not read back is not written.
     for (const TProfilSatz& satz : std::as_const(ProfArr)) {
-        for (const QString* text :
-             {&satz.profName, &satz.profLinks, &satz.profRechts, &satz.profFilter}) {
-            const QString bad = unstorableCharacter(*text);
+        for (const QString& text :
+             {satz.profName, satz.profLinks, satz.profRechts, quoteFilter(satz.profFilter)}) {
+            const QString bad = unstorableCharacter(text);
             if (!bad.isEmpty())
                 throw OvnError(PascalFormat(ErrUnstorableChar(), {satz.profName, bad}));
         }
