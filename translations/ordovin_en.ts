@@ -219,16 +219,21 @@ In the profile dialog you give a profile name, set the left and the right path a
         <comment>bbt_profSave.Hint</comment>
         <translation>... this profile</translation>
     </message>
+    <message>
+        <source>Profilname</source>
+        <comment>rsprofilname</comment>
+        <translation>Profile name</translation>
+    </message>
 </context>
 <context>
     <name>optionclass</name>
     <message>
-        <source>Backup-Programm, vergleicht Dateien des PCs mit<byte value="xd" />
+        <source>Backup-Programm, vergleicht Dateien des PCs mit<byte value="xd"/>
 einem Backup-Datenträger und sichert neuere.</source>
         <comment>prog_desc</comment>
         <translation>Backup program, compares the files of the PC with<byte value="xd"/>
-a backup medium and saves newer ones.<byte value="xd" />
-a backup medium and saves newer ones.<byte value="xd" />
+a backup medium and saves newer ones.<byte value="xd"/>
+a backup medium and saves newer ones.<byte value="xd"/>
 a backup medium and saves newer ones.</translation>
     </message>
     <message>
@@ -242,25 +247,25 @@ a backup medium and saves newer ones.</translation>
         <translation>Write-protected or another error:</translation>
     </message>
     <message>
-        <source>Neuere Dateien mit älteren zu überschreiben<byte value="xd" />
-ist momentan nicht erlaubt:<byte value="xd" />
+        <source>Neuere Dateien mit älteren zu überschreiben<byte value="xd"/>
+ist momentan nicht erlaubt:<byte value="xd"/>
 </source>
         <comment>err_oldovernew</comment>
         <translation>Overwriting newer files with older ones<byte value="xd"/>
 is not allowed at the moment:<byte value="xd"/>
-<byte value="xd" />
-is not allowed at the moment:<byte value="xd" />
-<byte value="xd" />
-is not allowed at the moment:<byte value="xd" />
+<byte value="xd"/>
+is not allowed at the moment:<byte value="xd"/>
+<byte value="xd"/>
+is not allowed at the moment:<byte value="xd"/>
 </translation>
     </message>
     <message>
-        <source>Das Löschen von Ordnern<byte value="xd" />
+        <source>Das Löschen von Ordnern<byte value="xd"/>
 ist momentan nicht erlaubt!</source>
         <comment>err_denydeldir</comment>
         <translation>Deleting folders<byte value="xd"/>
-is not allowed at the moment!<byte value="xd" />
-is not allowed at the moment!<byte value="xd" />
+is not allowed at the moment!<byte value="xd"/>
+is not allowed at the moment!<byte value="xd"/>
 is not allowed at the moment!</translation>
     </message>
     <message>
@@ -284,39 +289,39 @@ is not allowed at the moment!</translation>
         <translation>Delete all selected files on the right?</translation>
     </message>
     <message>
-        <source>Alle selektierten Dateien von<byte value="xd" />
+        <source>Alle selektierten Dateien von<byte value="xd"/>
 links nach rechts kopieren?</source>
         <comment>do_copleftrght</comment>
         <translation>Copy all selected files from<byte value="xd"/>
-left to right?<byte value="xd" />
-left to right?<byte value="xd" />
+left to right?<byte value="xd"/>
+left to right?<byte value="xd"/>
 left to right?</translation>
     </message>
     <message>
-        <source>Alle selektierten Dateien von<byte value="xd" />
+        <source>Alle selektierten Dateien von<byte value="xd"/>
 rechts nach links kopieren?</source>
         <comment>do_coprghtleft</comment>
         <translation>Copy all selected files from<byte value="xd"/>
-right to left?<byte value="xd" />
-right to left?<byte value="xd" />
+right to left?<byte value="xd"/>
+right to left?<byte value="xd"/>
 right to left?</translation>
     </message>
     <message>
-        <source>Löschen des linken Ordners<byte value="xd" />
+        <source>Löschen des linken Ordners<byte value="xd"/>
 %s?</source>
         <comment>do_deldirlinks</comment>
         <translation>Delete the left folder<byte value="xd"/>
-%s?<byte value="xd" />
-%s?<byte value="xd" />
+%s?<byte value="xd"/>
+%s?<byte value="xd"/>
 %s?</translation>
     </message>
     <message>
-        <source>Löschen des rechten Ordner<byte value="xd" />
+        <source>Löschen des rechten Ordner<byte value="xd"/>
 %s?</source>
         <comment>do_deldirrchts</comment>
         <translation>Delete the right folder<byte value="xd"/>
-%s?<byte value="xd" />
-%s?<byte value="xd" />
+%s?<byte value="xd"/>
+%s?<byte value="xd"/>
 %s?</translation>
     </message>
     <message>
@@ -377,6 +382,11 @@ right to left?</translation>
         <comment>rsgroessestring</comment>
         <translation>Size</translation>
     </message>
+    <message>
+        <source>Fehler beim Speichern des Fensterzustands:</source>
+        <comment>rswindowstateerr</comment>
+        <translation>Error saving the window state:</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -409,6 +419,30 @@ right to left?</translation>
         <source>Kein Profil geändert oder neu erstellt</source>
         <comment>err_notneu_notchg</comment>
         <translation>No profile changed or newly created</translation>
+    </message>
+    <message>
+        <source>„%s“ enthält das Zeichen %s, das die Profil-Datei nicht aufnehmen kann.</source>
+        <comment>err_unstorable_char</comment>
+        <translation>“%s” contains the character %s, which the profile file cannot hold.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist unverändert aufbewahrt als:<byte value="xd"/>
+%s</source>
+        <comment>kept_copy</comment>
+        <translation>The file is kept unchanged as:<byte value="xd"/>
+%s</translation>
+    </message>
+    <message>
+        <source>Die Datei wird nicht überschrieben, denn sie kann nicht aufbewahrt werden.</source>
+        <comment>not_kept</comment>
+        <translation>The file is not overwritten, because it cannot be kept.</translation>
+    </message>
+    <message>
+        <source>Die Profil-Datei enthielt Daten, die nicht geladen waren. Sie sind unverändert aufbewahrt als:<byte value="xd"/>
+%s</source>
+        <comment>kept_at_save</comment>
+        <translation>The profile file held data that had not been loaded. It is kept unchanged as:<byte value="xd"/>
+%s</translation>
     </message>
 </context>
 <context>
