@@ -73,6 +73,9 @@ void writeFileAtomically(const QString& path, const QByteArray& data) {
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if (replacing && S_ISDIR(old.st_mode))
         fail(EISDIR);
+    // A file made read-only is not replaced behind the user's back.
+    if (replacing && ::access(targetName.constData(), W_OK) != 0)
+        fail(errno);
 
     TemporaryFile tmp;
     for (int attempt = 0; tmp.fd < 0; ++attempt) {
