@@ -271,7 +271,7 @@ IconCache& cache() {
     return *gCache;
 }
 
-// The logo on a 128 x 128 canvas; resources/icons/ordovin.svg is the same drawing.
+// The logo on a 128 x 128 canvas; resources/icons/de.qelbix.Ordovin.svg is the same drawing.
 void drawLogo(QPainter& p) {
     QLinearGradient bg(0, 8, 0, 120);
     bg.setColorAt(0, QColor(0x4a, 0x8e, 0xe0));

@@ -12,7 +12,7 @@ int runOrdovin(QApplication& app) {
     installTranslation(app, QCoreApplication::arguments());
     QApplication::setApplicationName(QStringLiteral("Ordovin"));
     // Lets the desktop tie the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("ordovin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("de.qelbix.Ordovin"));
 
     SingleInstance channel(QStringLiteral("OVNServer"));
     if (channel.InstanceRunning(QStringLiteral("Nur einmal starten möglich!")))

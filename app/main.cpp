@@ -1,7 +1,10 @@
+#include "app/CommandLine.h"
 #include "app/OvnApplication.h"
 #include "app/Startup.h"
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> exitCode = handleCommandLine(argc, argv))
+        return *exitCode;
     OvnApplication app(argc, argv);
     return runOrdovin(app);
 }

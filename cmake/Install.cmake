@@ -2,7 +2,9 @@
 #   <prefix>/lib/ordovin/ordovin           the program
 #   <prefix>/lib/ordovin/languages/*.qm     its catalogues, where the translator looks
 #   <prefix>/bin/ordovin                    a relative link to the program
-#   <prefix>/share/applications/ordovin.desktop, share/icons/hicolor/.../ordovin.svg
+#   <prefix>/share/applications/de.qelbix.Ordovin.desktop    the menu entry
+#   <prefix>/share/metainfo/de.qelbix.Ordovin.metainfo.xml   what software centres show
+#   <prefix>/share/icons/hicolor/scalable/apps/de.qelbix.Ordovin.svg
 # The translator finds languages/ beside the real program file, so the link in
 # bin/ needs no wrapper.
 set(ORDOVIN_INSTALL_DIR lib/ordovin)
@@ -22,7 +24,9 @@ install(CODE [[
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/bin/ordovin")
 ]])
 
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/ordovin.desktop
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/de.qelbix.Ordovin.desktop
         DESTINATION share/applications)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/ordovin.svg
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/de.qelbix.Ordovin.metainfo.xml
+        DESTINATION share/metainfo)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/de.qelbix.Ordovin.svg
         DESTINATION share/icons/hicolor/scalable/apps)

@@ -4,14 +4,15 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake git
+  g++ cmake git clang-format
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl-dev libglib2.0-dev
 )
 if [ "${1:-}" = --tests ]; then
   # The Windows shell code is checked by the cross compiler; the benchmark's
-  # generator, run in a tiny test, is a Python script.
-  packages+=(g++-mingw-w64-x86-64 python3)
+  # generator, run in a tiny test, is a Python script; the install test
+  # validates the menu entry and the metainfo.
+  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream)
 fi
 
 missing=()

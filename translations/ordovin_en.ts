@@ -9,6 +9,34 @@
     </message>
 </context>
 <context>
+    <name>commandline</name>
+    <message>
+        <source>Ordovin vergleicht zwei Ordnerbäume und sichert neuere Dateien.</source>
+        <comment>description</comment>
+        <translation>Ordovin compares two folder trees and backs up newer files.</translation>
+    </message>
+    <message>
+        <source>Sprache der Oberfläche, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).</source>
+        <comment>lang_option</comment>
+        <translation>Language of the user interface, for example “en” or “de” (else from LANGUAGE or LANG).</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <comment>lang_value</comment>
+        <translation>language</translation>
+    </message>
+    <message>
+        <source>„ordovin --help“ zeigt, was möglich ist.</source>
+        <comment>see_help</comment>
+        <translation>“ordovin --help” shows what is possible.</translation>
+    </message>
+    <message>
+        <source>Unerwartetes Argument: %1</source>
+        <comment>unexpected_argument</comment>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+</context>
+<context>
     <name>dlgproginfo</name>
     <message>
         <source>%s — über das Programm</source>

@@ -46,18 +46,22 @@ check_layout() { # root as installed, prefix the program believes in
   done
   check "the build has catalogues to install" test "$found" = 1
 
-  local desktop=$root/share/applications/ordovin.desktop
+  local desktop=$root/share/applications/de.qelbix.Ordovin.desktop
   check "desktop file installed" test -f "$desktop"
-  for line in "Name=Ordovin" "Exec=ordovin" "Icon=ordovin" "Type=Application" \
+  for line in "Name=Ordovin" "Exec=ordovin" "Icon=de.qelbix.Ordovin" "Type=Application" \
     "Categories=Utility;Archiving;"; do
     check "desktop file has $line" grep -qxF "$line" "$desktop"
   done
   check "desktop file has a German comment" grep -q '^Comment\[de\]=.' "$desktop"
   check "desktop file has an English comment" grep -q '^Comment=.' "$desktop"
-  if command -v desktop-file-validate >/dev/null; then
-    check "desktop file is valid" desktop-file-validate "$desktop"
-  fi
-  local svg=$root/share/icons/hicolor/scalable/apps/ordovin.svg
+  check "desktop file has a German name" grep -q '^Name\[de\]=.' "$desktop"
+  check "desktop file is valid" desktop-file-validate "$desktop"
+  local metainfo=$root/share/metainfo/de.qelbix.Ordovin.metainfo.xml
+  check "metainfo installed" test -f "$metainfo"
+  check "metainfo is valid" appstreamcli validate --no-net "$metainfo"
+  check "metainfo launches the desktop file" \
+    grep -qF '<launchable type="desktop-id">de.qelbix.Ordovin.desktop</launchable>' "$metainfo"
+  local svg=$root/share/icons/hicolor/scalable/apps/de.qelbix.Ordovin.svg
   check "icon installed" test -s "$svg"
   if command -v xmllint >/dev/null; then
     check "icon is well-formed SVG" xmllint --noout "$svg"
