@@ -1,8 +1,9 @@
 #include "app/WindowStateFile.h"
 
+#include "profiles/AtomicFileWrite.h"
+
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -24,6 +25,8 @@ WindowStateFile::WindowStateFile(QString fileName, QString rootNodePath)
 
 void WindowStateFile::read() {
     m_values.clear();
+    if (m_fileName.isEmpty())
+        return;
     QDomDocument doc;
     if (!loadDocument(m_fileName, doc) || doc.documentElement().tagName() != u"CONFIG")
         return;
@@ -38,7 +41,9 @@ void WindowStateFile::read() {
             m_values.insert(e.tagName(), e.attribute(QStringLiteral("Value")));
 }
 
-bool WindowStateFile::write() const {
+void WindowStateFile::write() const {
+    if (m_fileName.isEmpty())
+        return;
     QDomDocument doc;
     if (!loadDocument(m_fileName, doc) || doc.documentElement().tagName() != u"CONFIG") {
         doc = QDomDocument();
@@ -59,9 +64,5 @@ bool WindowStateFile::write() const {
             e = node.appendChild(doc.createElement(it.key())).toElement();
         e.setAttribute(QStringLiteral("Value"), it.value());
     }
-    QSaveFile out(m_fileName);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(doc.toByteArray(2));
-    return out.commit();
+    writeFileAtomically(m_fileName, doc.toByteArray(2));
 }

@@ -5,7 +5,8 @@
 
 // The window-state file: root "CONFIG", then the node path (e.g. "MainForm"),
 // one element per value: <Name Value="..."/>. Written safely (new file renamed
-// over the old one), so a failed write keeps the previous state.
+// over the old one), so a failed write keeps the previous state. An empty
+// file name (no settings folder) reads nothing and writes nothing.
 class WindowStateFile {
 public:
     WindowStateFile(QString fileName, QString rootNodePath);
@@ -14,8 +15,9 @@ public:
 
     // Reads the values below the node path; a missing or broken file gives none.
     void read();
-    // Writes all values, keeping whatever else the file held outside the node path.
-    bool write() const;
+    // Writes all values, keeping whatever else the file held outside the node
+    // path. Throws OvnError "path: reason" when the file cannot be written.
+    void write() const;
 
     QString value(const QString& name) const { return m_values.value(name); }
     bool contains(const QString& name) const { return m_values.contains(name); }

@@ -7,6 +7,7 @@
 #include "app/RowPairTree.h"
 #include "app/SideScanner.h"
 #include "app/SingleInstance.h"
+#include "app/VisibleBounds.h"
 #include "app/WindowStateFile.h"
 #include "catalogue/DirDatColl.h"
 #include "options/OptionClass.h"
@@ -21,10 +22,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -43,6 +46,11 @@ QLabel* label(QWidget* parent, const char* name, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
+}
+
+QString rsWindowStateErr() {
+    return QCoreApplication::translate(
+        "ovnmainfrm", "Fehler beim Speichern des Fensterzustands:", "rswindowstateerr");
 }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text) {
@@ -85,23 +93,18 @@ void TovnMain::FormCreate() {
     column->addWidget(pan_Client, 1);
     column->addWidget(pan_Unten);
 
+    // Without a settings folder (its failure has been shown) neither file is
+    // read or written: not in the root, not anywhere else.
     QString dir = GetKonfigDir();
-    if (!dir.endsWith(QDir::separator()))
+    if (!dir.isEmpty() && !dir.endsWith(QDir::separator()))
         dir += QDir::separator();
-    m_xmlMainForm = std::make_unique<WindowStateFile>(dir + TOptionClass::ProgKonfigName(),
+    auto settingsFile = [&dir](const QString& name) { return dir.isEmpty() ? dir : dir + name; };
+    m_xmlMainForm = std::make_unique<WindowStateFile>(settingsFile(TOptionClass::ProgKonfigName()),
                                                       QStringLiteral("MainForm"));
     m_xmlMainForm->read();
-    bool okL = false, okT = false, okW = false, okH = false;
-    const int l = m_xmlMainForm->value(QStringLiteral("Left")).toInt(&okL);
-    const int t = m_xmlMainForm->value(QStringLiteral("Top")).toInt(&okT);
-    const int w = m_xmlMainForm->value(QStringLiteral("Width")).toInt(&okW);
-    const int h = m_xmlMainForm->value(QStringLiteral("Height")).toInt(&okH);
-    if (okL && okT)
-        move(l, t);
-    if (okW && okH && w > 0 && h > 0)
-        resize(w, h);
+    restoreBounds();
 
-    Profiles->setProfilDatei(dir + TOptionClass::ProfilDatei());
+    Profiles->setProfilDatei(settingsFile(TOptionClass::ProfilDatei()));
     setWindowTitle(TOptionClass::ProgShrtName());
 
     Options->setAnzDatLeft(0);
@@ -110,6 +113,28 @@ void TovnMain::FormCreate() {
     Options->setCountRght(0);
     EnableCopyButtons(false);
     ShowSelCounts(0);
+}
+
+void TovnMain::restoreBounds() {
+    bool okL = false, okT = false, okW = false, okH = false;
+    const int l = m_xmlMainForm->value(QStringLiteral("Left")).toInt(&okL);
+    const int t = m_xmlMainForm->value(QStringLiteral("Top")).toInt(&okT);
+    const int w = m_xmlMainForm->value(QStringLiteral("Width")).toInt(&okW);
+    const int h = m_xmlMainForm->value(QStringLiteral("Height")).toInt(&okH);
+    if (!(okL && okT) && !(okW && okH && w > 0 && h > 0))
+        return;
+    QRect bounds(pos(), size());
+    if (okL && okT)
+        bounds.moveTopLeft(QPoint(l, t));
+    if (okW && okH && w > 0 && h > 0)
+        bounds.setSize(QSize(w, h));
+    // The screen it was on may be gone: bring it back where it can be seen.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    bounds = visibleBounds(bounds, screens);
+    move(bounds.topLeft());
+    resize(bounds.size());
 }
 
 void TovnMain::buildTopPanel() {
@@ -342,8 +367,11 @@ int TovnMain::FillProfilCombo() {
         Options->ShowError(TProfilClass::ProfNotExists());
         return 0;
     }
+    QStringList names;
+    names.reserve(n);
     for (const TProfilSatz& p : std::as_const(ProfArr))
-        cmb_SelectProfil->addItem(p.profName);
+        names.append(p.profName);
+    cmb_SelectProfil->addItems(names);
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
     lab_Profile->setText(PascalFormat(fmt, {QString::number(n)}));
@@ -411,7 +439,7 @@ void TovnMain::writeWindowState() {
     m_xmlMainForm->setValue(QStringLiteral("Height"), QString::number(bounds.height()));
     m_xmlMainForm->setValue(QStringLiteral("aktuellesProfil"),
                             QString::number(Options->aktProfil()));
-    m_xmlMainForm->write();
+    ErrorGuard([this] { m_xmlMainForm->write(); }, rsWindowStateErr());
 }
 
 void TovnMain::FormDestroy() {

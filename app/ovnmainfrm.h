@@ -152,6 +152,7 @@ private:
     void buildTopPanel();
     void buildClientPanel();
     void buildBottomPanel();
+    void restoreBounds();
     void writeWindowState();
     void setupTrees();
     void buildMenus();

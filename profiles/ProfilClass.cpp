@@ -3,12 +3,18 @@
 #include "options/MessagePresenter.h"
 #include "options/OptionClass.h"
 #include "options/OvnError.h"
+#include "options/PascalFormat.h"
+#include "profiles/AtomicFileWrite.h"
+#include "profiles/KeptCopy.h"
+#include "profiles/ProfilOrder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <utility>
 
 TProfArr ProfArr;
 TProfilClass* Profiles = nullptr;
@@ -48,15 +54,50 @@ QString firstAttributeValue(const QDomNode& node) {
     return first.nodeValue();
 }
 
-QString fileMessage(const QString& path, const QString& reason) {
-    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+// The reader drops a text of blanks only; as CDATA it comes back.
+bool onlyBlanks(const QString& text) {
+    return !text.isEmpty() && text.trimmed().isEmpty();
 }
 
 void appendTextElement(QDomDocument& doc, QDomElement& parent, const QString& tag,
                        const QString& text) {
     QDomElement e = doc.createElement(tag);
-    e.appendChild(doc.createTextNode(text));
+    if (onlyBlanks(text))
+        e.appendChild(doc.createCDATASection(text));
+    else
+        e.appendChild(doc.createTextNode(text));
     parent.appendChild(e);
+}
+
+bool fileIsMissing(const QString& path) {
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
+QByteArray contentHash(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// The whole file; error holds "path: reason" when it cannot be read, and
+// missing tells that there is no file at all.
+struct FileRead {
+    QByteArray bytes;
+    QString error;
+    bool missing = false;
+};
+
+FileRead readFile(const QString& path) {
+    FileRead read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        read.missing = fileIsMissing(path);
+        read.error = fileErrorMessage(path, file.errorString());
+        return read;
+    }
+    read.bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        read.error = fileErrorMessage(path, file.errorString());
+    return read;
 }
 
 } // namespace
@@ -93,6 +134,73 @@ QString TProfilClass::ErrNotNeuNotChg() {
     return QCoreApplication::translate("profilclass", "Kein Profil geändert oder neu erstellt",
                                        "err_notneu_notchg");
 }
+QString TProfilClass::ErrUnstorableChar() {
+    return QCoreApplication::translate(
+        "profilclass", "„%s“ enthält das Zeichen %s, das die Profil-Datei nicht aufnehmen kann.",
+        "err_unstorable_char");
+}
+QString TProfilClass::KeptCopyNote() {
+    return QCoreApplication::translate(
+        "profilclass", "Die Datei ist unverändert aufbewahrt als:\r\n%s", "kept_copy");
+}
+QString TProfilClass::NotKeptNote() {
+    return QCoreApplication::translate(
+        "profilclass", "Die Datei wird nicht überschrieben, denn sie kann nicht aufbewahrt werden.",
+        "not_kept");
+}
+QString TProfilClass::KeptAtSaveNote() {
+    return QCoreApplication::translate("profilclass",
+                                       "Die Profil-Datei enthielt Daten, die nicht geladen waren. "
+                                       "Sie sind unverändert aufbewahrt als:\r\n%s",
+                                       "kept_at_save");
+}
+
+QString TProfilClass::unstorableCharacter(const QString& text, bool strict) {
+    const bool blanks = onlyBlanks(text);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        char32_t code = c.unicode();
+        bool bad = false;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(++i));
+        } else if (c.isSurrogate()) {
+            bad = true; // half a pair
+        } else if (code < 0x20) {
+            // XML carries only tab, line feed and carriage return; a carriage
+            // return in a text of blanks only does not survive the CDATA.
+            bad = strict || (code != u'\t' && code != u'\n' && code != u'\r') ||
+                  (code == u'\r' && blanks);
+        } else if (code == 0xFFFE || code == 0xFFFF) {
+            bad = true;
+        }
+        if (bad)
+            return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    return QString();
+}
+
+void TProfilClass::setProfilDatei(const QString& v) {
+    if (v == m_profilDatei)
+        return;
+    m_profilDatei = v;
+    m_replaceable.clear();
+}
+
+QString TProfilClass::takeKeptNotice() {
+    return std::exchange(m_keptNotice, QString());
+}
+
+OvnError TProfilClass::unreadable(const QString& message, const QByteArray& bytes) {
+    try {
+        const KeptCopy kept = KeptCopy::keepBeside(m_profilDatei, bytes);
+        m_replaceable = contentHash(bytes);
+        return OvnError(message + QStringLiteral("\r\n") +
+                        PascalFormat(KeptCopyNote(), {QDir::toNativeSeparators(kept.path)}));
+    } catch (const OvnError& e) {
+        return OvnError(message + QStringLiteral("\r\n") + e.message() + QStringLiteral("\r\n") +
+                        NotKeptNote());
+    }
+}
 
 bool TProfilClass::LoadProfilFile() {
     ProfArr.clear();
@@ -102,29 +210,43 @@ bool TProfilClass::LoadProfilFile() {
         ~ClearNeu() { self->setProfNeu(false); }
     } clearNeu{this};
 
-    QFile file(m_profilDatei);
-    if (!file.open(QIODevice::ReadOnly))
-        throw OvnError(fileMessage(m_profilDatei, file.errorString()));
+    // Without a settings folder there is nothing to read (already reported).
+    if (m_profilDatei.isEmpty())
+        return false;
+    const FileRead file = readFile(m_profilDatei);
+    if (file.missing) {
+        // No file in a folder that is there: the first start, nothing to report.
+        if (QFileInfo(QFileInfo(m_profilDatei).absolutePath()).isDir())
+            return false;
+        throw OvnError(file.error);
+    }
+    // There but unreadable as a whole: it cannot be kept, so it is never written over.
+    if (!file.error.isEmpty())
+        throw OvnError(file.error + QStringLiteral("\r\n") + NotKeptNote());
+    const QByteArray& bytes = file.bytes;
+
     QDomDocument doc;
     QString parseError;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(&file, &parseError, &line, &column)) {
-        throw OvnError(QDir::toNativeSeparators(m_profilDatei) +
-                       QStringLiteral(":%1:%2: %3")
-                           .arg(QString::number(line), QString::number(column), parseError));
+    if (!doc.setContent(bytes, &parseError, &line, &column)) {
+        throw unreadable(QDir::toNativeSeparators(m_profilDatei) +
+                             QStringLiteral(":%1:%2: %3")
+                                 .arg(QString::number(line), QString::number(column), parseError),
+                         bytes);
     }
     const QDomElement root = doc.documentElement();
     if (root.tagName() != tagRoot)
-        throw OvnError(ErrWrongProfil());
+        throw unreadable(ErrWrongProfil(), bytes);
 
     // Tolerant on purpose: any element with an attribute is a profile.
+    TProfArr loaded;
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        TProfilSatz satz;
         setProfNeu(true);
         setProfChange(false);
         if (!node.hasAttributes())
             continue;
+        TProfilSatz satz;
         satz.profName = firstAttributeValue(node);
         for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (!child.isElement())
@@ -138,16 +260,50 @@ bool TProfilClass::LoadProfilFile() {
             else if (name == tagFilter)
                 satz.profFilter = unquoteFilter(text);
         }
-        PutProfil(satz);
+        loaded.append(std::move(satz));
     }
-    SortProfArr();
+    // The order of adding each record and sorting after it, in one pass.
+    const std::vector<qsizetype> order =
+        ProfilOrder::sortedAfterEachAppend(ProfilOrder::nameRanks(loaded));
+    ProfilOrder::apply(loaded, order);
+    ProfArr = std::move(loaded);
+    m_replaceable = contentHash(bytes);
     return true;
+}
+
+void TProfilClass::keepUnknownContent() {
+    const FileRead file = readFile(m_profilDatei);
+    if (file.missing)
+        return;
+    if (!file.error.isEmpty())
+        throw OvnError(file.error + QStringLiteral("\r\n") + NotKeptNote());
+    if (contentHash(file.bytes) == m_replaceable)
+        return;
+    try {
+        const KeptCopy kept = KeptCopy::keepBeside(m_profilDatei, file.bytes);
+        m_keptNotice = PascalFormat(KeptAtSaveNote(), {QDir::toNativeSeparators(kept.path)});
+    } catch (const OvnError& e) {
+        throw OvnError(e.message() + QStringLiteral("\r\n") + NotKeptNote());
+    }
 }
 
 bool TProfilClass::SaveProfilFile() {
     if (ProfArr.isEmpty())
         return false;
+    // Never a file in some other place when the settings folder is missing.
+    if (m_profilDatei.isEmpty())
+        throw OvnError(TOptionClass::ErrCfgLoading());
     SortProfArr();
+
+    // What the reader could not read back is not written.
+    for (const TProfilSatz& satz : std::as_const(ProfArr)) {
+        for (const QString& text :
+             {satz.profName, satz.profLinks, satz.profRechts, quoteFilter(satz.profFilter)}) {
+            const QString bad = unstorableCharacter(text);
+            if (!bad.isEmpty())
+                throw OvnError(PascalFormat(ErrUnstorableChar(), {satz.profName, bad}));
+        }
+    }
 
     QDomDocument doc;
     doc.appendChild(doc.createProcessingInstruction(
@@ -162,23 +318,13 @@ bool TProfilClass::SaveProfilFile() {
         appendTextElement(doc, profil, tagRechts, satz.profRechts);
         appendTextElement(doc, profil, tagFilter, quoteFilter(satz.profFilter));
     }
-
-    // A new file beside the old one, renamed over it only when complete: a
-    // crash or a full disk keeps the previous profiles.
-    QSaveFile file(m_profilDatei);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw OvnError(fileMessage(m_profilDatei, file.errorString()));
-    // A short write (full disk, size limit) is no error by itself: write the
-    // rest until the system names the reason.
     const QByteArray data = doc.toByteArray(2);
-    for (qint64 done = 0; done < data.size();) {
-        const qint64 n = file.write(data.constData() + done, data.size() - done);
-        if (n <= 0)
-            throw OvnError(fileMessage(m_profilDatei, file.errorString()));
-        done += n;
-    }
-    if (!file.commit())
-        throw OvnError(fileMessage(m_profilDatei, file.errorString()));
+
+    keepUnknownContent();
+    // A new file beside the old one, renamed over it only when complete: a
+    // crash, a full disk or a size limit keeps the previous profiles.
+    writeFileAtomically(m_profilDatei, data);
+    m_replaceable = contentHash(data);
     return true;
 }
 
@@ -207,21 +353,6 @@ void TProfilClass::PutProfil(const TProfilSatz& satz) {
 }
 
 void TProfilClass::SortProfArr() {
-    // Byte order of UTF-8: upper case before lower case, a prefix before its extensions.
-    QList<QByteArray> keys;
-    keys.reserve(ProfArr.size());
-    for (const TProfilSatz& p : std::as_const(ProfArr))
-        keys.append(p.profName.toUtf8());
-
-    // A selection sort on purpose: the order of equal names is the one it gives.
-    const qsizetype n = ProfArr.size();
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        qsizetype m = i;
-        for (qsizetype j = i + 1; j < n; ++j) {
-            if (keys.at(j) < keys.at(m))
-                m = j;
-        }
-        ProfArr.swapItemsAt(i, m);
-        keys.swapItemsAt(i, m);
-    }
+    // The selection sort's order, equal names included, without its n² steps.
+    ProfilOrder::apply(ProfArr, ProfilOrder::selectionSort(ProfilOrder::nameRanks(ProfArr)));
 }

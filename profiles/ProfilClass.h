@@ -1,5 +1,7 @@
 #pragma once
 
+#include "options/OvnError.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -45,11 +47,20 @@ public:
     static QString pathNotExists(); // format, %s is "linke" or "rechte"
     static QString ErrWrongProfil();
     static QString ErrNotNeuNotChg();
+    static QString ErrUnstorableChar(); // format: %s what, %s the character
+    static QString KeptCopyNote();      // format, %s the kept copy's path
+    static QString NotKeptNote();       // format, %s the reason
+    static QString KeptAtSaveNote();    // format, %s the kept copy's path
+
+    // The first character of text that the profile file cannot hold so that
+    // it reads back, as "U+001B"; empty when there is none. strict counts
+    // every control character below U+0020 as well.
+    static QString unstorableCharacter(const QString& text, bool strict = false);
 
     bool ProfilIsLoaded() const { return m_profilIsLoaded; }
     void setProfilIsLoaded(bool v) { m_profilIsLoaded = v; }
     const QString& ProfilDatei() const { return m_profilDatei; }
-    void setProfilDatei(const QString& v) { m_profilDatei = v; }
+    void setProfilDatei(const QString& v);
     bool profNeu() const { return m_profNeu; }
     void setProfNeu(bool v) { m_profNeu = v; }
     bool profChange() const { return m_profChange; }
@@ -61,12 +72,19 @@ public:
     const QString& ErrWrongPath() const { return m_errWrongPath; }
     void setErrWrongPath(const QString& v) { m_errWrongPath = v; }
 
-    // Replaces ProfArr with the file's profiles. Throws OvnError on failure,
-    // leaving ProfArr empty.
+    // Replaces ProfArr with the file's profiles. False, with ProfArr empty
+    // and nothing reported, when there is no file yet (the first start) or no
+    // settings folder. Throws OvnError when the file is there but cannot be
+    // read, leaving ProfArr empty; its bytes are then kept beside it, and the
+    // message says where.
     bool LoadProfilFile();
     // Writes ProfArr to ProfilDatei by replacing the whole file; false (and the
-    // file untouched) when there is no profile. Throws OvnError on failure.
+    // file untouched) when there is no profile. Content of the file that was
+    // neither loaded nor written in this run is kept beside it first (see
+    // takeKeptNotice). Throws OvnError on failure; the file then stays as it was.
     bool SaveProfilFile();
+    // The message about a copy that the last saves kept, once; empty when none.
+    QString takeKeptNotice();
     // Copies the record at index into satz; false and satz untouched when out of range.
     bool GetProfil(int index, TProfilSatz& satz) const;
     // Adds (profNeu) or changes every record named profoldName (profChange wins), then sorts.
@@ -75,7 +93,14 @@ public:
     void SortProfArr();
 
 private:
+    OvnError unreadable(const QString& message, const QByteArray& bytes);
+    void keepUnknownContent();
+
     QString m_profilDatei;
+    // Hash of the content that may be replaced without keeping it first: the
+    // bytes this run loaded, kept or wrote. Empty: none.
+    QByteArray m_replaceable;
+    QString m_keptNotice;
     QString m_profoldName;
     QString m_errPathSide;
     QString m_errWrongPath;

@@ -39,6 +39,9 @@ QString rsLinke() {
 QString rsRechte() {
     return QCoreApplication::translate("dlgsuchprofil", "rechte", "rsrechte");
 }
+QString rsProfilName() {
+    return QCoreApplication::translate("dlgsuchprofil", "Profilname", "rsprofilname");
+}
 
 // A folder counts when it exists as a folder, links followed.
 bool folderExists(const QString& path) {
@@ -250,13 +253,16 @@ void TdlgProfile::FormShow() {
     const int wanted = Options->aktProfil();
 
     // A failed load is reported and the dialog stays open, since it is where
-    // the first profile is made. The load empties the store first; profiles
-    // made here after an earlier failure, which the file could not take, are
-    // put back rather than lost.
+    // the first profile is made; no file yet is no failure. The load empties
+    // the store first; profiles made here before, which the file could not
+    // take or which were not written yet, are put back rather than lost.
     if (!Profiles->ProfilIsLoaded()) {
         const TProfArr held = ProfArr;
-        if (!ErrorGuard([] { Profiles->setProfilIsLoaded(Profiles->LoadProfilFile()); },
-                        TProfilClass::ProfilErrLoad()))
+        bool loaded = false;
+        ErrorGuard([&] { loaded = Profiles->LoadProfilFile(); }, TProfilClass::ProfilErrLoad());
+        if (loaded)
+            Profiles->setProfilIsLoaded(true);
+        else
             ProfArr = held;
     }
 
@@ -277,8 +283,11 @@ int TdlgProfile::FillProfAuswahl() {
         Options->ShowError(TProfilClass::ProfNotExists());
         return 0;
     }
+    QStringList names;
+    names.reserve(n);
     for (const TProfilSatz& p : std::as_const(ProfArr))
-        cmb_profAuswahl->addItem(p.profName);
+        names.append(p.profName);
+    cmb_profAuswahl->addItems(names);
     lab_AnzProfile->setText(PascalFormat(n > 1 ? rsProfile() : rsProfil(), {QString::number(n)}));
     cmb_profAuswahl->setCurrentIndex(-1);
     return n;
@@ -366,7 +375,28 @@ void TdlgProfile::refillAndSelectFirst() {
     }
 }
 
+bool TdlgProfile::fieldsStorable() const {
+    const std::initializer_list<std::pair<const QLineEdit*, QString>> fields{
+        {edi_profName, rsProfilName()},
+        {edi_DirLinks, Label1->text()},
+        {edi_DirRechts, Label2->text()},
+        {edi_RegEx, Label3->text()}};
+    for (const auto& [field, what] : fields) {
+        const QString bad = TProfilClass::unstorableCharacter(field->text(), true);
+        if (!bad.isEmpty()) {
+            Options->ShowError(PascalFormat(TProfilClass::ErrUnstorableChar(), {what, bad}));
+            return false;
+        }
+    }
+    return true;
+}
+
 void TdlgProfile::bbt_profSaveClick() {
+    // A control character (a pasted line end, an odd folder name) would make
+    // the file unreadable or come back changed: refused, the fields stay for
+    // correcting it.
+    if (!fieldsStorable())
+        return;
     Profiles->PutProfil(
         {edi_profName->text(), edi_DirLinks->text(), edi_DirRechts->text(), edi_RegEx->text()});
     Profiles->setProfNeu(false);
@@ -415,4 +445,8 @@ void TdlgProfile::done(int result) {
 
 void TdlgProfile::FormClose() {
     ErrorGuard([] { Profiles->SaveProfilFile(); }, TProfilClass::ProfilErrSave());
+    // Content of the file that this run had not loaded was kept: say where.
+    const QString notice = Profiles->takeKeptNotice();
+    if (!notice.isEmpty())
+        Options->ShowError(notice);
 }

@@ -79,6 +79,9 @@ private:
     bool ShowProfil(int index);
     void reportMissingFolder() const;
     void refillAndSelectFirst();
+    // False, with the reason shown, when a field holds a character the
+    // profile file cannot take.
+    bool fieldsStorable() const;
     void enableEditable(bool on);
     void chooseFolder(QLineEdit* field);
 };

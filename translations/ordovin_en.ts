@@ -247,6 +247,11 @@ In the profile dialog you give a profile name, set the left and the right path a
         <comment>bbt_profSave.Hint</comment>
         <translation>... this profile</translation>
     </message>
+    <message>
+        <source>Profilname</source>
+        <comment>rsprofilname</comment>
+        <translation>Profile name</translation>
+    </message>
 </context>
 <context>
     <name>optionclass</name>
@@ -405,6 +410,11 @@ right to left?</translation>
         <comment>rsgroessestring</comment>
         <translation>Size</translation>
     </message>
+    <message>
+        <source>Fehler beim Speichern des Fensterzustands:</source>
+        <comment>rswindowstateerr</comment>
+        <translation>Error saving the window state:</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -437,6 +447,30 @@ right to left?</translation>
         <source>Kein Profil geändert oder neu erstellt</source>
         <comment>err_notneu_notchg</comment>
         <translation>No profile changed or newly created</translation>
+    </message>
+    <message>
+        <source>„%s“ enthält das Zeichen %s, das die Profil-Datei nicht aufnehmen kann.</source>
+        <comment>err_unstorable_char</comment>
+        <translation>“%s” contains the character %s, which the profile file cannot hold.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist unverändert aufbewahrt als:<byte value="xd"/>
+%s</source>
+        <comment>kept_copy</comment>
+        <translation>The file is kept unchanged as:<byte value="xd"/>
+%s</translation>
+    </message>
+    <message>
+        <source>Die Datei wird nicht überschrieben, denn sie kann nicht aufbewahrt werden.</source>
+        <comment>not_kept</comment>
+        <translation>The file is not overwritten, because it cannot be kept.</translation>
+    </message>
+    <message>
+        <source>Die Profil-Datei enthielt Daten, die nicht geladen waren. Sie sind unverändert aufbewahrt als:<byte value="xd"/>
+%s</source>
+        <comment>kept_at_save</comment>
+        <translation>The profile file held data that had not been loaded. It is kept unchanged as:<byte value="xd"/>
+%s</translation>
     </message>
 </context>
 <context>

@@ -79,15 +79,16 @@ else
 fi
 
 # The installed program finds its English catalogue: started with "--lang en"
-# in a home of its own, its first-start messages come in English. Its boxes
-# go to stderr here, so nothing waits for a click.
+# in a home of its own, its first-start message comes in English (and only
+# that one: no profile file yet is no load error). Its boxes go to stderr
+# here, so nothing waits for a click.
 english_start() {
   local home=$work/home-en out=$work/english.txt
   mkdir -p "$home/runtime" && chmod 700 "$home/runtime"
   HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
     XDG_RUNTIME_DIR=$home/runtime QT_QPA_PLATFORM=offscreen ORDOVIN_MESSAGES=stderr \
     LANGUAGE=de LC_ALL=C.UTF-8 timeout 5 "$work/prefix/bin/ordovin" --lang en 2>"$out" >/dev/null
-  grep -q "Error loading the profiles:" "$out" && grep -q "There is no profile yet." "$out"
+  grep -q "There is no profile yet." "$out" && ! grep -q "Error loading the profiles:" "$out"
 }
 check 'installed program speaks English with "--lang en"' english_start
 

@@ -1,19 +1,48 @@
+#include "FileSizeLimitChild.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
+#include "app/VisibleBounds.h"
 #include "app/WindowStateFile.h"
 #include "app/ovnmainfrm.h"
 #include "options/OptionClass.h"
+#include "options/OvnError.h"
+#include "profiles/dlgSuchProfil.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QTreeView>
+
+Q_DECLARE_METATYPE(QList<QRect>)
+
+namespace {
+
+// Every file and folder below root (or only its entries when not deep).
+QStringList listing(const QString& root, bool deep) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    deep ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
 
 // Start-up, the window-state file and the top panel of the main window.
 class TestMainWindow : public QObject {
@@ -22,18 +51,14 @@ class TestMainWindow : public QObject {
 private slots:
     void init() { fixture::resetKonfigDir(); }
 
-    void firstStartShowsBothErrorsInOrder() {
+    // No profile file yet is the first start: one box, the guide to "Profile".
+    void firstStartShowsOnlyTheGuide() {
         RecordingPresenter boxes;
         TovnMain w;
         w.show();
         QVERIFY(QDir(fixture::konfigDir()).exists());
-        QCOMPARE(boxes.boxes.size(), 2);
-        QVERIFY2(
-            boxes.boxes[0].text.startsWith(QStringLiteral("Fehler beim Laden der Profile:\r\n")),
-            qPrintable(boxes.boxes[0].text));
-        QVERIFY(boxes.boxes[0].text.size() > 32); // the reason follows on the second line
+        QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
-        QCOMPARE(boxes.boxes[1].text, QStringLiteral("Es ist noch kein Profil vorhanden."));
         QCOMPARE(Options->aktProfil(), -1);
         QCOMPARE(w.cmb_SelectProfil->currentIndex(), -1);
         QCOMPARE(w.lab_Profile->text(), QStringLiteral("Profil"));
@@ -221,6 +246,53 @@ private slots:
         QVERIFY(boxes.boxes.isEmpty());
     }
 
+    // Without a settings folder the program goes on, and writes neither file
+    // anywhere else: not in the root, not in the current folder, not at home.
+    void noSettingsFolderWritesNothing() {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const QString blocker = testenv::home().path() + "/blocker";
+        QFile b(blocker);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/cfg"));
+        const QString l = testenv::home().path() + "/data/l";
+        const QString r = testenv::home().path() + "/data/r";
+        QDir().mkpath(l);
+        QDir().mkpath(r);
+        const QStringList home = listing(testenv::home().path(), true);
+        const QStringList root = listing("/", false);
+        const QStringList current = listing(QDir::currentPath(), false);
+
+        RecordingPresenter boxes;
+        {
+            TovnMain w;
+            w.show();
+            TdlgProfile& d = *w.dlgProfile;
+            QTimer::singleShot(0, &d, [&] {
+                QTest::mouseClick(d.bbt_profNeu, Qt::LeftButton);
+                d.edi_profName->setText("Neu");
+                d.edi_DirLinks->setText(l);
+                d.edi_DirRechts->setText(r);
+                QTest::mouseClick(d.bbt_profSave, Qt::LeftButton);
+                QTest::mouseClick(d.bbt_Back, Qt::LeftButton);
+            });
+            QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
+            w.bbt_ProfileClick();
+            QCOMPARE(w.cmb_SelectProfil->count(), 1);
+            QTest::mouseClick(w.bbt_Beenden, Qt::LeftButton);
+        }
+        qputenv("XDG_CONFIG_HOME", saved);
+        QCOMPARE(boxes.texts(), (QStringList{"Fehler beim Erzeugen des Config-Verzeichnisses.",
+                                             "Es ist noch kein Profil vorhanden.",
+                                             "Es ist noch kein Profil vorhanden.",
+                                             "Fehler beim Speichern der Profile:\r\n"
+                                             "Fehler beim Erzeugen des Config-Verzeichnisses."}));
+        QCOMPARE(listing(testenv::home().path(), true), home);
+        QCOMPARE(listing("/", false), root);
+        QCOMPARE(listing(QDir::currentPath(), false), current);
+        QFile::remove(blocker);
+    }
+
     void konfigDirFailureIsReported() {
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         // A regular file in the way stops root as well.
@@ -238,6 +310,110 @@ private slots:
         QVERIFY(dir.isEmpty());
         QCOMPARE(boxes.texts(),
                  QStringList{QStringLiteral("Fehler beim Erzeugen des Config-Verzeichnisses.")});
+    }
+
+    // Bounds from a monitor that is gone come back onto the nearest screen.
+    void visibleBoundsOnScreens_data() {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QRect>("expected");
+        const QRect wide(0, 0, 1920, 1080);
+        const QRect second(1920, 0, 1280, 1024);
+        const QRect leftOfIt(-1280, 0, 1280, 1024);
+        QTest::newRow("on the second monitor")
+            << QList<QRect>{wide, second} << QRect(2100, 100, 800, 600)
+            << QRect(2100, 100, 800, 600);
+        QTest::newRow("second monitor gone")
+            << QList<QRect>{wide} << QRect(2100, 100, 800, 600) << QRect(1120, 100, 800, 600);
+        QTest::newRow("monitor left of the main one")
+            << QList<QRect>{leftOfIt, wide} << QRect(-1000, 100, 800, 600)
+            << QRect(-1000, 100, 800, 600);
+        QTest::newRow("left monitor gone")
+            << QList<QRect>{wide} << QRect(-1000, 100, 800, 600) << QRect(0, 100, 800, 600);
+        QTest::newRow("far away, nearest screen takes it")
+            << QList<QRect>{wide, second} << QRect(4000, 300, 800, 600)
+            << QRect(2400, 300, 800, 600);
+        QTest::newRow("top edge above every screen")
+            << QList<QRect>{wide} << QRect(100, -700, 800, 600) << QRect(100, 0, 800, 600);
+        QTest::newRow("larger than the screen")
+            << QList<QRect>{wide} << QRect(3000, 2000, 2500, 1500) << wide;
+        QTest::newRow("partly off, but its top edge can be grabbed")
+            << QList<QRect>{wide} << QRect(1700, 900, 800, 600) << QRect(1700, 900, 800, 600);
+        QTest::newRow("no screen known")
+            << QList<QRect>{} << QRect(9000, 9000, 800, 600) << QRect(9000, 9000, 800, 600);
+    }
+
+    void visibleBoundsOnScreens() {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, bounds);
+        QFETCH(QRect, expected);
+        QCOMPARE(visibleBounds(bounds, screens), expected);
+    }
+
+    void offScreenBoundsComeBack_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::newRow("right and below") << QPoint(5000, 4000);
+        QTest::newRow("left and above") << QPoint(-3000, -2000);
+    }
+
+    void offScreenBoundsComeBack() {
+        QFETCH(QPoint, stored);
+        fixture::writeWindowState(
+            QStringLiteral("<Left Value=\"%1\"/><Top Value=\"%2\"/><Width Value=\"400\"/>"
+                           "<Height Value=\"300\"/>")
+                .arg(stored.x())
+                .arg(stored.y()));
+        RecordingPresenter boxes;
+        TovnMain w;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(QRect(w.pos(), w.size())),
+                 qPrintable(QString("%1,%2").arg(w.pos().x()).arg(w.pos().y())));
+        QCOMPARE(w.size(), QSize(400, 300));
+    }
+
+    // A window state that cannot be written is reported, not ignored.
+    void failedWindowStateWriteIsReported() {
+        RecordingPresenter boxes;
+        TovnMain w;
+        w.show();
+        const QString file = fixture::konfigDir() + "/Ordovin.xml";
+        QVERIFY(QDir().mkpath(file)); // a folder where the file goes stops root too
+        boxes.clear();
+        QTest::mouseClick(w.bbt_Beenden, Qt::LeftButton);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Speichern des Fensterzustands:\r\n" +
+                                                file + ": "),
+                 qPrintable(boxes.boxes[0].text));
+        QDir(file).removeRecursively();
+    }
+
+    // Under a file size limit (a full disk) the write fails, the old state
+    // stays as it was, and no temporary file is left.
+    void windowStateWriteIsAtomic() {
+#ifdef Q_OS_LINUX
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ordovin.xml");
+        WindowStateFile state(path, "MainForm");
+        state.setValue("Left", "10");
+        state.write();
+        const QByteArray before = readAll(path);
+        state.setValue("aktuellesProfil", QString(20000, u'7'));
+        const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
+            try {
+                state.write();
+            } catch (const OvnError& e) {
+                return e.message().toUtf8();
+            }
+            return QByteArray("<no error>");
+        });
+        QVERIFY2(child.exitedNormally, qPrintable(QString::number(child.signal)));
+        QVERIFY2(child.text.startsWith(QFile::encodeName(path) + ": "), child.text.constData());
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Ordovin.xml"});
+#else
+        QSKIP("needs a file size limit (Linux) to make the write fail");
+#endif
     }
 };
 

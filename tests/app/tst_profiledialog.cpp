@@ -463,7 +463,7 @@ private slots:
         RecordingPresenter boxes;
         TovnMain w;
         TdlgProfile& d = *w.dlgProfile;
-        openDialog(d); // no profile file: reported, the dialog stays usable
+        openDialog(d); // no profile file yet: the dialog is usable
         QCOMPARE(d.cmb_profAuswahl->currentIndex(), -1);
         click(d.bbt_Bearbeiten);
         QVERIFY(!Profiles->profChange());
@@ -473,19 +473,17 @@ private slots:
         d.reject();
     }
 
-    void failedLoadLeavesDialogUsable() {
+    // No profile file yet is the first start: no load error, only the guide
+    // to the first profile, which is made here.
+    void firstStartDialogShowsNoLoadError() {
         RecordingPresenter boxes;
         TovnMain w;
         TdlgProfile& d = *w.dlgProfile;
         openDialog(d);
         QVERIFY(d.isVisible());
-        QCOMPARE(boxes.boxes.size(), 2);
-        QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Laden der Profile:\r\n"),
-                 qPrintable(boxes.boxes[0].text));
-        QCOMPARE(boxes.boxes[1].text, QStringLiteral("Es ist noch kein Profil vorhanden."));
+        QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
         QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("%s Profile"));
 
-        // The first profile is made here.
         boxes.clear();
         click(d.bbt_profNeu);
         typeInto(d.edi_profName, "Erstes");
@@ -508,6 +506,92 @@ private slots:
         QVERIFY(Profiles->ProfilIsLoaded());
         QCOMPARE(fields(d).join(u'|'), profilesOnDisk().constFirst());
         d.reject();
+    }
+
+    // A profile file in Latin-1 without a declaration does not load. The
+    // start and the dialog say where its bytes are kept; making a new profile
+    // then writes the file anew, and the old bytes stay in the kept copy.
+    void failedLoadThenSaveKeepsTheOldBytes() {
+        const QByteArray old("<profiles><profil id=\"M\xfcller\"><pfadLinks>/alt</pfadLinks>"
+                             "</profil></profiles>");
+        QDir().mkpath(fixture::konfigDir());
+        {
+            QFile f(profileFile());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        const QString kept = fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml";
+        const QString where = "Die Datei ist unverändert aufbewahrt als:\r\n" + kept;
+        RecordingPresenter boxes;
+        TovnMain w;
+        w.show();
+        QCOMPARE(boxes.boxes.size(), 2);
+        QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Laden der Profile:\r\n"),
+                 qPrintable(boxes.boxes[0].text));
+        QVERIFY2(boxes.boxes[0].text.endsWith(where), qPrintable(boxes.boxes[0].text));
+        QCOMPARE(boxes.boxes[1].text, QStringLiteral("Es ist noch kein Profil vorhanden."));
+
+        TdlgProfile& d = *w.dlgProfile;
+        boxes.clear();
+        openDialog(d);
+        QCOMPARE(boxes.boxes.size(), 2);
+        QVERIFY2(boxes.boxes[0].text.endsWith(where), qPrintable(boxes.boxes[0].text));
+        boxes.clear();
+        click(d.bbt_profNeu);
+        typeInto(d.edi_profName, "Neu");
+        typeInto(d.edi_DirLinks, folder("nl"));
+        typeInto(d.edi_DirRechts, folder("nr"));
+        typeInto(d.edi_RegEx, ".*");
+        click(d.bbt_profSave);
+        click(d.bbt_Cancel);
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+        QCOMPARE(profilesOnDisk(), QStringList{"Neu|" + folder("nl") + "|" + folder("nr") + "|.*"});
+        QFile copy(kept);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), old);
+    }
+
+    // A control character in any field, typed, pasted or brought by the
+    // folder chooser, is refused at "Speichern" with the field and the
+    // character named; the fields stay for correcting it.
+    void controlCharactersAreRefusedAtSave() {
+        writeABC();
+        RecordingPresenter boxes;
+        TovnMain w;
+        TdlgProfile& d = *w.dlgProfile;
+        openDialog(d);
+        const QList<QPair<QLineEdit*, QString>> fieldsAndNames{
+            {d.edi_profName, "Profilname"},
+            {d.edi_DirLinks, "linker Ordner"},
+            {d.edi_DirRechts, "rechter Ordner"},
+            {d.edi_RegEx, "RegEx für Datei-Suche"}};
+        for (char16_t code = 1; code < 0x20; ++code) {
+            for (const auto& [field, name] : fieldsAndNames) {
+                click(d.bbt_profNeu);
+                typeInto(d.edi_profName, "Neu");
+                typeInto(d.edi_DirLinks, folder("nl"));
+                typeInto(d.edi_DirRechts, folder("nr"));
+                typeInto(d.edi_RegEx, ".*"); // kept by "Neues Profil"
+                field->setText(field->text() + QChar(code) + "x");
+                boxes.clear();
+                click(d.bbt_profSave);
+                const QString hex =
+                    QString::number(int(code), 16).toUpper().rightJustified(4, u'0');
+                const QString expected = "„" + name + "“ enthält das Zeichen U+" + hex +
+                                         ", das die Profil-Datei nicht aufnehmen kann.";
+                QCOMPARE(boxes.texts(), QStringList{expected});
+                QCOMPARE(items(d.cmb_profAuswahl), (QStringList{"A", "B", "C"}));
+                checkEditable(d, true);
+            }
+        }
+        // Corrected, it is saved and reads back.
+        typeInto(d.edi_RegEx, ".*");
+        boxes.clear();
+        click(d.bbt_profSave);
+        QCOMPARE(items(d.cmb_profAuswahl), (QStringList{"A", "B", "C", "Neu"}));
+        click(d.bbt_Cancel);
+        QVERIFY(boxes.boxes.isEmpty());
+        QCOMPARE(profilesOnDisk().size(), 4);
     }
 
     // A settings path below a regular file fails to load and to save, for root too.

@@ -1,3 +1,4 @@
+#include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
 #include "app/LanguageLoader.h"
@@ -67,19 +68,34 @@ private slots:
         QCOMPARE(installTranslation(*QCoreApplication::instance(), {"ordovin", "--lang", "en"}),
                  QStringLiteral("en"));
         RecordingPresenter boxes;
-        TovnMain w;
-        w.show();
-        QCOMPARE(w.lab_Filter->text(), QStringLiteral("File filter"));
-        QCOMPARE(w.bbt_Beenden->text(), QStringLiteral("Quit"));
-        QCOMPARE(w.bbt_FindLinks->text(), QStringLiteral("find"));
-        QCOMPARE(w.cb_AllowHidden->text(), QStringLiteral("search hidden files"));
-        QCOMPARE(w.grb_LinkeSeite->title(), QStringLiteral("Left side"));
-        QCOMPARE(TOptionClass::ErrNonCopy(), QStringLiteral("No file to copy!"));
-        // The start-up messages of a first start, in English.
+        {
+            TovnMain w;
+            w.show();
+            QCOMPARE(w.lab_Filter->text(), QStringLiteral("File filter"));
+            QCOMPARE(w.bbt_Beenden->text(), QStringLiteral("Quit"));
+            QCOMPARE(w.bbt_FindLinks->text(), QStringLiteral("find"));
+            QCOMPARE(w.cb_AllowHidden->text(), QStringLiteral("search hidden files"));
+            QCOMPARE(w.grb_LinkeSeite->title(), QStringLiteral("Left side"));
+            QCOMPARE(TOptionClass::ErrNonCopy(), QStringLiteral("No file to copy!"));
+            // The start-up message of a first start, in English.
+            QCOMPARE(boxes.texts(), QStringList{"There is no profile yet."});
+            QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Error"));
+        }
+
+        // A profile file that does not load, and where its bytes are kept.
+        {
+            QFile broken(fixture::konfigDir() + "/ovn_Profile.xml");
+            QVERIFY(broken.open(QIODevice::WriteOnly));
+            broken.write("<profile/>");
+        }
+        boxes.clear();
+        TovnMain again;
+        again.show();
         QCOMPARE(boxes.boxes.size(), 2);
-        QVERIFY2(boxes.boxes[0].text.startsWith(QStringLiteral("Error loading the profiles:")),
+        QVERIFY2(boxes.boxes[0].text.startsWith(
+                     QStringLiteral("Error loading the profiles:\r\nThe profile file does not "
+                                    "have the right format.\r\nThe file is kept unchanged as:")),
                  qPrintable(boxes.boxes[0].text));
-        QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Error"));
         QCOMPARE(boxes.boxes[1].text, QStringLiteral("There is no profile yet."));
     }
 };

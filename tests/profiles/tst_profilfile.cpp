@@ -1,14 +1,11 @@
+#include "FileSizeLimitChild.h"
 #include "ProfilSatzToString.h"
 #include "TestEnv.h"
 #include "options/OvnError.h"
+#include "options/PascalFormat.h"
 #include "profiles/ProfilClass.h"
 
 #include <QDomDocument>
-
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 Q_DECLARE_METATYPE(TProfArr)
 
@@ -46,6 +43,9 @@ class TestProfilFile : public QObject {
     QString path(const QString& name = QStringLiteral("ovn_Profile.xml")) const {
         return dir->filePath(name);
     }
+    QString keptNote(const QString& name) const {
+        return PascalFormat(TProfilClass::KeptCopyNote(), {path(name)});
+    }
 
 private slots:
     void init() {
@@ -74,6 +74,13 @@ private slots:
         QTest::newRow("empty fields") << TProfArr{{"", "", "", ""}, {"leer", "", "", ""}};
         QTest::newRow("blanks kept")
             << TProfArr{{" x ", " /l", "/r ", " .* "}, {"y", "/l", "/r", " "}};
+        QTest::newRow("blanks only")
+            << TProfArr{{"a", " ", "  ", ""},
+                        {"b", "\t", "\n", "\t"},
+                        {"c", QStringLiteral("\u00a0"), QStringLiteral(" \n\t\u3000 "), "\n"},
+                        {" ", "\n\n", "\n ", "\r"}};
+        QTest::newRow("tab, line feed, carriage return")
+            << TProfArr{{"a\tb\nc\rd", "/l\n", "\r/r", "x\ty\r\nz"}, {"\r\nx", "", "", ""}};
     }
 
     void savedProfilesReadBack() {
@@ -170,10 +177,40 @@ private slots:
         QVERIFY(!store->profNeu());
     }
 
+    // No file yet is the first start, and no settings folder has been
+    // reported already: nothing to load, nothing thrown, nothing made.
+    void nothingToLoad_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no file") << "ovn_Profile.xml";
+        QTest::newRow("no settings folder") << "";
+    }
+
+    void nothingToLoad() {
+        QFETCH(QString, file);
+        store->setProfilDatei(file.isEmpty() ? QString() : path(file));
+        ProfArr = {{"alt", "/l", "/r", ".*"}};
+        store->setProfNeu(true);
+        QVERIFY(!store->LoadProfilFile());
+        QVERIFY(ProfArr.isEmpty());
+        QVERIFY(!store->profNeu());
+        QVERIFY(!store->ProfilIsLoaded());
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+
+    // A path below a regular file is no first start.
+    void brokenFolderPathIsAnError() {
+        writeAll(path("datei"), "kein Ordner");
+        store->setProfilDatei(path("datei/ovn_Profile.xml"));
+        const QString error = errorOf([&] { store->LoadProfilFile(); });
+        QVERIFY2(error.startsWith(path("datei/ovn_Profile.xml") + ": "), qPrintable(error));
+        QVERIFY(!error.contains(TProfilClass::NotKeptNote()));
+    }
+
     void loadFailures_data() {
-        QTest::addColumn<QByteArray>("xml"); // empty: no file at all
+        QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << QByteArray() << "No such file or directory";
+        QTest::newRow("latin-1 without declaration")
+            << QByteArray("<profiles><profil id=\"M\xfcller\"/></profiles>") << ":1:";
         QTest::newRow("wrong root") << QByteArray("<profile><profil id=\"a\"/></profile>")
                                     << "Profil-Datei hat nicht das richtige Format.";
         QTest::newRow("malformed")
@@ -184,8 +221,7 @@ private slots:
     void loadFailures() {
         QFETCH(QByteArray, xml);
         QFETCH(QString, message);
-        if (!xml.isEmpty())
-            writeAll(path(), xml);
+        writeAll(path(), xml);
         ProfArr = {{"alt", "/l", "/r", ".*"}};
         store->setProfilIsLoaded(true);
         store->setProfNeu(true);
@@ -197,6 +233,151 @@ private slots:
         QVERIFY(ProfArr.isEmpty());
         QVERIFY(!store->profNeu());
         QVERIFY(store->ProfilIsLoaded());
+        QVERIFY2(error.endsWith(keptNote("ovn_Profile.aufbewahrt.xml")), qPrintable(error));
+        QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), xml);
+    }
+
+    // Loaded in vain, then a new profile saved, then started again on another
+    // broken file: every version of the bytes stays, each copy once.
+    void unreadableFileIsNeverLost() {
+        const QByteArray broken("<profiles><profil id=\"M\xfcller\"/></profiles>");
+        writeAll(path(), broken);
+        const QString first = errorOf([&] { store->LoadProfilFile(); });
+        QVERIFY2(first.endsWith(keptNote("ovn_Profile.aufbewahrt.xml")), qPrintable(first));
+
+        // The same file at the next start: the copy there is used again.
+        delete store;
+        store = new TProfilClass;
+        store->setProfilDatei(path());
+        QCOMPARE(errorOf([&] { store->LoadProfilFile(); }), first);
+
+        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->takeKeptNotice().isEmpty()); // told at loading
+        QVERIFY(readAll(path()).contains("id=\"Neu\""));
+        QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), broken);
+
+        // Another broken version gets a copy of its own.
+        const QByteArray other("<profiles><profil id=\"Gr\xf6\xdf"
+                               "e\"/></profiles>");
+        writeAll(path(), other);
+        const QString second = errorOf([&] { store->LoadProfilFile(); });
+        QVERIFY2(second.endsWith(keptNote("ovn_Profile.aufbewahrt-2.xml")), qPrintable(second));
+        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        QVERIFY(store->SaveProfilFile());
+        QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), broken);
+        QCOMPARE(readAll(path("ovn_Profile.aufbewahrt-2.xml")), other);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // A save replaces only what this run loaded or wrote; anything else that
+    // stands in the file by then is kept first, and the notice says where.
+    void saveKeepsWhatItDidNotLoad_data() {
+        QTest::addColumn<QByteArray>("before");    // empty: no file at loading
+        QTest::addColumn<QByteArray>("meanwhile"); // empty: untouched
+        QTest::addColumn<bool>("kept");
+        const QByteArray a("<profiles><profil id=\"A\"/></profiles>");
+        const QByteArray b("<profiles><profil id=\"B\"/></profiles>");
+        QTest::newRow("made after a first start") << QByteArray() << a << true;
+        QTest::newRow("changed after loading") << a << b << true;
+        QTest::newRow("loaded and untouched") << a << QByteArray() << false;
+    }
+
+    void saveKeepsWhatItDidNotLoad() {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(bool, kept);
+        if (!before.isEmpty())
+            writeAll(path(), before);
+        QCOMPARE(store->LoadProfilFile(), !before.isEmpty());
+        if (!meanwhile.isEmpty())
+            writeAll(path(), meanwhile);
+        ProfArr.append({"Neu", "/l", "/r", ".*"});
+        QVERIFY(store->SaveProfilFile());
+        QVERIFY(readAll(path()).contains("id=\"Neu\""));
+        if (kept) {
+            QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), meanwhile);
+            QCOMPARE(store->takeKeptNotice(), PascalFormat(TProfilClass::KeptAtSaveNote(),
+                                                           {path("ovn_Profile.aufbewahrt.xml")}));
+        } else {
+            QVERIFY(!QFile::exists(path("ovn_Profile.aufbewahrt.xml")));
+            QVERIFY(store->takeKeptNotice().isEmpty());
+        }
+        // Its own file is replaced without a copy.
+        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->takeKeptNotice().isEmpty());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), kept ? 2 : 1);
+    }
+
+    // A broken file that cannot be kept is not written over. Under a file
+    // size limit below its size no copy can be made, for root too.
+    void unkeepableFileIsNotOverwritten() {
+#ifdef Q_OS_LINUX
+        QByteArray broken("<profiles><profil id=\"M\xfcller\"/>");
+        broken += "<!--" + QByteArray(8000, 'x') + "-->";
+        writeAll(path(), broken);
+        const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
+            const QString load = errorOf([&] { store->LoadProfilFile(); });
+            ProfArr = {{ "Neu", "/l", "/r", ".*" }};
+            const QString save = errorOf([&] { store->SaveProfilFile(); });
+            return (load + u'\x1e' + save).toUtf8();
+        });
+        QVERIFY2(child.exitedNormally, qPrintable(QString::number(child.signal)));
+        const QStringList errors = QString::fromUtf8(child.text).split(u'\x1e');
+        QCOMPARE(errors.size(), 2);
+        for (const QString& error : errors)
+            QVERIFY2(error.endsWith(TProfilClass::NotKeptNote()), qPrintable(error));
+        QCOMPARE(readAll(path()), broken);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"ovn_Profile.xml"});
+#else
+        QSKIP("needs a file size limit (Linux) to make keeping fail");
+#endif
+    }
+
+    // What the reader could not read back is never written: every control
+    // character in every field either comes back unchanged or is refused
+    // with the character named, and the file then keeps what it held.
+    void everyControlCharacterReadsBackOrIsRefused() {
+        ProfArr = {{"alt", "/l", "/r", ".*"}};
+        QVERIFY(store->SaveProfilFile());
+        const QByteArray before = readAll(path());
+        for (char16_t code = 1; code < 0x20; ++code) {
+            const QString c(QChar{code});
+            const bool carried = code == u'\t' || code == u'\n' || code == u'\r';
+            for (int field = 0; field < 4; ++field) {
+                for (const QString& text : {"a" + c + "b", c}) {
+                    TProfilSatz satz{"p", "/l", "/r", ".*"};
+                    QString* fields[] = {&satz.profName, &satz.profLinks, &satz.profRechts,
+                                         &satz.profFilter};
+                    *fields[field] = text;
+                    ProfArr = {satz, {"q", "/l2", "/r2", "x"}};
+                    store->SortProfArr();
+                    const TProfArr written = ProfArr;
+                    const QString where = QStringLiteral("U+%1 in field %2 of \"%3\"")
+                                              .arg(int(code), 4, 16, QChar(u'0'))
+                                              .arg(field)
+                                              .arg(text.toHtmlEscaped());
+                    QString error;
+                    try {
+                        store->SaveProfilFile();
+                    } catch (const OvnError& e) {
+                        error = e.message();
+                    }
+                    if (error.isEmpty()) {
+                        QVERIFY2(store->LoadProfilFile(), qPrintable(where));
+                        QVERIFY2(ProfArr == written, qPrintable(where));
+                        ProfArr = {{"alt", "/l", "/r", ".*"}};
+                        QVERIFY(store->SaveProfilFile());
+                    } else {
+                        QVERIFY2(!carried || text == c, qPrintable(where + ": " + error));
+                        QCOMPARE(error, PascalFormat(TProfilClass::ErrUnstorableChar(),
+                                                     {satz.profName, where.left(6).toUpper()}));
+                        QCOMPARE(readAll(path()), before);
+                    }
+                }
+            }
+        }
     }
 
     void saveWithoutProfilesTouchesNothing() {
@@ -240,6 +421,7 @@ private slots:
     }
 
     // A full disk in the middle of a save: a file size limit stops root too.
+    // The program ignores SIGXFSZ, so the write fails instead of killing it.
     void failedSaveKeepsOldFile() {
 #ifdef Q_OS_LINUX
         ProfArr = {{ "alt", "/l", "/r", ".*" }};
@@ -252,21 +434,17 @@ private slots:
         store->SortProfArr();
         const TProfArr sorted = ProfArr;
 
-        rlimit saved{};
-        QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
-        rlimit small = saved;
-        small.rlim_cur = 4096;
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-        const QString error = errorOf([&] { store->SaveProfilFile(); });
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
-
+        const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
+            const QString error = errorOf([&] { store->SaveProfilFile(); });
+            return (error + (ProfArr == sorted ? "" : "\nthe profiles changed")).toUtf8();
+        });
+        QVERIFY2(child.exitedNormally, qPrintable(QString::number(child.signal)));
+        const QString error = QString::fromUtf8(child.text);
         QVERIFY2(error.startsWith(path() + ": "), qPrintable(error));
+        QVERIFY2(error.size() > path().size() + 2, qPrintable(error));
         QCOMPARE(readAll(path()), before);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ovn_Profile.xml"});
-        QCOMPARE(ProfArr, sorted);
         QVERIFY(store->LoadProfilFile());
         QCOMPARE(ProfArr.size(), 1);
 #else

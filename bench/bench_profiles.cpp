@@ -1,0 +1,124 @@
+// Figures for the profile store on large profile files: loading (which has
+// always sorted after every record), saving, adding one profile, and the
+// start of the main window with that file.
+//
+//   bench_profiles [count=5000] [repetitions=5] [window]
+//
+// The file is generated with the records in random order: names with many
+// duplicates and case variants. Each figure is the median of the repetitions.
+// "window" also times the main window's start (headless, in a temporary home).
+
+#include "app/ovnmainfrm.h"
+#include "options/OptionClass.h"
+#include "profiles/ProfilClass.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double millisecondsOf(const std::function<void()>& run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double medianOf(int repetitions, const std::function<void()>& run) {
+    std::vector<double> times;
+    for (int i = 0; i < repetitions; ++i)
+        times.push_back(millisecondsOf(run));
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+QByteArray profileFile(int count) {
+    QRandomGenerator random(count);
+    const QStringList stems{"Daten", "Bilder", "Musik", "Ärzte", "backup", "x"};
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<profiles>\n";
+    for (int i = 0; i < count; ++i) {
+        QString name = stems[random.bounded(stems.size())] +
+                       QString::number(random.bounded(std::max(1, count / 3)));
+        if (random.bounded(3) == 0)
+            name = name.toLower();
+        xml += QStringLiteral("  <profil id=\"%1\">\n    <pfadLinks>/home/u/%2</pfadLinks>\n"
+                              "    <pfadrechts>/media/backup/%2</pfadrechts>\n"
+                              "    <filter>'.*'</filter>\n  </profil>\n")
+                   .arg(name, QString::number(i))
+                   .toUtf8();
+    }
+    return xml + "</profiles>\n";
+}
+
+QStringList names() {
+    QStringList out;
+    for (const TProfilSatz& p : std::as_const(ProfArr))
+        out << p.profName + u'|' + p.profLinks;
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home(QDir::tempPath() + "/ordovin-bench-home-XXXXXX");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
+    qputenv("ORDOVIN_MESSAGES", "stderr");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 5000;
+    const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const bool window = argc > 3 && qstrcmp(argv[3], "window") == 0;
+
+    const QString konfigDir = home.path() + "/.config/Ordovin";
+    QDir().mkpath(konfigDir);
+    const QString path = konfigDir + "/ovn_Profile.xml";
+    const QByteArray xml = profileFile(count);
+    auto writeFile = [&] {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(xml);
+    };
+    writeFile();
+
+    TOptionClass options;
+    Options = &options;
+    TProfilClass store;
+    store.setProfilDatei(path);
+    const double load = medianOf(repetitions, [&] { store.LoadProfilFile(); });
+    const QStringList loaded = names();
+    const double save = medianOf(repetitions, [&] { store.SaveProfilFile(); });
+    store.LoadProfilFile();
+    const bool orderKept = names() == loaded;
+    const double sort = medianOf(repetitions, [&] { store.SortProfArr(); });
+    const double add = medianOf(repetitions, [&] {
+        store.setProfNeu(true);
+        store.PutProfil({"Musik7", "/neu", "/neu2", ".*"});
+        store.setProfNeu(false);
+    });
+    std::printf("%d profiles (%.1f MB): load %.1f ms, save %.1f ms, sort %.1f ms, "
+                "add one %.1f ms; order after save and load %s\n",
+                count, double(xml.size()) / 1e6, load, save, sort, add,
+                orderKept ? "unchanged" : "CHANGED");
+    Options = nullptr;
+
+    if (window) {
+        writeFile();
+        const double start = medianOf(repetitions, [&] {
+            TovnMain w;
+            w.show();
+            QCoreApplication::processEvents();
+        });
+        std::printf("%d profiles: main window start %.1f ms\n", count, start);
+    }
+    return orderKept ? 0 : 1;
+}

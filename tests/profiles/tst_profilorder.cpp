@@ -1,0 +1,188 @@
+#include "ProfilSatzToString.h"
+#include "TestEnv.h"
+#include "profiles/ProfilClass.h"
+#include "profiles/ProfilOrder.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+// The store's sort as it always was, kept as the reference: a selection sort
+// on the UTF-8 bytes of the names, the leftmost smallest swapped to the front.
+void referenceSelectionSort(TProfArr& arr) {
+    QList<QByteArray> keys;
+    for (const TProfilSatz& p : std::as_const(arr))
+        keys.append(p.profName.toUtf8());
+    const qsizetype n = arr.size();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        qsizetype m = i;
+        for (qsizetype j = i + 1; j < n; ++j) {
+            if (keys.at(j) < keys.at(m))
+                m = j;
+        }
+        arr.swapItemsAt(i, m);
+        keys.swapItemsAt(i, m);
+    }
+}
+
+// Loading as it always was: each record appended and the array sorted, then
+// sorted once more. Cubic, so the sort runs on small integers that order as
+// the names do (a plain map, nothing of the code under test).
+TProfArr referenceLoad(const TProfArr& records) {
+    std::map<QByteArray, int> byName;
+    for (const TProfilSatz& p : records)
+        byName.emplace(p.profName.toUtf8(), 0);
+    int next = 0;
+    for (auto& [name, rank] : byName)
+        rank = next++;
+    std::vector<std::pair<int, qsizetype>> arr; // (rank, record)
+    auto sort = [&arr] {
+        const size_t n = arr.size();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            size_t m = i;
+            for (size_t j = i + 1; j < n; ++j) {
+                if (arr[j].first < arr[m].first)
+                    m = j;
+            }
+            std::swap(arr[i], arr[m]);
+        }
+    };
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        arr.emplace_back(byName.at(records[i].profName.toUtf8()), i);
+        sort();
+    }
+    sort();
+    TProfArr out;
+    for (const auto& [rank, index] : arr)
+        out.append(records[index]);
+    return out;
+}
+
+// Names with many duplicates and case variants; each record is told apart by its links.
+TProfArr randomProfiles(int count, int distinct, quint32 seed) {
+    QRandomGenerator random(seed);
+    const QStringList stems{"daten", "bilder", "b", "Ä", "ä", "x", "", "musik", "z"};
+    TProfArr out;
+    for (int i = 0; i < count; ++i) {
+        QString name = stems[random.bounded(stems.size())];
+        name += QString::number(random.bounded(distinct));
+        if (random.bounded(3) == 0)
+            name = name.toUpper();
+        else if (random.bounded(4) == 0 && !name.isEmpty())
+            name[0] = name[0].toUpper();
+        out.append({name, QStringLiteral("/%1").arg(i), QString(), QString()});
+    }
+    return out;
+}
+
+QString xmlEscape(QString s) {
+    return s.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'"', QStringLiteral("&quot;"));
+}
+
+} // namespace
+
+// The order of the profile list: exactly the selection sort's, equal names included.
+class TestProfilOrder : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every sequence of up to seven names out of three, each order checked.
+    void allShortSequences() {
+        const QStringList names{"a", "B", "b"};
+        for (int length = 0; length <= 7; ++length) {
+            int combinations = 1;
+            for (int i = 0; i < length; ++i)
+                combinations *= names.size();
+            for (int c = 0; c < combinations; ++c) {
+                TProfArr records;
+                for (int i = 0, rest = c; i < length; ++i, rest /= names.size())
+                    records.append({names[rest % names.size()], QString::number(i), "", ""});
+
+                TProfArr sorted = records;
+                ProfilOrder::apply(sorted,
+                                   ProfilOrder::selectionSort(ProfilOrder::nameRanks(sorted)));
+                TProfArr expected = records;
+                referenceSelectionSort(expected);
+                QCOMPARE(sorted, expected);
+
+                TProfArr loaded = records;
+                ProfilOrder::apply(
+                    loaded, ProfilOrder::sortedAfterEachAppend(ProfilOrder::nameRanks(loaded)));
+                QCOMPARE(loaded, referenceLoad(records));
+            }
+        }
+    }
+
+    void sortLikeTheSelectionSort_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("distinct");
+        QTest::newRow("5000, many equal names") << 5000 << 20;
+        QTest::newRow("5000, few equal names") << 5000 << 2000;
+        QTest::newRow("3000, one name in three variants") << 3000 << 1;
+    }
+
+    void sortLikeTheSelectionSort() {
+        QFETCH(int, count);
+        QFETCH(int, distinct);
+        TProfilClass store;
+        ProfArr = randomProfiles(count, distinct, quint32(count + distinct));
+        TProfArr expected = ProfArr;
+        referenceSelectionSort(expected);
+        store.SortProfArr();
+        QCOMPARE(ProfArr, expected);
+    }
+
+    // Through the file: the records in random order, loaded as they always were.
+    void loadLikeAppendingAndSortingEach_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("distinct");
+        QTest::newRow("2000, many equal names") << 2000 << 15;
+        QTest::newRow("2000, few equal names") << 2000 << 600;
+    }
+
+    void loadLikeAppendingAndSortingEach() {
+        QFETCH(int, count);
+        QFETCH(int, distinct);
+        const TProfArr records = randomProfiles(count, distinct, quint32(7 * count + distinct));
+        QTemporaryDir dir;
+        QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<profiles>\n");
+        for (const TProfilSatz& p : records)
+            xml += QStringLiteral("<profil id=\"%1\"><pfadLinks>%2</pfadLinks></profil>\n")
+                       .arg(xmlEscape(p.profName), p.profLinks);
+        xml += QStringLiteral("</profiles>\n");
+        QFile file(dir.filePath("ovn_Profile.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(xml.toUtf8());
+        file.close();
+
+        TProfilClass store;
+        store.setProfilDatei(file.fileName());
+        QVERIFY(store.LoadProfilFile());
+        QCOMPARE(ProfArr, referenceLoad(records));
+
+        // Written and read again, the order stays.
+        const TProfArr loaded = ProfArr;
+        QVERIFY(store.SaveProfilFile());
+        QVERIFY(store.LoadProfilFile());
+        QCOMPARE(ProfArr, loaded);
+    }
+
+    // A new profile in the dialog: one append, one sort.
+    void addingOneKeepsTheOrder() {
+        TProfilClass store;
+        ProfArr = randomProfiles(3000, 40, 99);
+        store.SortProfArr();
+        TProfArr expected = ProfArr;
+        const TProfilSatz neu{"DATEN7", "/neu", "", ""};
+        expected.append(neu);
+        referenceSelectionSort(expected);
+        store.setProfNeu(true);
+        store.PutProfil(neu);
+        QCOMPARE(ProfArr, expected);
+    }
+};
+
+OVN_TEST_MAIN_CORE(TestProfilOrder)
+#include "tst_profilorder.moc"
