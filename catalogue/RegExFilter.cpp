@@ -9,9 +9,10 @@
 #include <memory>
 
 // PCRE2 directly rather than QRegularExpression: a match the engine gives up
-// on (its match limit) must be reported, and QRegularExpression only answers
-// "no match" then, without the engine's reason. The syntax is the one
-// QRegularExpression uses by default: PCRE2 with UTF and no other option.
+// on (its match limit) must be reported, and QRegularExpression (Qt 6.4)
+// then answers "no match", marks the match object invalid and keeps the
+// engine's reason to itself. The syntax is the one QRegularExpression uses
+// by default: PCRE2 with UTF and no other option.
 
 namespace {
 

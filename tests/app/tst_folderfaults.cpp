@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(selectedNames(*w, RightSide), QStringList{"plain.txt"});
         expectMarked("Inner", RightSide, line(R("Deep/Inner"), EACCES));
         expectMarked("Peek", RightSide, line(R("Peek"), EACCES));
-        QVERIFY(findRow(w->trv_Rchts, "p.txt").isValid() == false);
+        QVERIFY(!findRow(w->trv_Rchts, "p.txt").isValid());
 
         boxes->clear();
         boxes->answers = {MessagePresenter::Yes};
