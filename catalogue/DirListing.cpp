@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -101,15 +102,24 @@ void TDirReader::resolve(TListedBatch&) const {}
 // readdir keeps the name bytes exactly; QDirIterator drops names that are
 // not valid UTF-8. fstatat on the open directory avoids building paths.
 TDirReader::TDirReader(const QByteArray& dir) {
-    const int fd = OpenDirectory(dir);
+    DIR* d = nullptr;
+    if (dir.size() < PATH_MAX) {
+        // fdopendir costs two more calls per folder.
+        d = opendir(dir.constData());
+    } else if (const int fd = OpenDirectory(dir); fd >= 0 && !(d = fdopendir(fd))) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !(m_dir = fdopendir(fd))) {
+    if (!d || ::fstat(dirfd(d), &st) != 0) {
         fail(errno);
-        if (fd >= 0)
-            ::close(fd);
+        if (d)
+            closedir(d);
         return;
     }
-    m_fd = fd;
+    m_dir = d;
+    m_fd = dirfd(d);
     m_id = {quint64(st.st_dev), quint64(st.st_ino)};
     m_size = qint64(st.st_size);
 }
