@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/FolderIdentity.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -10,13 +12,3 @@ QByteArray WithSeparator(QByteArray path);
 // trailing separator: the key under which a folder is read. Empty for a
 // placeholder (no name), which has nothing to read.
 QByteArray FolderPathOf(const QByteArray& dir, const QByteArray& name);
-
-// A folder's identity on disk, so that a link back up the tree is found.
-struct FolderIdentity {
-    quint64 dev = 0;
-    quint64 ino = 0;
-    bool operator==(const FolderIdentity&) const = default;
-};
-
-// False where the folder cannot be reached or the platform gives no identity.
-bool FolderIdentityOf(const QByteArray& path, FolderIdentity& id);

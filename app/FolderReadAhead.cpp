@@ -1,19 +1,8 @@
 #include "app/FolderReadAhead.h"
 
 #include <algorithm>
-#include <iterator>
+#include <chrono>
 #include <utility>
-
-std::optional<FolderReadAhead::Start> FolderReadAhead::below(const Start& parent, QByteArray path) {
-    Start child{std::move(path), parent.ancestors};
-    FolderIdentity id;
-    if (FolderIdentityOf(child.path, id)) {
-        if (std::find(child.ancestors.begin(), child.ancestors.end(), id) != child.ancestors.end())
-            return std::nullopt;
-        child.ancestors.push_back(id);
-    }
-    return child;
-}
 
 FolderReadAhead::~FolderReadAhead() {
     m_stop = true;
@@ -39,28 +28,27 @@ void FolderReadAhead::start(std::vector<Start> folders, bool leftSide,
 
 void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
                            std::atomic<int>& foldersRead) {
-    std::vector<Start> children;
     while (!pending.empty() && !m_stop) {
         Start folder = std::move(pending.back());
         pending.pop_back();
         ++foldersRead;
         Folder read;
         try {
-            read.coll.ScanDir(folder.path, leftSide);
+            read.coll.ScanDir(folder.path, leftSide, read.status, folder.avoid);
         } catch (...) {
-            // Kept for the moment the window reaches this folder; nothing below is read.
+            // Kept for the moment the window reaches this folder.
             read.error = std::current_exception();
         }
-        children.clear();
-        if (!read.error) {
-            for (const TddItem& item : read.coll) {
-                if (item.ddItemTyp != TVerzeichnis || item.ddDatName.isEmpty())
-                    continue;
-                if (auto child = below(folder, FolderPathOf(item.ddAllPath, item.ddDatName)))
-                    children.push_back(std::move(*child));
-            }
+        // Nothing below a folder that failed, could not be read or was not entered is read.
+        if (!read.error && read.status.readWhole()) {
+            if (read.status.identified)
+                folder.avoid.push_back(read.status.id);
+            const size_t first = pending.size();
+            for (const TddItem& item : read.coll)
+                if (item.ddItemTyp == TVerzeichnis && !item.ddDatName.isEmpty())
+                    pending.push_back({FolderPathOf(item.ddAllPath, item.ddDatName), folder.avoid});
+            std::reverse(pending.begin() + std::ptrdiff_t(first), pending.end());
         }
-        std::move(children.rbegin(), children.rend(), std::back_inserter(pending));
         const std::lock_guard lock(m_mutex);
         // Woken only for the folder it waits for: a wake-up per folder cost
         // more than comparing most folders.
@@ -71,7 +59,7 @@ void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
     }
 }
 
-bool FolderReadAhead::take(const QByteArray& folderPath, TddCollection& coll,
+bool FolderReadAhead::take(const QByteArray& folderPath, TddCollection& coll, FolderStatus& status,
                            std::exception_ptr& error) {
     if (!m_thread.joinable())
         return false;
@@ -79,15 +67,23 @@ bool FolderReadAhead::take(const QByteArray& folderPath, TddCollection& coll,
     auto it = m_folders.find(folderPath);
     if (it == m_folders.end() && !m_done) {
         m_wanted = &folderPath;
-        m_arrived.wait(lock, [&] {
+        auto arrived = [&] {
             it = m_folders.find(folderPath);
             return it != m_folders.end() || m_done;
-        });
+        };
+        while (!m_arrived.wait_for(lock, std::chrono::milliseconds(100), arrived)) {
+            if (m_whileWaiting) {
+                lock.unlock();
+                m_whileWaiting();
+                lock.lock();
+            }
+        }
         m_wanted = nullptr;
     }
     if (it == m_folders.end())
         return false;
     coll = std::move(it->second.coll);
+    status = it->second.status;
     error = it->second.error;
     m_folders.erase(it);
     return true;

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -18,18 +18,16 @@
 // depend on the other side's, so each side is read on a thread of its own
 // while the window compares what has arrived, folder by folder. A folder is
 // read exactly as a folder load reads it; a folder that leads back into one
-// of its ancestors is read but not entered. Folders are read in the order
+// of its ancestors, or into a root or above, is not entered, and nothing
+// below a folder that cannot be read is read. Folders are read in the order
 // the window asks for them, so few wait in memory.
 class FolderReadAhead {
 public:
     struct Start {
-        QByteArray path;                       // full path with a trailing separator
-        std::vector<FolderIdentity> ancestors; // including the folder itself
+        QByteArray path; // full path with a trailing separator
+        // Folders not to enter: its ancestors, the roots and all above them.
+        std::vector<FolderIdentity> avoid;
     };
-
-    // The start for the folder at path inside parent; nothing when it leads
-    // back into parent or one of its ancestors (read, but not entered).
-    static std::optional<Start> below(const Start& parent, QByteArray path);
 
     FolderReadAhead() = default;
     // Stops reading after the folder at hand.
@@ -42,14 +40,23 @@ public:
     // installs the file-name filter first and keeps it until this is gone.
     void start(std::vector<Start> folders, bool leftSide, std::atomic<int>& foldersRead);
 
+    // Run on the waiting thread every tenth of a second while take waits, so
+    // that a window can show that it is still at work.
+    void setWhileWaiting(std::function<void()> whileWaiting) {
+        m_whileWaiting = std::move(whileWaiting);
+    }
+
     // Waits until folderPath (a folder's full path with a trailing separator)
-    // is read, then moves its catalogue into coll, or hands over the error
-    // its reading raised. False when the folder is not read ahead.
-    bool take(const QByteArray& folderPath, TddCollection& coll, std::exception_ptr& error);
+    // is read, then moves its catalogue into coll and tells what became of
+    // the folder, or hands over the error its reading raised. False when the
+    // folder is not read ahead.
+    bool take(const QByteArray& folderPath, TddCollection& coll, FolderStatus& status,
+              std::exception_ptr& error);
 
 private:
     struct Folder {
         TddCollection coll;
+        FolderStatus status;
         std::exception_ptr error;
     };
     struct PathHash {
@@ -64,5 +71,6 @@ private:
     const QByteArray* m_wanted = nullptr;                       // the folder take waits for
     bool m_done = false;
     std::atomic<bool> m_stop{false};
+    std::function<void()> m_whileWaiting;
     std::thread m_thread;
 };

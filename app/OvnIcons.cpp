@@ -194,6 +194,17 @@ void drawFolderDelete(QPainter& p) {
     redCross(p, QRectF(19, 19, 9, 9), 3.5);
 }
 
+// A closed folder with a red bar across a white disk: no way in.
+void drawFolderUnreadable(QPainter& p) {
+    drawFolderClosed(p);
+    p.setPen(outline(kRed.darker(130)));
+    p.setBrush(kRed);
+    p.drawEllipse(QPointF(22, 21), 8.5, 8.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(16.5, 19.5, 11, 3));
+}
+
 void drawDelete(QPainter& p) {
     redCross(p, QRectF(7, 7, 18, 18), 5);
 }
@@ -252,6 +263,7 @@ const DrawFn kTree[OvnIcons::TreeCount] = {drawFolderClosed, drawFolderOpen, dra
 struct IconCache {
     QHash<int, QIcon> buttons;
     std::array<QIcon, OvnIcons::TreeCount> tree;
+    QIcon folderUnreadable;
     QIcon app;
     const QIcon none;
 };
@@ -334,6 +346,13 @@ const QIcon& OvnIcons::tree(int index) {
     QIcon& icon = cache().tree[index];
     if (icon.isNull())
         icon = drawnIcon(kTree[index], {16, 32});
+    return icon;
+}
+
+const QIcon& OvnIcons::folderUnreadable() {
+    QIcon& icon = cache().folderUnreadable;
+    if (icon.isNull())
+        icon = drawnIcon(drawFolderUnreadable, {16, 32});
     return icon;
 }
 

@@ -44,6 +44,8 @@ public:
     // The 16 x 16 row icon at index; a null icon outside 0 .. TreeCount - 1.
     // Built once; the reference stays valid while the application object lives.
     static const QIcon& tree(int index);
+    // The row icon of a folder that could not be read; built once like tree().
+    static const QIcon& folderUnreadable();
     // Window icon of every window of the program.
     static const QIcon& appIcon();
     // The logo drawn into a picture of the given size, kept centred.

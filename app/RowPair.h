@@ -23,6 +23,9 @@ struct RowPair {
     TddNodeData nd[2];
     bool hasChildren[2] = {false, false}; // shows an expand button before loading
     bool selected[2] = {false, false};
+    // The folder could not be read on one side or both: the pair has no
+    // child rows, and nothing below it is selected or copied.
+    bool unreadable = false;
 
     bool loaded() const { return nd[LeftSide].ndLoaded; }
 };

@@ -3,7 +3,9 @@
 #include "app/SideTreeModel.h"
 #include "catalogue/DirDatColl.h"
 
+#include <QCoreApplication>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,10 @@ void RowPairTree::clear() {
     m_selected[RightSide].clear();
     m_folderIds[LeftSide].clear();
     m_folderIds[RightSide].clear();
+    m_rootsAndAbove.clear();
+    m_unreadable.clear();
+    m_unreported.clear();
+    m_root.unreadable = false;
     m_root.children.clear();
     m_root.firstFileRow = 0;
     for (SideTreeModel* m : m_models)
@@ -157,6 +163,33 @@ QByteArray RowPairTree::allPath(const RowPair* pair, TreeSide side) const {
     if (nd.isFolder())
         return dirPath(pair, side);
     return WithSeparator(dirPath(pair, side)) + nd.ndDatName;
+}
+
+void RowPairTree::markUnreadable(RowPair* pair, const QStringList& faults) {
+    pair->unreadable = true;
+    m_unreadable[pair] = faults;
+    m_unreported += faults;
+}
+
+QString RowPairTree::unreadableText(const RowPair* pair) const {
+    if (!pair->unreadable)
+        return {};
+    const auto it = m_unreadable.find(pair);
+    if (it == m_unreadable.end())
+        return {};
+    return QCoreApplication::translate("ovnmainfrm", "Nicht lesbar:", "rs_nicht_lesbar") +
+           QStringLiteral("\n") + it->second.join(u'\n');
+}
+
+bool RowPairTree::belowUnreadable(const RowPair* pair) const {
+    for (const RowPair* p = pair; p; p = p->parent)
+        if (p->unreadable)
+            return true;
+    return false;
+}
+
+QStringList RowPairTree::takeUnreadableReport() {
+    return std::exchange(m_unreported, {});
 }
 
 void RowPairTree::rowChanged(RowPair* pair) {

@@ -4,6 +4,7 @@
 #include "app/RowPair.h"
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <unordered_map>
 
@@ -64,6 +65,24 @@ public:
     std::unordered_map<const RowPair*, FolderIdentity>& folderIds(TreeSide side) {
         return m_folderIds[side];
     }
+    const std::unordered_map<const RowPair*, FolderIdentity>& folderIds(TreeSide side) const {
+        return m_folderIds[side];
+    }
+    // The roots of both sides and every folder above them: never entered,
+    // so that no side is read into itself or into the other. Forgotten with the rows.
+    std::vector<FolderIdentity>& rootsAndAbove() { return m_rootsAndAbove; }
+    const std::vector<FolderIdentity>& rootsAndAbove() const { return m_rootsAndAbove; }
+
+    // Marks a folder pair (the root pair for the roots) that could not be
+    // read, with one "path — reason" line per side that failed: shown in the
+    // tooltip of both rows and handed out once by takeUnreadableReport.
+    void markUnreadable(RowPair* pair, const QStringList& faults);
+    // The tooltip of a marked pair's rows; empty for any other.
+    QString unreadableText(const RowPair* pair) const;
+    // True when the pair or one above it, the root pair included, is marked.
+    bool belowUnreadable(const RowPair* pair) const;
+    // The lines of the pairs marked since the last call.
+    QStringList takeUnreadableReport();
 
 signals:
     void addedToSelection(TreeSide side, RowPair* pair);
@@ -76,5 +95,8 @@ private:
     SideTreeModel* m_models[2];
     std::vector<RowPair*> m_selected[2];
     std::unordered_map<const RowPair*, FolderIdentity> m_folderIds[2];
+    std::vector<FolderIdentity> m_rootsAndAbove;
+    std::unordered_map<const RowPair*, QStringList> m_unreadable; // marked pairs' lines
+    QStringList m_unreported;
     bool m_bulk = false;
 };

@@ -4,14 +4,13 @@
 
 namespace {
 
-std::exception_ptr scanInto(TddCollection& coll, const QByteArray& path, bool leftSide) {
+void scanInto(SideScanner::Folder& f, bool leftSide) {
     try {
-        if (!path.isEmpty())
-            coll.ScanDir(path, leftSide);
+        if (!f.path.isEmpty())
+            f.coll->ScanDir(f.path, leftSide, f.status, f.avoid);
     } catch (...) {
-        return std::current_exception();
+        f.error = std::current_exception();
     }
-    return nullptr;
 }
 
 } // namespace
@@ -43,23 +42,20 @@ void SideScanner::run() {
     }
 }
 
-SideScanner::Errors SideScanner::scan(TddCollection& left, const QByteArray& pathL,
-                                      TddCollection& right, const QByteArray& pathR) {
-    Errors errors;
-    if (pathL.isEmpty() || pathR.isEmpty()) {
+void SideScanner::scan(Folder& left, Folder& right) {
+    if (left.path.isEmpty() || right.path.isEmpty()) {
         // One side has nothing to read: no need for the second thread.
-        errors.left = scanInto(left, pathL, true);
-        errors.right = scanInto(right, pathR, false);
-        return errors;
+        scanInto(left, true);
+        scanInto(right, false);
+        return;
     }
     {
         std::lock_guard lock(m_mutex);
         m_busy = true;
-        m_job = [&] { errors.right = scanInto(right, pathR, false); };
+        m_job = [&] { scanInto(right, false); };
     }
     m_wake.notify_all();
-    errors.left = scanInto(left, pathL, true);
+    scanInto(left, true);
     std::unique_lock lock(m_mutex);
     m_wake.wait(lock, [this] { return !m_busy; });
-    return errors;
 }

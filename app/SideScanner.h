@@ -1,11 +1,14 @@
 #pragma once
 
+#include "catalogue/FolderStatus.h"
+
 #include <QByteArray>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class TddCollection;
 
@@ -20,14 +23,19 @@ public:
     SideScanner(const SideScanner&) = delete;
     SideScanner& operator=(const SideScanner&) = delete;
 
-    struct Errors {
-        std::exception_ptr left;
-        std::exception_ptr right;
+    // One side's folder: what to read, and what became of it.
+    struct Folder {
+        Folder(TddCollection* c, QByteArray p) : coll(c), path(std::move(p)) {}
+        TddCollection* coll;
+        QByteArray path; // empty: nothing to read
+        // Folders not to enter (see TddCollection::ScanDir).
+        std::vector<FolderIdentity> avoid;
+        FolderStatus status;
+        std::exception_ptr error; // of the file-name filter
     };
 
-    // Appends the entries of each path to its catalogue; an empty path reads nothing.
-    Errors scan(TddCollection& left, const QByteArray& pathL, TddCollection& right,
-                const QByteArray& pathR);
+    // Appends the entries of each folder's path to its catalogue.
+    void scan(Folder& left, Folder& right);
 
 private:
     void run();

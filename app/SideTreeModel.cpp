@@ -88,8 +88,15 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
         }
         break;
     case Qt::DecorationRole:
-        if (index.column() == ColName)
+        if (index.column() == ColName) {
+            if (pairOf(index)->unreadable)
+                return OvnIcons::folderUnreadable();
             return OvnIcons::tree(nd.isFolder() ? 0 : nd.ndImageIdx);
+        }
+        break;
+    case Qt::ToolTipRole:
+        if (const RowPair* pair = pairOf(index); pair->unreadable)
+            return m_tree->unreadableText(pair);
         break;
     case Qt::ForegroundRole:
         if (nd.isFolder())

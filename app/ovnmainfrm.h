@@ -156,7 +156,7 @@ private:
     void writeWindowState();
     void setupTrees();
     void buildMenus();
-    void ScanSides();
+    void ScanSides(FolderStatus* roots);
     void FillRootRows();
     void treeExpanded(TreeSide side, const QModelIndex& index, bool expanded);
     void treeContextPopup(TreeSide side, const QPoint& pos);
@@ -169,7 +169,6 @@ private:
     void findFiles(TreeSide side);
     void loadWholeHierarchy();
     std::vector<FolderReadAhead::Start> topFolders(TreeSide side) const;
-    bool isLoopFolder(TreeSide side, RowPair* row, const QByteArray& path) const;
     void showSearchProgress();
     void copyFiles(TreeSide side);
     void deleteFiles(TreeSide side);
@@ -177,6 +176,12 @@ private:
     template <class Work> void runCommand(Work&& work);
     std::vector<RowPair*> selectedFileRows(TreeSide side) const;
     QByteArray copyTarget(TreeSide side, RowPair* row) const;
+    // Folders that cannot be read, and links into a root or above it.
+    void takeRootStates(const FolderStatus* roots);
+    bool enterFolder(RowPair* row, const QByteArray* paths, const FolderStatus* status);
+    std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, TreeSide side) const;
+    void reportUnreadable();
+    void refuseCopyBelowUnreadable(TreeSide side) const;
 
     SingleInstance* m_channel;
     std::unique_ptr<WindowStateFile> m_xmlMainForm;

@@ -97,6 +97,7 @@ void TovnMain::copyFiles(TreeSide side) {
     if (Options->ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
+        refuseCopyBelowUnreadable(side);
         SrcList.clear();
         DstList.clear();
         const QByteArray& root = m_rows->rootPath(side);

@@ -168,6 +168,7 @@ void TovnMain::findFiles(TreeSide side) {
     if (completed)
         EnableCopyButtons(true);
     ShowSelCounts(side == LeftSide ? 1 : 2);
+    reportUnreadable();
 }
 
 void TovnMain::loadWholeHierarchy() {
@@ -179,8 +180,11 @@ void TovnMain::loadWholeHierarchy() {
     // filter stays installed until both threads have stopped.
     RegExFilterScope filter(Options->aktFilter());
     FolderReadAhead readAhead[2];
-    for (TreeSide side : {LeftSide, RightSide})
+    for (TreeSide side : {LeftSide, RightSide}) {
+        // A slow filter keeps the window waiting: it shows that it is at work.
+        readAhead[side].setWhileWaiting([this] { showSearchProgress(); });
         readAhead[side].start(topFolders(side), side == LeftSide, m_foldersRead);
+    }
     struct Bulk {
         TovnMain* w;
         ~Bulk() {
@@ -221,16 +225,11 @@ void TovnMain::loadWholeHierarchy() {
 std::vector<FolderReadAhead::Start> TovnMain::topFolders(TreeSide side) const {
     // The folders of the first level, which the profile load has listed.
     std::vector<FolderReadAhead::Start> folders;
-    FolderReadAhead::Start root{m_rows->rootPath(side), {}};
-    FolderIdentity rootId;
-    if (FolderIdentityOf(root.path, rootId))
-        root.ancestors.push_back(rootId);
+    const std::vector<FolderIdentity> avoid = foldersNotToEnter(m_rows->root(), side);
     for (const auto& row : m_rows->root()->children) {
         const TddNodeData& nd = row->nd[side];
-        if (!nd.isFolder() || nd.ndDatName.isEmpty())
-            continue;
-        if (auto folder = FolderReadAhead::below(root, m_rows->folderPath(row.get(), side)))
-            folders.push_back(std::move(*folder));
+        if (nd.isFolder() && !nd.ndDatName.isEmpty())
+            folders.push_back({m_rows->folderPath(row.get(), side), avoid});
     }
     return folders;
 }

@@ -159,22 +159,27 @@ bool TovnMain::LoadProfile(int index) {
     edi_DatFilt->setText(satz.profFilter);
     Options->setAktFilter(satz.profFilter);
 
-    ScanSides();
+    FolderStatus roots[2];
+    ScanSides(roots);
     CompareColls(*CollLinks, *CollRchts);
     m_rows->clear();
+    takeRootStates(roots);
     FillRootRows();
+    reportUnreadable();
     return true;
 }
 
-void TovnMain::ScanSides() {
+void TovnMain::ScanSides(FolderStatus* roots) {
     RegExFilterScope filter(Options->aktFilter());
     CollLinks->Clear();
     CollRchts->Clear();
-    const SideScanner::Errors errors =
-        m_scanner->scan(*CollLinks, QFile::encodeName(Options->aktLinks()), *CollRchts,
-                        QFile::encodeName(Options->aktRechts()));
+    SideScanner::Folder left{CollLinks, QFile::encodeName(Options->aktLinks())};
+    SideScanner::Folder right{CollRchts, QFile::encodeName(Options->aktRechts())};
+    m_scanner->scan(left, right);
+    roots[LeftSide] = left.status;
+    roots[RightSide] = right.status;
     // Each side reports its own error, the left first.
-    for (const std::exception_ptr& e : {errors.left, errors.right})
+    for (const std::exception_ptr& e : {left.error, right.error})
         if (e)
             ErrorGuard([&] { std::rethrow_exception(e); });
 }
@@ -185,67 +190,45 @@ void TovnMain::FillRootRows() {
     m_rows->addRows(m_rows->root(), *CollLinks, *CollRchts);
 }
 
-bool TovnMain::isLoopFolder(TreeSide side, RowPair* row, const QByteArray& path) const {
-    // A folder that is one of its own ancestors (a link back up the tree)
-    // is shown but never read again, so a full search always ends. The
-    // ancestors' identities are remembered from their own reading: asking
-    // the disk again for every ancestor of every folder costs a tenth of a search.
-    auto& ids = m_rows->folderIds(side);
-    FolderIdentity folder;
-    if (!FolderIdentityOf(path, folder))
-        return false;
-    ids[row] = folder;
-    auto same = [&](const RowPair* a) {
-        auto it = ids.find(a);
-        if (it == ids.end()) {
-            FolderIdentity id;
-            if (!FolderIdentityOf(
-                    a != m_rows->root() ? m_rows->folderPath(a, side) : m_rows->rootPath(side), id))
-                return false;
-            it = ids.emplace(a, id).first;
-        }
-        return it->second == folder;
-    };
-    for (RowPair* a = row->parent; a && a != m_rows->root(); a = a->parent)
-        if (same(a))
-            return true;
-    return same(m_rows->root());
-}
-
 void TovnMain::LoadFolder(TreeSide, RowPair* row) {
     if (row->loaded())
         return;
     CollLinks->Clear();
     CollRchts->Clear();
-    QByteArray pathL = m_rows->folderPath(row, LeftSide);
-    QByteArray pathR = m_rows->folderPath(row, RightSide);
-    if (!isLoopFolder(LeftSide, row, pathL) && !isLoopFolder(RightSide, row, pathR)) {
-        // A search has read both hierarchies ahead; what it has not read is read now.
-        std::exception_ptr errL, errR;
-        if (!pathL.isEmpty() && m_readAhead[LeftSide] &&
-            m_readAhead[LeftSide]->take(pathL, *CollLinks, errL))
-            pathL.clear();
-        if (!pathR.isEmpty() && m_readAhead[RightSide] &&
-            m_readAhead[RightSide]->take(pathR, *CollRchts, errR))
-            pathR.clear();
-        if (!pathL.isEmpty() || !pathR.isEmpty()) {
-            ++m_foldersRead;
-            // During a search the filter is installed for the threads reading
-            // ahead; replacing it here would pull it from under them.
-            std::optional<RegExFilterScope> filter;
-            if (!m_readAhead[LeftSide])
-                filter.emplace(Options->aktFilter());
-            const SideScanner::Errors errors =
-                m_scanner->scan(*CollLinks, pathL, *CollRchts, pathR);
-            if (!pathL.isEmpty())
-                errL = errors.left;
-            if (!pathR.isEmpty())
-                errR = errors.right;
+    SideScanner::Folder folders[2] = {{CollLinks, m_rows->folderPath(row, LeftSide)},
+                                      {CollRchts, m_rows->folderPath(row, RightSide)}};
+    const QByteArray paths[2] = {folders[LeftSide].path, folders[RightSide].path};
+    // A search has read both hierarchies ahead; what it has not read is read now.
+    bool toRead = false;
+    for (TreeSide side : {LeftSide, RightSide}) {
+        SideScanner::Folder& f = folders[side];
+        if (f.path.isEmpty())
+            continue;
+        if (m_readAhead[side] && m_readAhead[side]->take(f.path, *f.coll, f.status, f.error)) {
+            f.path.clear();
+            continue;
         }
-        for (const std::exception_ptr& e : {errL, errR})
-            if (e)
-                std::rethrow_exception(e);
+        f.avoid = foldersNotToEnter(row->parent, side);
+        toRead = true;
+    }
+    if (toRead) {
+        ++m_foldersRead;
+        // During a search the filter is installed for the threads reading
+        // ahead; replacing it here would pull it from under them.
+        std::optional<RegExFilterScope> filter;
+        if (!m_readAhead[LeftSide])
+            filter.emplace(Options->aktFilter());
+        m_scanner->scan(folders[LeftSide], folders[RightSide]);
+    }
+    for (const SideScanner::Folder& f : folders)
+        if (f.error)
+            std::rethrow_exception(f.error);
+    const FolderStatus status[2] = {folders[LeftSide].status, folders[RightSide].status};
+    if (enterFolder(row, paths, status)) {
         CompareColls(*CollLinks, *CollRchts);
+    } else {
+        CollLinks->Clear();
+        CollRchts->Clear();
     }
     AddChildRows(row);
     if (m_searching)
@@ -266,7 +249,9 @@ void TovnMain::AddChildRows(RowPair* rowL) {
 void TovnMain::treeExpanded(TreeSide side, const QModelIndex& index, bool expanded) {
     RowPair* row = SideTreeModel::pairOf(index);
     if (expanded && !row->loaded()) {
-        if (!ErrorGuard([&] { LoadFolder(side, row); })) {
+        const bool loaded = ErrorGuard([&] { LoadFolder(side, row); });
+        reportUnreadable();
+        if (!loaded) {
             // Left unloaded: the next attempt reads it again.
             const QSignalBlocker block(tree(side));
             tree(side)->collapse(index);

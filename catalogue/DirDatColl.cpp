@@ -100,14 +100,28 @@ void TddCollection::Sort() {
 }
 
 bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
+    FolderStatus status;
+    return ScanDir(path, leftSide, status);
+}
+
+bool TddCollection::ScanDir(const QByteArray& path, bool leftSide, FolderStatus& status,
+                            std::span<const FolderIdentity> avoid) {
     Q_ASSERT(Options);
     const QByteArray root =
         QFile::encodeName(leftSide ? Options->aktLinks() : Options->aktRechts());
     const bool allowHidden = Options->AllowHidden();
 
+    status = FolderStatus();
     TDirReader reader(path);
-    if (!reader.isOpen())
-        return true; // the side looks empty
+    status.identified = reader.identity(status.id);
+    if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
+        status.notEntered = true;
+        return true;
+    }
+    if (!reader.isOpen()) {
+        status.error = reader.error();
+        return true;
+    }
     const QByteArray relPath = TOptionClass::RelativePath(path, root);
     TScanEntryBuilder own(path, relPath);
     auto first = std::make_unique<TListedBatch>();
@@ -122,6 +136,9 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
             appendAll(m_items, own.items());
             throw;
         }
+        // What was read of a folder that failed half-way is not its content.
+        if ((status.error = reader.error()) != 0)
+            return true;
         if (m_items.empty()) {
             // The emptied catalogue keeps its storage from the last scan.
             appendInOrder(m_items, own.items(), own.order().sorted());
@@ -142,6 +159,8 @@ bool TddCollection::ScanDir(const QByteArray& path, bool leftSide) {
     helper.reserve(expected);
     TTwoThreadScan scan(reader, allowHidden, own, helper);
     scan.run(std::move(first), m_items);
+    if ((status.error = reader.error()) != 0)
+        return true;
     if (m_items.empty()) {
         scan.placeInOrder(m_items);
         return true;

@@ -2,10 +2,12 @@
 
 #include "catalogue/DirDatCompare.h"
 #include "catalogue/DirDatItem.h"
+#include "catalogue/FolderStatus.h"
 #include "catalogue/RegExFilter.h"
 #include "catalogue/SizeText.h"
 
 #include <QByteArray>
+#include <span>
 #include <vector>
 
 // The entries of one directory level on one side, kept sorted by
@@ -31,6 +33,11 @@ public:
     // read adds nothing. A bad filter throws OvnError at the first file; the
     // entries added before it stay, unsorted. Returns true when it returns.
     bool ScanDir(const QByteArray& path, bool leftSide);
+    // The same, telling what became of the folder itself: a folder that
+    // cannot be read whole (status.error) adds nothing, nor does one whose
+    // identity is among avoid (status.notEntered), which is not listed at all.
+    bool ScanDir(const QByteArray& path, bool leftSide, FolderStatus& status,
+                 std::span<const FolderIdentity> avoid = {});
 
     std::vector<TddItem>::iterator begin() { return m_items.begin(); }
     std::vector<TddItem>::iterator end() { return m_items.end(); }

@@ -4,12 +4,22 @@
 #include <QString>
 #include <windows.h>
 #else
+#include "catalogue/OpenDirectory.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+void TDirReader::fail(int error) const {
+    int none = 0;
+    m_error.compare_exchange_strong(none, error, std::memory_order_relaxed);
+}
 
 #ifdef Q_OS_WIN
 
@@ -38,6 +48,8 @@ TDirReader::TDirReader(const QByteArray& dir) : m_find(new FindData) {
         FindFirstFileExW(reinterpret_cast<const wchar_t*>(pattern.utf16()), FindExInfoBasic,
                          &m_find->data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     m_find->pending = m_find->handle != INVALID_HANDLE_VALUE;
+    if (!m_find->pending)
+        fail(int(GetLastError()));
 }
 
 TDirReader::~TDirReader() {
@@ -54,10 +66,18 @@ size_t TDirReader::entriesHint() const {
     return 0;
 }
 
+bool TDirReader::identity(FolderIdentity&) const {
+    return false;
+}
+
 bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) {
     while (batch.entries.size() < maxEntries) {
-        if (!m_find->pending && !FindNextFileW(m_find->handle, &m_find->data))
+        if (!m_find->pending && !FindNextFileW(m_find->handle, &m_find->data)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_NO_MORE_FILES)
+                fail(int(error));
             return false;
+        }
         m_find->pending = false;
         const WIN32_FIND_DATAW& fd = m_find->data;
         const QByteArray name = QString::fromWCharArray(fd.cFileName).toUtf8();
@@ -81,9 +101,27 @@ void TDirReader::resolve(TListedBatch&) const {}
 
 // readdir keeps the name bytes exactly; QDirIterator drops names that are
 // not valid UTF-8. fstatat on the open directory avoids building paths.
-TDirReader::TDirReader(const QByteArray& dir) : m_dir(opendir(dir.constData())) {
-    if (m_dir)
-        m_fd = dirfd(static_cast<DIR*>(m_dir));
+TDirReader::TDirReader(const QByteArray& dir) {
+    DIR* d = nullptr;
+    if (dir.size() < PATH_MAX) {
+        // fdopendir costs two more calls per folder.
+        d = opendir(dir.constData());
+    } else if (const int fd = OpenDirectory(dir); fd >= 0 && !(d = fdopendir(fd))) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    struct stat st;
+    if (!d || ::fstat(dirfd(d), &st) != 0) {
+        fail(errno);
+        if (d)
+            closedir(d);
+        return;
+    }
+    m_dir = d;
+    m_fd = dirfd(d);
+    m_id = {quint64(st.st_dev), quint64(st.st_ino)};
+    m_size = qint64(st.st_size);
 }
 
 TDirReader::~TDirReader() {
@@ -98,18 +136,28 @@ bool TDirReader::isOpen() const {
 size_t TDirReader::entriesHint() const {
     // An ext4 directory takes some 30 to 40 bytes per entry; a guess too
     // high costs nothing, as untouched reserved memory is never paged in.
-    struct stat st;
-    if (m_fd < 0 || fstat(m_fd, &st) != 0 || st.st_size <= 0)
+    if (m_size <= 0)
         return 0;
-    return std::min<size_t>(size_t(st.st_size) / 24, size_t(1) << 24);
+    return std::min<size_t>(size_t(m_size) / 24, size_t(1) << 24);
+}
+
+bool TDirReader::identity(FolderIdentity& id) const {
+    if (!m_dir)
+        return false;
+    id = m_id;
+    return true;
 }
 
 bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) {
     DIR* d = static_cast<DIR*>(m_dir);
     while (batch.entries.size() < maxEntries) {
+        errno = 0;
         const dirent* de = readdir(d);
-        if (!de)
+        if (!de) {
+            if (errno != 0)
+                fail(errno);
             return false;
+        }
         const char* name = de->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
             continue;
@@ -123,8 +171,14 @@ void TDirReader::resolve(TListedBatch& batch) const {
     for (TListedBatch::Entry e : batch.entries) {
         const char* name = batch.name(e);
         struct stat st;
-        if (fstatat(m_fd, name, &st, 0) != 0 && fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue; // gone since the listing
+        if (fstatat(m_fd, name, &st, 0) != 0 &&
+            fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the listing, or the folder may be listed but not
+            // entered (no search right): then it cannot be read.
+            if (errno != ENOENT)
+                fail(errno);
+            continue;
+        }
         e.isDir = S_ISDIR(st.st_mode);
         e.size = e.isDir ? 0 : qint64(st.st_size);
         e.mtime = qint64(st.st_mtim.tv_sec);

@@ -27,10 +27,12 @@ private:
 };
 
 // True when the installed expression finds a match anywhere in name (UTF-8
-// bytes, decoded for the match). Case-sensitive, greedy, white space literal
-// unless the expression says otherwise. Throws OvnError with the engine's
-// message for an invalid expression and for an empty one. With no filter
-// installed every name passes. Several threads may call it at once (the two
-// sides of a load, and the two threads of a large folder's scan) while the
+// bytes; a name that is not valid UTF-8 is matched with each bad sequence
+// as U+FFFD). Case-sensitive, greedy, white space literal unless the
+// expression says otherwise. Throws OvnError with the engine's message for
+// an invalid expression and for an empty one, and, followed by the name, for
+// a name the engine gives up on (its match limit): such a name is neither
+// kept nor dropped in silence. With no filter installed every name passes. Several threads may call
+// it at once (the two sides of a load, and the two threads of a large folder's scan) while the
 // scope that installed the filter waits for the scans.
 bool RegExFilterMatches(QByteArrayView name);

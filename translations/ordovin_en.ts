@@ -415,6 +415,26 @@ right to left?</translation>
         <comment>rswindowstateerr</comment>
         <translation>Error saving the window state:</translation>
     </message>
+    <message>
+        <source>Diese Ordner konnten nicht gelesen werden:</source>
+        <comment>rs_ordner_nicht_lesbar</comment>
+        <translation>These folders could not be read:</translation>
+    </message>
+    <message>
+        <source>… und %d weitere</source>
+        <comment>rs_und_weitere</comment>
+        <translation>… and %d more</translation>
+    </message>
+    <message>
+        <source>Nichts kopiert: diese Datei liegt in einem Ordner, der nicht gelesen werden konnte:</source>
+        <comment>rs_unter_unlesbarem_ordner</comment>
+        <translation>Nothing copied: this file lies in a folder that could not be read:</translation>
+    </message>
+    <message>
+        <source>Nicht lesbar:</source>
+        <comment>rs_nicht_lesbar</comment>
+        <translation>Not readable:</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>

@@ -40,18 +40,19 @@ private slots:
         ahead.start({startAt(fx.path("A")), startAt(fx.path("B"))}, true, read);
 
         TddCollection coll;
+        FolderStatus status;
         std::exception_ptr error;
-        QVERIFY(ahead.take(fx.path("A/"), coll, error));
+        QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
         QVERIFY(!error);
         QCOMPARE(namesOf(coll), (QStringList{"Deep", "a"}));
-        QVERIFY(ahead.take(fx.path("A/Deep/"), coll, error));
+        QVERIFY(ahead.take(fx.path("A/Deep/"), coll, status, error));
         QCOMPARE(namesOf(coll), QStringList{"x"});
-        QVERIFY(ahead.take(fx.path("B/"), coll, error));
+        QVERIFY(ahead.take(fx.path("B/"), coll, status, error));
         QCOMPARE(namesOf(coll), QStringList{"b"});
         QCOMPARE(read.load(), 3);
         // Taken once only; a folder outside is not waited for for ever.
-        QVERIFY(!ahead.take(fx.path("A/"), coll, error));
-        QVERIFY(!ahead.take(fx.path("elsewhere/"), coll, error));
+        QVERIFY(!ahead.take(fx.path("A/"), coll, status, error));
+        QVERIFY(!ahead.take(fx.path("elsewhere/"), coll, status, error));
     }
 
     void aFilterErrorWaitsForItsFolder() {
@@ -64,18 +65,43 @@ private slots:
         FolderReadAhead ahead;
         ahead.start({startAt(fx.path("A"))}, true, read);
         TddCollection coll;
+        FolderStatus status;
         std::exception_ptr error;
-        QVERIFY(ahead.take(fx.path("A/"), coll, error));
+        QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
         QVERIFY(error);
         // Nothing below a folder that failed is read.
-        QVERIFY(!ahead.take(fx.path("A/Below/"), coll, error));
+        QVERIFY(!ahead.take(fx.path("A/Below/"), coll, status, error));
+    }
+
+    void aLinkBackUpIsHandedOverButNotEntered() {
+        DirFixture fx;
+        fx.dir("A");
+        fx.file("A/a");
+        QCOMPARE(::symlink("..", fx.path("A/loop").constData()), 0);
+        RegExFilterScope filter(QStringLiteral(".*"));
+        std::atomic<int> read{0};
+        FolderReadAhead ahead;
+        ahead.start({startAt(fx.root())}, true, read);
+        TddCollection coll;
+        FolderStatus status;
+        std::exception_ptr error;
+        QVERIFY(ahead.take(fx.root() + '/', coll, status, error));
+        QVERIFY(status.readWhole() && status.identified);
+        QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
+        QCOMPARE(namesOf(coll), (QStringList{"loop", "a"}));
+        QVERIFY(ahead.take(fx.path("A/loop/"), coll, status, error));
+        QVERIFY(status.notEntered);
+        QCOMPARE(coll.Count(), 0);
+        QVERIFY(!ahead.take(fx.path("A/loop/A/"), coll, status, error));
+        QCOMPARE(read.load(), 3);
     }
 
     void nothingStartedMeansNothingToWaitFor() {
         FolderReadAhead ahead;
         TddCollection coll;
+        FolderStatus status;
         std::exception_ptr error;
-        QVERIFY(!ahead.take("/tmp/", coll, error));
+        QVERIFY(!ahead.take("/tmp/", coll, status, error));
     }
 
     void droppingItWhileReadingStops() {

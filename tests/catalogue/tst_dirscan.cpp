@@ -6,6 +6,8 @@
 #include "options/OvnError.h"
 
 #include <QLocale>
+#include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <thread>
 
@@ -478,6 +480,27 @@ private slots:
         QCOMPARE(names(scan(fx.root(), QStringLiteral("("))), (QStringList{"a", "b"}));
     }
 
+    void filterTheEngineGivesUpOnIsAnError() {
+        // b$ matches the long name, but (a+)+c makes the engine give up
+        // first (its match limit): that is no "no match".
+        DirFixture fx;
+        const QByteArray runaway = QByteArray(40, 'a') + "xb";
+        fx.file(runaway);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(QStringLiteral("(a+)+c|b$"));
+        TddCollection c;
+        try {
+            c.ScanDir(fx.root(), true);
+            QFAIL("no error for a name the engine gave up on");
+        } catch (const OvnError& e) {
+            // The engine's message, then the name.
+            QVERIFY2(e.message().endsWith(QStringLiteral("\r\n") + QString::fromLatin1(runaway)) &&
+                         e.message().size() > runaway.size() + 2,
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(names(scan(fx.root(), QStringLiteral("b$"))), QStringList{QString(runaway)});
+    }
+
     void nameNotValidUtf8() {
         DirFixture fx;
         const QByteArray bad("bad\xff\xfe.txt");
@@ -492,6 +515,9 @@ private slots:
         QCOMPARE(c.Items(1).ddAllPath, fx.root() + '/' + bad);
         struct stat st;
         QCOMPARE(::stat(c.Items(1).ddAllPath.constData(), &st), 0); // still reachable
+        // Matched as shown: each bad byte a U+FFFD.
+        QCOMPARE(names(scan(fx.root(), QStringLiteral("d\\x{FFFD}\\x{FFFD}\\.txt$"))),
+                 (QStringList{QString::fromUtf8("d\xe4"), QString::fromUtf8(bad)}));
     }
 
     void relativePaths_data() {
@@ -541,24 +567,52 @@ private slots:
         QCOMPARE(c.Items(c.Count() - 1).ddAllPath, fx.path(filePath));
     }
 
-    void unreadableDirectoryLooksEmpty_data() {
+    void unreadableDirectoryAddsNothingAndSaysWhy_data() {
         QTest::addColumn<QByteArray>("rel");
-        QTest::newRow("missing") << QByteArray("nothing");
-        QTest::newRow("a file") << QByteArray("file");
-        QTest::newRow("below a file") << QByteArray("file/sub");
-        QTest::newRow("empty folder") << QByteArray("empty");
+        QTest::addColumn<int>("error");
+        QTest::newRow("missing") << QByteArray("nothing") << ENOENT;
+        QTest::newRow("a file") << QByteArray("file") << ENOTDIR;
+        QTest::newRow("below a file") << QByteArray("file/sub") << ENOTDIR;
+        QTest::newRow("empty folder") << QByteArray("empty") << 0;
     }
 
-    void unreadableDirectoryLooksEmpty() {
+    void unreadableDirectoryAddsNothingAndSaysWhy() {
         QFETCH(QByteArray, rel);
+        QFETCH(int, error);
         DirFixture fx;
         fx.file("file");
         fx.dir("empty");
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral(".*"));
         TddCollection c;
-        QVERIFY(c.ScanDir(fx.path(rel), true));
+        FolderStatus status;
+        QVERIFY(c.ScanDir(fx.path(rel), true, status));
         QCOMPARE(c.Count(), 0);
+        QCOMPARE(status.error, error);
+        QCOMPARE(status.identified, error == 0);
+        QVERIFY(!status.notEntered);
+    }
+
+    void folderToAvoidIsNotListed() {
+        DirFixture fx;
+        fx.dir("D");
+        fx.file("D/f");
+        QCOMPARE(::symlink("D", fx.path("link").constData()), 0);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(QStringLiteral(".*"));
+        TddCollection c;
+        FolderStatus d;
+        c.ScanDir(fx.path("D"), true, d);
+        QVERIFY(d.readWhole() && d.identified);
+        QCOMPARE(c.Count(), 1);
+        // The same folder by another path.
+        TddCollection again;
+        FolderStatus link;
+        const FolderIdentity avoid[] = {FolderIdentity{1, 2}, d.id};
+        QVERIFY(again.ScanDir(fx.path("link"), true, link, avoid));
+        QVERIFY(link.notEntered && !link.readWhole());
+        QVERIFY(link.id == d.id);
+        QCOMPARE(again.Count(), 0);
     }
 
     void appendsToTheCatalogueAndSortsIt() {
@@ -588,6 +642,36 @@ private slots:
                                                 "F:data g2", "F:toFile g2"}));
         QCOMPARE(c.Items(4).ddGroesse, 10);                        // the target's size
         QCOMPARE(c.Items(2).ddGroesse, qint64(strlen("nowhere"))); // the link's own
+    }
+
+    void folderDeeperThanPathMax() {
+        // Its own path is longer than the system takes in one call.
+        DirFixture fx;
+        const QByteArray part(200, 'x');
+        QByteArray rel;
+        int fd = ::open(fx.root().constData(), O_RDONLY | O_DIRECTORY);
+        QVERIFY(fd >= 0);
+        while (fx.root().size() + rel.size() < PATH_MAX + 100) {
+            QCOMPARE(::mkdirat(fd, part.constData(), 0755), 0);
+            const int below = ::openat(fd, part.constData(), O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = below;
+            rel += (rel.isEmpty() ? "" : "/") + part;
+        }
+        ::close(::openat(fd, "f", O_CREAT | O_WRONLY, 0644));
+        QCOMPARE(::mkdirat(fd, "sub", 0755), 0);
+        ::close(fd);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        RegExFilterScope scope(QStringLiteral(".*"));
+        for (const QByteArray& path : {fx.path(rel), fx.path(rel) + '/'}) {
+            TddCollection c;
+            FolderStatus status;
+            c.ScanDir(path, true, status);
+            QCOMPARE(status.error, 0);
+            QVERIFY(status.identified);
+            QCOMPARE(names(c), (QStringList{"sub", "f"}));
+            QCOMPARE(c.Items(1).ddAllPath, fx.path(rel) + "/f");
+        }
     }
 
     void pathLongerThanPathMax() {

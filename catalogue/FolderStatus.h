@@ -1,0 +1,22 @@
+#pragma once
+
+#include "catalogue/FolderIdentity.h"
+
+#include <QString>
+
+// What reading a folder found out about the folder itself.
+struct FolderStatus {
+    // Why it could not be read whole: the system's error number (on Windows
+    // its error code); 0 when it was.
+    int error = 0;
+    // It is a folder the scan was told not to enter (a link back up the
+    // tree or into the other side): nothing was listed.
+    bool notEntered = false;
+    bool identified = false; // id holds its identity on disk
+    FolderIdentity id;
+
+    bool readWhole() const { return error == 0 && !notEntered; }
+};
+
+// The system's text for an error of FolderStatus.
+QString FolderErrorText(int error);

@@ -1,0 +1,66 @@
+#include "catalogue/OpenDirectory.h"
+
+#ifndef Q_OS_WIN
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+
+int OpenFlags(DirectoryUse use) {
+#ifdef O_PATH
+    // Walking needs no right to read the folder, as a path lookup needs none.
+    if (use == DirectoryUse::Walk)
+        return O_PATH | O_DIRECTORY | O_CLOEXEC;
+#endif
+    return O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+}
+
+int OpenDirectory(const QByteArray& path, DirectoryUse use) {
+    if (path.size() < PATH_MAX)
+        return ::open(path.constData(), OpenFlags(use));
+    int at = AT_FDCWD;
+    qsizetype pos = 0;
+    // Trailing separators would make an empty last piece.
+    qsizetype n = path.size();
+    while (n > 1 && path[n - 1] == '/')
+        --n;
+    while (pos < n) {
+        qsizetype end = n;
+        if (n - pos >= PATH_MAX) {
+            // Cut at the last separator within reach; names are far
+            // shorter than PATH_MAX, so there always is one.
+            end = path.lastIndexOf('/', pos + PATH_MAX - 1);
+            if (end < pos) {
+                if (at != AT_FDCWD)
+                    ::close(at);
+                errno = ENAMETOOLONG;
+                return -1;
+            }
+            if (end == pos) {
+                ++pos; // a doubled separator
+                continue;
+            }
+        }
+        // The leading "/" of an absolute path stays with the first piece.
+        const QByteArray piece = path.mid(pos, end - pos);
+        const int fd =
+            ::openat(at, piece.constData(), OpenFlags(end == n ? use : DirectoryUse::Walk));
+        const int err = errno;
+        if (at != AT_FDCWD)
+            ::close(at);
+        if (fd < 0) {
+            errno = err;
+            return -1;
+        }
+        at = fd;
+        pos = end + 1;
+    }
+    if (at == AT_FDCWD) {
+        errno = ENOENT;
+        return -1;
+    }
+    return at;
+}
+
+#endif
