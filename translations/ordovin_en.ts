@@ -260,8 +260,6 @@ In the profile dialog you give a profile name, set the left and the right path a
 einem Backup-Datenträger und sichert neuere.</source>
         <comment>prog_desc</comment>
         <translation>Backup program, compares the files of the PC with<byte value="xd"/>
-a backup medium and saves newer ones.<byte value="xd"/>
-a backup medium and saves newer ones.<byte value="xd"/>
 a backup medium and saves newer ones.</translation>
     </message>
     <message>
@@ -281,10 +279,6 @@ ist momentan nicht erlaubt:<byte value="xd"/>
         <comment>err_oldovernew</comment>
         <translation>Overwriting newer files with older ones<byte value="xd"/>
 is not allowed at the moment:<byte value="xd"/>
-<byte value="xd"/>
-is not allowed at the moment:<byte value="xd"/>
-<byte value="xd"/>
-is not allowed at the moment:<byte value="xd"/>
 </translation>
     </message>
     <message>
@@ -292,8 +286,6 @@ is not allowed at the moment:<byte value="xd"/>
 ist momentan nicht erlaubt!</source>
         <comment>err_denydeldir</comment>
         <translation>Deleting folders<byte value="xd"/>
-is not allowed at the moment!<byte value="xd"/>
-is not allowed at the moment!<byte value="xd"/>
 is not allowed at the moment!</translation>
     </message>
     <message>
@@ -321,8 +313,6 @@ is not allowed at the moment!</translation>
 links nach rechts kopieren?</source>
         <comment>do_copleftrght</comment>
         <translation>Copy all selected files from<byte value="xd"/>
-left to right?<byte value="xd"/>
-left to right?<byte value="xd"/>
 left to right?</translation>
     </message>
     <message>
@@ -330,8 +320,6 @@ left to right?</translation>
 rechts nach links kopieren?</source>
         <comment>do_coprghtleft</comment>
         <translation>Copy all selected files from<byte value="xd"/>
-right to left?<byte value="xd"/>
-right to left?<byte value="xd"/>
 right to left?</translation>
     </message>
     <message>
@@ -339,8 +327,6 @@ right to left?</translation>
 %s?</source>
         <comment>do_deldirlinks</comment>
         <translation>Delete the left folder<byte value="xd"/>
-%s?<byte value="xd"/>
-%s?<byte value="xd"/>
 %s?</translation>
     </message>
     <message>
@@ -348,8 +334,6 @@ right to left?</translation>
 %s?</source>
         <comment>do_deldirrchts</comment>
         <translation>Delete the right folder<byte value="xd"/>
-%s?<byte value="xd"/>
-%s?<byte value="xd"/>
 %s?</translation>
     </message>
     <message>

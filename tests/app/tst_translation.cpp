@@ -16,6 +16,39 @@ class TestTranslation : public QObject {
     Q_OBJECT
 
 private slots:
+    // Every English text keeps the line breaks and placeholders of its
+    // German source, and none is left untranslated.
+    void catalogueMatchesItsSources() {
+        QFile ts(QStringLiteral(ORDOVIN_TS_FILE));
+        QVERIFY(ts.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(ts.readAll());
+        static const QRegularExpression message(
+            QStringLiteral("<source>(.*?)</source>\\s*(?:<comment>(.*?)</comment>\\s*)?"
+                           "<translation( type=\"unfinished\")?>(.*?)</translation>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression placeholder(QStringLiteral("%[sd1-9]"));
+        auto placeholders = [](const QString& s) {
+            QStringList found;
+            for (auto it = placeholder.globalMatch(s); it.hasNext();)
+                found << it.next().captured();
+            found.sort();
+            return found;
+        };
+        int checked = 0;
+        for (auto it = message.globalMatch(text); it.hasNext(); ++checked) {
+            const QRegularExpressionMatch m = it.next();
+            const QString source = m.captured(1), id = m.captured(2), translation = m.captured(4);
+            const QByteArray what = (id + u' ' + source.left(40)).toUtf8();
+            QVERIFY2(m.captured(3).isEmpty() && !translation.isEmpty(), what.constData());
+            QVERIFY2(source.count(u'\n') == translation.count(u'\n'), what.constData());
+            QVERIFY2(source.count(QStringLiteral("<byte value=\"xd\"/>")) ==
+                         translation.count(QStringLiteral("<byte value=\"xd\"/>")),
+                     what.constData());
+            QVERIFY2(placeholders(source) == placeholders(translation), what.constData());
+        }
+        QVERIFY(checked > 100);
+    }
+
     void chosenLanguage_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("language");
