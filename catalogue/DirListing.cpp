@@ -4,6 +4,8 @@
 #include <QString>
 #include <windows.h>
 #else
+#include "shellops/CopyTemporary.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -112,6 +114,8 @@ bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) 
             return false;
         const char* name = de->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
+            continue;
+        if (CopyTemporary::isTemporaryName(name))
             continue;
         batch.add(name, std::strlen(name));
     }

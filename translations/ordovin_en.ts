@@ -412,6 +412,39 @@ right to left?</translation>
     </message>
 </context>
 <context>
+    <name>shellcopy</name>
+    <message>
+        <source>Ziel ist inzwischen vorhanden</source>
+        <comment>target_appeared</comment>
+        <translation>target exists by now</translation>
+    </message>
+    <message>
+        <source>Ziel ist neuer als die Quelle</source>
+        <comment>target_newer</comment>
+        <translation>target is newer than the source</translation>
+    </message>
+    <message>
+        <source>Ziel ist schreibgeschützt</source>
+        <comment>target_read_only</comment>
+        <translation>target is read-only</translation>
+    </message>
+    <message>
+        <source>während des Kopierens geändert</source>
+        <comment>source_changed</comment>
+        <translation>changed while being copied</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei</source>
+        <comment>not_regular</comment>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>mehrere Quellen für dasselbe Ziel %s</source>
+        <comment>shared_target</comment>
+        <translation>several sources for the same target %s</translation>
+    </message>
+</context>
+<context>
     <name>shellprogress</name>
     <message>
         <source>Abbrechen</source>
