@@ -471,6 +471,16 @@ right to left?</translation>
         <comment>not_trashed</comment>
         <translation>These files were not moved to the trash:</translation>
     </message>
+    <message>
+        <source>%d von %d Dateien wurden nicht kopiert.</source>
+        <comment>not_copied_count</comment>
+        <translation>%d of %d files were not copied.</translation>
+    </message>
+    <message>
+        <source>%d von %d Dateien wurden nicht in den Papierkorb verschoben.</source>
+        <comment>not_trashed_count</comment>
+        <translation>%d of %d files were not moved to the trash.</translation>
+    </message>
 </context>
 <context>
     <name>tovnmain</name>
