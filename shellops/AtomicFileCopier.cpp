@@ -206,13 +206,8 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     const SourceState source = stateOf(st);
 
-    // Looked at before the work too, so that no refused file is copied.
-    int err = 0;
-    QString refusal;
-    bool present = false;
-    if (!targetAllows(item, source, &err, &refusal, &present))
-        return fail(item.target, err ? CopyReason::systemError(err) : refusal);
-
+    // The target is looked at only right before the rename: a look now
+    // would cost a call per file and settle nothing.
     const QByteArray folder = folderOf(item.target);
     bool knownFolder = false;
     if (const int folderErr = useFolder(folder, &knownFolder))
@@ -239,14 +234,6 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     bool readFailed = false;
     if (const int copyErr = copyData(in, out, st.st_size, &readFailed))
         return discard(readFailed ? item.source : item.target, CopyReason::systemError(copyErr));
-    // A source written to meanwhile (a database, a mail box, a growing log)
-    // would leave a torn copy that carries the old time and compares as
-    // equal for ever.
-    struct stat after;
-    if (::fstat(in, &after) != 0)
-        return discard(item.source, CopyReason::systemError(errno));
-    if (!sameState(stateOf(after), source))
-        return discard(item.source, CopyReason::sourceChanged());
     // Times last: any later write would move the modification time again.
     if (::fchmod(out, st.st_mode & 07777) != 0)
         return discard(item.target, CopyReason::systemError(errno));
@@ -255,11 +242,6 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
         return discard(item.target, CopyReason::systemError(errno));
     struct stat tempStat;
     if (::fstat(out, &tempStat) != 0)
-        return discard(item.target, CopyReason::systemError(errno));
-    // Closing a duplicate reports what closing would (NFS writes back
-    // here), while the kept descriptor holds the lock until the rename.
-    const int probe = ::dup(out);
-    if (probe < 0 || ::close(probe) != 0)
         return discard(item.target, CopyReason::systemError(errno));
     m_pending.push_back({temp, outCloser.release(), item, source, tempStat.st_dev});
     m_pendingBytes += st.st_size;
@@ -297,23 +279,25 @@ void AtomicFileCopier::commit(ShellFailures* failures) {
         return err;
     };
 
-    for (const Pending& p : pending) {
-        if (const int err = flushError(p)) {
-            ::unlink(p.temp.constData());
-            failures->append({p.item.target, CopyReason::systemError(err)});
-        } else {
-            putInPlace(p, failures);
-        }
-        ::close(p.fd);
-    }
+    for (const Pending& p : pending)
+        putInPlace(p, flushError(p), failures);
 }
 
-// The last look at the disk before the copy takes the target's place.
-void AtomicFileCopier::putInPlace(const Pending& p, ShellFailures* failures) {
+// The last look at the disk before the copy takes the target's place. The
+// temporary is closed here, whatever happens to it.
+void AtomicFileCopier::putInPlace(const Pending& p, int flushError, ShellFailures* failures) {
+    int fd = p.fd;
     auto discard = [&](const QByteArray& path, const QString& reason) {
         ::unlink(p.temp.constData());
+        if (fd >= 0)
+            ::close(fd);
         failures->append({path, reason});
     };
+    if (flushError)
+        return discard(p.item.target, CopyReason::systemError(flushError));
+    // A source written to while it was copied (a database, a mail box, a
+    // growing log) would leave a torn copy that carries the old time and
+    // compares as equal for ever. The change time moves with every write.
     struct stat st;
     if (::stat(p.item.source.constData(), &st) != 0 || !sameState(stateOf(st), p.source))
         return discard(p.item.source, CopyReason::sourceChanged());
@@ -322,6 +306,13 @@ void AtomicFileCopier::putInPlace(const Pending& p, ShellFailures* failures) {
     bool present = false;
     if (!targetAllows(p.item, p.source, &err, &refusal, &present))
         return discard(p.item.target, err ? CopyReason::systemError(err) : refusal);
+    // Closing reports what only closing does (NFS writes back here). The
+    // lock goes with it; a cleaner would need this very moment to take the
+    // name, which makes the rename fail and keeps the target.
+    const int closeErr = ::close(fd) == 0 ? 0 : errno;
+    fd = -1;
+    if (closeErr)
+        return discard(p.item.target, CopyReason::systemError(closeErr));
     // Where no target is, none may be replaced: one that appears meanwhile
     // is kept. rename() never replaces a folder either.
     if (present)

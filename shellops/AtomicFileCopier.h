@@ -28,6 +28,10 @@
 // back empty while carrying the source's time, and would never be copied again.
 // Until then each temporary stays open and locked, so that a copy running at
 // the same time never takes it for the leftover of a killed one.
+//
+// The source is looked at once more after the flush, right before the
+// rename: a change of its size, times, change time or identity since it was
+// opened means it was written to while being copied.
 class AtomicFileCopier {
 public:
     // Called now and then with the bytes of the current file copied so far.
@@ -75,7 +79,7 @@ private:
     // errno value) or refusal. present tells whether a target exists.
     bool targetAllows(const CopyItem& item, const SourceState& source, int* error, QString* refusal,
                       bool* present) const;
-    void putInPlace(const Pending& p, ShellFailures* failures);
+    void putInPlace(const Pending& p, int flushError, ShellFailures* failures);
 
     static SourceState stateOf(const struct stat& st);
     static bool sameState(const SourceState& a, const SourceState& b);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +17,7 @@ constexpr size_t kMarkLength = sizeof kMark - 1;
 constexpr size_t kRandomLength = 6; // mkostemp's XXXXXX
 // The whole name must still fit into one file name.
 constexpr qsizetype kMaxBase = 255 - 1 - kMarkLength - kRandomLength;
+constexpr time_t kLockGraceSeconds = 60;
 
 bool isRandomChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -30,6 +32,12 @@ bool nameIsFile(int dirFd, const char* name, int fd) {
     struct stat byName, byFd;
     return ::fstatat(dirFd, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
            sameFile(byName, byFd);
+}
+
+// An empty temporary made a moment ago may belong to a copy that has not
+// taken its lock yet.
+bool justCreated(const struct stat& st, time_t now) {
+    return st.st_size == 0 && st.st_ctim.tv_sec > now - kLockGraceSeconds;
 }
 
 } // namespace
@@ -53,29 +61,17 @@ bool CopyTemporary::isTemporaryName(const char* name) {
 
 int CopyTemporary::create(const QByteArray& folder, const QByteArray& targetName,
                           QByteArray* path) {
+    *path = folder;
+    if (!path->endsWith('/'))
+        *path += '/';
     const qsizetype slash = targetName.lastIndexOf('/');
-    const QByteArray base = targetName.mid(slash + 1).left(kMaxBase);
-    // A cleaner in another copy may take a new name between its creation and
-    // the lock; the name is then gone, and another one is made.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        *path = folder;
-        if (!path->endsWith('/'))
-            *path += '/';
-        *path += '.' + base + kMark + QByteArray(qsizetype(kRandomLength), 'X');
-        const int fd = ::mkostemp(path->data(), O_CLOEXEC);
-        if (fd < 0)
-            return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd); // a cleaner holds it and removes it
-            continue;
-        }
-        // Where the file system has no locks the copy goes on unguarded.
-        if (nameIsFile(AT_FDCWD, path->constData(), fd))
-            return fd;
-        ::close(fd);
-    }
-    errno = EEXIST;
-    return -1;
+    *path += '.' + targetName.mid(slash + 1).left(kMaxBase) + kMark +
+             QByteArray(qsizetype(kRandomLength), 'X');
+    const int fd = ::mkostemp(path->data(), O_CLOEXEC);
+    // Where the file system has no locks the copy goes on unguarded.
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
 }
 
 void CopyTemporary::removeAbandoned(const QByteArray& folder) {
@@ -83,6 +79,7 @@ void CopyTemporary::removeAbandoned(const QByteArray& folder) {
     if (!dir)
         return;
     const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
     while (const dirent* e = ::readdir(dir)) {
         if (!isTemporaryName(e->d_name))
             continue;
@@ -92,8 +89,8 @@ void CopyTemporary::removeAbandoned(const QByteArray& folder) {
         struct stat st;
         // Only a lock taken here proves that no copy writes it; the name must
         // still be the file locked.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            nameIsFile(dirFd, e->d_name, fd))
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !justCreated(st, now) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameIsFile(dirFd, e->d_name, fd))
             ::unlinkat(dirFd, e->d_name, 0);
         ::close(fd);
     }

@@ -479,6 +479,7 @@ private slots:
         QByteArray held;
         const int heldFd = CopyTemporary::create(dst, "other.bin", &held);
         QVERIFY(heldFd >= 0);
+        QCOMPARE(::write(heldFd, "partial", 7), ssize_t(7));
         QVERIFY(writeFile(at("small.txt"), "small"));
 
         QVERIFY(ShellCopyFiles({at("small.txt")}, {dst + "/small.txt"}));
