@@ -341,14 +341,14 @@ int AtomicFileCopier::copyData(int in, int out, qint64 size, bool* readFailed) {
             // writes. Only at the start, so no byte is copied twice.
             if (done == 0 && (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ||
                               err == EPERM || err == ETXTBSY))
-                return copyByBuffer(in, out, done, readFailed);
+                return copyByBuffer(in, out, size, done, readFailed);
             return err;
         }
         if (n == 0) {
             // Some file systems answer 0 where they cannot; the size says so.
             // Later, the source has shrunk.
             if (done == 0)
-                return copyByBuffer(in, out, done, readFailed);
+                return copyByBuffer(in, out, size, done, readFailed);
             return 0;
         }
         done += n;
@@ -358,11 +358,14 @@ int AtomicFileCopier::copyData(int in, int out, qint64 size, bool* readFailed) {
     return 0;
 }
 
-int AtomicFileCopier::copyByBuffer(int in, int out, qint64& done, bool* readFailed) {
+// Up to size, as copyData: a log that grows faster than it is copied would
+// otherwise keep the copy going without end.
+int AtomicFileCopier::copyByBuffer(int in, int out, qint64 size, qint64& done, bool* readFailed) {
     if (m_buffer.empty())
         m_buffer.resize(kBufferSize);
-    for (;;) {
-        const ssize_t n = ::read(in, m_buffer.data(), m_buffer.size());
+    while (done < size) {
+        const ssize_t n =
+            ::read(in, m_buffer.data(), size_t(qMin<qint64>(size - done, qint64(m_buffer.size()))));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -377,4 +380,5 @@ int AtomicFileCopier::copyByBuffer(int in, int out, qint64& done, bool* readFail
         if (m_tick)
             m_tick(done);
     }
+    return 0;
 }

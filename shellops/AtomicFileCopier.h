@@ -74,7 +74,7 @@ private:
 
     int useFolder(const QByteArray& folder, bool* known);
     int copyData(int in, int out, qint64 size, bool* readFailed);
-    int copyByBuffer(int in, int out, qint64& done, bool* readFailed);
+    int copyByBuffer(int in, int out, qint64 size, qint64& done, bool* readFailed);
     // True when the target may take the copy now; otherwise sets error (an
     // errno value) or refusal. present tells whether a target exists.
     bool targetAllows(const CopyItem& item, const SourceState& source, int* error, QString* refusal,

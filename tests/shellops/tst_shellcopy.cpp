@@ -389,14 +389,22 @@ private slots:
         QTest::newRow("rewritten in place") << QByteArray("rewrite");
         QTest::newRow("rewritten, time set back") << QByteArray("rewrite, time back");
         QTest::newRow("grows") << QByteArray("append");
+        QTest::newRow("grows, to another file system") << QByteArray("append, elsewhere");
         QTest::newRow("replaced after its copy") << QByteArray("replace");
     }
     void sourceChangedWhileCopyingIsNotCopied() {
         QFETCH(QByteArray, change);
         const qsizetype size = 20 * 1024 * 1024;
         const QByteArray source = at("mail.box");
-        const QByteArray target = at("dst/mail.box");
-        QVERIFY(::mkdir(at("dst"), 0755) == 0);
+        Mount mount;
+        QByteArray dst = at("dst");
+        if (change.endsWith("elsewhere")) {
+            if (const QByteArray why = mount.tmpfs(at("mnt"), "64m"); !why.isEmpty())
+                QSKIP(why.constData());
+            dst = at("mnt/dst");
+        }
+        const QByteArray target = dst + "/mail.box";
+        QVERIFY(::mkdir(dst, 0755) == 0);
         QVERIFY(writeFile(source, pattern(size, 'm')));
         QVERIFY(setTimes(source, 1600000000, 0));
         QVERIFY(writeFile(target, "old target"));
@@ -411,7 +419,7 @@ private slots:
             if (change == "replace" ? filesDone != 1 : !midFile)
                 return;
             changed = true;
-            if (change == "append") {
+            if (change.startsWith("append")) {
                 const int fd = ::open(source.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
                 QVERIFY(fd >= 0 && ::write(fd, "more", 4) == 4);
                 ::close(fd);
@@ -426,13 +434,13 @@ private slots:
         };
 
         QVERIFY(!ShellCopyItems({{source, target, CopyItem::TargetPresent},
-                                 {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}},
+                                 {at("next.txt"), dst + "/next.txt", CopyItem::TargetAbsent}},
                                 CopyRules{}));
 
         QVERIFY(changed);
         QCOMPARE(readFile(target), QByteArray("old target"));
-        QCOMPARE(readFile(at("dst/next.txt")), QByteArray("next"));
-        QCOMPARE(leftoverTemps(at("dst")), QList<QByteArray>());
+        QCOMPARE(readFile(dst + "/next.txt"), QByteArray("next"));
+        QCOMPARE(leftoverTemps(dst), QList<QByteArray>());
         QCOMPARE(progress.failures.size(), 1);
         QCOMPARE(progress.failures[0].path, source);
         QCOMPARE(progress.failures[0].reason, QStringLiteral("während des Kopierens geändert"));
