@@ -1,5 +1,7 @@
 #include "app/QtMessagePresenter.h"
 
+#include "app/FailureListDialog.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -23,4 +25,10 @@ int QtMessagePresenter::showQuestion(const QString& caption, const QString& text
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Yes : No;
+}
+
+void QtMessagePresenter::showFailureList(const QString& caption, const QString& summary,
+                                         const QString& lead, const QStringList& lines) {
+    FailureListDialog box(QApplication::activeWindow(), caption, summary, lead, lines);
+    box.exec();
 }

@@ -7,4 +7,7 @@ class QtMessagePresenter : public MessagePresenter {
 public:
     void showError(const QString& caption, const QString& text) override;
     int showQuestion(const QString& caption, const QString& text) override;
+    // A box that keeps its OK button on the screen however long the list.
+    void showFailureList(const QString& caption, const QString& summary, const QString& lead,
+                         const QStringList& lines) override;
 };

@@ -72,15 +72,26 @@ void ShellProgressDialog::finished(const ShellFailures& failures, bool) {
     delete m_dialog;
     if (failures.isEmpty())
         return;
-    QString text =
-        m_operation == Copy
-            ? QCoreApplication::translate("shellprogress",
-                                          "Diese Dateien wurden nicht kopiert:", "not_copied")
-            : QCoreApplication::translate(
-                  "shellprogress",
-                  "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
+    const bool copy = m_operation == Copy;
+    const QString lead =
+        copy ? QCoreApplication::translate("shellprogress",
+                                           "Diese Dateien wurden nicht kopiert:", "not_copied")
+             : QCoreApplication::translate(
+                   "shellprogress",
+                   "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
+    const QString summary = PascalFormat(
+        copy ? QCoreApplication::translate(
+                   "shellprogress", "%d von %d Dateien wurden nicht kopiert.", "not_copied_count")
+             : QCoreApplication::translate("shellprogress",
+                                           "%d von %d Dateien wurden nicht in den Papierkorb "
+                                           "verschoben.",
+                                           "not_trashed_count"),
+        {QString::number(failures.size()),
+         QString::number(std::max<qsizetype>(m_files, failures.size()))});
+    QStringList lines;
+    lines.reserve(failures.size());
     for (const ShellFailure& f : failures)
-        text +=
-            QStringLiteral("\r\n") + QFile::decodeName(f.path) + QStringLiteral(" — ") + f.reason;
-    messagePresenter().showError(TOptionClass::ProgShrtName() + TOptionClass::ErrFehler(), text);
+        lines << QFile::decodeName(f.path) + QStringLiteral(" — ") + f.reason;
+    messagePresenter().showFailureList(TOptionClass::ProgShrtName() + TOptionClass::ErrFehler(),
+                                       summary, lead, lines);
 }

@@ -100,6 +100,7 @@ void TovnMain::copyFiles(TreeSide side) {
         refuseCopyBelowUnreadable(side);
         SrcList.clear();
         DstList.clear();
+        QList<CopyItem> plan;
         const QByteArray& root = m_rows->rootPath(side);
         for (RowPair* row : selectedFileRows(side)) {
             const QByteArray source = m_rows->allPath(row, side);
@@ -108,10 +109,16 @@ void TovnMain::copyFiles(TreeSide side) {
                                QString::fromUtf8(TOptionClass::RelativePath(source, root)));
             SrcList.append(source);
             DstList.append(copyTarget(side, row));
+            // What the comparison saw opposite; the copy checks it on the disk.
+            const TddNodeData& partner = row->nd[otherSide(side)];
+            plan.append({source, DstList.last(),
+                         partner.ndItemTyp == TDatei && partner.ndFarbcode != TGrau
+                             ? CopyItem::TargetPresent
+                             : CopyItem::TargetAbsent});
         }
         EnablePanels(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        ShellCopyFiles(SrcList, DstList);
+        ShellCopyItems(plan, {Options->AllowNewerFiles(), Options->AllowOverwriteWP()});
     });
 }
 

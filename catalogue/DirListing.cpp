@@ -5,6 +5,7 @@
 #include <windows.h>
 #else
 #include "catalogue/OpenDirectory.h"
+#include "shellops/CopyTemporary.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -160,6 +161,8 @@ bool TDirReader::read(TListedBatch& batch, size_t maxEntries, bool allowHidden) 
         }
         const char* name = de->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
+            continue;
+        if (CopyTemporary::isTemporaryName(name))
             continue;
         batch.add(name, std::strlen(name));
     }

@@ -1,21 +1,32 @@
 #pragma once
 
+#include "shellops/CopyPlan.h"
+
 #include <QByteArray>
 #include <QList>
 
 // The only place where the program changes files. Paths are absolute and held
 // as bytes (UTF-8 on Windows; on Linux the file system's own bytes, which need
-// not be valid UTF-8). All three block until done; an empty list does nothing
-// and returns true. On Windows the shell shows its own progress and errors;
-// elsewhere they go to shellProgress().
+// not be valid UTF-8). All of them block until done; an empty list does
+// nothing and returns true. On Windows the shell shows its own progress and
+// errors; elsewhere they go to shellProgress().
 
 // Moves the folder path with all its content to the trash.
 bool ShellDeleteDir(const QByteArray& path);
 
-// Copies sources[i] to targets[i], creating missing folders, replacing an
-// existing target file and keeping the source's last-write time. True only
-// when every file arrived. Throws OvnError when targets is shorter than
-// sources, before anything is copied.
+// Copies each item's source to its target, creating missing folders and
+// keeping the source's last-write time. Before a target is replaced the disk
+// is looked at again, and the file is not copied (but reported, with the
+// reason) when the target now breaks the rules or the item's expectation, or
+// when the source changed while it was copied. A plan that sends two sources
+// to one target is refused as a whole, each such source reported. True only
+// when every file arrived. On Windows only the plan is checked; the shell
+// replaces what it finds.
+bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules);
+
+// Copies sources[i] to targets[i] as ShellCopyItems does, replacing any
+// existing target file. Throws OvnError when targets is shorter than sources,
+// before anything is copied.
 bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets);
 
 // Moves every path to the trash; never deletes for good.

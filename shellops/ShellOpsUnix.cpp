@@ -1,4 +1,3 @@
-#include "options/OvnError.h"
 #include "shellops/AtomicFileCopier.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellProgress.h"
@@ -45,45 +44,49 @@ bool ShellDeleteFiles(const QList<QByteArray>& paths) {
     return moveAllToTrash(paths);
 }
 
-bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets) {
-    if (targets.size() < sources.size())
-        throw OvnError(QStringLiteral("Weniger Ziele als Quellen beim Kopieren"));
-    if (sources.isEmpty())
+bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules) {
+    if (items.isEmpty())
         return true;
+    const int count = int(items.size());
+    ShellProgress& progress = shellProgress();
+    if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
+        progress.begin(count, 0);
+        progress.finished(shared, false);
+        return false;
+    }
 
-    const int count = int(sources.size());
     QList<qint64> sizes(count, 0);
     qint64 total = 0;
     for (int i = 0; i < count; ++i) {
         struct stat st;
-        if (::stat(sources[i].constData(), &st) == 0 && S_ISREG(st.st_mode))
+        if (::stat(items[i].source.constData(), &st) == 0 && S_ISREG(st.st_mode))
             sizes[i] = st.st_size;
         total += sizes[i];
     }
 
-    ShellProgress& progress = shellProgress();
     progress.begin(count, total);
     ShellFailures failures;
     qint64 bytesDone = 0;
     bool cancelAsked = false;
     int done = 0;
     int current = 0;
-    AtomicFileCopier copier([&](qint64 bytesOfFile) {
+    AtomicFileCopier copier(rules, [&](qint64 bytesOfFile) {
         const qint64 inFile = qMin(bytesOfFile, sizes[current]);
-        if (!progress.step(current, bytesDone + inFile, sources[current]))
+        if (!progress.step(current, bytesDone + inFile, items[current].source))
             cancelAsked = true;
     });
+    const int batchFiles = qMin(kBatchFiles, copier.pendingLimit());
     // A failing file does not stop the others; a cancel stops after the
     // file under way.
     for (; done < count && !cancelAsked; ++done) {
         current = done;
-        if (!progress.step(done, bytesDone, sources[done]))
+        if (!progress.step(done, bytesDone, items[done].source))
             break;
         ShellFailure failure;
-        if (!copier.prepare(sources[done], targets[done], &failure))
+        if (!copier.prepare(items[done], &failure))
             failures.append(failure);
         bytesDone += sizes[done];
-        if (copier.pendingFiles() >= kBatchFiles || copier.pendingBytes() >= kBatchBytes)
+        if (copier.pendingFiles() >= batchFiles || copier.pendingBytes() >= kBatchBytes)
             copier.commit(&failures);
     }
     copier.commit(&failures);

@@ -1,5 +1,7 @@
 #include "shellops/ShellOpsWin.h"
 
+#include "shellops/ShellPathList.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
@@ -19,27 +21,10 @@ constexpr FILEOP_FLAGS kCopyFlags =
     FOF_NOCONFIRMMKDIR | FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_MULTIDESTFILES;
 static_assert(kDeleteFlags == 0x0050 && kCopyFlags == 0x0251);
 
-void appendWide(std::wstring& out, const std::string& utf8) {
-    if (utf8.empty())
-        return;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    if (length <= 0)
-        return;
-    const size_t start = out.size();
-    out.resize(start + size_t(length));
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &out[start], length);
-}
-
-// The shell's list: each path followed by a NUL, one more NUL at the end
-// (the string's own terminator follows it).
+// The shell's list (see ShellPathList) as the wide text the call takes.
 std::wstring pathList(const std::vector<std::string>& paths, size_t count) {
-    std::wstring list;
-    for (size_t i = 0; i < count; ++i) {
-        appendWide(list, paths.at(i));
-        list.push_back(L'\0');
-    }
-    list.push_back(L'\0');
-    return list;
+    const std::u16string list = ShellPathList(paths, count);
+    return std::wstring(list.begin(), list.end());
 }
 
 bool run(UINT func, const std::wstring& from, const std::wstring* to, FILEOP_FLAGS flags) {

@@ -1,6 +1,6 @@
-#include "options/OvnError.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellOpsWin.h"
+#include "shellops/ShellProgress.h"
 
 namespace {
 
@@ -18,10 +18,20 @@ bool ShellDeleteDir(const QByteArray& path) {
     return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
 }
 
-bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets) {
-    if (targets.size() < sources.size())
-        throw OvnError(QStringLiteral("Weniger Ziele als Quellen beim Kopieren"));
-    return winshell::copyFiles(toStd(sources), toStd(targets));
+bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules&) {
+    if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
+        shellProgress().begin(int(items.size()), 0);
+        shellProgress().finished(shared, false);
+        return false;
+    }
+    std::vector<std::string> sources, targets;
+    sources.reserve(size_t(items.size()));
+    targets.reserve(size_t(items.size()));
+    for (const CopyItem& item : items) {
+        sources.emplace_back(item.source.constData(), size_t(item.source.size()));
+        targets.emplace_back(item.target.constData(), size_t(item.target.size()));
+    }
+    return winshell::copyFiles(sources, targets);
 }
 
 bool ShellDeleteFiles(const QList<QByteArray>& paths) {

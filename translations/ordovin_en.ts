@@ -478,6 +478,39 @@ right to left?</translation>
     </message>
 </context>
 <context>
+    <name>shellcopy</name>
+    <message>
+        <source>Ziel ist inzwischen vorhanden</source>
+        <comment>target_appeared</comment>
+        <translation>target exists by now</translation>
+    </message>
+    <message>
+        <source>Ziel ist neuer als die Quelle</source>
+        <comment>target_newer</comment>
+        <translation>target is newer than the source</translation>
+    </message>
+    <message>
+        <source>Ziel ist schreibgeschützt</source>
+        <comment>target_read_only</comment>
+        <translation>target is read-only</translation>
+    </message>
+    <message>
+        <source>während des Kopierens geändert</source>
+        <comment>source_changed</comment>
+        <translation>changed while being copied</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei</source>
+        <comment>not_regular</comment>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>mehrere Quellen für dasselbe Ziel %s</source>
+        <comment>shared_target</comment>
+        <translation>several sources for the same target %s</translation>
+    </message>
+</context>
+<context>
     <name>shellprogress</name>
     <message>
         <source>Abbrechen</source>
@@ -503,6 +536,16 @@ right to left?</translation>
         <source>Diese Dateien wurden nicht in den Papierkorb verschoben:</source>
         <comment>not_trashed</comment>
         <translation>These files were not moved to the trash:</translation>
+    </message>
+    <message>
+        <source>%d von %d Dateien wurden nicht kopiert.</source>
+        <comment>not_copied_count</comment>
+        <translation>%d of %d files were not copied.</translation>
+    </message>
+    <message>
+        <source>%d von %d Dateien wurden nicht in den Papierkorb verschoben.</source>
+        <comment>not_trashed_count</comment>
+        <translation>%d of %d files were not moved to the trash.</translation>
     </message>
 </context>
 <context>

@@ -176,6 +176,82 @@ private slots:
         expectReloaded();
     }
 
+    // Between "suchen" and "kopieren" the other side changes: the disk
+    // decides, not the colours of the search.
+    void targetsChangedAfterTheSearchAreKept() {
+        content(L("edited"), "left", T + 100);
+        content(R("edited"), "right", T);
+        content(L("appeared"), "left", T);
+        content(L("plain"), "left", T);
+        open();
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(Options->anzDatLeft(), 3);
+        content(R("edited"), "edited on the right", T + 200);
+        content(R("appeared"), "made on the right", T - 200);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+
+        QCOMPARE(read(R("edited")), QByteArray("edited on the right"));
+        QCOMPARE(read(R("appeared")), QByteArray("made on the right"));
+        QCOMPARE(read(R("plain")), QByteArray("left"));
+        QCOMPARE(boxes->boxes.last().text, "Diese Dateien wurden nicht kopiert:\r\n" +
+                                               QFile::decodeName(fx->path(R("appeared"))) +
+                                               " — Ziel ist inzwischen vorhanden\r\n" +
+                                               QFile::decodeName(fx->path(R("edited"))) +
+                                               " — Ziel ist neuer als die Quelle");
+        QVERIFY(temporaries(QFile::decodeName(fx->root())).isEmpty());
+        expectReloaded();
+    }
+
+    // The mode bits decide, so the switch holds for root as well.
+    void readOnlyTargetNeedsTheSwitch_data() {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("switch off") << false;
+        QTest::newRow("switch on") << true;
+    }
+    void readOnlyTargetNeedsTheSwitch() {
+        QFETCH(bool, allowed);
+        content(L("ro.txt"), "new", T + 100);
+        content(R("ro.txt"), "old, protected", T);
+        QVERIFY(::chmod(fx->path(R("ro.txt")).constData(), 0444) == 0);
+        open();
+        if (allowed)
+            QTest::mouseClick(w->cb_AllowOverwriteWP, Qt::LeftButton, {},
+                              QPoint(5, w->cb_AllowOverwriteWP->height() / 2));
+        QCOMPARE(Options->AllowOverwriteWP(), allowed);
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+
+        if (allowed) {
+            QCOMPARE(read(R("ro.txt")), QByteArray("new"));
+            QCOMPARE(boxes->boxes.size(), 1); // the question only
+        } else {
+            QCOMPARE(read(R("ro.txt")), QByteArray("old, protected"));
+            QCOMPARE(boxes->boxes.last().text, "Diese Dateien wurden nicht kopiert:\r\n" +
+                                                   QFile::decodeName(fx->path(R("ro.txt"))) +
+                                                   " — Ziel ist schreibgeschützt");
+        }
+    }
+
+    // The leftover of a killed copy is no file of the folder, even with
+    // hidden files shown, so it can never be copied back.
+    void leftoverTemporariesAreNeverListed() {
+        content(L(".hidden"), "h", T);
+        content(L(".data.db.ovn-x7Kq2Z"), "torn", T);
+        fx->dir(L("Sub"));
+        fx->dir(R("Sub"));
+        content(R("Sub/.notes.ovn-Ab3xY9"), "torn", T);
+        open();
+        QTest::mouseClick(w->cb_AllowHidden, Qt::LeftButton, {},
+                          QPoint(5, w->cb_AllowHidden->height() / 2));
+        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
+        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(shownRows(w->trv_Links), (QStringList{"Sub/", ".hidden:b"}));
+        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"Sub/", ":x"}));
+        QCOMPARE(selectedNames(*w, LeftSide), QStringList{".hidden"});
+    }
+
     void caseDifferingNamesLandOnTheirCounterparts() {
         content(L("Readme.TXT"), "new readme", T + 100);
         content(R("readme.txt"), "old readme", T);

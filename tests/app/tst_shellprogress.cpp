@@ -1,9 +1,17 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
+#include "app/QtMessagePresenter.h"
 #include "app/ShellProgressDialog.h"
 
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QWidget>
 
 // The windows' progress box and failure list of a copy or trash operation.
@@ -84,6 +92,71 @@ private slots:
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
         QCOMPARE(boxes.boxes[0].text, lead + "\r\n/x/Größe.txt — No such file or directory"
                                              "\r\n/y — Disk full");
+    }
+
+    // Hundreds of failures in the real box: it stays on the screen with its
+    // OK button, sums up, and lists every file in a list that scrolls and
+    // can be copied.
+    void longFailureListStaysOnScreen() {
+        QtMessagePresenter real;
+        setMessagePresenter(&real);
+        QWidget parent;
+        parent.resize(400, 300);
+        parent.show();
+        ShellFailures failures;
+        for (int i = 0; i < 500; ++i)
+            failures.append({"/daten/ordner " + QByteArray::number(i) + "/eine recht lange Datei " +
+                                 QByteArray::number(i) + ".txt",
+                             QStringLiteral("Ziel ist neuer als die Quelle")});
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QString summary, listed, copied;
+        QRect box, ok;
+        int scrollRange = -1;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = true;
+            box = modal->frameGeometry();
+            if (auto* label = modal->findChild<QLabel*>(QStringLiteral("lab_Summary")))
+                summary = label->text();
+            if (auto* list = modal->findChild<QPlainTextEdit*>()) {
+                listed = list->toPlainText();
+                scrollRange = list->verticalScrollBar()->maximum();
+                list->selectAll();
+                list->copy();
+                copied = QGuiApplication::clipboard()->text();
+            }
+            if (auto* buttons = modal->findChild<QDialogButtonBox*>()) {
+                QPushButton* button = buttons->button(QDialogButtonBox::Ok);
+                ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+                button->click();
+            } else {
+                modal->close();
+            }
+        });
+        {
+            ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+            progress.begin(800, 0);
+            progress.finished(failures, false);
+        }
+        setMessagePresenter(nullptr);
+
+        QVERIFY(seen);
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                      .arg(box.x())
+                                                      .arg(box.y())
+                                                      .arg(box.width())
+                                                      .arg(box.height())));
+        QVERIFY(screen.contains(ok));
+        QCOMPARE(summary, QStringLiteral("500 von 800 Dateien wurden nicht kopiert."));
+        QVERIFY(scrollRange > 0);
+        const QStringList lines = listed.split(u'\n');
+        QCOMPARE(lines.size(), 500);
+        QCOMPARE(lines.first(), QStringLiteral("/daten/ordner 0/eine recht lange Datei 0.txt — "
+                                               "Ziel ist neuer als die Quelle"));
+        QCOMPARE(copied, listed);
     }
 };
 

@@ -2,13 +2,41 @@
 #include "RecordingProgress.h"
 #include "TestEnv.h"
 #include "options/OvnError.h"
+#include "shellops/CopyReason.h"
+#include "shellops/CopyTemporary.h"
 #include "shellops/ShellOps.h"
 
 #include <csignal>
 #include <memory>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 using namespace fixture;
+
+namespace {
+
+// Stands in for a copy that is killed half-way: the process ends at the
+// first progress report from inside a file.
+class KillAtFirstTick : public ShellProgress {
+public:
+    void begin(int, qint64) override {}
+    bool step(int, qint64 bytesDone, const QByteArray&) override {
+        if (bytesDone > 0)
+            ::raise(SIGKILL);
+        return true;
+    }
+    void finished(const ShellFailures&, bool) override {}
+};
+
+bool rewriteAt(const QByteArray& path, off_t offset, const QByteArray& data) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::pwrite(fd, data.constData(), size_t(data.size()), offset) ==
+                                   ssize_t(data.size());
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
 
 class TestShellCopy : public QObject {
     Q_OBJECT
@@ -257,6 +285,240 @@ private slots:
         QVERIFY(progress.cancelled);
         QVERIFY(progress.failures.isEmpty());
         QCOMPARE(progress.finishes, 1);
+    }
+
+    // What the search saw and what the disk holds when the copy comes to
+    // the target. Changes "later" happen after the file was prepared, while
+    // the next file is under way, so the look right before the rename counts.
+    void targetIsCheckedAgainAtCopyTime_data() {
+        QTest::addColumn<int>("expect");
+        QTest::addColumn<QByteArray>("before"); // target at the start: none, older, newer, 0444
+        QTest::addColumn<QByteArray>("later");  // none, appear, newer, vanish
+        QTest::addColumn<bool>("allowNewer");
+        QTest::addColumn<bool>("allowWP");
+        QTest::addColumn<QString>("reason"); // empty: copied
+        const int absent = CopyItem::TargetAbsent, present = CopyItem::TargetPresent;
+        const QString appeared = CopyReason::targetAppeared();
+        const QString newer = CopyReason::targetNewer();
+        const QString readOnly = CopyReason::targetReadOnly();
+        QTest::newRow("orphan copied")
+            << absent << QByteArray("none") << QByteArray("none") << false << false << QString();
+        QTest::newRow("orphan, target there by now")
+            << absent << QByteArray("older") << QByteArray("none") << true << true << appeared;
+        QTest::newRow("orphan, target appears later")
+            << absent << QByteArray("none") << QByteArray("appear") << true << true << appeared;
+        QTest::newRow("older replaced")
+            << present << QByteArray("older") << QByteArray("none") << false << false << QString();
+        QTest::newRow("newer by now kept")
+            << present << QByteArray("newer") << QByteArray("none") << false << false << newer;
+        QTest::newRow("newer by now, allowed")
+            << present << QByteArray("newer") << QByteArray("none") << true << false << QString();
+        QTest::newRow("edited later kept")
+            << present << QByteArray("older") << QByteArray("newer") << false << false << newer;
+        QTest::newRow("one second newer counts as equal")
+            << present << QByteArray("1s") << QByteArray("none") << false << false << QString();
+        QTest::newRow("vanished later, made again")
+            << present << QByteArray("older") << QByteArray("vanish") << false << false
+            << QString();
+        QTest::newRow("read-only kept")
+            << present << QByteArray("0444") << QByteArray("none") << false << false << readOnly;
+        QTest::newRow("read-only, allowed")
+            << present << QByteArray("0444") << QByteArray("none") << false << true << QString();
+    }
+    void targetIsCheckedAgainAtCopyTime() {
+        QFETCH(int, expect);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, later);
+        QFETCH(bool, allowNewer);
+        QFETCH(bool, allowWP);
+        QFETCH(QString, reason);
+        constexpr qint64 T = 1600000000;
+        const QByteArray source = at("src.txt");
+        const QByteArray target = at("dst/src.txt");
+        QVERIFY(::mkdir(at("dst"), 0755) == 0);
+        QVERIFY(writeFile(source, "source"));
+        QVERIFY(setTimes(source, T, 0));
+        QVERIFY(writeFile(at("next.txt"), "next"));
+        QByteArray old;
+        if (before != "none") {
+            old = "target " + before;
+            QVERIFY(writeFile(target, old, before == "0444" ? 0444 : 0644));
+            const qint64 t = before == "newer" ? T + 100 : before == "1s" ? T + 1 : T - 100;
+            QVERIFY(setTimes(target, t, 0));
+        }
+        RecordingProgress progress;
+        bool changed = false;
+        progress.beforeStep = [&](int filesDone) {
+            if (filesDone != 1 || changed)
+                return;
+            changed = true;
+            if (later == "appear" || later == "newer") {
+                old = "edited meanwhile";
+                QVERIFY(writeFile(target, old));
+                QVERIFY(setTimes(target, later == "newer" ? T + 100 : T - 100, 0));
+            } else if (later == "vanish") {
+                QVERIFY(::unlink(target.constData()) == 0);
+            }
+        };
+
+        const bool ok =
+            ShellCopyItems({{source, target, CopyItem::Expect(expect)},
+                            {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}},
+                           CopyRules{allowNewer, allowWP});
+
+        QCOMPARE(readFile(at("dst/next.txt")), QByteArray("next"));
+        QCOMPARE(leftoverTemps(at("dst")), QList<QByteArray>());
+        if (reason.isEmpty()) {
+            QVERIFY(ok);
+            QCOMPARE(readFile(target), QByteArray("source"));
+            QCOMPARE(qint64(statOf(target).st_mtim.tv_sec), T);
+            QVERIFY(progress.failures.isEmpty());
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(readFile(target), old);
+            QCOMPARE(progress.failures.size(), 1);
+            QCOMPARE(progress.failures[0].path, target);
+            QCOMPARE(progress.failures[0].reason, reason);
+        }
+    }
+
+    // A source written to while it is copied (a database, a mail box, a
+    // growing log) must not leave a torn copy with the old time.
+    void sourceChangedWhileCopyingIsNotCopied_data() {
+        QTest::addColumn<QByteArray>("change");
+        QTest::newRow("rewritten in place") << QByteArray("rewrite");
+        QTest::newRow("rewritten, time set back") << QByteArray("rewrite, time back");
+        QTest::newRow("grows") << QByteArray("append");
+        QTest::newRow("grows, to another file system") << QByteArray("append, elsewhere");
+        QTest::newRow("replaced after its copy") << QByteArray("replace");
+    }
+    void sourceChangedWhileCopyingIsNotCopied() {
+        QFETCH(QByteArray, change);
+        const qsizetype size = 20 * 1024 * 1024;
+        const QByteArray source = at("mail.box");
+        Mount mount;
+        QByteArray dst = at("dst");
+        if (change.endsWith("elsewhere")) {
+            if (const QByteArray why = mount.tmpfs(at("mnt"), "64m"); !why.isEmpty())
+                QSKIP(why.constData());
+            dst = at("mnt/dst");
+        }
+        const QByteArray target = dst + "/mail.box";
+        QVERIFY(::mkdir(dst, 0755) == 0);
+        QVERIFY(writeFile(source, pattern(size, 'm')));
+        QVERIFY(setTimes(source, 1600000000, 0));
+        QVERIFY(writeFile(target, "old target"));
+        QVERIFY(setTimes(target, 1500000000, 0));
+        QVERIFY(writeFile(at("next.txt"), "next"));
+        RecordingProgress progress;
+        bool changed = false;
+        progress.beforeStep = [&](int filesDone) {
+            if (changed)
+                return;
+            const bool midFile = filesDone == 0 && progress.steps.last().bytesDone > 0;
+            if (change == "replace" ? filesDone != 1 : !midFile)
+                return;
+            changed = true;
+            if (change.startsWith("append")) {
+                const int fd = ::open(source.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                QVERIFY(fd >= 0 && ::write(fd, "more", 4) == 4);
+                ::close(fd);
+            } else if (change == "replace") {
+                QVERIFY(writeFile(at("new.box"), "a new version"));
+                QVERIFY(::rename(at("new.box"), source) == 0);
+            } else {
+                QVERIFY(rewriteAt(source, 4096, "new record"));
+                if (change.endsWith("time back"))
+                    QVERIFY(setTimes(source, 1600000000, 0));
+            }
+        };
+
+        QVERIFY(!ShellCopyItems({{source, target, CopyItem::TargetPresent},
+                                 {at("next.txt"), dst + "/next.txt", CopyItem::TargetAbsent}},
+                                CopyRules{}));
+
+        QVERIFY(changed);
+        QCOMPARE(readFile(target), QByteArray("old target"));
+        QCOMPARE(readFile(dst + "/next.txt"), QByteArray("next"));
+        QCOMPARE(leftoverTemps(dst), QList<QByteArray>());
+        QCOMPARE(progress.failures.size(), 1);
+        QCOMPARE(progress.failures[0].path, source);
+        QCOMPARE(progress.failures[0].reason, QStringLiteral("während des Kopierens geändert"));
+    }
+
+    void twoSourcesForOneTargetRefuseThePlan() {
+        for (const char* n : {"a.txt", "b.txt", "c.txt"})
+            QVERIFY(writeFile(at(n), n));
+        RecordingProgress progress;
+
+        QVERIFY(!ShellCopyItems({{at("a.txt"), at("t/x.txt"), CopyItem::TargetAbsent},
+                                 {at("c.txt"), at("t/c.txt"), CopyItem::TargetAbsent},
+                                 {at("b.txt"), at("t/x.txt"), CopyItem::TargetAbsent}},
+                                CopyRules{}));
+
+        QVERIFY(!exists(at("t")));
+        QCOMPARE(progress.failedPaths(), (QList<QByteArray>{at("a.txt"), at("b.txt")}));
+        QCOMPARE(progress.failures[0].reason,
+                 "mehrere Quellen für dasselbe Ziel " + QFile::decodeName(at("t/x.txt")));
+        QCOMPARE(progress.finishes, 1);
+    }
+
+    // A copy killed half-way leaves its temporary file; the next copy into
+    // that folder removes it, but never one that a running copy still holds.
+    void leftoversOfKilledCopyAreClearedNextTime() {
+        const QByteArray dst = at("dst");
+        QVERIFY(::mkdir(dst, 0755) == 0);
+        QVERIFY(writeFile(at("big.bin"), pattern(20 * 1024 * 1024, 'k')));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            KillAtFirstTick killer;
+            setShellProgress(&killer);
+            ShellCopyFiles({at("big.bin")}, {dst + "/big.bin"});
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QList<QByteArray> killed = leftoverTemps(dst);
+        QCOMPARE(killed.size(), 1);
+        QVERIFY(CopyTemporary::isTemporaryName(killed[0].constData()));
+        QVERIFY(writeFile(dst + "/.plan.ovn-notes", "a user's file, not ours"));
+        QByteArray held;
+        const int heldFd = CopyTemporary::create(dst, "other.bin", &held);
+        QVERIFY(heldFd >= 0);
+        QCOMPARE(::write(heldFd, "partial", 7), ssize_t(7));
+        QVERIFY(writeFile(at("small.txt"), "small"));
+
+        QVERIFY(ShellCopyFiles({at("small.txt")}, {dst + "/small.txt"}));
+
+        QVERIFY(!exists(dst + '/' + killed[0]));
+        QVERIFY2(exists(held), "a temporary that a running copy holds was removed");
+        QVERIFY(exists(dst + "/.plan.ovn-notes"));
+        QCOMPARE(readFile(dst + "/small.txt"), QByteArray("small"));
+        ::close(heldFd);
+        QVERIFY(ShellCopyFiles({at("small.txt")}, {at("other/small.txt")}));
+        QVERIFY2(exists(held), "only a folder written into is cleared");
+        QVERIFY(ShellCopyFiles({at("small.txt")}, {dst + "/small2.txt"}));
+        QVERIFY(!exists(held));
+    }
+
+    void temporaryNames_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("temporary");
+        QTest::newRow("ours") << QByteArray(".a.txt.ovn-Ab3xY9") << true;
+        QTest::newRow("ours, short name") << QByteArray(".a.ovn-000000") << true;
+        QTest::newRow("no name before the mark") << QByteArray("..ovn-Ab3xY9") << false;
+        QTest::newRow("not hidden") << QByteArray("a.txt.ovn-Ab3xY9") << false;
+        QTest::newRow("five random") << QByteArray(".a.txt.ovn-Ab3xY") << false;
+        QTest::newRow("not random") << QByteArray(".a.txt.ovn-Ab3x-9") << false;
+        QTest::newRow("hidden file") << QByteArray(".bashrc") << false;
+        QTest::newRow("mark elsewhere") << QByteArray(".a.ovn-Ab3xY9.txt") << false;
+    }
+    void temporaryNames() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, temporary);
+        QCOMPARE(CopyTemporary::isTemporaryName(name.constData()), temporary);
     }
 
     void emptyListsAndShortTargetList() {

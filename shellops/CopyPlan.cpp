@@ -1,0 +1,19 @@
+#include "shellops/CopyPlan.h"
+
+#include "shellops/CopyReason.h"
+
+#include <QHash>
+
+ShellFailures sharedTargets(const QList<CopyItem>& items) {
+    QHash<QByteArray, int> users;
+    users.reserve(items.size());
+    for (const CopyItem& item : items)
+        ++users[item.target];
+    ShellFailures out;
+    if (users.size() == items.size())
+        return out;
+    for (const CopyItem& item : items)
+        if (users.value(item.target) > 1)
+            out.append({item.source, CopyReason::sharedTarget(item.target)});
+    return out;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shellops/ShellFailure.h"
+
+#include <QByteArray>
+#include <QList>
+
+// One file of a copy: where it comes from, where it goes, and what the
+// comparison saw at the target. The copy looks at the disk again before it
+// replaces anything; what it finds then must still fit.
+struct CopyItem {
+    enum Expect {
+        TargetAbsent, // no counterpart: the copy never replaces a file that appears meanwhile
+        TargetPresent // a counterpart to replace, within the rules
+    };
+    QByteArray source;
+    QByteArray target;
+    Expect expect = TargetPresent;
+};
+
+// The switches that decide which existing targets a copy may replace.
+struct CopyRules {
+    bool allowNewerFiles = false;  // a target newer than its source
+    bool allowOverwriteWP = false; // a target without any write permission bit
+};
+
+// Every source of the plan whose target is also the target of another
+// source, with the reason; empty when each target has one source.
+ShellFailures sharedTargets(const QList<CopyItem>& items);

@@ -1,0 +1,98 @@
+#include "shellops/CopyTemporary.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kMark[] = ".ovn-";
+constexpr size_t kMarkLength = sizeof kMark - 1;
+constexpr size_t kRandomLength = 6; // mkostemp's XXXXXX
+// The whole name must still fit into one file name.
+constexpr qsizetype kMaxBase = 255 - 1 - kMarkLength - kRandomLength;
+constexpr time_t kLockGraceSeconds = 60;
+
+bool isRandomChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when name in dirFd still is the file open as fd.
+bool nameIsFile(int dirFd, const char* name, int fd) {
+    struct stat byName, byFd;
+    return ::fstatat(dirFd, name, &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
+           sameFile(byName, byFd);
+}
+
+// An empty temporary made a moment ago may belong to a copy that has not
+// taken its lock yet.
+bool justCreated(const struct stat& st, time_t now) {
+    return st.st_size == 0 && st.st_ctim.tv_sec > now - kLockGraceSeconds;
+}
+
+} // namespace
+
+bool CopyTemporary::isTemporaryName(const char* name, size_t length) {
+    // "." + at least one byte of the target's name + ".ovn-" + six random.
+    if (length < 2 + kMarkLength + kRandomLength || name[0] != '.')
+        return false;
+    const char* tail = name + length - kRandomLength;
+    if (std::memcmp(tail - kMarkLength, kMark, kMarkLength) != 0)
+        return false;
+    for (size_t i = 0; i < kRandomLength; ++i)
+        if (!isRandomChar(tail[i]))
+            return false;
+    return true;
+}
+
+bool CopyTemporary::isTemporaryName(const char* name) {
+    return name[0] == '.' && isTemporaryName(name, std::strlen(name));
+}
+
+int CopyTemporary::create(const QByteArray& folder, const QByteArray& targetName,
+                          QByteArray* path) {
+    *path = folder;
+    if (!path->endsWith('/'))
+        *path += '/';
+    const qsizetype slash = targetName.lastIndexOf('/');
+    *path += '.' + targetName.mid(slash + 1).left(kMaxBase) + kMark +
+             QByteArray(qsizetype(kRandomLength), 'X');
+    const int fd = ::mkostemp(path->data(), O_CLOEXEC);
+    // Where the file system has no locks the copy goes on unguarded.
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    return fd;
+}
+
+void CopyTemporary::removeAbandoned(const QByteArray& folder) {
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        if (!isTemporaryName(e->d_name))
+            continue;
+        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // Only a lock taken here proves that no copy writes it; the name must
+        // still be the file locked.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !justCreated(st, now) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameIsFile(dirFd, e->d_name, fd))
+            ::unlinkat(dirFd, e->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
