@@ -34,7 +34,7 @@ void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
         ++foldersRead;
         Folder read;
         try {
-            read.coll.ScanDir(folder.path, leftSide, read.status, folder.avoid);
+            read.coll.scan(folder.path, leftSide, read.status, folder.avoid);
         } catch (...) {
             // Kept for the moment the window reaches this folder.
             read.error = std::current_exception();
@@ -44,9 +44,9 @@ void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
             if (read.status.identified)
                 folder.avoid.push_back(read.status.id);
             const size_t first = pending.size();
-            for (const TddItem& item : read.coll)
-                if (item.ddItemTyp == TVerzeichnis && !item.ddDatName.isEmpty())
-                    pending.push_back({FolderPathOf(item.ddAllPath, item.ddDatName), folder.avoid});
+            for (const CatalogueEntry& item : read.coll)
+                if (item.kind == EntryKind::Folder && !item.name.isEmpty())
+                    pending.push_back({FolderPathOf(item.path, item.name), folder.avoid});
             std::reverse(pending.begin() + std::ptrdiff_t(first), pending.end());
         }
         const std::lock_guard lock(m_mutex);
@@ -59,7 +59,7 @@ void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
     }
 }
 
-bool FolderReadAhead::take(const QByteArray& folderPath, TddCollection& coll, FolderStatus& status,
+bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
                            std::exception_ptr& error) {
     if (!m_thread.joinable())
         return false;

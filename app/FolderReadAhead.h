@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/FolderPath.h"
-#include "catalogue/DirDatColl.h"
+#include "catalogue/Catalogue.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
@@ -50,12 +50,12 @@ public:
     // is read, then moves its catalogue into coll and tells what became of
     // the folder, or hands over the error its reading raised. False when the
     // folder is not read ahead.
-    bool take(const QByteArray& folderPath, TddCollection& coll, FolderStatus& status,
+    bool take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
               std::exception_ptr& error);
 
 private:
     struct Folder {
-        TddCollection coll;
+        Catalogue coll;
         FolderStatus status;
         std::exception_ptr error;
     };

@@ -1,7 +1,7 @@
 #include "app/RowPairTree.h"
 
-#include "app/SideTreeModel.h"
-#include "catalogue/DirDatColl.h"
+#include "app/ui/SideTreeModel.h"
+#include "catalogue/Catalogue.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -12,26 +12,26 @@ namespace {
 // Takes an entry into its row. The texts and the name move over (the
 // catalogue is refilled before its next use); the paths stay behind, a row's
 // paths follow from its place in the tree.
-void takeEntry(TddItem& item, TddNodeData& nd) {
-    nd.ndItemTyp = item.ddItemTyp;
-    nd.ndImageIdx = item.ddImageIdx;
-    nd.ndDatName = std::move(item.ddDatName);
-    nd.ndZeitUtc = item.ddZeitUtc;
-    nd.ndDatForm = std::move(item.ddDatForm);
-    nd.ndGroesse = item.ddGroesse;
-    nd.ndChecked = item.ddChecked;
-    nd.ndFarbcode = item.ddFarbcode;
-    nd.ndLoaded = false;
-    if (item.ddItemTyp != TVerzeichnis)
-        nd.ndSizeForm = std::move(item.ddSizeForm);
+void takeEntry(CatalogueEntry& item, RowData& nd) {
+    nd.kind = item.kind;
+    nd.icon = item.icon;
+    nd.name = std::move(item.name);
+    nd.mtime = item.mtime;
+    nd.timeText = std::move(item.timeText);
+    nd.bytes = item.bytes;
+    nd.differs = item.differs;
+    nd.color = item.color;
+    nd.loaded = false;
+    if (item.kind != EntryKind::Folder)
+        nd.sizeText = std::move(item.sizeText);
 }
 
 constexpr size_t PrefetchAhead = 8;
 
-void prefetchEntry(const TddItem& item) {
+void prefetchEntry(const CatalogueEntry& item) {
 #if defined(__GNUC__)
     const char* p = reinterpret_cast<const char*>(&item);
-    for (size_t line = 0; line < sizeof(TddItem); line += 64)
+    for (size_t line = 0; line < sizeof(CatalogueEntry); line += 64)
         __builtin_prefetch(p + line);
 #else
     Q_UNUSED(item);
@@ -41,9 +41,9 @@ void prefetchEntry(const TddItem& item) {
 } // namespace
 
 RowPairTree::RowPairTree(QObject* parent) : QObject(parent) {
-    m_models[LeftSide] = new SideTreeModel(this, LeftSide);
-    m_models[RightSide] = new SideTreeModel(this, RightSide);
-    m_root.nd[LeftSide].ndLoaded = m_root.nd[RightSide].ndLoaded = true;
+    m_models[Side::Left] = new SideTreeModel(this, Side::Left);
+    m_models[Side::Right] = new SideTreeModel(this, Side::Right);
+    m_root.nd[Side::Left].loaded = m_root.nd[Side::Right].loaded = true;
 }
 
 RowPairTree::~RowPairTree() = default;
@@ -51,10 +51,10 @@ RowPairTree::~RowPairTree() = default;
 void RowPairTree::clear() {
     for (SideTreeModel* m : m_models)
         m->beginReset();
-    m_selected[LeftSide].clear();
-    m_selected[RightSide].clear();
-    m_folderIds[LeftSide].clear();
-    m_folderIds[RightSide].clear();
+    m_selected[Side::Left].clear();
+    m_selected[Side::Right].clear();
+    m_folderIds[Side::Left].clear();
+    m_folderIds[Side::Right].clear();
     m_rootsAndAbove.clear();
     m_unreadable.clear();
     m_unreported.clear();
@@ -81,15 +81,15 @@ void RowPairTree::endBulk() {
         m->endReset();
 }
 
-void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& right) {
-    const size_t n = size_t(std::min(left.Count(), right.Count()));
+void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
+    const size_t n = size_t(std::min(left.count(), right.count()));
     if (n == 0)
         return;
-    TddItem* const a = &*left.begin();
-    TddItem* const b = &*right.begin();
+    CatalogueEntry* const a = &*left.begin();
+    CatalogueEntry* const b = &*right.begin();
     size_t added = 0;
     for (size_t i = 0; i < n; ++i)
-        added += a[i].ddItemTyp != THidden;
+        added += a[i].kind != EntryKind::Equal;
     if (added == 0)
         return;
     const int first = int(parent->children.size());
@@ -103,19 +103,19 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
             prefetchEntry(a[i + PrefetchAhead]);
             prefetchEntry(b[i + PrefetchAhead]);
         }
-        if (a[i].ddItemTyp == THidden)
+        if (a[i].kind == EntryKind::Equal)
             continue;
         auto pair = std::make_unique<RowPair>();
         pair->parent = parent;
         pair->row = int(parent->children.size());
-        if (a[i].ddItemTyp == TVerzeichnis) {
+        if (a[i].kind == EntryKind::Folder) {
             parent->firstFileRow = pair->row + 1;
             // A placeholder folder gets no expand button.
-            pair->hasChildren[LeftSide] = !a[i].ddDatName.isEmpty();
-            pair->hasChildren[RightSide] = !b[i].ddDatName.isEmpty();
+            pair->hasChildren[Side::Left] = !a[i].name.isEmpty();
+            pair->hasChildren[Side::Right] = !b[i].name.isEmpty();
         }
-        takeEntry(a[i], pair->nd[LeftSide]);
-        takeEntry(b[i], pair->nd[RightSide]);
+        takeEntry(a[i], pair->nd[Side::Left]);
+        takeEntry(b[i], pair->nd[Side::Right]);
         parent->children.push_back(std::move(pair));
     }
     if (!m_bulk)
@@ -124,16 +124,16 @@ void RowPairTree::addRows(RowPair* parent, TddCollection& left, TddCollection& r
 }
 
 void RowPairTree::setRootPaths(const QByteArray& left, const QByteArray& right) {
-    m_rootPath[LeftSide] = left;
-    m_rootPath[RightSide] = right;
+    m_rootPath[Side::Left] = left;
+    m_rootPath[Side::Right] = right;
 }
 
-QByteArray RowPairTree::dirPath(const RowPair* pair, TreeSide side) const {
+QByteArray RowPairTree::dirPath(const RowPair* pair, Side side) const {
     // The folder names from the parent up to the first level, joined once.
     std::vector<const QByteArray*> names;
     qsizetype length = m_rootPath[side].size() + 1;
     for (const RowPair* p = pair->parent; p && p != &m_root; p = p->parent) {
-        const QByteArray& name = p->nd[side].ndDatName;
+        const QByteArray& name = p->nd[side].name;
         if (name.isEmpty())
             return {}; // below a placeholder: nothing on this side
         names.push_back(&name);
@@ -149,20 +149,20 @@ QByteArray RowPairTree::dirPath(const RowPair* pair, TreeSide side) const {
     return dir;
 }
 
-QByteArray RowPairTree::folderPath(const RowPair* pair, TreeSide side) const {
-    const QByteArray& name = pair->nd[side].ndDatName;
+QByteArray RowPairTree::folderPath(const RowPair* pair, Side side) const {
+    const QByteArray& name = pair->nd[side].name;
     if (name.isEmpty())
         return {};
     return FolderPathOf(dirPath(pair, side), name);
 }
 
-QByteArray RowPairTree::allPath(const RowPair* pair, TreeSide side) const {
-    const TddNodeData& nd = pair->nd[side];
-    if (nd.ndDatName.isEmpty())
+QByteArray RowPairTree::allPath(const RowPair* pair, Side side) const {
+    const RowData& nd = pair->nd[side];
+    if (nd.name.isEmpty())
         return {};
     if (nd.isFolder())
         return dirPath(pair, side);
-    return WithSeparator(dirPath(pair, side)) + nd.ndDatName;
+    return WithSeparator(dirPath(pair, side)) + nd.name;
 }
 
 void RowPairTree::markUnreadable(RowPair* pair, const QStringList& faults) {
@@ -215,7 +215,7 @@ void RowPairTree::forEach(RowPair* parent, const std::function<void(RowPair*)>& 
     }
 }
 
-bool RowPairTree::select(TreeSide side, RowPair* pair) {
+bool RowPairTree::select(Side side, RowPair* pair) {
     if (pair->selected[side])
         return false;
     pair->selected[side] = true;
@@ -225,7 +225,7 @@ bool RowPairTree::select(TreeSide side, RowPair* pair) {
     return true;
 }
 
-bool RowPairTree::deselect(TreeSide side, RowPair* pair) {
+bool RowPairTree::deselect(Side side, RowPair* pair) {
     if (!pair->selected[side])
         return false;
     pair->selected[side] = false;
@@ -236,7 +236,7 @@ bool RowPairTree::deselect(TreeSide side, RowPair* pair) {
     return true;
 }
 
-void RowPairTree::clearSelection(TreeSide side) {
+void RowPairTree::clearSelection(Side side) {
     std::vector<RowPair*> removed;
     removed.swap(m_selected[side]);
     for (RowPair* p : removed)

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 class SideTreeModel;
-class TddCollection;
+class Catalogue;
 
 // The rows of both trees as one tree of row pairs, projected by one model per
 // side, with the selection of each side. Adding rows adds them to both trees
@@ -21,14 +21,14 @@ public:
     ~RowPairTree() override;
 
     RowPair* root() { return &m_root; }
-    SideTreeModel* model(TreeSide side) const { return m_models[side]; }
+    SideTreeModel* model(Side side) const { return m_models[side]; }
 
     // Empties both trees.
     void clear();
     // Adds one row pair per catalogue position below parent, skipping equal
     // files; both catalogues must have the same count. The entries' texts
     // move into the rows, so the catalogues must be refilled before reuse.
-    void addRows(RowPair* parent, TddCollection& left, TddCollection& right);
+    void addRows(RowPair* parent, Catalogue& left, Catalogue& right);
     // While a bulk load runs the models announce one reset instead of each insertion.
     void beginBulk();
     void endBulk();
@@ -36,16 +36,16 @@ public:
     // The folders the two trees show, as listed; the rows' paths are built
     // from them and the folder names above each row.
     void setRootPaths(const QByteArray& left, const QByteArray& right);
-    const QByteArray& rootPath(TreeSide side) const { return m_rootPath[side]; }
+    const QByteArray& rootPath(Side side) const { return m_rootPath[side]; }
     // The directory a row was listed in (as listed, for the first level;
     // with a trailing separator below); empty below a placeholder.
-    QByteArray dirPath(const RowPair* pair, TreeSide side) const;
+    QByteArray dirPath(const RowPair* pair, Side side) const;
     // A folder row's own full path with a trailing separator; empty for a
     // placeholder, which has nothing to scan.
-    QByteArray folderPath(const RowPair* pair, TreeSide side) const;
+    QByteArray folderPath(const RowPair* pair, Side side) const;
     // As the catalogue's full path: a file's path; for a folder the directory
     // that contains it. Empty for a placeholder.
-    QByteArray allPath(const RowPair* pair, TreeSide side) const;
+    QByteArray allPath(const RowPair* pair, Side side) const;
 
     // The row's own display data changed (expand button, icon).
     void rowChanged(RowPair* pair);
@@ -54,18 +54,18 @@ public:
     static void forEach(RowPair* parent, const std::function<void(RowPair*)>& visit);
 
     // Selection of one side. select and deselect return false when nothing changed.
-    bool select(TreeSide side, RowPair* pair);
-    bool deselect(TreeSide side, RowPair* pair);
-    void clearSelection(TreeSide side);
-    int selectedCount(TreeSide side) const { return int(m_selected[side].size()); }
-    const std::vector<RowPair*>& selectedRows(TreeSide side) const { return m_selected[side]; }
+    bool select(Side side, RowPair* pair);
+    bool deselect(Side side, RowPair* pair);
+    void clearSelection(Side side);
+    int selectedCount(Side side) const { return int(m_selected[side].size()); }
+    const std::vector<RowPair*>& selectedRows(Side side) const { return m_selected[side]; }
 
     // Disk identity (device, inode) of folders already read, by side, for the
     // loop test; forgotten with the rows. The root pair stands for the root.
-    std::unordered_map<const RowPair*, FolderIdentity>& folderIds(TreeSide side) {
+    std::unordered_map<const RowPair*, FolderIdentity>& folderIds(Side side) {
         return m_folderIds[side];
     }
-    const std::unordered_map<const RowPair*, FolderIdentity>& folderIds(TreeSide side) const {
+    const std::unordered_map<const RowPair*, FolderIdentity>& folderIds(Side side) const {
         return m_folderIds[side];
     }
     // The roots of both sides and every folder above them: never entered,
@@ -85,16 +85,16 @@ public:
     QStringList takeUnreadableReport();
 
 signals:
-    void addedToSelection(TreeSide side, RowPair* pair);
-    void removedFromSelection(TreeSide side, RowPair* pair);
-    void selectionChanged(TreeSide side);
+    void addedToSelection(Side side, RowPair* pair);
+    void removedFromSelection(Side side, RowPair* pair);
+    void selectionChanged(Side side);
 
 private:
     RowPair m_root;
-    QByteArray m_rootPath[2];
-    SideTreeModel* m_models[2];
-    std::vector<RowPair*> m_selected[2];
-    std::unordered_map<const RowPair*, FolderIdentity> m_folderIds[2];
+    PerSide<QByteArray> m_rootPath;
+    PerSide<SideTreeModel*> m_models;
+    PerSide<std::vector<RowPair*>> m_selected;
+    PerSide<std::unordered_map<const RowPair*, FolderIdentity>> m_folderIds;
     std::vector<FolderIdentity> m_rootsAndAbove;
     std::unordered_map<const RowPair*, QStringList> m_unreadable; // marked pairs' lines
     QStringList m_unreported;

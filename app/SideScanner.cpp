@@ -1,13 +1,13 @@
 #include "app/SideScanner.h"
 
-#include "catalogue/DirDatColl.h"
+#include "catalogue/Catalogue.h"
 
 namespace {
 
 void scanInto(SideScanner::Folder& f, bool leftSide) {
     try {
         if (!f.path.isEmpty())
-            f.coll->ScanDir(f.path, leftSide, f.status, f.avoid);
+            f.coll->scan(f.path, leftSide, f.status, f.avoid);
     } catch (...) {
         f.error = std::current_exception();
     }

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-class TddCollection;
+class Catalogue;
 
 // Reads one directory level of both sides at once: the right side on a
 // thread of its own while the calling thread reads the left. The caller
@@ -25,10 +25,10 @@ public:
 
     // One side's folder: what to read, and what became of it.
     struct Folder {
-        Folder(TddCollection* c, QByteArray p) : coll(c), path(std::move(p)) {}
-        TddCollection* coll;
+        Folder(Catalogue* c, QByteArray p) : coll(c), path(std::move(p)) {}
+        Catalogue* coll;
         QByteArray path; // empty: nothing to read
-        // Folders not to enter (see TddCollection::ScanDir).
+        // Folders not to enter (see Catalogue::ScanDir).
         std::vector<FolderIdentity> avoid;
         FolderStatus status;
         std::exception_ptr error; // of the file-name filter

@@ -1,13 +1,13 @@
 // Figures for the catalogue: ScanDir against a bare readdir + fstatat loop
-// over the same folder, and CompareColls on two large catalogues.
+// over the same folder, and compareCatalogues on two large catalogues.
 //
 //   bench_catalogue [files=100000] [repetitions=7] [folder] [scan|compare|both]
 //
 // Without a folder it fills a temporary one with the given number of files.
 // "both" reads the folder twice at once, as a load reads its two sides.
 
-#include "catalogue/DirDatColl.h"
-#include "options/OptionClass.h"
+#include "catalogue/Catalogue.h"
+#include "options/ProgramOptions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,12 +94,12 @@ void fillFolder(const QByteArray& dir, int files) {
     }
 }
 
-TddItem fileItem(const QByteArray& name, qint64 zeitUtc) {
-    TddItem it;
-    it.ddItemTyp = TDatei;
-    it.ddImageIdx = ImgFile;
-    it.ddDatName = name;
-    it.ddZeitUtc = zeitUtc;
+CatalogueEntry fileItem(const QByteArray& name, qint64 zeitUtc) {
+    CatalogueEntry it;
+    it.kind = EntryKind::File;
+    it.icon = ImgFile;
+    it.name = name;
+    it.mtime = zeitUtc;
     return it;
 }
 
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
 
     const QByteArray only = argc > 4 ? QByteArray(argv[4]) : QByteArray();
 
-    TOptionClass options;
+    ProgramOptions options;
     Options = &options;
     options.setAktLinks(QFile::decodeName(dir));
     options.setAktRechts(QFile::decodeName(dir));
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         // Two bare loops at once against two scans at once.
         bareLoop(dir);
         RegExFilterScope scope(QStringLiteral(".*"));
-        TddCollection left, right;
+        Catalogue left, right;
         std::vector<double> ratio;
         for (int k = 0; k < reps; ++k) {
             const double b = millisecondsOf([&] {
@@ -136,11 +136,11 @@ int main(int argc, char** argv) {
                 bareLoop(dir);
                 other.join();
             });
-            left.Clear();
-            right.Clear();
+            left.clear();
+            right.clear();
             const double s = millisecondsOf([&] {
-                std::thread other([&] { right.ScanDir(dir, false); });
-                left.ScanDir(dir, true);
+                std::thread other([&] { right.scan(dir, false); });
+                left.scan(dir, true);
                 other.join();
             });
             ratio.push_back(s / b);
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         std::sort(ratio.begin(), ratio.end());
         std::printf("both sides at once, %d entries each: ScanDir against the bare loop, median "
                     "of pairs %.2f\n",
-                    left.Count(), ratio[ratio.size() / 2]);
+                    left.count(), ratio[ratio.size() / 2]);
         return 0;
     }
     if (only != "compare") {
@@ -157,12 +157,12 @@ int main(int argc, char** argv) {
         bareLoop(dir); // warm the cache
         for (const char* filter : {".*", "\\.txt$", "doc"}) {
             RegExFilterScope scope(QString::fromLatin1(filter));
-            TddCollection coll;
+            Catalogue coll;
             std::vector<double> bare, scan, clear, ratio, bareCpu, threadCpu, processCpu;
             for (int k = 0; k < reps; ++k) {
                 const Timing b = timingOf([&] { bareLoop(dir); });
-                clear.push_back(millisecondsOf([&] { coll.Clear(); }));
-                const Timing s = timingOf([&] { coll.ScanDir(dir, true); });
+                clear.push_back(millisecondsOf([&] { coll.clear(); }));
+                const Timing s = timingOf([&] { coll.scan(dir, true); });
                 bare.push_back(b.wall);
                 scan.push_back(s.wall);
                 ratio.push_back(s.wall / b.wall);
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
             std::printf("filter %-7s %6d entries | bare loop best %7.1f median %7.1f ms | "
                         "ScanDir best %7.1f median %7.1f ms | ratio best/best %.2f, "
                         "median of pairs %.2f | Clear before %.1f ms\n",
-                        filter, coll.Count(), bare.front(), med(bare), scan.front(), med(scan),
+                        filter, coll.count(), bare.front(), med(bare), scan.front(), med(scan),
                         scan.front() / bare.front(), med(ratio), med(clear));
             std::printf("               CPU time: bare loop median %7.1f ms | ScanDir against "
                         "it, median of pairs: calling thread %.2f, whole process %.2f\n",
@@ -190,42 +190,42 @@ int main(int argc, char** argv) {
     // side, the rest pairs with various time differences.
     for (int n : {10'000, 100'000, 1'000'000}) {
         std::mt19937 rng(7);
-        TddCollection l, r;
+        Catalogue l, r;
         const auto build = [&] {
-            l.Clear();
-            r.Clear();
+            l.clear();
+            r.clear();
             for (int i = 0; i < n; ++i) {
                 const QByteArray base = "f" + QByteArray::number(i);
                 // 0, 1, 2 or 4 seconds apart: three of four count as equal.
                 const qint64 t = Base + qint64(rng() % 4) * 4 / 3;
                 if (i % 2 == 0) {
-                    l.Add() = fileItem(base, t);
-                    r.Add() = fileItem(base, Base);
+                    l.add() = fileItem(base, t);
+                    r.add() = fileItem(base, Base);
                 } else {
-                    l.Add() = fileItem(base + "L", t);
-                    r.Add() = fileItem(base + "R", t);
+                    l.add() = fileItem(base + "L", t);
+                    r.add() = fileItem(base + "R", t);
                 }
             }
-            l.Sort();
-            r.Sort();
+            l.sort();
+            r.sort();
         };
         std::vector<double> t;
         for (int k = 0; k < std::max(3, reps / 2); ++k) {
             build();
-            t.push_back(millisecondsOf([&] { CompareColls(l, r); }));
+            t.push_back(millisecondsOf([&] { compareCatalogues(l, r); }));
         }
         std::sort(t.begin(), t.end());
         std::printf("CompareColls %7d vs %7d : best %8.2f ms  median %8.2f ms  -> %d rows\n", n, n,
-                    t.front(), t[t.size() / 2], l.Count());
+                    t.front(), t[t.size() / 2], l.count());
     }
     {
         // One side full of orphans, the other empty but for one entry.
-        TddCollection l, r;
+        Catalogue l, r;
         for (int i = 0; i < 100'000; ++i)
-            l.Add() = fileItem("o" + QByteArray::number(i), Base);
-        l.Sort();
-        r.Add() = fileItem("zzz", Base);
-        const double ms = millisecondsOf([&] { CompareColls(l, r); });
+            l.add() = fileItem("o" + QByteArray::number(i), Base);
+        l.sort();
+        r.add() = fileItem("zzz", Base);
+        const double ms = millisecondsOf([&] { compareCatalogues(l, r); });
         std::printf("CompareColls 100000 orphans vs 1 : %8.2f ms\n", ms);
     }
     Options = nullptr;

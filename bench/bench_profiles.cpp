@@ -8,9 +8,9 @@
 // duplicates and case variants. Each figure is the median of the repetitions.
 // "window" also times the main window's start (headless, in a temporary home).
 
-#include "app/ovnmainfrm.h"
-#include "options/OptionClass.h"
-#include "profiles/ProfilClass.h"
+#include "app/ui/MainWindow.h"
+#include "options/ProgramOptions.h"
+#include "profiles/ProfileStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,8 +60,8 @@ QByteArray profileFile(int count) {
 
 QStringList names() {
     QStringList out;
-    for (const TProfilSatz& p : std::as_const(ProfArr))
-        out << p.profName + u'|' + p.profLinks;
+    for (const Profile& p : std::as_const(ProfArr))
+        out << p.name + u'|' + p.left;
     return out;
 }
 
@@ -90,19 +90,19 @@ int main(int argc, char** argv) {
     };
     writeFile();
 
-    TOptionClass options;
+    ProgramOptions options;
     Options = &options;
-    TProfilClass store;
+    ProfileStore store;
     store.setProfilDatei(path);
-    const double load = medianOf(repetitions, [&] { store.LoadProfilFile(); });
+    const double load = medianOf(repetitions, [&] { store.load(); });
     const QStringList loaded = names();
-    const double save = medianOf(repetitions, [&] { store.SaveProfilFile(); });
-    store.LoadProfilFile();
+    const double save = medianOf(repetitions, [&] { store.save(); });
+    store.load();
     const bool orderKept = names() == loaded;
-    const double sort = medianOf(repetitions, [&] { store.SortProfArr(); });
+    const double sort = medianOf(repetitions, [&] { store.sortProfiles(); });
     const double add = medianOf(repetitions, [&] {
         store.setProfNeu(true);
-        store.PutProfil({"Musik7", "/neu", "/neu2", ".*"});
+        store.put({"Musik7", "/neu", "/neu2", ".*"});
         store.setProfNeu(false);
     });
     std::printf("%d profiles (%.1f MB): load %.1f ms, save %.1f ms, sort %.1f ms, "
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     if (window) {
         writeFile();
         const double start = medianOf(repetitions, [&] {
-            TovnMain w;
+            MainWindow w;
             w.show();
             QCoreApplication::processEvents();
         });

@@ -8,11 +8,11 @@
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
-#include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
-#include "app/ovnmainfrm.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/PairTreeView.h"
 #include "options/MessagePresenter.h"
-#include "options/OptionClass.h"
+#include "options/ProgramOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,7 +136,7 @@ qint64 rowCount(RowPairTree& rows) {
     return n;
 }
 
-QString stepJson(TovnMain& w, double seconds, bool search) {
+QString stepJson(MainWindow& w, double seconds, bool search) {
     const qint64 rows = rowCount(w.rows());
     QString s = QStringLiteral("{\"s\": %1, \"rows_left\": %2, \"rows_right\": %2")
                     .arg(seconds, 0, 'f', 4)
@@ -155,18 +155,18 @@ QString stepJson(TovnMain& w, double seconds, bool search) {
 }
 
 // The selected file rows of both trees, as --list prints them.
-void listSelection(TovnMain& w, const char* button, QByteArray& out) {
-    for (TreeSide side : {LeftSide, RightSide}) {
+void listSelection(MainWindow& w, const char* button, QByteArray& out) {
+    for (Side side : {Side::Left, Side::Right}) {
         const QByteArray& root = w.rows().rootPath(side);
         QList<QByteArray> lines;
         for (RowPair* row : w.rows().selectedRows(side)) {
-            const TddNodeData& nd = row->nd[side];
-            if (nd.ndItemTyp == TDatei && !nd.ndDatName.isEmpty())
-                lines << TOptionClass::RelativePath(w.rows().allPath(row, side), root);
+            const RowData& nd = row->nd[side];
+            if (nd.kind == EntryKind::File && !nd.name.isEmpty())
+                lines << ProgramOptions::RelativePath(w.rows().allPath(row, side), root);
         }
         std::sort(lines.begin(), lines.end());
         for (const QByteArray& l : lines)
-            out += QByteArray(button) + (side == LeftSide ? " L " : " R ") + l + '\n';
+            out += QByteArray(button) + (side == Side::Left ? " L " : " R ") + l + '\n';
     }
 }
 
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     setMessagePresenter(&presenter);
     int rc = 0;
     {
-        TovnMain w;
+        MainWindow w;
         w.resize(1200, 800);
         if (args.hidden)
             w.cb_AllowHidden->setChecked(true);

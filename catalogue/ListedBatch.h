@@ -5,7 +5,7 @@
 
 // A run of listed entries, names side by side in one buffer: what the listing
 // hands to the entry builder.
-struct TListedBatch {
+struct ListedBatch {
     struct Entry {
         qint64 size;
         qint64 mtime; // last write, seconds since 1970, UTC

@@ -12,11 +12,11 @@ inline void prefetch(const void* p) {
 
 } // namespace
 
-void MoveInOrder(TddItem* to, const quint32* order, size_t count, std::vector<TddItem>& first,
-                 std::vector<TddItem>* second) {
+void MoveInOrder(CatalogueEntry* to, const quint32* order, size_t count,
+                 std::vector<CatalogueEntry>& first, std::vector<CatalogueEntry>* second) {
     constexpr size_t Ahead = 8;
     const size_t split = first.size();
-    const auto at = [&](quint32 pos) -> TddItem& {
+    const auto at = [&](quint32 pos) -> CatalogueEntry& {
         return pos < split ? first[pos] : (*second)[pos - split];
     };
     for (size_t k = 0; k < count; ++k) {

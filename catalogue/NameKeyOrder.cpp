@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-void TNameKeyOrder::reserve(size_t entries, size_t keyBytes) {
+void NameKeyOrder::reserve(size_t entries, size_t keyBytes) {
     m_keys.reserve(entries);
     m_bytes.reserve(keyBytes);
 }
 
-void TNameKeyOrder::add(TddItemTyp typ, const char* name, size_t length) {
+void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
     // Room for the key and the name; the name's copy is dropped again when
     // it equals the key.
     const size_t offset = m_bytes.size();
@@ -37,8 +37,8 @@ void TNameKeyOrder::add(TddItemTyp typ, const char* name, size_t length) {
                       quint32(length)});
 }
 
-bool TNameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
-                         const unsigned char* bBytes) {
+bool NameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
+                        const unsigned char* bBytes) {
     if (a.typ != b.typ)
         return a.typ < b.typ;
     if (a.prefix[0] != b.prefix[0])
@@ -48,8 +48,8 @@ bool TNameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b
     return lessAfterPrefix(a, aBytes, b, bBytes);
 }
 
-bool TNameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, const Key& b,
-                                    const unsigned char* bBytes) {
+bool NameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, const Key& b,
+                                   const unsigned char* bBytes) {
     // Equal padded prefixes: the first min(16, shorter length) bytes are
     // equal, and a shorter key that ends there comes first.
     const size_t n = std::min(a.length, b.length);
@@ -64,7 +64,7 @@ bool TNameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, c
     return std::memcmp(aBytes + a.offset + a.length, bBytes + b.offset + b.length, a.length) < 0;
 }
 
-void TNameKeyOrder::mergeLastRuns() {
+void NameKeyOrder::mergeLastRuns() {
     const size_t first = m_runStarts[m_runStarts.size() - 2];
     const size_t second = m_runStarts.back();
     std::inplace_merge(m_keys.begin() + std::ptrdiff_t(first),
@@ -72,7 +72,7 @@ void TNameKeyOrder::mergeLastRuns() {
     m_runStarts.pop_back();
 }
 
-void TNameKeyOrder::sortAdded() {
+void NameKeyOrder::sortAdded() {
     if (m_sortedEnd == m_keys.size())
         return;
     std::sort(m_keys.begin() + std::ptrdiff_t(m_sortedEnd), m_keys.end(), Less{m_bytes.data()});
@@ -89,13 +89,13 @@ void TNameKeyOrder::sortAdded() {
     }
 }
 
-void TNameKeyOrder::sortAll() {
+void NameKeyOrder::sortAll() {
     sortAdded();
     while (m_runStarts.size() >= 2)
         mergeLastRuns();
 }
 
-std::vector<quint32> TNameKeyOrder::sorted() {
+std::vector<quint32> NameKeyOrder::sorted() {
     sortAll();
     std::vector<quint32> result(m_keys.size());
     for (size_t i = 0; i < m_keys.size(); ++i)
@@ -103,7 +103,7 @@ std::vector<quint32> TNameKeyOrder::sorted() {
     return result;
 }
 
-std::vector<quint32> TNameKeyOrder::merged(TNameKeyOrder& first, TNameKeyOrder& second) {
+std::vector<quint32> NameKeyOrder::merged(NameKeyOrder& first, NameKeyOrder& second) {
     first.sortAll();
     second.sortAll();
     const quint32 shift = quint32(first.count());

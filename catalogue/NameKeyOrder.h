@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/DirDatItem.h"
+#include "catalogue/CatalogueEntry.h"
 
 #include <QtGlobal>
 #include <cstddef>
@@ -13,11 +13,11 @@
 // after its key, for the rare names that differ only in case.
 // Entries can be sorted in runs as they come (sortAdded), so that little is
 // left to do when the last one is in.
-class TNameKeyOrder {
+class NameKeyOrder {
 public:
     void reserve(size_t entries, size_t keyBytes);
     // Adds the entry that has position count() (before the call).
-    void add(TddItemTyp typ, const char* name, size_t length);
+    void add(EntryKind typ, const char* name, size_t length);
     size_t count() const { return m_keys.size(); }
     // Sorts what was added since the last call as one run and merges runs
     // of similar length.
@@ -29,7 +29,7 @@ public:
     // Both orders' entries in catalogue order, as positions in first's
     // entries followed by second's (those of second count from
     // first.count()).
-    static std::vector<quint32> merged(TNameKeyOrder& first, TNameKeyOrder& second);
+    static std::vector<quint32> merged(NameKeyOrder& first, NameKeyOrder& second);
 
 private:
     struct Key {

@@ -8,7 +8,7 @@
 // RegExFilterScope, which uninstalls it on every path:
 //
 //     RegExFilterScope filter(Options->aktFilter());
-//     coll.ScanDir(path, true);
+//     coll.scan(path, true);
 //
 // The expression is checked when the first file is tested, not before, so a
 // scan lists the folders it meets before its first file and then fails.

@@ -25,25 +25,25 @@ constexpr char Separator = '/';
 
 } // namespace
 
-TScanEntryBuilder::TScanEntryBuilder(const QByteArray& path, const QByteArray& relPath)
+ScanEntryBuilder::ScanEntryBuilder(const QByteArray& path, const QByteArray& relPath)
     : m_path(path), m_dirWithSep(path), m_relPath(relPath), m_folderSize(QStringLiteral("0")) {
     if (!endsWithSeparator(m_dirWithSep))
         m_dirWithSep += Separator;
 }
 
-void TScanEntryBuilder::reserve(size_t entries) {
+void ScanEntryBuilder::reserve(size_t entries) {
     m_items.reserve(entries);
     m_order.reserve(entries, entries * 32); // keys, and names with capitals
 }
 
-void TScanEntryBuilder::add(const TListedBatch& batch) {
+void ScanEntryBuilder::add(const ListedBatch& batch) {
     // The filter first, in listing order. When it fails, the entries before
     // the failing one are still built.
     m_passing.clear();
     std::exception_ptr error;
     try {
         for (size_t i = 0; i < batch.entries.size(); ++i) {
-            const TListedBatch::Entry& l = batch.entries[i];
+            const ListedBatch::Entry& l = batch.entries[i];
             // Folders are never filtered.
             if (l.isDir || RegExFilterMatches(QByteArrayView(batch.name(l), l.nameLength)))
                 m_passing.push_back(quint32(i));
@@ -58,7 +58,7 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
     qsizetype nameBytes = 0;
     qsizetype pathBytes = 0;
     for (const quint32 i : m_passing) {
-        const TListedBatch::Entry& l = batch.entries[i];
+        const ListedBatch::Entry& l = batch.entries[i];
         nameBytes += l.nameLength + 1;
         if (!l.isDir)
             pathBytes += m_dirWithSep.size() + l.nameLength + 1;
@@ -73,33 +73,33 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
     const size_t firstNew = m_items.size();
 
     for (const quint32 i : m_passing) {
-        const TListedBatch::Entry& l = batch.entries[i];
+        const ListedBatch::Entry& l = batch.entries[i];
         const char* name = batch.name(l);
-        TddItem& item = m_items.emplace_back();
-        item.ddRelPath = m_relPath;
+        CatalogueEntry& item = m_items.emplace_back();
+        item.relPath = m_relPath;
         std::memcpy(n, name, l.nameLength);
         n[l.nameLength] = 0;
-        item.ddDatName = SliceOfBlock(names, n - namesStart, l.nameLength);
+        item.name = SliceOfBlock(names, n - namesStart, l.nameLength);
         n += l.nameLength + 1;
         if (l.isDir) {
-            item.ddItemTyp = TVerzeichnis;
-            item.ddImageIdx = ImgFolder;
-            item.ddZeitUtc = l.mtime;
-            m_times.convert(l.mtime, item.ddDatForm);
-            item.ddSizeForm = m_folderSize;
-            item.ddAllPath = m_path;
+            item.kind = EntryKind::Folder;
+            item.icon = ImgFolder;
+            item.mtime = l.mtime;
+            m_times.convert(l.mtime, item.timeText);
+            item.sizeText = m_folderSize;
+            item.path = m_path;
         } else {
-            item.ddItemTyp = TDatei;
-            item.ddImageIdx = ImgFile;
-            item.ddGroesse = l.size;
+            item.kind = EntryKind::File;
+            item.icon = ImgFile;
+            item.bytes = l.size;
             const qsizetype dirLength = m_dirWithSep.size();
             std::memcpy(p, m_dirWithSep.constData(), size_t(dirLength));
             std::memcpy(p + dirLength, name, l.nameLength);
             p[dirLength + l.nameLength] = 0;
-            item.ddAllPath = SliceOfBlock(paths, p - pathsStart, dirLength + l.nameLength);
+            item.path = SliceOfBlock(paths, p - pathsStart, dirLength + l.nameLength);
             p += dirLength + l.nameLength + 1;
             // Collected first, placed once their total length is known.
-            item.ddZeitUtc = l.mtime;
+            item.mtime = l.mtime;
             const QStringView date = m_times.convert(l.mtime);
             m_texts.insert(m_texts.end(), date.utf16(), date.utf16() + date.size());
             m_texts.push_back(0);
@@ -107,7 +107,7 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
             m_texts.insert(m_texts.end(), size.utf16(), size.utf16() + size.size());
             m_texts.push_back(0);
         }
-        m_order.add(item.ddItemTyp, name, l.nameLength);
+        m_order.add(item.kind, name, l.nameLength);
     }
 
     if (!m_texts.empty()) {
@@ -116,14 +116,14 @@ void TScanEntryBuilder::add(const TListedBatch& batch) {
         std::memcpy(start, m_texts.data(), m_texts.size() * sizeof(char16_t));
         const char16_t* q = start;
         for (size_t k = firstNew; k < m_items.size(); ++k) {
-            TddItem& item = m_items[k];
-            if (item.ddItemTyp == TVerzeichnis)
+            CatalogueEntry& item = m_items[k];
+            if (item.kind == EntryKind::Folder)
                 continue;
             const qsizetype dateLength = qsizetype(std::char_traits<char16_t>::length(q));
-            item.ddDatForm = SliceOfBlock(texts, q - start, dateLength);
+            item.timeText = SliceOfBlock(texts, q - start, dateLength);
             q += dateLength + 1;
             const qsizetype sizeLength = qsizetype(std::char_traits<char16_t>::length(q));
-            item.ddSizeForm = SliceOfBlock(texts, q - start, sizeLength);
+            item.sizeText = SliceOfBlock(texts, q - start, sizeLength);
             q += sizeLength + 1;
         }
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "catalogue/DirDatItem.h"
+#include "catalogue/CatalogueEntry.h"
 #include "catalogue/ListedBatch.h"
-#include "catalogue/LocalTimeText.h"
+#include "catalogue/LocalTimeConverter.h"
 #include "catalogue/NameKeyOrder.h"
-#include "catalogue/SizeText.h"
+#include "catalogue/SizeFormatter.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,26 +15,26 @@
 // batch by batch, so that the order is nearly done when the listing ends). Runs
 // on whichever thread feeds it, one thread at a time; it reads the locale and
 // the time zone when it is constructed, so the scan's thread makes it.
-class TScanEntryBuilder {
+class ScanEntryBuilder {
 public:
-    TScanEntryBuilder(const QByteArray& path, const QByteArray& relPath);
+    ScanEntryBuilder(const QByteArray& path, const QByteArray& relPath);
     // Room for that many entries, so a large folder's entries are not
     // copied again and again as they grow.
     void reserve(size_t entries);
     // Throws the filter's error at the first file; what was built before stays.
-    void add(const TListedBatch& batch);
-    std::vector<TddItem>& items() { return m_items; }
-    TNameKeyOrder& order() { return m_order; }
+    void add(const ListedBatch& batch);
+    std::vector<CatalogueEntry>& items() { return m_items; }
+    NameKeyOrder& order() { return m_order; }
 
 private:
     QByteArray m_path;
     QByteArray m_dirWithSep;
     QByteArray m_relPath;
     QString m_folderSize;
-    TLocalTimeConverter m_times;
-    TSizeFormatter m_sizes;
-    std::vector<TddItem> m_items;
-    TNameKeyOrder m_order;
+    LocalTimeConverter m_times;
+    SizeFormatter m_sizes;
+    std::vector<CatalogueEntry> m_items;
+    NameKeyOrder m_order;
     std::vector<quint32> m_passing; // of the batch at hand
     std::vector<char16_t> m_texts;  // of the batch at hand
 };

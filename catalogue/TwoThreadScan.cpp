@@ -1,6 +1,6 @@
 #include "catalogue/TwoThreadScan.h"
 
-#include "catalogue/DirListing.h"
+#include "catalogue/DirReader.h"
 #include "catalogue/MoveInOrder.h"
 #include "catalogue/NameKeyOrder.h"
 #include "catalogue/ScanEntryBuilder.h"
@@ -13,15 +13,15 @@ namespace {
 constexpr size_t BatchEntries = 1024;
 } // namespace
 
-TTwoThreadScan::TTwoThreadScan(TDirReader& reader, bool allowHidden, TScanEntryBuilder& own,
-                               TScanEntryBuilder& helper)
+TwoThreadScan::TwoThreadScan(DirReader& reader, bool allowHidden, ScanEntryBuilder& own,
+                             ScanEntryBuilder& helper)
     : m_reader(reader), m_allowHidden(allowHidden), m_own(own), m_helperBuilder(helper) {}
 
-TTwoThreadScan::~TTwoThreadScan() {
+TwoThreadScan::~TwoThreadScan() {
     stopHelper();
 }
 
-void TTwoThreadScan::stopHelper() {
+void TwoThreadScan::stopHelper() {
     if (!m_helper.joinable())
         return;
     {
@@ -32,7 +32,7 @@ void TTwoThreadScan::stopHelper() {
     m_helper.join();
 }
 
-void TTwoThreadScan::publish(std::unique_ptr<TListedBatch> listed) {
+void TwoThreadScan::publish(std::unique_ptr<ListedBatch> listed) {
     auto batch = std::make_unique<Batch>();
     batch->listed = std::move(*listed);
     {
@@ -42,7 +42,8 @@ void TTwoThreadScan::publish(std::unique_ptr<TListedBatch> listed) {
     m_wake.notify_one();
 }
 
-void TTwoThreadScan::run(std::unique_ptr<TListedBatch> first, std::vector<TddItem>& keptOnError) {
+void TwoThreadScan::run(std::unique_ptr<ListedBatch> first,
+                        std::vector<CatalogueEntry>& keptOnError) {
     publish(std::move(first));
     try {
         m_helper = std::thread([this] { help(); });
@@ -50,7 +51,7 @@ void TTwoThreadScan::run(std::unique_ptr<TListedBatch> first, std::vector<TddIte
         // No second thread: this one builds everything.
     }
     for (;;) {
-        auto listed = std::make_unique<TListedBatch>();
+        auto listed = std::make_unique<ListedBatch>();
         listed->entries.reserve(BatchEntries);
         const bool more = m_reader.read(*listed, BatchEntries, m_allowHidden);
         if (!listed->entries.empty())
@@ -74,7 +75,7 @@ void TTwoThreadScan::run(std::unique_ptr<TListedBatch> first, std::vector<TddIte
     }
 }
 
-void TTwoThreadScan::help() {
+void TwoThreadScan::help() {
     work(m_helperBuilder);
     std::unique_lock lock(m_mutex);
     m_helperIdle = true;
@@ -87,10 +88,9 @@ void TTwoThreadScan::help() {
                 &m_helperBuilder.items());
 }
 
-void TTwoThreadScan::placeInOrder(std::vector<TddItem>& to) {
+void TwoThreadScan::placeInOrder(std::vector<CatalogueEntry>& to) {
     Q_ASSERT(to.empty());
-    const std::vector<quint32> order =
-        TNameKeyOrder::merged(m_own.order(), m_helperBuilder.order());
+    const std::vector<quint32> order = NameKeyOrder::merged(m_own.order(), m_helperBuilder.order());
     to.resize(order.size());
     size_t mine = order.size();
     if (m_helper.joinable()) {
@@ -107,7 +107,7 @@ void TTwoThreadScan::placeInOrder(std::vector<TddItem>& to) {
         m_helper.join();
 }
 
-void TTwoThreadScan::work(TScanEntryBuilder& builder) {
+void TwoThreadScan::work(ScanEntryBuilder& builder) {
     for (;;) {
         Batch* batch;
         {
@@ -126,7 +126,7 @@ void TTwoThreadScan::work(TScanEntryBuilder& builder) {
         builder.order().sortAll();
 }
 
-void TTwoThreadScan::build(Batch& batch, TScanEntryBuilder& builder) {
+void TwoThreadScan::build(Batch& batch, ScanEntryBuilder& builder) {
     m_reader.resolve(batch.listed);
     batch.builder = &builder;
     batch.begin = builder.items().size();
@@ -135,7 +135,7 @@ void TTwoThreadScan::build(Batch& batch, TScanEntryBuilder& builder) {
         batch.state = Batch::Done;
         // Built: its listing is not needed again, and the next batches can
         // reuse the memory while it is still in the cache.
-        batch.listed = TListedBatch{};
+        batch.listed = ListedBatch{};
     } catch (...) {
         batch.error = std::current_exception();
         batch.state = Batch::Failed;
@@ -145,14 +145,14 @@ void TTwoThreadScan::build(Batch& batch, TScanEntryBuilder& builder) {
     batch.end = builder.items().size();
 }
 
-void TTwoThreadScan::keepBeforeFailure(std::vector<TddItem>& kept) {
+void TwoThreadScan::keepBeforeFailure(std::vector<CatalogueEntry>& kept) {
     // The batches before the failing one are complete or not begun (the
     // other thread stopped); what was not begun is built now, so that the
     // error comes from the first failing entry in listing order.
     for (const std::unique_ptr<Batch>& b : m_batches) {
         if (b->state == Batch::Waiting)
             build(*b, m_own);
-        std::vector<TddItem>& items = b->builder->items();
+        std::vector<CatalogueEntry>& items = b->builder->items();
         kept.insert(kept.end(), std::make_move_iterator(items.begin() + std::ptrdiff_t(b->begin)),
                     std::make_move_iterator(items.begin() + std::ptrdiff_t(b->end)));
         if (b->state == Batch::Failed)

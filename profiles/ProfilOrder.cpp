@@ -45,12 +45,12 @@ private:
 
 namespace ProfilOrder {
 
-std::vector<int> nameRanks(const TProfArr& profiles) {
+std::vector<int> nameRanks(const ProfileList& profiles) {
     const qsizetype n = profiles.size();
     std::vector<QByteArray> keys;
     keys.reserve(n);
-    for (const TProfilSatz& p : profiles)
-        keys.push_back(p.profName.toUtf8());
+    for (const Profile& p : profiles)
+        keys.push_back(p.name.toUtf8());
     std::vector<qsizetype> byName(n);
     std::iota(byName.begin(), byName.end(), 0);
     // QByteArray compares its bytes unsigned: upper case before lower case,
@@ -166,8 +166,8 @@ std::vector<qsizetype> sortedAfterEachAppend(const std::vector<int>& ranks) {
     return order;
 }
 
-void apply(TProfArr& profiles, const std::vector<qsizetype>& order) {
-    TProfArr sorted;
+void apply(ProfileList& profiles, const std::vector<qsizetype>& order) {
+    ProfileList sorted;
     sorted.reserve(profiles.size());
     for (qsizetype i : order)
         sorted.append(std::move(profiles[i]));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profiles/ProfilClass.h"
+#include "profiles/ProfileStore.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@
 namespace ProfilOrder {
 
 // Dense ranks of the names in UTF-8 byte order; equal names share a rank.
-std::vector<int> nameRanks(const TProfArr& profiles);
+std::vector<int> nameRanks(const ProfileList& profiles);
 
 // The order one selection sort gives: element i of the result is the index
 // of the record that ends at position i.
@@ -25,6 +25,6 @@ std::vector<qsizetype> selectionSort(const std::vector<int>& ranks);
 std::vector<qsizetype> sortedAfterEachAppend(const std::vector<int>& ranks);
 
 // Rearranges profiles so that position i holds the record at order[i].
-void apply(TProfArr& profiles, const std::vector<qsizetype>& order);
+void apply(ProfileList& profiles, const std::vector<qsizetype>& order);
 
 } // namespace ProfilOrder

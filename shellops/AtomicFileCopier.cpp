@@ -1,6 +1,6 @@
 #include "shellops/AtomicFileCopier.h"
 
-#include "catalogue/DirDatCompare.h"
+#include "catalogue/Comparison.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyTemporary.h"
 
@@ -172,7 +172,7 @@ bool AtomicFileCopier::targetAllows(const CopyItem& item, const SourceState& sou
         *refusal = CopyReason::targetAppeared();
         return false;
     }
-    if (!m_rules.allowNewerFiles && CompareFileTimes(st.st_mtim.tv_sec, source.mtime.tv_sec) > 0) {
+    if (!m_rules.allowNewerFiles && compareFileTimes(st.st_mtim.tv_sec, source.mtime.tv_sec) > 0) {
         *refusal = CopyReason::targetNewer();
         return false;
     }

@@ -3,10 +3,10 @@
 #include "DirFixture.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
-#include "app/PairTreeView.h"
 #include "app/RowPairTree.h"
-#include "app/SideTreeModel.h"
-#include "app/ovnmainfrm.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/PairTreeView.h"
+#include "app/ui/SideTreeModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -25,13 +25,13 @@ inline QStringList shownRows(PairTreeView* view) {
         int depth = 0;
         for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
             ++depth;
-        const TddNodeData& nd = SideTreeModel::pairOf(i)->nd[view->side()];
+        const RowData& nd = SideTreeModel::pairOf(i)->nd[view->side()];
         QString tag;
         if (nd.isFolder())
             tag = QStringLiteral("/");
         else
-            tag = QStringLiteral(":") + QString("grbx").at(int(nd.ndFarbcode));
-        out << QString(depth * 2, u' ') + QString::fromUtf8(nd.ndDatName) + tag;
+            tag = QStringLiteral(":") + QString("grbx").at(int(nd.color));
+        out << QString(depth * 2, u' ') + QString::fromUtf8(nd.name) + tag;
     }
     return out;
 }
@@ -73,7 +73,7 @@ inline void closeMenus() {
 struct TwoRoots {
     std::unique_ptr<DirFixture> fx;
     std::unique_ptr<RecordingPresenter> boxes;
-    std::unique_ptr<TovnMain> w;
+    std::unique_ptr<MainWindow> w;
 
     void setUp() {
         fixture::resetKonfigDir();
@@ -95,7 +95,7 @@ struct TwoRoots {
         fixture::writeProfiles(
             {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), filter}});
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
-        w = std::make_unique<TovnMain>();
+        w = std::make_unique<MainWindow>();
         for (QAbstractItemModel* m : {w->trv_Links->model(), w->trv_Rchts->model()})
             new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::QtTest,
                                          w.get());
@@ -104,10 +104,10 @@ struct TwoRoots {
     }
 };
 
-inline QStringList selectedNames(TovnMain& w, TreeSide side) {
+inline QStringList selectedNames(MainWindow& w, Side side) {
     QStringList out;
     for (RowPair* p : w.rows().selectedRows(side))
-        out << QString::fromUtf8(p->nd[side].ndDatName);
+        out << QString::fromUtf8(p->nd[side].name);
     out.sort();
     return out;
 }

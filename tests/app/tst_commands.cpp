@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/OptionClass.h"
+#include "options/ProgramOptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -20,7 +20,7 @@ class TestCommands : public QObject {
     TwoRoots roots;
     std::unique_ptr<DirFixture>& fx = roots.fx;
     std::unique_ptr<RecordingPresenter>& boxes = roots.boxes;
-    std::unique_ptr<TovnMain>& w = roots.w;
+    std::unique_ptr<MainWindow>& w = roots.w;
 
     static QByteArray L(const QByteArray& rel) { return "L/" + rel; }
     static QByteArray R(const QByteArray& rel) { return "R/" + rel; }
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(boxes->boxes[0].kind, QStringLiteral("error"));
         w->mpuLFDelete->trigger();
         QCOMPARE(boxes->texts().last(), QStringLiteral("Keine Datei zu löschen!"));
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"D"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
     }
 
     void answerNoChangesNothing() {
@@ -101,7 +101,7 @@ private slots:
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"));
         QCOMPARE(read(R("a")), QByteArray("old"));
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"a"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
     }
 
     void olderFileRefusesTheWholeCopy() {
@@ -249,7 +249,7 @@ private slots:
         QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
         QCOMPARE(shownRows(w->trv_Links), (QStringList{"Sub/", ".hidden:b"}));
         QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"Sub/", ":x"}));
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{".hidden"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{".hidden"});
     }
 
     void caseDifferingNamesLandOnTheirCounterparts() {
@@ -260,7 +260,7 @@ private slots:
         content(L("Docs/new.txt"), "doc", T);
         open();
         QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"Readme.TXT", "new.txt"}));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Readme.TXT", "new.txt"}));
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
         QCOMPARE(read(R("readme.txt")), QByteArray("new readme"));
@@ -393,7 +393,7 @@ private slots:
         open();
         QCOMPARE(shownRows(w->trv_Links), QStringList{"autumn:g"});
         QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"autumn"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"autumn"});
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
         QCOMPARE(read(R("autumn")), QByteArray("new"));
@@ -409,7 +409,7 @@ private slots:
         click(w->trv_Links, findRow(w->trv_Links, "a"));
         click(w->trv_Links, w->trv_Links->model()->index(1, 0), Qt::ControlModifier);
         click(w->trv_Links, findRow(w->trv_Links, "z"), Qt::ControlModifier);
-        QCOMPARE(w->rows().selectedCount(LeftSide), 3);
+        QCOMPARE(w->rows().selectedCount(Side::Left), 3);
         boxes->answers = {MessagePresenter::Yes};
         w->mpuLFDelete->trigger();
         QCOMPARE(boxes->boxes.last().text,
@@ -518,10 +518,10 @@ private slots:
         QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
         QVERIFY(Options->anzDatLeft() > 0);
         QList<QPair<QByteArray, QByteArray>> copied;
-        for (RowPair* row : w->rows().selectedRows(LeftSide))
-            if (row->nd[LeftSide].isCounted())
+        for (RowPair* row : w->rows().selectedRows(Side::Left))
+            if (row->nd[Side::Left].isCounted())
                 copied.append(
-                    {w->rows().allPath(row, LeftSide), w->rows().allPath(row, RightSide)});
+                    {w->rows().allPath(row, Side::Left), w->rows().allPath(row, Side::Right)});
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
         QVERIFY2(boxes->boxes.size() == 1, qPrintable(boxes->texts().join("\n")));

@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "Unprivileged.h"
-#include "app/OvnIcons.h"
 #include "catalogue/FolderStatus.h"
-#include "options/OptionClass.h"
+#include "options/ProgramOptions.h"
+#include "options/ui/Icons.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,12 +24,12 @@ class TestFolderFaults : public QObject {
     TwoRoots roots;
     std::unique_ptr<DirFixture>& fx = roots.fx;
     std::unique_ptr<RecordingPresenter>& boxes = roots.boxes;
-    std::unique_ptr<TovnMain>& w = roots.w;
+    std::unique_ptr<MainWindow>& w = roots.w;
 
     static QByteArray L(const QByteArray& rel) { return "L/" + rel; }
     static QByteArray R(const QByteArray& rel) { return "R/" + rel; }
-    static QByteArray side(TreeSide s, const QByteArray& rel) {
-        return s == LeftSide ? L(rel) : R(rel);
+    static QByteArray side(Side s, const QByteArray& rel) {
+        return s == Side::Left ? L(rel) : R(rel);
     }
 
     void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) {
@@ -66,8 +66,8 @@ class TestFolderFaults : public QObject {
 
     // Both rows of the pair: the icon of an unreadable folder, the reasons
     // as tooltip, no children.
-    void expectMarked(const QString& name, TreeSide where, const QString& reason) {
-        for (TreeSide s : {LeftSide, RightSide}) {
+    void expectMarked(const QString& name, Side where, const QString& reason) {
+        for (Side s : {Side::Left, Side::Right}) {
             PairTreeView* view = w->tree(s);
             const QModelIndex i =
                 s == where
@@ -115,16 +115,16 @@ private slots:
         w->trv_Rchts->expand(findRow(w->trv_Rchts, "Box"));
         QCOMPARE(boxes->texts(), QStringList{report({line(L("Box"), EACCES)})});
         QCOMPARE(boxes->boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
-        expectMarked("Box", RightSide, line(L("Box"), EACCES));
+        expectMarked("Box", Side::Right, line(L("Box"), EACCES));
 
         // A search reports all it met in one message, and selects nothing below them.
         boxes->clear();
         QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
         QCOMPARE(boxes->texts(),
                  QStringList{report({line(R("Deep/Inner"), EACCES), line(R("Peek"), EACCES)})});
-        QCOMPARE(selectedNames(*w, RightSide), QStringList{"plain.txt"});
-        expectMarked("Inner", RightSide, line(R("Deep/Inner"), EACCES));
-        expectMarked("Peek", RightSide, line(R("Peek"), EACCES));
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"plain.txt"});
+        expectMarked("Inner", Side::Right, line(R("Deep/Inner"), EACCES));
+        expectMarked("Peek", Side::Right, line(R("Peek"), EACCES));
         QVERIFY(!findRow(w->trv_Rchts, "p.txt").isValid());
 
         boxes->clear();
@@ -179,7 +179,7 @@ private slots:
             content(L("D"), "now a file", T);
         w->trv_Links->expand(findRow(w->trv_Links, "D"));
         QCOMPARE(boxes->texts(), QStringList{report({line(L("D"), error)})});
-        expectMarked("D", LeftSide, line(L("D"), error));
+        expectMarked("D", Side::Left, line(L("D"), error));
         QVERIFY(!findRow(w->trv_Rchts, "r.txt").isValid());
     }
 
@@ -244,7 +244,7 @@ private slots:
         // The search reads it whole too, and ends.
         QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
         QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"deep.txt"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"deep.txt"});
         QCOMPARE(shownRows(w->trv_Links).mid(depth), bottom);
         QCOMPARE(shownRows(w->trv_Links).size(), depth + 2);
         QVERIFY(boxes->boxes.isEmpty());
@@ -255,18 +255,18 @@ private slots:
     void linksIntoARootOrAboveAreNotEntered_data() {
         QTest::addColumn<int>("linkSide");
         QTest::addColumn<QByteArray>("target");
-        QTest::newRow("left, up above both roots") << int(LeftSide) << QByteArray("..");
-        QTest::newRow("right, up above both roots") << int(RightSide) << QByteArray("..");
-        QTest::newRow("left, to the right root") << int(LeftSide) << QByteArray("../R");
-        QTest::newRow("right, to the left root") << int(RightSide) << QByteArray("../L");
-        QTest::newRow("left, to the file system's root") << int(LeftSide) << QByteArray("/");
+        QTest::newRow("left, up above both roots") << int(Side::Left) << QByteArray("..");
+        QTest::newRow("right, up above both roots") << int(Side::Right) << QByteArray("..");
+        QTest::newRow("left, to the right root") << int(Side::Left) << QByteArray("../R");
+        QTest::newRow("right, to the left root") << int(Side::Right) << QByteArray("../L");
+        QTest::newRow("left, to the file system's root") << int(Side::Left) << QByteArray("/");
     }
 
     void linksIntoARootOrAboveAreNotEntered() {
         QFETCH(int, linkSide);
         QFETCH(QByteArray, target);
-        const TreeSide own = TreeSide(linkSide);
-        const TreeSide other = otherSide(own);
+        const Side own = Side(linkSide);
+        const Side other = opposite(own);
         content(side(own, "mine.txt"), "m", T);
         content(side(other, "theirs.txt"), "t", T);
         QCOMPARE(::symlink(target.constData(), fx->path(side(own, "up")).constData()), 0);
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(shownRows(w->tree(own)), ownRows);
 
         QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
-        QTest::mouseClick(own == LeftSide ? w->bbt_FindLinks : w->bbt_FindRchts, Qt::LeftButton);
+        QTest::mouseClick(own == Side::Left ? w->bbt_FindLinks : w->bbt_FindRchts, Qt::LeftButton);
         QCOMPARE(selectedNames(*w, own), QStringList{"mine.txt"});
         QCOMPARE(shownRows(w->tree(own)), ownRows);
         QCOMPARE(shownRows(w->tree(other)), otherRows);
@@ -302,7 +302,7 @@ private slots:
         QVERIFY2(text.contains(QString::fromLatin1(runaway + "x")) &&
                      !text.startsWith(QString::fromLatin1(runaway)),
                  qPrintable(text));
-        QVERIFY(selectedNames(*w, LeftSide).isEmpty());
+        QVERIFY(selectedNames(*w, Side::Left).isEmpty());
         QVERIFY(!w->bbt_CopyLeftToRght->isEnabled());
     }
 };

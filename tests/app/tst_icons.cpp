@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "app/OvnIcons.h"
+#include "options/ui/Icons.h"
 
 #include <QApplication>
 #include <QIcon>

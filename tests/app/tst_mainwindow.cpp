@@ -2,12 +2,12 @@
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "app/VisibleBounds.h"
-#include "app/WindowStateFile.h"
-#include "app/ovnmainfrm.h"
-#include "options/OptionClass.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/VisibleBounds.h"
+#include "app/ui/WindowStateFile.h"
 #include "options/OvnError.h"
-#include "profiles/dlgSuchProfil.h"
+#include "options/ProgramOptions.h"
+#include "profiles/ui/ProfileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,7 +54,7 @@ private slots:
     // No profile file yet is the first start: one box, the guide to "Profile".
     void firstStartShowsOnlyTheGuide() {
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         QVERIFY(QDir(fixture::konfigDir()).exists());
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
@@ -66,7 +66,7 @@ private slots:
 
     void germanTextsAndNames() {
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Ordovin"));
         const QList<QPair<const char*, QString>> texts{
             {"lab_Filter", "Datei-Filter"},
@@ -105,7 +105,7 @@ private slots:
 
     void switchesStartOffAndSetOptions() {
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         const QList<QPair<QCheckBox*, const char*>> switches{
             {w.cb_AllowNewerFiles, "AllowNewerFiles"},
@@ -141,7 +141,7 @@ private slots:
         fixture::writeProfiles(profiles);
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"-1\"/>"));
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         QCOMPARE(w.lab_Profile->text(), label);
         QCOMPARE(w.cmb_SelectProfil->count(), count);
@@ -169,7 +169,7 @@ private slots:
             fixture::writeWindowState(
                 QStringLiteral("<aktuellesProfil Value=\"%1\"/>").arg(stored));
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         QCOMPARE(w.cmb_SelectProfil->currentIndex(), selected);
         if (selected < 0)
@@ -181,7 +181,7 @@ private slots:
             {{"A", "/nowhere/a", "/nowhere/b", ".*"}, {"B", "/nowhere/c", "/nowhere/d", ".*"}});
         RecordingPresenter boxes;
         {
-            TovnMain w;
+            MainWindow w;
             w.show();
             w.move(120, 80);
             w.resize(900, 600);
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(doc.documentElement().tagName(), QStringLiteral("CONFIG"));
         QVERIFY(!doc.documentElement().firstChildElement("MainForm").isNull());
 
-        TovnMain again;
+        MainWindow again;
         QCOMPARE(again.pos(), QPoint(120, 80));
         QCOMPARE(again.size(), QSize(900, 600));
         again.show();
@@ -206,7 +206,7 @@ private slots:
 
     void defaultBoundsWithoutStateFile() {
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         QCOMPARE(w.pos(), QPoint(50, 50));
         QCOMPARE(w.size(), QSize(1010, 627));
     }
@@ -220,7 +220,7 @@ private slots:
     void resizeKeepsLeftHalf() {
         QFETCH(int, width);
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         w.resize(width, 640);
         QApplication::processEvents();
@@ -238,7 +238,7 @@ private slots:
         const QString local = testenv::home().path() + "/Local/cfg";
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(local));
         RecordingPresenter boxes;
-        const QString dir = TovnMain::GetKonfigDir();
+        const QString dir = MainWindow::GetKonfigDir();
         qputenv("XDG_CONFIG_HOME", saved);
         QCOMPARE(dir, local + "/Ordovin");
         QVERIFY(!dir.contains(u'\\'));
@@ -265,9 +265,9 @@ private slots:
 
         RecordingPresenter boxes;
         {
-            TovnMain w;
+            MainWindow w;
             w.show();
-            TdlgProfile& d = *w.dlgProfile;
+            ProfileDialog& d = *w.dlgProfile;
             QTimer::singleShot(0, &d, [&] {
                 QTest::mouseClick(d.bbt_profNeu, Qt::LeftButton);
                 d.edi_profName->setText("Neu");
@@ -302,9 +302,9 @@ private slots:
         b.close();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/cfg"));
         RecordingPresenter boxes;
-        TOptionClass options;
+        ProgramOptions options;
         Options = &options;
-        const QString dir = TovnMain::GetKonfigDir();
+        const QString dir = MainWindow::GetKonfigDir();
         qputenv("XDG_CONFIG_HOME", saved);
         Options = nullptr;
         QVERIFY(dir.isEmpty());
@@ -364,7 +364,7 @@ private slots:
                 .arg(stored.x())
                 .arg(stored.y()));
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(screen.contains(QRect(w.pos(), w.size())),
                  qPrintable(QString("%1,%2").arg(w.pos().x()).arg(w.pos().y())));
@@ -374,7 +374,7 @@ private slots:
     // A window state that cannot be written is reported, not ignored.
     void failedWindowStateWriteIsReported() {
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         const QString file = fixture::konfigDir() + "/Ordovin.xml";
         QVERIFY(QDir().mkpath(file)); // a folder where the file goes stops root too

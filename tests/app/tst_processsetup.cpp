@@ -1,5 +1,5 @@
 #include "TestEnv.h"
-#include "app/ProcessSetup.h"
+#include "shellops/ProcessSetup.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellProgress.h"
 

@@ -1,10 +1,10 @@
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "app/ovnmainfrm.h"
-#include "options/OptionClass.h"
-#include "profiles/ProfilClass.h"
-#include "profiles/dlgSuchProfil.h"
+#include "app/ui/MainWindow.h"
+#include "options/ProgramOptions.h"
+#include "profiles/ProfileStore.h"
+#include "profiles/ui/ProfileDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -79,7 +79,7 @@ QStringList items(const QComboBox* combo) {
     return out;
 }
 
-QStringList fields(const TdlgProfile& d) {
+QStringList fields(const ProfileDialog& d) {
     return {d.edi_profName->text(), d.edi_DirLinks->text(), d.edi_DirRechts->text(),
             d.edi_RegEx->text()};
 }
@@ -128,12 +128,12 @@ class TestProfileDialog : public QObject {
                 "C|" + folder("cl") + "|" + folder("cr") + "|c'x"};
     }
 
-    static void openDialog(TdlgProfile& d) {
+    static void openDialog(ProfileDialog& d) {
         d.open();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
     }
 
-    static void checkEditable(const TdlgProfile& d, bool on) {
+    static void checkEditable(const ProfileDialog& d, bool on) {
         const std::initializer_list<QWidget*> editable{
             d.edi_profName,   d.edi_DirLinks, d.bbt_suchLinks, d.edi_DirRechts,
             d.bbt_suchRechts, d.edi_RegEx,    d.bbt_profSave};
@@ -151,7 +151,7 @@ private slots:
 
     void init() {
         fixture::resetKonfigDir();
-        TdlgProfile::sdd_Verzeichnis = [](QWidget*, const QString&) {
+        ProfileDialog::sdd_Verzeichnis = [](QWidget*, const QString&) {
             qWarning("the real folder chooser would block");
             return QString();
         };
@@ -159,8 +159,8 @@ private slots:
 
     void namesTextsAndStartState() {
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         QCOMPARE(d.objectName(), QStringLiteral("dlgProfile"));
         QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("%s Profile"));
         const QList<QPair<const char*, QString>> texts{
@@ -202,8 +202,8 @@ private slots:
         KeyCatalogue catalogue;
         QCoreApplication::installTranslator(&catalogue);
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         QCOMPARE(
             d.grb_profAuswahl->title(),
             QStringLiteral("grb_profAuswahl.Caption=Profil erstellen, bearbeiten oder löschen"));
@@ -235,8 +235,8 @@ private slots:
         }
         fixture::writeProfiles(profiles);
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         QCOMPARE(d.lab_AnzProfile->text(), label);
         QCOMPARE(items(d.cmb_profAuswahl), names);
@@ -259,8 +259,8 @@ private slots:
         QFETCH(int, shown);
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         Options->setAktProfil(aktProfil);
         openDialog(d);
         QCOMPARE(d.cmb_profAuswahl->currentIndex(), shown);
@@ -292,8 +292,8 @@ private slots:
         const QString r = rightThere ? folder("xr") : missing("xr");
         fixture::writeProfiles({{"A", folder("al"), folder("ar"), ".*"}, {"X", l, r, "x.*"}});
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         Options->setAktProfil(1);
         openDialog(d);
         QCOMPARE(fields(d), (QStringList{"X", l, r, "x.*"}));
@@ -317,8 +317,8 @@ private slots:
     void threeStates() {
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         checkEditable(d, false);
         click(d.bbt_profNeu);
@@ -345,8 +345,8 @@ private slots:
     void newProfileKeepsRegExAndIsAdded() {
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         Options->setAktProfil(1);
         openDialog(d);
         click(d.bbt_profNeu);
@@ -369,8 +369,8 @@ private slots:
     void emptyNewProfileIsAdded() {
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         click(d.bbt_profNeu);
         typeInto(d.edi_RegEx, "");
@@ -383,8 +383,8 @@ private slots:
     void editChangesTheChosenProfile() {
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         choose(d.cmb_profAuswahl, 1);
         click(d.bbt_Bearbeiten);
@@ -429,8 +429,8 @@ private slots:
         QFETCH(QStringList, added);
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         for (const QString& step : std::as_const(steps)) {
             if (step == "new")
@@ -461,8 +461,8 @@ private slots:
 
     void editWithNothingSelected() {
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d); // no profile file yet: the dialog is usable
         QCOMPARE(d.cmb_profAuswahl->currentIndex(), -1);
         click(d.bbt_Bearbeiten);
@@ -477,8 +477,8 @@ private slots:
     // to the first profile, which is made here.
     void firstStartDialogShowsNoLoadError() {
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         QVERIFY(d.isVisible());
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
@@ -523,7 +523,7 @@ private slots:
         const QString kept = fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml";
         const QString where = "Die Datei ist unverändert aufbewahrt als:\r\n" + kept;
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         QCOMPARE(boxes.boxes.size(), 2);
         QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Laden der Profile:\r\n"),
@@ -531,7 +531,7 @@ private slots:
         QVERIFY2(boxes.boxes[0].text.endsWith(where), qPrintable(boxes.boxes[0].text));
         QCOMPARE(boxes.boxes[1].text, QStringLiteral("Es ist noch kein Profil vorhanden."));
 
-        TdlgProfile& d = *w.dlgProfile;
+        ProfileDialog& d = *w.dlgProfile;
         boxes.clear();
         openDialog(d);
         QCOMPARE(boxes.boxes.size(), 2);
@@ -557,8 +557,8 @@ private slots:
     void controlCharactersAreRefusedAtSave() {
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         const QList<QPair<QLineEdit*, QString>> fieldsAndNames{
             {d.edi_profName, "Profilname"},
@@ -597,8 +597,8 @@ private slots:
     // A settings path below a regular file fails to load and to save, for root too.
     void failedSaveIsReportedAndKeepsTheProfiles() {
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         const QString blocker = m_tmp.path() + QStringLiteral("/blocker");
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -648,8 +648,8 @@ private slots:
             profiles.append({n, folder("l"), folder("r"), ".*"});
         fixture::writeProfiles(profiles);
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         Options->setAktProfil(1);
         openDialog(d);
         if (!typed.isEmpty()) {
@@ -673,8 +673,8 @@ private slots:
     void deletingTheOnlyProfileIsNotWritten() {
         fixture::writeProfiles({{"A", folder("al"), folder("ar"), ".*"}});
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         click(d.bbt_Loeschen);
         QCOMPARE(d.cmb_profAuswahl->count(), 0);
@@ -698,12 +698,12 @@ private slots:
         QFETCH(bool, left);
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         QStringList presets;
         QWidget* asker = nullptr;
-        TdlgProfile::sdd_Verzeichnis = [&](QWidget* parent, const QString& preset) {
+        ProfileDialog::sdd_Verzeichnis = [&](QWidget* parent, const QString& preset) {
             asker = parent;
             presets << preset;
             return chosen;
@@ -733,8 +733,8 @@ private slots:
         QFETCH(bool, escape);
         writeABC();
         RecordingPresenter boxes;
-        TovnMain w;
-        TdlgProfile& d = *w.dlgProfile;
+        MainWindow w;
+        ProfileDialog& d = *w.dlgProfile;
         openDialog(d);
         click(d.bbt_profNeu);
         typeInto(d.edi_profName, "Z");
@@ -753,10 +753,10 @@ private slots:
         writeABC();
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"1\"/>"));
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
         QCOMPARE(w.cmb_SelectProfil->currentIndex(), 1);
-        TdlgProfile& d = *w.dlgProfile;
+        ProfileDialog& d = *w.dlgProfile;
         bool driven = false;
         QTimer::singleShot(0, &d, [&] {
             driven = d.isVisible();
@@ -780,9 +780,9 @@ private slots:
         writeABC();
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
         RecordingPresenter boxes;
-        TovnMain w;
+        MainWindow w;
         w.show();
-        TdlgProfile& d = *w.dlgProfile;
+        ProfileDialog& d = *w.dlgProfile;
         QTimer::singleShot(0, &d, [&] {
             click(d.bbt_profNeu);
             typeInto(d.edi_profName, "D");

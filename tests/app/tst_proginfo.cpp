@@ -1,6 +1,6 @@
 #include "TestEnv.h"
-#include "options/OptionClass.h"
-#include "options/dlgProgInfo.h"
+#include "options/ProgramOptions.h"
+#include "options/ui/ProgramInfoDialog.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,7 +42,7 @@ public:
 class TestProgInfo : public QObject {
     Q_OBJECT
 
-    static void showAndClose(TdlgProgramInfo& dlg) {
+    static void showAndClose(ProgramInfoDialog& dlg) {
         dlg.show();
         QVERIFY(dlg.isVisible());
         dlg.close();
@@ -51,7 +51,7 @@ class TestProgInfo : public QObject {
 
 private slots:
     void createdHiddenWithNothingRead() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         QCOMPARE(dlg.objectName(), QStringLiteral("dlgProgramInfo"));
         QVERIFY(!dlg.isVisible());
         QVERIFY(!dlg.VersionInfoRead());
@@ -86,7 +86,7 @@ private slots:
     void captionsAndPages() {
         QFETCH(QString, name);
         QFETCH(QString, expected);
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         auto* pages = dlg.findChild<QTabWidget*>("pcProgInfo");
         QVERIFY(pages);
         if (auto* label = dlg.findChild<QLabel*>(name)) {
@@ -99,17 +99,17 @@ private slots:
     }
 
     void firstShowingFillsAllValues() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         showAndClose(dlg);
         QVERIFY(dlg.VersionInfoRead());
         QCOMPARE(dlg.versionInfoReads(), 1);
         QCOMPARE(text(dlg, "lbProgName"), QStringLiteral("Ordovin.exe"));
         QCOMPARE(text(dlg, "lbProgVers"), QStringLiteral(ORDOVIN_VERSION ", 23.07.2022"));
         QCOMPARE(text(dlg, "lbCopyright"), QString::fromUtf8(ORDOVIN_LEGAL_COPYRIGHT));
-        QCOMPARE(text(dlg, "lbErstelltMit"), TOptionClass::ProgErstellt());
-        QCOMPARE(text(dlg, "lbHilfeVon1"), TOptionClass::ProgHilfeVon());
-        QCOMPARE(text(dlg, "lbBeschreibung"),
-                 TOptionClass::ProgDescript().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        QCOMPARE(text(dlg, "lbErstelltMit"), ProgramOptions::ProgErstellt());
+        QCOMPARE(text(dlg, "lbHilfeVon1"), ProgramOptions::ProgHilfeVon());
+        QCOMPARE(text(dlg, "lbBeschreibung"), ProgramOptions::ProgDescript().replace(
+                                                  QLatin1String("\r\n"), QLatin1String("\n")));
         QCOMPARE(text(dlg, "lbBeschreibung").count(u'\n'), 1); // two lines
         for (const char* name : kValueLabels)
             QVERIFY2(!text(dlg, name).isEmpty(), name);
@@ -117,7 +117,7 @@ private slots:
 
     // The build's four-part version, e.g. 0.9.5.2, 23.07.2022.
     void versionIsTheBuildsFourPartVersion() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         showAndClose(dlg);
         static const QRegularExpression shape(
             QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+, 23\\.07\\.2022$"));
@@ -126,7 +126,7 @@ private slots:
     }
 
     void secondShowingReadsNothingAgain() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         showAndClose(dlg);
         QStringList first;
         for (const char* name : kValueLabels)
@@ -142,7 +142,7 @@ private slots:
     }
 
     void captionIsSetAtEveryShowing() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         for (int showing = 0; showing < 2; ++showing) {
             dlg.setWindowTitle(QStringLiteral("something else"));
             dlg.show();
@@ -152,7 +152,7 @@ private slots:
     }
 
     void lastPageIsKeptBetweenShowings() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         auto* pages = dlg.findChild<QTabWidget*>("pcProgInfo");
         auto* anleitung = dlg.findChild<QWidget*>("tsAnleitung");
         dlg.show();
@@ -175,14 +175,14 @@ private slots:
 
     void manualHoldsTheColourLines() {
         QFETCH(QString, line);
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         const QStringList lines =
             dlg.findChild<QPlainTextEdit*>("piAnleitMemo")->toPlainText().split(u'\n');
         QVERIFY2(lines.contains(line), qPrintable(line));
     }
 
     void colourLinesFormTwoGroups() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         const QString manual = dlg.findChild<QPlainTextEdit*>("piAnleitMemo")->toPlainText();
         QVERIFY(manual.contains(QStringLiteral("ist blau\n- blau ist demzufolge eine Waise, die "
                                                "noch nicht kopiert wurde\n\n- grün ")));
@@ -190,7 +190,7 @@ private slots:
 
     // The main window's "Info" button runs exec(); OK must end it with result 1.
     void okButtonEndsModalShowingWithOne() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         auto* ok = dlg.findChild<QPushButton*>("btn_Back");
         QVERIFY(ok);
         QVERIFY(ok->isDefault());
@@ -202,7 +202,7 @@ private slots:
     }
 
     void logoIsShown() {
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         auto* image = dlg.findChild<QLabel*>("piImage");
         QVERIFY(image);
         QCOMPARE(image->pixmap().size(), QSize(128, 116));
@@ -211,7 +211,7 @@ private slots:
     void catalogueReplacesCaptionAndPageTitle() {
         EnglishBits catalogue;
         QCoreApplication::installTranslator(&catalogue);
-        TdlgProgramInfo dlg;
+        ProgramInfoDialog dlg;
         dlg.show();
         const QString caption = dlg.windowTitle();
         auto* pages = dlg.findChild<QTabWidget*>("pcProgInfo");

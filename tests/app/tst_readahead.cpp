@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 #include "app/FolderReadAhead.h"
 #include "catalogue/RegExFilter.h"
-#include "options/OptionClass.h"
+#include "options/ProgramOptions.h"
 
 #include <atomic>
 
@@ -10,10 +10,10 @@
 class TestReadAhead : public QObject {
     Q_OBJECT
 
-    static QStringList namesOf(TddCollection& coll) {
+    static QStringList namesOf(Catalogue& coll) {
         QStringList names;
-        for (const TddItem& item : coll)
-            names << QString::fromUtf8(item.ddDatName);
+        for (const CatalogueEntry& item : coll)
+            names << QString::fromUtf8(item.name);
         return names;
     }
 
@@ -21,7 +21,7 @@ class TestReadAhead : public QObject {
         return {path.endsWith('/') ? path : path + '/', {}};
     }
 
-    TOptionClass m_options;
+    ProgramOptions m_options;
 
 private slots:
     void initTestCase() { Options = &m_options; }
@@ -39,7 +39,7 @@ private slots:
         FolderReadAhead ahead;
         ahead.start({startAt(fx.path("A")), startAt(fx.path("B"))}, true, read);
 
-        TddCollection coll;
+        Catalogue coll;
         FolderStatus status;
         std::exception_ptr error;
         QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
@@ -64,7 +64,7 @@ private slots:
         std::atomic<int> read{0};
         FolderReadAhead ahead;
         ahead.start({startAt(fx.path("A"))}, true, read);
-        TddCollection coll;
+        Catalogue coll;
         FolderStatus status;
         std::exception_ptr error;
         QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
@@ -82,7 +82,7 @@ private slots:
         std::atomic<int> read{0};
         FolderReadAhead ahead;
         ahead.start({startAt(fx.root())}, true, read);
-        TddCollection coll;
+        Catalogue coll;
         FolderStatus status;
         std::exception_ptr error;
         QVERIFY(ahead.take(fx.root() + '/', coll, status, error));
@@ -91,14 +91,14 @@ private slots:
         QCOMPARE(namesOf(coll), (QStringList{"loop", "a"}));
         QVERIFY(ahead.take(fx.path("A/loop/"), coll, status, error));
         QVERIFY(status.notEntered);
-        QCOMPARE(coll.Count(), 0);
+        QCOMPARE(coll.count(), 0);
         QVERIFY(!ahead.take(fx.path("A/loop/A/"), coll, status, error));
         QCOMPARE(read.load(), 3);
     }
 
     void nothingStartedMeansNothingToWaitFor() {
         FolderReadAhead ahead;
-        TddCollection coll;
+        Catalogue coll;
         FolderStatus status;
         std::exception_ptr error;
         QVERIFY(!ahead.take("/tmp/", coll, status, error));

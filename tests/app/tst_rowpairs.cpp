@@ -1,7 +1,7 @@
 #include "TestEnv.h"
 #include "app/RowPairTree.h"
-#include "app/SideTreeModel.h"
-#include "catalogue/DirDatColl.h"
+#include "app/ui/SideTreeModel.h"
+#include "catalogue/Catalogue.h"
 
 #include <QAbstractItemModelTester>
 
@@ -10,16 +10,16 @@
 class TestRowPairs : public QObject {
     Q_OBJECT
 
-    static void entry(TddCollection& coll, TddItemTyp typ, const QByteArray& dir,
+    static void entry(Catalogue& coll, EntryKind typ, const QByteArray& dir,
                       const QByteArray& name) {
-        TddItem& item = coll.Add();
-        item.ddItemTyp = typ;
-        item.ddDatName = name;
-        item.ddAllPath = typ == TDatei && !name.isEmpty() ? dir + '/' + name : dir;
-        item.ddDatForm = QStringLiteral("01.01.2020 00:00");
-        item.ddSizeForm = QStringLiteral("0");
+        CatalogueEntry& item = coll.add();
+        item.kind = typ;
+        item.name = name;
+        item.path = typ == EntryKind::File && !name.isEmpty() ? dir + '/' + name : dir;
+        item.timeText = QStringLiteral("01.01.2020 00:00");
+        item.sizeText = QStringLiteral("0");
         if (name.isEmpty())
-            item.ddAllPath.clear(); // a placeholder
+            item.path.clear(); // a placeholder
     }
 
 private slots:
@@ -32,16 +32,16 @@ private slots:
 
     void filesNeverHaveChildrenFoldersMay() {
         QFETCH(QByteArray, kinds);
-        TddCollection left, right;
+        Catalogue left, right;
         for (int i = 0; i < kinds.size(); ++i) {
-            const TddItemTyp typ = kinds[i] == 'd' ? TVerzeichnis : TDatei;
+            const EntryKind typ = kinds[i] == 'd' ? EntryKind::Folder : EntryKind::File;
             entry(left, typ, "/l", "n" + QByteArray::number(i));
             entry(right, typ, "/r", {});
         }
         RowPairTree rows;
-        QAbstractItemModelTester tester(rows.model(LeftSide));
+        QAbstractItemModelTester tester(rows.model(Side::Left));
         rows.addRows(rows.root(), left, right);
-        for (TreeSide side : {LeftSide, RightSide}) {
+        for (Side side : {Side::Left, Side::Right}) {
             SideTreeModel* model = rows.model(side);
             QCOMPARE(model->rowCount(), kinds.size());
             for (int i = 0; i < kinds.size(); ++i) {
@@ -53,7 +53,7 @@ private slots:
         }
         // Sorted catalogues mark every file.
         if (!kinds.contains("fd")) {
-            SideTreeModel* model = rows.model(LeftSide);
+            SideTreeModel* model = rows.model(Side::Left);
             for (int i = 0; i < kinds.size(); ++i)
                 QCOMPARE(bool(model->flags(model->index(i, 0)) & Qt::ItemNeverHasChildren),
                          kinds[i] == 'f');
@@ -64,16 +64,16 @@ private slots:
         RowPairTree rows;
         rows.setRootPaths("/data/l", "/data/r/");
         {
-            TddCollection left, right;
-            entry(left, TVerzeichnis, "/data/l", "Sub");
-            entry(right, TVerzeichnis, "/data/r/", "sub");
-            entry(left, TVerzeichnis, "/data/l", "Only");
-            entry(right, TVerzeichnis, "/data/r/", {});
-            entry(left, TDatei, "/data/l", "a.txt");
-            entry(right, TDatei, "/data/r/", "a.txt");
-            entry(left, TDatei, "/data/l", "equal");
-            entry(right, TDatei, "/data/r/", "equal");
-            left.Items(3).ddItemTyp = right.Items(3).ddItemTyp = THidden;
+            Catalogue left, right;
+            entry(left, EntryKind::Folder, "/data/l", "Sub");
+            entry(right, EntryKind::Folder, "/data/r/", "sub");
+            entry(left, EntryKind::Folder, "/data/l", "Only");
+            entry(right, EntryKind::Folder, "/data/r/", {});
+            entry(left, EntryKind::File, "/data/l", "a.txt");
+            entry(right, EntryKind::File, "/data/r/", "a.txt");
+            entry(left, EntryKind::File, "/data/l", "equal");
+            entry(right, EntryKind::File, "/data/r/", "equal");
+            left.at(3).kind = right.at(3).kind = EntryKind::Equal;
             rows.addRows(rows.root(), left, right);
         }
         const auto& top = rows.root()->children;
@@ -81,47 +81,48 @@ private slots:
         RowPair* sub = top[0].get();
         RowPair* only = top[1].get();
         RowPair* file = top[2].get();
-        QCOMPARE(rows.allPath(sub, LeftSide), QByteArray("/data/l"));
-        QCOMPARE(rows.folderPath(sub, LeftSide), QByteArray("/data/l/Sub/"));
-        QCOMPARE(rows.folderPath(sub, RightSide), QByteArray("/data/r/sub/"));
-        QVERIFY(rows.allPath(only, RightSide).isEmpty());
-        QVERIFY(rows.folderPath(only, RightSide).isEmpty());
-        QCOMPARE(rows.allPath(file, LeftSide), QByteArray("/data/l/a.txt"));
-        QCOMPARE(rows.allPath(file, RightSide), QByteArray("/data/r/a.txt"));
-        QCOMPARE(file->nd[RightSide].ndDatForm, QStringLiteral("01.01.2020 00:00"));
+        QCOMPARE(rows.allPath(sub, Side::Left), QByteArray("/data/l"));
+        QCOMPARE(rows.folderPath(sub, Side::Left), QByteArray("/data/l/Sub/"));
+        QCOMPARE(rows.folderPath(sub, Side::Right), QByteArray("/data/r/sub/"));
+        QVERIFY(rows.allPath(only, Side::Right).isEmpty());
+        QVERIFY(rows.folderPath(only, Side::Right).isEmpty());
+        QCOMPARE(rows.allPath(file, Side::Left), QByteArray("/data/l/a.txt"));
+        QCOMPARE(rows.allPath(file, Side::Right), QByteArray("/data/r/a.txt"));
+        QCOMPARE(file->nd[Side::Right].timeText, QStringLiteral("01.01.2020 00:00"));
 
         // One level down, below a folder present on both sides and below one
         // present on the left only.
         for (RowPair* folder : {sub, only}) {
-            TddCollection left, right;
+            Catalogue left, right;
             const bool both = folder == sub;
-            entry(left, TDatei, "x", "deep.txt");
-            entry(right, TDatei, "x", both ? QByteArray("deep.txt") : QByteArray());
+            entry(left, EntryKind::File, "x", "deep.txt");
+            entry(right, EntryKind::File, "x", both ? QByteArray("deep.txt") : QByteArray());
             rows.addRows(folder, left, right);
         }
         RowPair* deep = sub->children[0].get();
-        QCOMPARE(rows.allPath(deep, LeftSide), QByteArray("/data/l/Sub/deep.txt"));
-        QCOMPARE(rows.allPath(deep, RightSide), QByteArray("/data/r/sub/deep.txt"));
+        QCOMPARE(rows.allPath(deep, Side::Left), QByteArray("/data/l/Sub/deep.txt"));
+        QCOMPARE(rows.allPath(deep, Side::Right), QByteArray("/data/r/sub/deep.txt"));
         RowPair* lonely = only->children[0].get();
-        QCOMPARE(rows.allPath(lonely, LeftSide), QByteArray("/data/l/Only/deep.txt"));
-        QVERIFY(rows.allPath(lonely, RightSide).isEmpty());
-        QVERIFY(rows.dirPath(lonely, RightSide).isEmpty());
+        QCOMPARE(rows.allPath(lonely, Side::Left), QByteArray("/data/l/Only/deep.txt"));
+        QVERIFY(rows.allPath(lonely, Side::Right).isEmpty());
+        QVERIFY(rows.dirPath(lonely, Side::Right).isEmpty());
     }
 
     void aLargeFolderKeepsItsOrder() {
         // Folders throughout, equal files (no row) scattered between them.
         constexpr int Count = 40000;
-        TddCollection left, right;
+        Catalogue left, right;
         for (int i = 0; i < Count; ++i) {
             const bool folder = i % 1000 == 7;
             const QByteArray name = QByteArray::number(i);
-            entry(left, folder ? TVerzeichnis : TDatei, "/l", name);
-            entry(right, folder ? TVerzeichnis : TDatei, "/r", i % 3 ? name : QByteArray());
+            entry(left, folder ? EntryKind::Folder : EntryKind::File, "/l", name);
+            entry(right, folder ? EntryKind::Folder : EntryKind::File, "/r",
+                  i % 3 ? name : QByteArray());
             if (i % 5 == 0 && !folder)
-                left.Items(i).ddItemTyp = right.Items(i).ddItemTyp = THidden;
+                left.at(i).kind = right.at(i).kind = EntryKind::Equal;
         }
         RowPairTree rows;
-        QAbstractItemModelTester tester(rows.model(RightSide));
+        QAbstractItemModelTester tester(rows.model(Side::Right));
         rows.addRows(rows.root(), left, right);
         const auto& c = rows.root()->children;
         int expected = 0;
@@ -134,8 +135,8 @@ private slots:
             const RowPair* pair = c[size_t(expected)].get();
             QCOMPARE(pair->row, expected);
             QCOMPARE(pair->parent, rows.root());
-            QCOMPARE(pair->nd[LeftSide].ndDatName, QByteArray::number(i));
-            QCOMPARE(pair->nd[RightSide].ndDatName.isEmpty(), i % 3 == 0);
+            QCOMPARE(pair->nd[Side::Left].name, QByteArray::number(i));
+            QCOMPARE(pair->nd[Side::Right].name.isEmpty(), i % 3 == 0);
             if (folder)
                 lastFolderRow = expected;
             ++expected;

@@ -1,7 +1,7 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "app/QtMessagePresenter.h"
-#include "app/ShellProgressDialog.h"
+#include "app/ui/ShellProgressDialog.h"
+#include "options/ui/QtMessagePresenter.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

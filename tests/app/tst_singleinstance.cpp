@@ -1,7 +1,7 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "app/SingleInstance.h"
-#include "app/ovnmainfrm.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/SingleInstance.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -76,10 +76,10 @@ private slots:
         RecordingPresenter boxes;
         SingleInstance channel(QStringLiteral("OVNServer"));
         QVERIFY(!channel.InstanceRunning(QStringLiteral("x")));
-        TovnMain w(&channel);
+        MainWindow w(&channel);
         w.show();
         w.showMinimized();
-        QSignalSpy raised(&w, &TovnMain::broughtToFront);
+        QSignalSpy raised(&w, &MainWindow::broughtToFront);
 
         QProcess second;
         second.start(program(), {});

@@ -1,10 +1,10 @@
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "app/LanguageLoader.h"
-#include "app/ovnmainfrm.h"
-#include "options/OptionClass.h"
-#include "profiles/ProfilClass.h"
+#include "app/ui/MainWindow.h"
+#include "options/LanguageLoader.h"
+#include "options/ProgramOptions.h"
+#include "profiles/ProfileStore.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -93,7 +93,7 @@ private slots:
     void germanWithoutCatalogue() {
         QCOMPARE(installTranslation(*QCoreApplication::instance(), {"ordovin", "--lang", "de"}),
                  QString());
-        QCOMPARE(TOptionClass::ErrNonCopy(), QStringLiteral("Keine Datei zu kopieren!"));
+        QCOMPARE(ProgramOptions::ErrNonCopy(), QStringLiteral("Keine Datei zu kopieren!"));
     }
 
     // Runs last: the English catalogue stays installed.
@@ -102,14 +102,14 @@ private slots:
                  QStringLiteral("en"));
         RecordingPresenter boxes;
         {
-            TovnMain w;
+            MainWindow w;
             w.show();
             QCOMPARE(w.lab_Filter->text(), QStringLiteral("File filter"));
             QCOMPARE(w.bbt_Beenden->text(), QStringLiteral("Quit"));
             QCOMPARE(w.bbt_FindLinks->text(), QStringLiteral("find"));
             QCOMPARE(w.cb_AllowHidden->text(), QStringLiteral("search hidden files"));
             QCOMPARE(w.grb_LinkeSeite->title(), QStringLiteral("Left side"));
-            QCOMPARE(TOptionClass::ErrNonCopy(), QStringLiteral("No file to copy!"));
+            QCOMPARE(ProgramOptions::ErrNonCopy(), QStringLiteral("No file to copy!"));
             // The start-up message of a first start, in English.
             QCOMPARE(boxes.texts(), QStringList{"There is no profile yet."});
             QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Error"));
@@ -122,7 +122,7 @@ private slots:
             broken.write("<profile/>");
         }
         boxes.clear();
-        TovnMain again;
+        MainWindow again;
         again.show();
         QCOMPARE(boxes.boxes.size(), 2);
         QVERIFY2(boxes.boxes[0].text.startsWith(

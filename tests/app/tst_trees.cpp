@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/OptionClass.h"
+#include "options/ProgramOptions.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,7 +18,7 @@ class TestTrees : public QObject {
     TwoRoots roots;
     std::unique_ptr<DirFixture>& fx = roots.fx;
     std::unique_ptr<RecordingPresenter>& boxes = roots.boxes;
-    std::unique_ptr<TovnMain>& w = roots.w;
+    std::unique_ptr<MainWindow>& w = roots.w;
 
     QByteArray L(const QByteArray& rel = {}) const {
         return "L" + (rel.isEmpty() ? "" : "/" + rel);
@@ -127,17 +127,17 @@ private slots:
         open();
         click(w->trv_Links, findRow(w->trv_Links, "a"));
         click(w->trv_Links, findRow(w->trv_Links, "b"), Qt::ControlModifier);
-        QCOMPARE(selectedNames(*w, RightSide), (QStringList{"a", "b"}));
+        QCOMPARE(selectedNames(*w, Side::Right), (QStringList{"a", "b"}));
         // A right press on a selected file keeps the whole selection.
         contextMenu(w->trv_Links, findRow(w->trv_Links, "b"));
         QVERIFY(w->mpuLinksFiles->isVisible());
         closeMenus();
-        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"a", "b"}));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "b"}));
         contextMenu(w->trv_Links, findRow(w->trv_Links, "D"));
         QVERIFY(w->mpuLinksDirs->isVisible());
         closeMenus();
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"D"});
-        QVERIFY(selectedNames(*w, RightSide).isEmpty());
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         // "Ordner öffnen" acts on the row under the pop-up position.
         w->mpuLDExpand->trigger();
         QVERIFY(w->trv_Links->isExpanded(findRow(w->trv_Links, "D")));
@@ -151,15 +151,15 @@ private slots:
         click(w->trv_Links, findRow(w->trv_Links, "big.bin"));
         QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 1.234.567 Bytes"));
         QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
-        QCOMPARE(selectedNames(*w, RightSide), QStringList{"big.bin"});
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"big.bin"});
         // A blue file selects nothing opposite; the plain click starts anew.
         click(w->trv_Links, findRow(w->trv_Links, "blue.txt"));
         QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 5 Bytes"));
         QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
-        QVERIFY(selectedNames(*w, RightSide).isEmpty());
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         // Folders and placeholders are selected but not counted.
         click(w->trv_Links, findRow(w->trv_Links, "D"));
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"D"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
         QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
     }
 
@@ -174,7 +174,7 @@ private slots:
         click(w->trv_Links, findRow(w->trv_Links, "a"), Qt::ControlModifier);
         QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 20 Bytes"));
         // The partner keeps its selection, and the sums never go negative.
-        QCOMPARE(selectedNames(*w, RightSide), (QStringList{"a", "b"}));
+        QCOMPARE(selectedNames(*w, Side::Right), (QStringList{"a", "b"}));
         click(w->trv_Rchts, findRow(w->trv_Rchts, "a"), Qt::ControlModifier);
         click(w->trv_Rchts, findRow(w->trv_Rchts, "b"), Qt::ControlModifier);
         QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
@@ -191,8 +191,8 @@ private slots:
         open();
         QVERIFY(!w->bbt_CopyLeftToRght->isEnabled());
         QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"new.txt", "newer.txt"}));
-        QCOMPARE(selectedNames(*w, RightSide), QStringList{"newer.txt"});
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"new.txt", "newer.txt"}));
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"newer.txt"});
         QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 2 Dateien, 18 Bytes"));
         QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
         QVERIFY(w->bbt_CopyLeftToRght->isEnabled());
@@ -203,8 +203,8 @@ private slots:
         QVERIFY(w->trv_Links->updatesEnabled() && w->trv_Rchts->updatesEnabled());
         // The right search selects the older file's newer counterpart.
         QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
-        QCOMPARE(selectedNames(*w, RightSide), QStringList{"older.txt"});
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"older.txt"});
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"older.txt"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"older.txt"});
     }
 
     void searchKeepsFoldersLoadedBefore() {
@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(shownRows(w->trv_Links),
                  (QStringList{"Closed/", "  Deep/", "    b:b", "Open/", "  a:b"}));
         QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "    :x", "/", "  :x"}));
-        QCOMPARE(selectedNames(*w, LeftSide), (QStringList{"a", "b"}));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "b"}));
     }
 
     void searchOnEqualSidesCountsNothing() {
@@ -244,7 +244,7 @@ private slots:
         QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
         QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  loop/", "  f:b", "/"}));
         QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "  :x", "self/"}));
-        QCOMPARE(selectedNames(*w, LeftSide), QStringList{"f"});
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"f"});
     }
 
     void badFilterOnLoadIsReportedOncePerSide_data() {

@@ -1,8 +1,8 @@
 #include "CatalogueText.h"
 #include "DirFixture.h"
 #include "TestEnv.h"
-#include "catalogue/DirDatColl.h"
-#include "options/OptionClass.h"
+#include "catalogue/Catalogue.h"
+#include "options/ProgramOptions.h"
 
 #include <map>
 #include <random>
@@ -15,71 +15,72 @@ namespace {
 // first; a name differing in case pairs only when it is the last one left on
 // both sides; every other name stands alone opposite a placeholder. The rows
 // of a group follow the smaller name of each row.
-void referenceCompare(TddCollection& L, TddCollection& R) {
-    const auto key = [](const TddItem& it) {
-        QByteArray k = it.ddDatName;
+void referenceCompare(Catalogue& L, Catalogue& R) {
+    const auto key = [](const CatalogueEntry& it) {
+        QByteArray k = it.name;
         for (char& c : k)
             if (c >= 'A' && c <= 'Z')
                 c = char(c - 'A' + 'a');
-        return std::make_pair(int(it.ddItemTyp), k);
+        return std::make_pair(int(it.kind), k);
     };
-    std::map<std::pair<int, QByteArray>, std::pair<std::vector<TddItem>, std::vector<TddItem>>>
+    std::map<std::pair<int, QByteArray>,
+             std::pair<std::vector<CatalogueEntry>, std::vector<CatalogueEntry>>>
         groups;
-    for (const TddItem& it : L)
+    for (const CatalogueEntry& it : L)
         groups[key(it)].first.push_back(it);
-    for (const TddItem& it : R)
+    for (const CatalogueEntry& it : R)
         groups[key(it)].second.push_back(it);
 
     const auto placeholder = [](int kind) {
-        TddItem p;
-        p.ddItemTyp = TddItemTyp(kind);
-        p.ddChecked = true;
-        if (kind == TDatei) {
-            p.ddFarbcode = TGrau;
-            p.ddImageIdx = 5;
+        CatalogueEntry p;
+        p.kind = EntryKind(kind);
+        p.differs = true;
+        if (EntryKind(kind) == EntryKind::File) {
+            p.color = EntryColor::Placeholder;
+            p.icon = 5;
         }
         return p;
     };
-    const auto alone = [](TddItem f) {
-        f.ddChecked = true;
-        if (f.ddItemTyp == TDatei) {
-            f.ddFarbcode = TBlau;
-            f.ddImageIdx = 4;
+    const auto alone = [](CatalogueEntry f) {
+        f.differs = true;
+        if (f.kind == EntryKind::File) {
+            f.color = EntryColor::Orphan;
+            f.icon = 4;
         }
         return f;
     };
     struct Row {
-        TddItem l, r;
+        CatalogueEntry l, r;
         QByteArray order;
     };
-    L.Clear();
-    R.Clear();
+    L.clear();
+    R.clear();
     for (auto& [k, sides] : groups) {
         auto& [ls, rs] = sides;
         std::vector<Row> rows;
-        const auto pair = [&](TddItem a, TddItem b) {
-            const QByteArray order = std::min(a.ddDatName, b.ddDatName);
-            if (a.ddItemTyp == TDatei) {
-                const int d = CompareFileTimes(a.ddZeitUtc, b.ddZeitUtc);
+        const auto pair = [&](CatalogueEntry a, CatalogueEntry b) {
+            const QByteArray order = std::min(a.name, b.name);
+            if (a.kind == EntryKind::File) {
+                const int d = compareFileTimes(a.mtime, b.mtime);
                 if (d == 0) {
-                    a.ddItemTyp = THidden;
-                    b.ddItemTyp = THidden;
+                    a.kind = EntryKind::Equal;
+                    b.kind = EntryKind::Equal;
                 } else {
-                    TddItem& older = d < 0 ? a : b;
-                    TddItem& newer = d < 0 ? b : a;
-                    older.ddFarbcode = TRot;
-                    older.ddImageIdx = 3;
-                    older.ddChecked = true;
-                    newer.ddFarbcode = TGruen;
-                    newer.ddImageIdx = 2;
-                    newer.ddChecked = true;
+                    CatalogueEntry& older = d < 0 ? a : b;
+                    CatalogueEntry& newer = d < 0 ? b : a;
+                    older.color = EntryColor::Older;
+                    older.icon = 3;
+                    older.differs = true;
+                    newer.color = EntryColor::Newer;
+                    newer.icon = 2;
+                    newer.differs = true;
                 }
             }
             rows.push_back({a, b, order});
         };
         for (size_t x = 0; x < ls.size(); ++x)
             for (size_t y = 0; y < rs.size(); ++y)
-                if (ls[x].ddDatName == rs[y].ddDatName) {
+                if (ls[x].name == rs[y].name) {
                     pair(ls[x], rs[y]);
                     ls.erase(ls.begin() + qsizetype(x--));
                     rs.erase(rs.begin() + qsizetype(y));
@@ -88,31 +89,31 @@ void referenceCompare(TddCollection& L, TddCollection& R) {
         if (ls.size() == 1 && rs.size() == 1) {
             pair(ls[0], rs[0]);
         } else {
-            for (const TddItem& a : ls)
-                rows.push_back({alone(a), placeholder(k.first), a.ddDatName});
-            for (const TddItem& b : rs)
-                rows.push_back({placeholder(k.first), alone(b), b.ddDatName});
+            for (const CatalogueEntry& a : ls)
+                rows.push_back({alone(a), placeholder(k.first), a.name});
+            for (const CatalogueEntry& b : rs)
+                rows.push_back({placeholder(k.first), alone(b), b.name});
         }
         std::sort(rows.begin(), rows.end(),
                   [](const Row& a, const Row& b) { return a.order < b.order; });
         for (const Row& row : rows) {
-            L.Add() = row.l;
-            R.Add() = row.r;
+            L.add() = row.l;
+            R.add() = row.r;
         }
     }
 }
 
-QString fullText(const TddItem& it) {
+QString fullText(const CatalogueEntry& it) {
     return entryText(it) + QStringLiteral(" t=%1 s=%2 %3 %4 %5 %6")
-                               .arg(it.ddZeitUtc)
-                               .arg(it.ddGroesse)
-                               .arg(it.ddDatForm, it.ddSizeForm, QString::fromUtf8(it.ddAllPath),
-                                    QString::fromUtf8(it.ddRelPath));
+                               .arg(it.mtime)
+                               .arg(it.bytes)
+                               .arg(it.timeText, it.sizeText, QString::fromUtf8(it.path),
+                                    QString::fromUtf8(it.relPath));
 }
 
-QStringList fullTexts(const TddCollection& c) {
+QStringList fullTexts(const Catalogue& c) {
     QStringList out;
-    for (const TddItem& it : c)
+    for (const CatalogueEntry& it : c)
         out << fullText(it);
     return out;
 }
@@ -122,16 +123,16 @@ QStringList fullTexts(const TddCollection& c) {
 class TestDirCompare : public QObject {
     Q_OBJECT
 
-    TOptionClass m_options;
+    ProgramOptions m_options;
 
     // Scans the two folders of a fixture, "L" and "R", and compares them.
-    void scanAndCompare(const DirFixture& fx, TddCollection& l, TddCollection& r) {
+    void scanAndCompare(const DirFixture& fx, Catalogue& l, Catalogue& r) {
         m_options.setAktLinks(QFile::decodeName(fx.path("L")));
         m_options.setAktRechts(QFile::decodeName(fx.path("R")));
         RegExFilterScope scope(QStringLiteral(".*"));
-        l.ScanDir(fx.path("L"), true);
-        r.ScanDir(fx.path("R"), false);
-        CompareColls(l, r);
+        l.scan(fx.path("L"), true);
+        r.scan(fx.path("R"), false);
+        compareCatalogues(l, r);
     }
 
     // Entries "d:name" (folder) or "f:name[@seconds]" (file, time offset).
@@ -228,7 +229,7 @@ private slots:
         DirFixture fx;
         build(fx, "L", left);
         build(fx, "R", right);
-        TddCollection l, r;
+        Catalogue l, r;
         scanAndCompare(fx, l, r);
         QCOMPARE(catalogueText(l), expectedLeft);
         QCOMPARE(catalogueText(r), expectedRight);
@@ -240,7 +241,7 @@ private slots:
         fx.dir("R");
         fx.file("L/x", DirFixture::DefaultTime, 1);
         fx.file("R/x", DirFixture::DefaultTime, 1000);
-        TddCollection l, r;
+        Catalogue l, r;
         scanAndCompare(fx, l, r);
         QCOMPARE(catalogueText(l), QStringList{"H:x g2"});
         QCOMPARE(catalogueText(r), QStringList{"H:x g2"});
@@ -279,7 +280,7 @@ private slots:
         DirFixture fx;
         build(fx, "L", {"f:x"});
         build(fx, "R", {"f:x@" + QByteArray::number(seconds)});
-        TddCollection l, r;
+        Catalogue l, r;
         scanAndCompare(fx, l, r);
         QCOMPARE(catalogueText(l), QStringList{left});
         QCOMPARE(catalogueText(r), QStringList{right});
@@ -316,7 +317,7 @@ private slots:
         QFETCH(qint64, a);
         QFETCH(qint64, b);
         QFETCH(int, expected);
-        QCOMPARE(CompareFileTimes(a, b), expected);
+        QCOMPARE(::compareFileTimes(a, b), expected);
     }
 
     // Times are compared on one clock: a change of daylight-saving time
@@ -365,12 +366,12 @@ private slots:
         const time_t t = time_t(leftUtc.toSecsSinceEpoch());
         fx.file("L/x", t);
         fx.file("R/x", t + rightLater);
-        TddCollection l, r;
+        Catalogue l, r;
         scanAndCompare(fx, l, r);
         QCOMPARE(catalogueText(l) + catalogueText(r), expected);
-        QCOMPARE((QStringList{l.Items(0).ddDatForm, r.Items(0).ddDatForm}), texts);
-        QCOMPARE(l.Items(0).ddZeitUtc, qint64(t));
-        QCOMPARE(r.Items(0).ddZeitUtc, qint64(t + rightLater));
+        QCOMPARE((QStringList{l.at(0).timeText, r.at(0).timeText}), texts);
+        QCOMPARE(l.at(0).mtime, qint64(t));
+        QCOMPARE(r.at(0).mtime, qint64(t + rightLater));
     }
 
     void compareDates_data() {
@@ -390,7 +391,7 @@ private slots:
         QFETCH(double, seconds);
         QFETCH(qint64, expected);
         const double a = 44'000.25; // some day, 06:00
-        QCOMPARE(CompareDates(a, a + seconds / 86400.0), expected);
+        QCOMPARE(::compareDates(a, a + seconds / 86400.0), expected);
     }
 
     void oneWalkMatchesTheRules() {
@@ -401,30 +402,30 @@ private slots:
                                      "Ab", "AB", "\xc3\x84", "\xc3\xa4", "z",  "a0"};
         const qint64 times[] = {0, 1, 2, 4, 3598, 3600, 3601, 3602, 100};
         for (int round = 0; round < 3000; ++round) {
-            TddCollection sides[2];
-            for (TddCollection& side : sides) {
+            Catalogue sides[2];
+            for (Catalogue& side : sides) {
                 QSet<QByteArray> taken;
                 const int n = int(rng() % 8);
                 for (int k = 0; k < n; ++k) {
-                    const TddItemTyp typ = rng() % 3 == 0 ? TVerzeichnis : TDatei;
+                    const EntryKind typ = rng() % 3 == 0 ? EntryKind::Folder : EntryKind::File;
                     const QByteArray name = pool[int(rng() % pool.size())];
-                    const QByteArray entry = QByteArray::number(typ) + name;
+                    const QByteArray entry = QByteArray::number(int(typ)) + name;
                     if (taken.contains(entry))
                         continue;
                     taken.insert(entry);
-                    TddItem& it = side.Add();
-                    it.ddItemTyp = typ;
-                    it.ddImageIdx = typ == TDatei ? 2 : 0;
-                    it.ddDatName = name;
-                    it.ddZeitUtc = DirFixture::DefaultTime + times[rng() % std::size(times)];
-                    it.ddDatForm = QString::number(k);
-                    it.ddAllPath = "/p/" + it.ddDatName;
+                    CatalogueEntry& it = side.add();
+                    it.kind = typ;
+                    it.icon = typ == EntryKind::File ? 2 : 0;
+                    it.name = name;
+                    it.mtime = DirFixture::DefaultTime + times[rng() % std::size(times)];
+                    it.timeText = QString::number(k);
+                    it.path = "/p/" + it.name;
                 }
-                side.Sort();
+                side.sort();
             }
-            TddCollection refL = sides[0], refR = sides[1];
+            Catalogue refL = sides[0], refR = sides[1];
             referenceCompare(refL, refR);
-            CompareColls(sides[0], sides[1]);
+            compareCatalogues(sides[0], sides[1]);
             QCOMPARE(fullTexts(sides[0]), fullTexts(refL));
             QCOMPARE(fullTexts(sides[1]), fullTexts(refR));
         }
@@ -436,21 +437,21 @@ private slots:
                                      "b",      "\xc3\x84", "\xc3\xa4", "~",  QByteArray("a\0b", 3),
                                      "file10", "file9",    "Z"};
         for (int round = 0; round < 500; ++round) {
-            TddCollection c;
+            Catalogue c;
             const int n = int(rng() % 20);
             for (int k = 0; k < n; ++k) {
-                TddItem& it = c.Add();
-                it.ddItemTyp = rng() % 2 ? TVerzeichnis : TDatei;
-                it.ddDatName = pool[int(rng() % pool.size())] + pool[int(rng() % pool.size())];
+                CatalogueEntry& it = c.add();
+                it.kind = rng() % 2 ? EntryKind::Folder : EntryKind::File;
+                it.name = pool[int(rng() % pool.size())] + pool[int(rng() % pool.size())];
             }
-            c.Sort();
+            c.sort();
             // Kind, key, then the bytes: only byte-equal names may tie.
-            for (int k = 1; k < c.Count(); ++k) {
-                const TddItem& a = c.Items(k - 1);
-                const TddItem& b = c.Items(k);
-                QVERIFY(CompareItems(a, b) <= 0);
-                if (a.ddItemTyp == b.ddItemTyp && CompareNameKeys(a.ddDatName, b.ddDatName) == 0)
-                    QVERIFY(a.ddDatName <= b.ddDatName);
+            for (int k = 1; k < c.count(); ++k) {
+                const CatalogueEntry& a = c.at(k - 1);
+                const CatalogueEntry& b = c.at(k);
+                QVERIFY(compareEntries(a, b) <= 0);
+                if (a.kind == b.kind && compareNameKeys(a.name, b.name) == 0)
+                    QVERIFY(a.name <= b.name);
             }
         }
     }

@@ -1,9 +1,9 @@
 #include "CatalogueText.h"
 #include "DirFixture.h"
 #include "TestEnv.h"
-#include "catalogue/DirDatColl.h"
-#include "options/OptionClass.h"
+#include "catalogue/Catalogue.h"
 #include "options/OvnError.h"
+#include "options/ProgramOptions.h"
 
 #include <QLocale>
 #include <cerrno>
@@ -14,12 +14,12 @@
 class TestDirScan : public QObject {
     Q_OBJECT
 
-    TOptionClass m_options;
+    ProgramOptions m_options;
 
-    TddCollection scan(const QByteArray& path, const QString& filter = QStringLiteral(".*")) {
+    Catalogue scan(const QByteArray& path, const QString& filter = QStringLiteral(".*")) {
         RegExFilterScope scope(filter);
-        TddCollection c;
-        c.ScanDir(path, true);
+        Catalogue c;
+        c.scan(path, true);
         return c;
     }
 
@@ -109,32 +109,32 @@ private slots:
         fx.file("empty");
         fx.dir("Sub", DirFixture::local(2020, 12, 31, 23, 59, 59));
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        const TddCollection c = scan(fx.root());
-        QCOMPARE(c.Count(), 3);
+        const Catalogue c = scan(fx.root());
+        QCOMPARE(c.count(), 3);
 
-        const TddItem& d = c.Items(0);
-        QCOMPARE(d.ddItemTyp, TVerzeichnis);
-        QCOMPARE(d.ddDatName, QByteArray("Sub"));
-        QCOMPARE(d.ddImageIdx, 0);
-        QCOMPARE(d.ddGroesse, 0);
-        QCOMPARE(d.ddSizeForm, QStringLiteral("0"));
-        QCOMPARE(d.ddDatForm, QStringLiteral("31.12.2020 23:59")); // seconds dropped, not carried
-        QCOMPARE(d.ddAllPath, fx.root());
-        QCOMPARE(d.ddRelPath, QByteArray());
+        const CatalogueEntry& d = c.at(0);
+        QCOMPARE(d.kind, EntryKind::Folder);
+        QCOMPARE(d.name, QByteArray("Sub"));
+        QCOMPARE(d.icon, 0);
+        QCOMPARE(d.bytes, 0);
+        QCOMPARE(d.sizeText, QStringLiteral("0"));
+        QCOMPARE(d.timeText, QStringLiteral("31.12.2020 23:59")); // seconds dropped, not carried
+        QCOMPARE(d.path, fx.root());
+        QCOMPARE(d.relPath, QByteArray());
 
-        const TddItem& f = c.Items(1);
-        QCOMPARE(f.ddItemTyp, TDatei);
-        QCOMPARE(f.ddImageIdx, 2);
-        QCOMPARE(f.ddGroesse, 1234567);
-        QCOMPARE(f.ddSizeForm, QStringLiteral("1.234.567"));
-        QCOMPARE(f.ddDatForm, QStringLiteral("05.03.2021 14:07"));
+        const CatalogueEntry& f = c.at(1);
+        QCOMPARE(f.kind, EntryKind::File);
+        QCOMPARE(f.icon, 2);
+        QCOMPARE(f.bytes, 1234567);
+        QCOMPARE(f.sizeText, QStringLiteral("1.234.567"));
+        QCOMPARE(f.timeText, QStringLiteral("05.03.2021 14:07"));
         // The time as the file system gives it, UTC; the comparison rounds.
-        QCOMPARE(f.ddZeitUtc, qint64(DirFixture::local(2021, 3, 5, 14, 7, 37)));
-        QCOMPARE(f.ddAllPath, fx.root() + "/a.txt");
-        QVERIFY(!f.ddChecked);
-        QCOMPARE(f.ddFarbcode, TGruen);
+        QCOMPARE(f.mtime, qint64(DirFixture::local(2021, 3, 5, 14, 7, 37)));
+        QCOMPARE(f.path, fx.root() + "/a.txt");
+        QVERIFY(!f.differs);
+        QCOMPARE(f.color, EntryColor::Newer);
 
-        QCOMPARE(c.Items(2).ddSizeForm, QStringLiteral("0"));
+        QCOMPARE(c.at(2).sizeText, QStringLiteral("0"));
     }
 
     void localTimes() {
@@ -157,14 +157,14 @@ private slots:
         for (const Case& k : cases)
             fx.file(k.name, DirFixture::local(k.y, k.mo, k.d, k.h, k.mi, k.s));
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        const TddCollection c = scan(fx.root());
-        QCOMPARE(c.Count(), int(std::size(cases)));
+        const Catalogue c = scan(fx.root());
+        QCOMPARE(c.count(), int(std::size(cases)));
         for (const Case& k : cases) {
             const auto it = std::find_if(c.begin(), c.end(),
-                                         [&](const TddItem& i) { return i.ddDatName == k.name; });
+                                         [&](const CatalogueEntry& i) { return i.name == k.name; });
             QVERIFY2(it != c.end(), k.name);
-            QCOMPARE(it->ddDatForm, QString::fromLatin1(k.text));
-            QCOMPARE(it->ddZeitUtc, qint64(DirFixture::local(k.y, k.mo, k.d, k.h, k.mi, k.s)));
+            QCOMPARE(it->timeText, QString::fromLatin1(k.text));
+            QCOMPARE(it->mtime, qint64(DirFixture::local(k.y, k.mo, k.d, k.h, k.mi, k.s)));
         }
     }
 
@@ -190,7 +190,7 @@ private slots:
         QFETCH(QString, expected);
         QLocale::setDefault(locale);
         QCOMPARE(FormatSize(bytes), expected);
-        TSizeFormatter many;
+        SizeFormatter many;
         QCOMPARE(many.format(bytes), expected);
         QCOMPARE(many.format(bytes), expected); // the repeated value
     }
@@ -200,7 +200,7 @@ private slots:
         fx.file("big", DirFixture::DefaultTime, 1234567);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QCOMPARE(scan(fx.root()).Items(0).ddSizeForm, QStringLiteral("1,234,567"));
+        QCOMPARE(scan(fx.root()).at(0).sizeText, QStringLiteral("1,234,567"));
     }
 
     void hiddenEntries_data() {
@@ -280,9 +280,9 @@ private slots:
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(expression);
-        TddCollection c;
+        Catalogue c;
         try {
-            c.ScanDir(fx.root(), true);
+            c.scan(fx.root(), true);
             QFAIL("no error for a bad filter");
         } catch (const OvnError& e) {
             QVERIFY(!e.message().isEmpty());
@@ -345,14 +345,14 @@ private slots:
             if (m.name != "M")
                 expected << m.text;
         }
-        const auto texts = [](const TddCollection& c) {
+        const auto texts = [](const Catalogue& c) {
             QStringList out;
-            for (const TddItem& it : c) {
+            for (const CatalogueEntry& it : c) {
                 out << QStringLiteral("%1|%2|%3|%4")
-                           .arg(QString::fromUtf8(it.ddDatName), it.ddDatForm, it.ddSizeForm,
-                                QString::fromUtf8(it.ddAllPath));
-                if (!it.ddRelPath.isEmpty() || it.ddImageIdx != (it.ddItemTyp ? 2 : 0) ||
-                    it.ddChecked)
+                           .arg(QString::fromUtf8(it.name), it.timeText, it.sizeText,
+                                QString::fromUtf8(it.path));
+                if (!it.relPath.isEmpty() || it.icon != (it.kind == EntryKind::File ? 2 : 0) ||
+                    it.differs)
                     out << QStringLiteral("bad fields");
             }
             return out;
@@ -360,23 +360,23 @@ private slots:
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral("[02468]\\.txt$"));
-        TddCollection c;
-        c.ScanDir(fx.root(), true);
+        Catalogue c;
+        c.scan(fx.root(), true);
         QCOMPARE(texts(c), expected);
 
         // Appended to what the catalogue holds: all sorted together.
-        c.Clear();
-        TddItem& m = c.Add();
-        m.ddItemTyp = TDatei;
-        m.ddImageIdx = ImgFile;
-        m.ddDatName = "M";
-        c.ScanDir(fx.root(), true);
+        c.clear();
+        CatalogueEntry& m = c.add();
+        m.kind = EntryKind::File;
+        m.icon = ImgFile;
+        m.name = "M";
+        c.scan(fx.root(), true);
         QCOMPARE(texts(c), expectedWithM);
 
         // Both sides of a load are read at once.
-        TddCollection left, right;
-        std::thread other([&] { right.ScanDir(fx.root(), true); });
-        left.ScanDir(fx.root(), true);
+        Catalogue left, right;
+        std::thread other([&] { right.scan(fx.root(), true); });
+        left.scan(fx.root(), true);
         other.join();
         QCOMPARE(texts(left), expected);
         QCOMPARE(texts(right), expected);
@@ -431,8 +431,8 @@ private slots:
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(expression);
-        TddCollection c;
-        QVERIFY_THROWS_EXCEPTION(OvnError, c.ScanDir(fx.root(), true));
+        Catalogue c;
+        QVERIFY_THROWS_EXCEPTION(OvnError, c.scan(fx.root(), true));
         QCOMPARE(names(c), before);
     }
 
@@ -443,33 +443,33 @@ private slots:
         fx.file("a.txt", DirFixture::local(2021, 3, 5, 14, 7, 37), 1234567);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral(".*"));
-        TddCollection c;
-        c.ScanDir(fx.root(), true);
-        QCOMPARE(c.Count(), 1);
-        TddItem copy = c.Items(0);
-        TddItem& it = c.Items(0);
-        it.ddDatName += "-renamed";
-        it.ddDatForm += QStringLiteral("!");
-        it.ddSizeForm.prepend(u'>');
-        QCOMPARE(it.ddAllPath, fx.path("a.txt"));
-        QCOMPARE(it.ddSizeForm, QStringLiteral(">1.234.567"));
-        QCOMPARE(it.ddDatForm, QStringLiteral("05.03.2021 14:07!"));
-        c.Clear();
-        QCOMPARE(copy.ddDatName, QByteArray("a.txt"));
-        QCOMPARE(copy.ddAllPath, fx.path("a.txt"));
-        QCOMPARE(copy.ddDatForm, QStringLiteral("05.03.2021 14:07"));
-        QCOMPARE(copy.ddSizeForm, QStringLiteral("1.234.567"));
+        Catalogue c;
+        c.scan(fx.root(), true);
+        QCOMPARE(c.count(), 1);
+        CatalogueEntry copy = c.at(0);
+        CatalogueEntry& it = c.at(0);
+        it.name += "-renamed";
+        it.timeText += QStringLiteral("!");
+        it.sizeText.prepend(u'>');
+        QCOMPARE(it.path, fx.path("a.txt"));
+        QCOMPARE(it.sizeText, QStringLiteral(">1.234.567"));
+        QCOMPARE(it.timeText, QStringLiteral("05.03.2021 14:07!"));
+        c.clear();
+        QCOMPARE(copy.name, QByteArray("a.txt"));
+        QCOMPARE(copy.path, fx.path("a.txt"));
+        QCOMPARE(copy.timeText, QStringLiteral("05.03.2021 14:07"));
+        QCOMPARE(copy.sizeText, QStringLiteral("1.234.567"));
         // Texts end where they say, for callers that want C strings.
-        QCOMPARE(qstrlen(copy.ddDatName.constData()), size_t(5));
-        QCOMPARE(copy.ddDatForm.utf16()[copy.ddDatForm.size()], u'\0');
+        QCOMPARE(qstrlen(copy.name.constData()), size_t(5));
+        QCOMPARE(copy.timeText.utf16()[copy.timeText.size()], u'\0');
         // What is left alone after the others are gone can still grow.
-        TddItem last = std::move(copy);
-        last.ddAllPath.clear();
-        last.ddSizeForm.clear();
-        last.ddDatName += ".bak";
-        last.ddDatForm += QStringLiteral(" Uhr");
-        QCOMPARE(last.ddDatName, QByteArray("a.txt.bak"));
-        QCOMPARE(last.ddDatForm, QStringLiteral("05.03.2021 14:07 Uhr"));
+        CatalogueEntry last = std::move(copy);
+        last.path.clear();
+        last.sizeText.clear();
+        last.name += ".bak";
+        last.timeText += QStringLiteral(" Uhr");
+        QCOMPARE(last.name, QByteArray("a.txt.bak"));
+        QCOMPARE(last.timeText, QStringLiteral("05.03.2021 14:07 Uhr"));
     }
 
     void badFilterWithoutFilesIsNoError() {
@@ -488,9 +488,9 @@ private slots:
         fx.file(runaway);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral("(a+)+c|b$"));
-        TddCollection c;
+        Catalogue c;
         try {
-            c.ScanDir(fx.root(), true);
+            c.scan(fx.root(), true);
             QFAIL("no error for a name the engine gave up on");
         } catch (const OvnError& e) {
             // The engine's message, then the name.
@@ -508,13 +508,13 @@ private slots:
         fx.dir("d\xe4");
         fx.file("good.txt");
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        const TddCollection c = scan(fx.root(), QStringLiteral("\\.txt$"));
-        QCOMPARE(c.Count(), 3);
-        QCOMPARE(c.Items(0).ddDatName, QByteArray("d\xe4"));
-        QCOMPARE(c.Items(1).ddDatName, bad);
-        QCOMPARE(c.Items(1).ddAllPath, fx.root() + '/' + bad);
+        const Catalogue c = scan(fx.root(), QStringLiteral("\\.txt$"));
+        QCOMPARE(c.count(), 3);
+        QCOMPARE(c.at(0).name, QByteArray("d\xe4"));
+        QCOMPARE(c.at(1).name, bad);
+        QCOMPARE(c.at(1).path, fx.root() + '/' + bad);
         struct stat st;
-        QCOMPARE(::stat(c.Items(1).ddAllPath.constData(), &st), 0); // still reachable
+        QCOMPARE(::stat(c.at(1).path.constData(), &st), 0); // still reachable
         // Matched as shown: each bad byte a U+FFFD.
         QCOMPARE(names(scan(fx.root(), QStringLiteral("d\\x{FFFD}\\x{FFFD}\\.txt$"))),
                  (QStringList{QString::fromUtf8("d\xe4"), QString::fromUtf8(bad)}));
@@ -525,7 +525,7 @@ private slots:
         QTest::addColumn<QByteArray>("scanned"); // below the fixture
         QTest::addColumn<bool>("leftSide");
         QTest::addColumn<QByteArray>("relPath");
-        QTest::addColumn<QByteArray>("filePath"); // ddAllPath of R/.../f, below the fixture
+        QTest::addColumn<QByteArray>("filePath"); // path of R/.../f, below the fixture
         QTest::newRow("root itself")
             << QByteArray("R") << QByteArray("R") << true << QByteArray() << QByteArray("R/f");
         QTest::newRow("root with separator")
@@ -558,13 +558,13 @@ private slots:
         m_options.setAktLinks(leftSide ? rootText : QStringLiteral("/elsewhere"));
         m_options.setAktRechts(leftSide ? QStringLiteral("/elsewhere") : rootText);
         RegExFilterScope scope(QStringLiteral(".*"));
-        TddCollection c;
-        QVERIFY(c.ScanDir(fx.path(scanned), leftSide));
-        QVERIFY(c.Count() >= 2);
-        for (const TddItem& it : c)
-            QCOMPARE(it.ddRelPath, relPath);
-        QCOMPARE(c.Items(0).ddAllPath, fx.path(scanned)); // folder: as passed
-        QCOMPARE(c.Items(c.Count() - 1).ddAllPath, fx.path(filePath));
+        Catalogue c;
+        QVERIFY(c.scan(fx.path(scanned), leftSide));
+        QVERIFY(c.count() >= 2);
+        for (const CatalogueEntry& it : c)
+            QCOMPARE(it.relPath, relPath);
+        QCOMPARE(c.at(0).path, fx.path(scanned)); // folder: as passed
+        QCOMPARE(c.at(c.count() - 1).path, fx.path(filePath));
     }
 
     void unreadableDirectoryAddsNothingAndSaysWhy_data() {
@@ -584,10 +584,10 @@ private slots:
         fx.dir("empty");
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral(".*"));
-        TddCollection c;
+        Catalogue c;
         FolderStatus status;
-        QVERIFY(c.ScanDir(fx.path(rel), true, status));
-        QCOMPARE(c.Count(), 0);
+        QVERIFY(c.scan(fx.path(rel), true, status));
+        QCOMPARE(c.count(), 0);
         QCOMPARE(status.error, error);
         QCOMPARE(status.identified, error == 0);
         QVERIFY(!status.notEntered);
@@ -600,19 +600,19 @@ private slots:
         QCOMPARE(::symlink("D", fx.path("link").constData()), 0);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral(".*"));
-        TddCollection c;
+        Catalogue c;
         FolderStatus d;
-        c.ScanDir(fx.path("D"), true, d);
+        c.scan(fx.path("D"), true, d);
         QVERIFY(d.readWhole() && d.identified);
-        QCOMPARE(c.Count(), 1);
+        QCOMPARE(c.count(), 1);
         // The same folder by another path.
-        TddCollection again;
+        Catalogue again;
         FolderStatus link;
         const FolderIdentity avoid[] = {FolderIdentity{1, 2}, d.id};
-        QVERIFY(again.ScanDir(fx.path("link"), true, link, avoid));
+        QVERIFY(again.scan(fx.path("link"), true, link, avoid));
         QVERIFY(link.notEntered && !link.readWhole());
         QVERIFY(link.id == d.id);
-        QCOMPARE(again.Count(), 0);
+        QCOMPARE(again.count(), 0);
     }
 
     void appendsToTheCatalogueAndSortsIt() {
@@ -621,11 +621,11 @@ private slots:
         fx.file("a");
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral(".*"));
-        TddCollection c;
-        TddItem& m = c.Add();
-        m.ddItemTyp = TDatei;
-        m.ddDatName = "M";
-        c.ScanDir(fx.root(), true);
+        Catalogue c;
+        CatalogueEntry& m = c.add();
+        m.kind = EntryKind::File;
+        m.name = "M";
+        c.scan(fx.root(), true);
         QCOMPARE(names(c), (QStringList{"a", "M", "z"}));
     }
 
@@ -637,11 +637,11 @@ private slots:
         QCOMPARE(::symlink("data", fx.path("toFile").constData()), 0);
         QCOMPARE(::symlink("nowhere", fx.path("dangling").constData()), 0);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        const TddCollection c = scan(fx.root());
+        const Catalogue c = scan(fx.root());
         QCOMPARE(catalogueText(c), (QStringList{"D:target g0", "D:toFolder g0", "F:dangling g2",
                                                 "F:data g2", "F:toFile g2"}));
-        QCOMPARE(c.Items(4).ddGroesse, 10);                        // the target's size
-        QCOMPARE(c.Items(2).ddGroesse, qint64(strlen("nowhere"))); // the link's own
+        QCOMPARE(c.at(4).bytes, 10);                        // the target's size
+        QCOMPARE(c.at(2).bytes, qint64(strlen("nowhere"))); // the link's own
     }
 
     void folderDeeperThanPathMax() {
@@ -664,13 +664,13 @@ private slots:
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         RegExFilterScope scope(QStringLiteral(".*"));
         for (const QByteArray& path : {fx.path(rel), fx.path(rel) + '/'}) {
-            TddCollection c;
+            Catalogue c;
             FolderStatus status;
-            c.ScanDir(path, true, status);
+            c.scan(path, true, status);
             QCOMPARE(status.error, 0);
             QVERIFY(status.identified);
             QCOMPARE(names(c), (QStringList{"sub", "f"}));
-            QCOMPARE(c.Items(1).ddAllPath, fx.path(rel) + "/f");
+            QCOMPARE(c.at(1).path, fx.path(rel) + "/f");
         }
     }
 
@@ -691,11 +691,11 @@ private slots:
         ::close(fd);
         ::close(dirFd);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        const TddCollection c = scan(fx.path(rel));
-        QCOMPARE(c.Count(), 1);
-        QCOMPARE(c.Items(0).ddDatName, longName);
-        QVERIFY(c.Items(0).ddAllPath.size() > 4096);
-        QCOMPARE(c.Items(0).ddRelPath, rel);
+        const Catalogue c = scan(fx.path(rel));
+        QCOMPARE(c.count(), 1);
+        QCOMPARE(c.at(0).name, longName);
+        QVERIFY(c.at(0).path.size() > 4096);
+        QCOMPARE(c.at(0).relPath, rel);
     }
 };
 

@@ -1,13 +1,13 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "options/OptionClass.h"
+#include "options/ProgramOptions.h"
 
 class TestOptionClass : public QObject {
     Q_OBJECT
 
 private slots:
     void newObjectHasInitialValues() {
-        TOptionClass o;
+        ProgramOptions o;
         QCOMPARE(o.aktProfil(), -1);
         QVERIFY(o.aktLinks().isEmpty() && o.aktRechts().isEmpty() && o.aktFilter().isEmpty());
         QVERIFY(!o.AllowDelDir() && !o.AllowNewerFiles() && !o.AllowOverwriteWP() &&
@@ -19,7 +19,7 @@ private slots:
     }
 
     void propertiesAreReachableByName() {
-        TOptionClass o;
+        ProgramOptions o;
         QVERIFY(o.setProperty("CountLeft", qint64(5'000'000'000)));
         QCOMPARE(o.CountLeft(), qint64(5'000'000'000));
         QVERIFY(o.setProperty("AllowHidden", true));
@@ -66,13 +66,13 @@ private slots:
         QFETCH(QString, full);
         QFETCH(QString, base);
         QFETCH(QString, expected);
-        QCOMPARE(TOptionClass::RelativePath(full, base), expected);
+        QCOMPARE(ProgramOptions::RelativePath(full, base), expected);
     }
 
     void errorBoxHasProgramCaption() {
         RecordingPresenter boxes;
-        TOptionClass o;
-        o.ShowError(TOptionClass::ErrNonCopy());
+        ProgramOptions o;
+        o.ShowError(ProgramOptions::ErrNonCopy());
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
@@ -81,18 +81,20 @@ private slots:
 
     void questionReturnsPressedButton() {
         RecordingPresenter boxes;
-        TOptionClass o;
+        ProgramOptions o;
         boxes.answers = {MessagePresenter::Yes, MessagePresenter::No};
-        QCOMPARE(o.ShowQuestion(TOptionClass::QuestLCopy()), 6);
-        QCOMPARE(o.ShowQuestion(TOptionClass::QuestLCopy()), 7);
+        QCOMPARE(o.ShowQuestion(ProgramOptions::QuestLCopy()), 6);
+        QCOMPARE(o.ShowQuestion(ProgramOptions::QuestLCopy()), 7);
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin"));
         QCOMPARE(boxes.boxes[0].text,
                  QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"));
     }
 
     void folderQuestionsDifferInOneLetter() {
-        QCOMPARE(TOptionClass::QuestLDelDir(), QStringLiteral("Löschen des linken Ordners\r\n%s?"));
-        QCOMPARE(TOptionClass::QuestRDelDir(), QStringLiteral("Löschen des rechten Ordner\r\n%s?"));
+        QCOMPARE(ProgramOptions::QuestLDelDir(),
+                 QStringLiteral("Löschen des linken Ordners\r\n%s?"));
+        QCOMPARE(ProgramOptions::QuestRDelDir(),
+                 QStringLiteral("Löschen des rechten Ordner\r\n%s?"));
     }
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "profiles/ProfilClass.h"
+#include "profiles/ProfileStore.h"
 
 #include <QtTest>
 
 // Readable records in failed comparisons (found by argument-dependent lookup).
-inline char* toString(const TProfilSatz& p) {
-    return QTest::toString(QStringList{p.profName, p.profLinks, p.profRechts, p.profFilter}.join(
-        QStringLiteral(" | ")));
+inline char* toString(const Profile& p) {
+    return QTest::toString(
+        QStringList{p.name, p.left, p.right, p.filter}.join(QStringLiteral(" | ")));
 }

@@ -1,18 +1,18 @@
 #include "ProfilSatzToString.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "profiles/ProfilClass.h"
+#include "profiles/ProfileStore.h"
 
 namespace {
 
-TProfilSatz satz(const QString& name, const QString& links = QString()) {
+Profile satz(const QString& name, const QString& links = QString()) {
     return {name, links, links.isEmpty() ? QString() : links + "-r", ".*"};
 }
 
 QStringList names() {
     QStringList out;
     for (const auto& p : std::as_const(ProfArr))
-        out << p.profName;
+        out << p.name;
     return out;
 }
 
@@ -25,7 +25,7 @@ private slots:
     void newStoreEmptiesArrayAndStartsClear() {
         ProfArr = {satz("alt")};
         {
-            TProfilClass store;
+            ProfileStore store;
             QVERIFY(ProfArr.isEmpty());
             QVERIFY(!store.ProfilIsLoaded() && !store.profNeu() && !store.profChange());
             QVERIFY(store.ProfilDatei().isEmpty() && store.profoldName().isEmpty());
@@ -36,7 +36,7 @@ private slots:
     }
 
     void textsAndPropertiesByName() {
-        TProfilClass store;
+        ProfileStore store;
         QCOMPARE(store.property("ProfilErrLoad").toString(), "Fehler beim Laden der Profile:");
         QCOMPARE(store.property("ProfilErrSave").toString(), "Fehler beim Speichern der Profile:");
         QCOMPARE(store.property("ProfNotExists").toString(), "Es ist noch kein Profil vorhanden.");
@@ -69,29 +69,29 @@ private slots:
     void sortOrder() {
         QFETCH(QStringList, input);
         QFETCH(QStringList, expected);
-        TProfilClass store;
+        ProfileStore store;
         store.setProfNeu(true);
         for (const auto& n : input)
-            store.PutProfil(satz(n));
+            store.put(satz(n));
         QCOMPARE(names(), expected);
 
         // The same order when the array was filled from outside.
         ProfArr.clear();
         for (const auto& n : input)
             ProfArr.append(satz(n));
-        store.SortProfArr();
+        store.sortProfiles();
         QCOMPARE(names(), expected);
     }
 
     void equalNamesGetTheSelectionSortOrder() {
-        TProfilClass store;
+        ProfileStore store;
         store.setProfNeu(true);
-        store.PutProfil(satz("x", "/1"));
-        store.PutProfil(satz("x", "/2"));
-        store.PutProfil(satz("a"));
+        store.put(satz("x", "/1"));
+        store.put(satz("x", "/2"));
+        store.put(satz("a"));
         QCOMPARE(names(), (QStringList{"a", "x", "x"}));
-        QCOMPARE(ProfArr[1].profLinks, "/2");
-        QCOMPARE(ProfArr[2].profLinks, "/1");
+        QCOMPARE(ProfArr[1].left, "/2");
+        QCOMPARE(ProfArr[2].left, "/1");
     }
 
     void putProfil_data() {
@@ -124,14 +124,14 @@ private slots:
         QFETCH(int, changedCount);
         QFETCH(bool, boxShown);
         RecordingPresenter boxes;
-        TProfilClass store;
+        ProfileStore store;
         ProfArr = {satz("x", "/1"), satz("x", "/2"), satz("m")};
         store.setProfNeu(neu);
         store.setProfChange(change);
         store.setProfoldName(oldName);
 
-        const TProfilSatz neuSatz{"neu", "/n", "/n-r", "'q'"};
-        store.PutProfil(neuSatz);
+        const Profile neuSatz{"neu", "/n", "/n-r", "'q'"};
+        store.put(neuSatz);
 
         QCOMPARE(names(), expectedNames);
         QCOMPARE(ProfArr.count(neuSatz), changedCount);
@@ -161,11 +161,11 @@ private slots:
     void getProfil() {
         QFETCH(int, index);
         QFETCH(bool, found);
-        TProfilClass store;
+        ProfileStore store;
         ProfArr = {satz("a", "/a"), satz("b", "/b"), satz("c", "/c")};
-        const TProfilSatz before{"vorher", "/l", "/r", "f"};
-        TProfilSatz out = before;
-        QCOMPARE(store.GetProfil(index, out), found);
+        const Profile before{"vorher", "/l", "/r", "f"};
+        Profile out = before;
+        QCOMPARE(store.profileAt(index, out), found);
         QCOMPARE(out, found ? ProfArr.at(index) : before);
     }
 };

@@ -3,11 +3,11 @@
 #include "TestEnv.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
-#include "profiles/ProfilClass.h"
+#include "profiles/ProfileStore.h"
 
 #include <QDomDocument>
 
-Q_DECLARE_METATYPE(TProfArr)
+Q_DECLARE_METATYPE(ProfileList)
 
 namespace {
 
@@ -38,20 +38,20 @@ class TestProfilFile : public QObject {
     Q_OBJECT
 
     QTemporaryDir* dir = nullptr;
-    TProfilClass* store = nullptr;
+    ProfileStore* store = nullptr;
 
     QString path(const QString& name = QStringLiteral("ovn_Profile.xml")) const {
         return dir->filePath(name);
     }
     QString keptNote(const QString& name) const {
-        return PascalFormat(TProfilClass::KeptCopyNote(), {path(name)});
+        return PascalFormat(ProfileStore::KeptCopyNote(), {path(name)});
     }
 
 private slots:
     void init() {
         dir = new QTemporaryDir;
         QVERIFY(dir->isValid());
-        store = new TProfilClass;
+        store = new ProfileStore;
         store->setProfilDatei(path());
     }
 
@@ -61,36 +61,36 @@ private slots:
     }
 
     void savedProfilesReadBack_data() {
-        QTest::addColumn<TProfArr>("profiles");
-        QTest::newRow("plain") << TProfArr{{"Daten", "/home/u/Daten", "/media/b/Daten", ".*"}};
-        QTest::newRow("quotes in filters") << TProfArr{{"a", "/l", "/r", "'"},
-                                                       {"b", "/l", "/r", "''"},
-                                                       {"c", "/l", "/r", "it's"},
-                                                       {"d", "/l", "/r", "'.*'"},
-                                                       {"e", "/l", "/r", "'''a''b'''"}};
+        QTest::addColumn<ProfileList>("profiles");
+        QTest::newRow("plain") << ProfileList{{"Daten", "/home/u/Daten", "/media/b/Daten", ".*"}};
+        QTest::newRow("quotes in filters") << ProfileList{{"a", "/l", "/r", "'"},
+                                                          {"b", "/l", "/r", "''"},
+                                                          {"c", "/l", "/r", "it's"},
+                                                          {"d", "/l", "/r", "'.*'"},
+                                                          {"e", "/l", "/r", "'''a''b'''"}};
         QTest::newRow("umlauts and markup")
-            << TProfArr{{"Bäume & Sträucher", "/Bäume", "/Größe", "\\.(jpg|png)$"},
-                        {"Übersicht <alt>", "/a\"b", "/c&d", "<[^>]*>&"}};
-        QTest::newRow("empty fields") << TProfArr{{"", "", "", ""}, {"leer", "", "", ""}};
+            << ProfileList{{"Bäume & Sträucher", "/Bäume", "/Größe", "\\.(jpg|png)$"},
+                           {"Übersicht <alt>", "/a\"b", "/c&d", "<[^>]*>&"}};
+        QTest::newRow("empty fields") << ProfileList{{"", "", "", ""}, {"leer", "", "", ""}};
         QTest::newRow("blanks kept")
-            << TProfArr{{" x ", " /l", "/r ", " .* "}, {"y", "/l", "/r", " "}};
+            << ProfileList{{" x ", " /l", "/r ", " .* "}, {"y", "/l", "/r", " "}};
         QTest::newRow("blanks only")
-            << TProfArr{{"a", " ", "  ", ""},
-                        {"b", "\t", "\n", "\t"},
-                        {"c", QStringLiteral("\u00a0"), QStringLiteral(" \n\t\u3000 "), "\n"},
-                        {" ", "\n\n", "\n ", "\r"}};
+            << ProfileList{{"a", " ", "  ", ""},
+                           {"b", "\t", "\n", "\t"},
+                           {"c", QStringLiteral("\u00a0"), QStringLiteral(" \n\t\u3000 "), "\n"},
+                           {" ", "\n\n", "\n ", "\r"}};
         QTest::newRow("tab, line feed, carriage return")
-            << TProfArr{{"a\tb\nc\rd", "/l\n", "\r/r", "x\ty\r\nz"}, {"\r\nx", "", "", ""}};
+            << ProfileList{{"a\tb\nc\rd", "/l\n", "\r/r", "x\ty\r\nz"}, {"\r\nx", "", "", ""}};
     }
 
     void savedProfilesReadBack() {
-        QFETCH(TProfArr, profiles);
+        QFETCH(ProfileList, profiles);
         ProfArr = profiles;
-        store->SortProfArr();
-        const TProfArr expected = ProfArr;
+        store->sortProfiles();
+        const ProfileList expected = ProfArr;
         for (int cycle = 0; cycle < 3; ++cycle) {
-            QVERIFY(store->SaveProfilFile());
-            QVERIFY(store->LoadProfilFile());
+            QVERIFY(store->save());
+            QVERIFY(store->load());
             QCOMPARE(ProfArr, expected);
         }
         QVERIFY(!store->profNeu());
@@ -99,7 +99,7 @@ private slots:
     void fileHasTheProfileFormat() {
         writeAll(path(), "<profiles><ProfilForm><Left>3</Left></ProfilForm></profiles>");
         ProfArr = {{"b", "/b", "/b2", ".*"}, {"B", "/B", "/B2", "x"}, {"a", "/a", "/a2", "'"}};
-        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->save());
 
         const QByteArray raw = readAll(path());
         QVERIFY2(raw.contains("<filter>'.*'</filter>"), raw);
@@ -125,54 +125,54 @@ private slots:
 
     void tolerantReading_data() {
         QTest::addColumn<QByteArray>("xml");
-        QTest::addColumn<TProfArr>("expected");
-        QTest::newRow("empty root") << QByteArray("<profiles/>") << TProfArr{};
+        QTest::addColumn<ProfileList>("expected");
+        QTest::newRow("empty root") << QByteArray("<profiles/>") << ProfileList{};
         QTest::newRow("empty root with blanks")
             << QByteArray("<?xml version=\"1.0\"?>\r\n<profiles>\r\n  \r\n</profiles>\r\n")
-            << TProfArr{};
+            << ProfileList{};
         QTest::newRow("indented, comments, sorted on load")
             << QByteArray("<profiles>\n  <!-- x -->\n  <profil id=\"z\">\n    "
                           "<pfadLinks>/z</pfadLinks>\n    <pfadrechts>/z2</pfadrechts>\n    "
                           "<filter>'.*'</filter>\n  </profil>\n  <profil id=\"a\"/>\n</profiles>")
-            << TProfArr{{"a", "", "", ""}, {"z", "/z", "/z2", ".*"}};
+            << ProfileList{{"a", "", "", ""}, {"z", "/z", "/z2", ".*"}};
         QTest::newRow("element without attribute skipped, foreign name with one read")
             << QByteArray("<profiles><ProfilForm><Left>1</Left></ProfilForm>"
                           "<eintrag name=\"E\"><pfadLinks>/e</pfadLinks></eintrag></profiles>")
-            << TProfArr{{"E", "/e", "", ""}};
+            << ProfileList{{"E", "/e", "", ""}};
         QTest::newRow("id chosen among several attributes")
             << QByteArray("<profiles><profil zz=\"1\" id=\"P\" aa=\"2\"/></profiles>")
-            << TProfArr{{"P", "", "", ""}};
+            << ProfileList{{"P", "", "", ""}};
         QTest::newRow("capital R not recognised")
             << QByteArray("<profiles><profil id=\"p\"><pfadRechts>/R</pfadRechts>"
                           "<PfadLinks>/L</PfadLinks></profil></profiles>")
-            << TProfArr{{"p", "", "", ""}};
+            << ProfileList{{"p", "", "", ""}};
         QTest::newRow("later duplicate overwrites")
             << QByteArray("<profiles><profil id=\"p\"><pfadLinks>/1</pfadLinks>"
                           "<filter>'a'</filter><pfadLinks>/2</pfadLinks><filter>'b'</filter>"
                           "</profil></profiles>")
-            << TProfArr{{"p", "/2", "", "b"}};
+            << ProfileList{{"p", "/2", "", "b"}};
         QTest::newRow("empty children")
             << QByteArray("<profiles><profil id=\"p\"><pfadLinks/><pfadrechts></pfadrechts>"
                           "<filter/></profil></profiles>")
-            << TProfArr{{"p", "", "", ""}};
+            << ProfileList{{"p", "", "", ""}};
         QTest::newRow("unquoting")
             << QByteArray("<profiles><profil id=\"a\"><filter>'</filter></profil>"
                           "<profil id=\"b\"><filter>xyz</filter></profil>"
                           "<profil id=\"c\"><filter>'a''b'</filter></profil>"
                           "<profil id=\"d\"><filter>''</filter></profil></profiles>")
-            << TProfArr{
+            << ProfileList{
                    {"a", "", "", ""}, {"b", "", "", "y"}, {"c", "", "", "a'b"}, {"d", "", "", ""}};
         QTest::newRow("umlauts") << QByteArray("<profiles><profil id=\"Bäume\"><pfadLinks>/Ä"
                                                "</pfadLinks></profil></profiles>")
-                                 << TProfArr{{"Bäume", "/Ä", "", ""}};
+                                 << ProfileList{{"Bäume", "/Ä", "", ""}};
     }
 
     void tolerantReading() {
         QFETCH(QByteArray, xml);
-        QFETCH(TProfArr, expected);
+        QFETCH(ProfileList, expected);
         writeAll(path(), xml);
         store->setProfChange(true);
-        QVERIFY(store->LoadProfilFile());
+        QVERIFY(store->load());
         QCOMPARE(ProfArr, expected);
         QVERIFY(!store->profNeu());
     }
@@ -190,7 +190,7 @@ private slots:
         store->setProfilDatei(file.isEmpty() ? QString() : path(file));
         ProfArr = {{"alt", "/l", "/r", ".*"}};
         store->setProfNeu(true);
-        QVERIFY(!store->LoadProfilFile());
+        QVERIFY(!store->load());
         QVERIFY(ProfArr.isEmpty());
         QVERIFY(!store->profNeu());
         QVERIFY(!store->ProfilIsLoaded());
@@ -201,9 +201,9 @@ private slots:
     void brokenFolderPathIsAnError() {
         writeAll(path("datei"), "kein Ordner");
         store->setProfilDatei(path("datei/ovn_Profile.xml"));
-        const QString error = errorOf([&] { store->LoadProfilFile(); });
+        const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.startsWith(path("datei/ovn_Profile.xml") + ": "), qPrintable(error));
-        QVERIFY(!error.contains(TProfilClass::NotKeptNote()));
+        QVERIFY(!error.contains(ProfileStore::NotKeptNote()));
     }
 
     void loadFailures_data() {
@@ -226,7 +226,7 @@ private slots:
         store->setProfilIsLoaded(true);
         store->setProfNeu(true);
 
-        const QString error = errorOf([&] { store->LoadProfilFile(); });
+        const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.contains(message), qPrintable(error));
         if (!message.startsWith("Profil-Datei"))
             QVERIFY2(error.startsWith(path()), qPrintable(error));
@@ -242,17 +242,17 @@ private slots:
     void unreadableFileIsNeverLost() {
         const QByteArray broken("<profiles><profil id=\"M\xfcller\"/></profiles>");
         writeAll(path(), broken);
-        const QString first = errorOf([&] { store->LoadProfilFile(); });
+        const QString first = errorOf([&] { store->load(); });
         QVERIFY2(first.endsWith(keptNote("ovn_Profile.aufbewahrt.xml")), qPrintable(first));
 
         // The same file at the next start: the copy there is used again.
         delete store;
-        store = new TProfilClass;
+        store = new ProfileStore;
         store->setProfilDatei(path());
-        QCOMPARE(errorOf([&] { store->LoadProfilFile(); }), first);
+        QCOMPARE(errorOf([&] { store->load(); }), first);
 
         ProfArr = {{"Neu", "/l", "/r", ".*"}};
-        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->save());
         QVERIFY(store->takeKeptNotice().isEmpty()); // told at loading
         QVERIFY(readAll(path()).contains("id=\"Neu\""));
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), broken);
@@ -261,10 +261,10 @@ private slots:
         const QByteArray other("<profiles><profil id=\"Gr\xf6\xdf"
                                "e\"/></profiles>");
         writeAll(path(), other);
-        const QString second = errorOf([&] { store->LoadProfilFile(); });
+        const QString second = errorOf([&] { store->load(); });
         QVERIFY2(second.endsWith(keptNote("ovn_Profile.aufbewahrt-2.xml")), qPrintable(second));
         ProfArr = {{"Neu", "/l", "/r", ".*"}};
-        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->save());
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), broken);
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt-2.xml")), other);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
@@ -289,22 +289,22 @@ private slots:
         QFETCH(bool, kept);
         if (!before.isEmpty())
             writeAll(path(), before);
-        QCOMPARE(store->LoadProfilFile(), !before.isEmpty());
+        QCOMPARE(store->load(), !before.isEmpty());
         if (!meanwhile.isEmpty())
             writeAll(path(), meanwhile);
         ProfArr.append({"Neu", "/l", "/r", ".*"});
-        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->save());
         QVERIFY(readAll(path()).contains("id=\"Neu\""));
         if (kept) {
             QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), meanwhile);
-            QCOMPARE(store->takeKeptNotice(), PascalFormat(TProfilClass::KeptAtSaveNote(),
+            QCOMPARE(store->takeKeptNotice(), PascalFormat(ProfileStore::KeptAtSaveNote(),
                                                            {path("ovn_Profile.aufbewahrt.xml")}));
         } else {
             QVERIFY(!QFile::exists(path("ovn_Profile.aufbewahrt.xml")));
             QVERIFY(store->takeKeptNotice().isEmpty());
         }
         // Its own file is replaced without a copy.
-        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->save());
         QVERIFY(store->takeKeptNotice().isEmpty());
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files).size(), kept ? 2 : 1);
     }
@@ -317,16 +317,16 @@ private slots:
         broken += "<!--" + QByteArray(8000, 'x') + "-->";
         writeAll(path(), broken);
         const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
-            const QString load = errorOf([&] { store->LoadProfilFile(); });
+            const QString load = errorOf([&] { store->load(); });
             ProfArr = {{ "Neu", "/l", "/r", ".*" }};
-            const QString save = errorOf([&] { store->SaveProfilFile(); });
+            const QString save = errorOf([&] { store->save(); });
             return (load + u'\x1e' + save).toUtf8();
         });
         QVERIFY2(child.exitedNormally, qPrintable(QString::number(child.signal)));
         const QStringList errors = QString::fromUtf8(child.text).split(u'\x1e');
         QCOMPARE(errors.size(), 2);
         for (const QString& error : errors)
-            QVERIFY2(error.endsWith(TProfilClass::NotKeptNote()), qPrintable(error));
+            QVERIFY2(error.endsWith(ProfileStore::NotKeptNote()), qPrintable(error));
         QCOMPARE(readAll(path()), broken);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ovn_Profile.xml"});
@@ -340,39 +340,38 @@ private slots:
     // with the character named, and the file then keeps what it held.
     void everyControlCharacterReadsBackOrIsRefused() {
         ProfArr = {{"alt", "/l", "/r", ".*"}};
-        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->save());
         const QByteArray before = readAll(path());
         for (char16_t code = 1; code < 0x20; ++code) {
             const QString c(QChar{code});
             const bool carried = code == u'\t' || code == u'\n' || code == u'\r';
             for (int field = 0; field < 4; ++field) {
                 for (const QString& text : {"a" + c + "b", c}) {
-                    TProfilSatz satz{"p", "/l", "/r", ".*"};
-                    QString* fields[] = {&satz.profName, &satz.profLinks, &satz.profRechts,
-                                         &satz.profFilter};
+                    Profile satz{"p", "/l", "/r", ".*"};
+                    QString* fields[] = {&satz.name, &satz.left, &satz.right, &satz.filter};
                     *fields[field] = text;
                     ProfArr = {satz, {"q", "/l2", "/r2", "x"}};
-                    store->SortProfArr();
-                    const TProfArr written = ProfArr;
+                    store->sortProfiles();
+                    const ProfileList written = ProfArr;
                     const QString where = QStringLiteral("U+%1 in field %2 of \"%3\"")
                                               .arg(int(code), 4, 16, QChar(u'0'))
                                               .arg(field)
                                               .arg(text.toHtmlEscaped());
                     QString error;
                     try {
-                        store->SaveProfilFile();
+                        store->save();
                     } catch (const OvnError& e) {
                         error = e.message();
                     }
                     if (error.isEmpty()) {
-                        QVERIFY2(store->LoadProfilFile(), qPrintable(where));
+                        QVERIFY2(store->load(), qPrintable(where));
                         QVERIFY2(ProfArr == written, qPrintable(where));
                         ProfArr = {{"alt", "/l", "/r", ".*"}};
-                        QVERIFY(store->SaveProfilFile());
+                        QVERIFY(store->save());
                     } else {
                         QVERIFY2(!carried || text == c, qPrintable(where + ": " + error));
-                        QCOMPARE(error, PascalFormat(TProfilClass::ErrUnstorableChar(),
-                                                     {satz.profName, where.left(6).toUpper()}));
+                        QCOMPARE(error, PascalFormat(ProfileStore::ErrUnstorableChar(),
+                                                     {satz.name, where.left(6).toUpper()}));
                         QCOMPARE(readAll(path()), before);
                     }
                 }
@@ -390,12 +389,12 @@ private slots:
         }
         const QByteArray before = readAll(path());
         ProfArr.clear();
-        QVERIFY(!store->SaveProfilFile());
+        QVERIFY(!store->save());
         QCOMPARE(readAll(path()), before);
         QCOMPARE(QFileInfo(path()).lastModified(), old);
 
         store->setProfilDatei(path("neu.xml"));
-        QVERIFY(!store->SaveProfilFile());
+        QVERIFY(!store->save());
         QVERIFY(!QFile::exists(path("neu.xml")));
     }
 
@@ -413,7 +412,7 @@ private slots:
         store->setProfilDatei(path(target));
         ProfArr = {{"a", "/l", "/r", ".*"}};
 
-        const QString error = errorOf([&] { store->SaveProfilFile(); });
+        const QString error = errorOf([&] { store->save(); });
         QVERIFY2(error.startsWith(path(target) + ": "), qPrintable(error));
         QVERIFY2(error.size() > path(target).size() + 2, qPrintable(error));
         QCOMPARE(ProfArr.size(), 1);
@@ -425,17 +424,17 @@ private slots:
     void failedSaveKeepsOldFile() {
 #ifdef Q_OS_LINUX
         ProfArr = {{ "alt", "/l", "/r", ".*" }};
-        QVERIFY(store->SaveProfilFile());
+        QVERIFY(store->save());
         const QByteArray before = readAll(path());
-        TProfArr many;
+        ProfileList many;
         for (int i = 0; i < 500; ++i)
             many.append({QString("Profil %1").arg(i), "/links/Ordner", "/rechts/Ordner", ".*"});
         ProfArr = many;
-        store->SortProfArr();
-        const TProfArr sorted = ProfArr;
+        store->sortProfiles();
+        const ProfileList sorted = ProfArr;
 
         const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
-            const QString error = errorOf([&] { store->SaveProfilFile(); });
+            const QString error = errorOf([&] { store->save(); });
             return (error + (ProfArr == sorted ? "" : "\nthe profiles changed")).toUtf8();
         });
         QVERIFY2(child.exitedNormally, qPrintable(QString::number(child.signal)));
@@ -445,7 +444,7 @@ private slots:
         QCOMPARE(readAll(path()), before);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ovn_Profile.xml"});
-        QVERIFY(store->LoadProfilFile());
+        QVERIFY(store->load());
         QCOMPARE(ProfArr.size(), 1);
 #else
         QSKIP("needs a file size limit (Linux) to make the save fail");

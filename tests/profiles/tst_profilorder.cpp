@@ -1,7 +1,7 @@
 #include "ProfilSatzToString.h"
 #include "TestEnv.h"
-#include "profiles/ProfilClass.h"
 #include "profiles/ProfilOrder.h"
+#include "profiles/ProfileStore.h"
 
 #include <QRandomGenerator>
 
@@ -9,10 +9,10 @@ namespace {
 
 // The store's sort as it always was, kept as the reference: a selection sort
 // on the UTF-8 bytes of the names, the leftmost smallest swapped to the front.
-void referenceSelectionSort(TProfArr& arr) {
+void referenceSelectionSort(ProfileList& arr) {
     QList<QByteArray> keys;
-    for (const TProfilSatz& p : std::as_const(arr))
-        keys.append(p.profName.toUtf8());
+    for (const Profile& p : std::as_const(arr))
+        keys.append(p.name.toUtf8());
     const qsizetype n = arr.size();
     for (qsizetype i = 0; i + 1 < n; ++i) {
         qsizetype m = i;
@@ -28,10 +28,10 @@ void referenceSelectionSort(TProfArr& arr) {
 // Loading as it always was: each record appended and the array sorted, then
 // sorted once more. Cubic, so the sort runs on small integers that order as
 // the names do (a plain map, nothing of the code under test).
-TProfArr referenceLoad(const TProfArr& records) {
+ProfileList referenceLoad(const ProfileList& records) {
     std::map<QByteArray, int> byName;
-    for (const TProfilSatz& p : records)
-        byName.emplace(p.profName.toUtf8(), 0);
+    for (const Profile& p : records)
+        byName.emplace(p.name.toUtf8(), 0);
     int next = 0;
     for (auto& [name, rank] : byName)
         rank = next++;
@@ -48,21 +48,21 @@ TProfArr referenceLoad(const TProfArr& records) {
         }
     };
     for (qsizetype i = 0; i < records.size(); ++i) {
-        arr.emplace_back(byName.at(records[i].profName.toUtf8()), i);
+        arr.emplace_back(byName.at(records[i].name.toUtf8()), i);
         sort();
     }
     sort();
-    TProfArr out;
+    ProfileList out;
     for (const auto& [rank, index] : arr)
         out.append(records[index]);
     return out;
 }
 
 // Names with many duplicates and case variants; each record is told apart by its links.
-TProfArr randomProfiles(int count, int distinct, quint32 seed) {
+ProfileList randomProfiles(int count, int distinct, quint32 seed) {
     QRandomGenerator random(seed);
     const QStringList stems{"daten", "bilder", "b", "Ä", "ä", "x", "", "musik", "z"};
-    TProfArr out;
+    ProfileList out;
     for (int i = 0; i < count; ++i) {
         QString name = stems[random.bounded(stems.size())];
         name += QString::number(random.bounded(distinct));
@@ -96,18 +96,18 @@ private slots:
             for (int i = 0; i < length; ++i)
                 combinations *= names.size();
             for (int c = 0; c < combinations; ++c) {
-                TProfArr records;
+                ProfileList records;
                 for (int i = 0, rest = c; i < length; ++i, rest /= names.size())
                     records.append({names[rest % names.size()], QString::number(i), "", ""});
 
-                TProfArr sorted = records;
+                ProfileList sorted = records;
                 ProfilOrder::apply(sorted,
                                    ProfilOrder::selectionSort(ProfilOrder::nameRanks(sorted)));
-                TProfArr expected = records;
+                ProfileList expected = records;
                 referenceSelectionSort(expected);
                 QCOMPARE(sorted, expected);
 
-                TProfArr loaded = records;
+                ProfileList loaded = records;
                 ProfilOrder::apply(
                     loaded, ProfilOrder::sortedAfterEachAppend(ProfilOrder::nameRanks(loaded)));
                 QCOMPARE(loaded, referenceLoad(records));
@@ -126,11 +126,11 @@ private slots:
     void sortLikeTheSelectionSort() {
         QFETCH(int, count);
         QFETCH(int, distinct);
-        TProfilClass store;
+        ProfileStore store;
         ProfArr = randomProfiles(count, distinct, quint32(count + distinct));
-        TProfArr expected = ProfArr;
+        ProfileList expected = ProfArr;
         referenceSelectionSort(expected);
-        store.SortProfArr();
+        store.sortProfiles();
         QCOMPARE(ProfArr, expected);
     }
 
@@ -145,41 +145,41 @@ private slots:
     void loadLikeAppendingAndSortingEach() {
         QFETCH(int, count);
         QFETCH(int, distinct);
-        const TProfArr records = randomProfiles(count, distinct, quint32(7 * count + distinct));
+        const ProfileList records = randomProfiles(count, distinct, quint32(7 * count + distinct));
         QTemporaryDir dir;
         QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<profiles>\n");
-        for (const TProfilSatz& p : records)
+        for (const Profile& p : records)
             xml += QStringLiteral("<profil id=\"%1\"><pfadLinks>%2</pfadLinks></profil>\n")
-                       .arg(xmlEscape(p.profName), p.profLinks);
+                       .arg(xmlEscape(p.name), p.left);
         xml += QStringLiteral("</profiles>\n");
         QFile file(dir.filePath("ovn_Profile.xml"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(xml.toUtf8());
         file.close();
 
-        TProfilClass store;
+        ProfileStore store;
         store.setProfilDatei(file.fileName());
-        QVERIFY(store.LoadProfilFile());
+        QVERIFY(store.load());
         QCOMPARE(ProfArr, referenceLoad(records));
 
         // Written and read again, the order stays.
-        const TProfArr loaded = ProfArr;
-        QVERIFY(store.SaveProfilFile());
-        QVERIFY(store.LoadProfilFile());
+        const ProfileList loaded = ProfArr;
+        QVERIFY(store.save());
+        QVERIFY(store.load());
         QCOMPARE(ProfArr, loaded);
     }
 
     // A new profile in the dialog: one append, one sort.
     void addingOneKeepsTheOrder() {
-        TProfilClass store;
+        ProfileStore store;
         ProfArr = randomProfiles(3000, 40, 99);
-        store.SortProfArr();
-        TProfArr expected = ProfArr;
-        const TProfilSatz neu{"DATEN7", "/neu", "", ""};
+        store.sortProfiles();
+        ProfileList expected = ProfArr;
+        const Profile neu{"DATEN7", "/neu", "", ""};
         expected.append(neu);
         referenceSelectionSort(expected);
         store.setProfNeu(true);
-        store.PutProfil(neu);
+        store.put(neu);
         QCOMPARE(ProfArr, expected);
     }
 };

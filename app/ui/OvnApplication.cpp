@@ -1,0 +1,9 @@
+#include "app/ui/OvnApplication.h"
+
+#include "options/ErrorGuard.h"
+
+bool OvnApplication::notify(QObject* receiver, QEvent* event) {
+    bool result = false;
+    ErrorGuard([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}

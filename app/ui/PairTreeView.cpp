@@ -1,0 +1,179 @@
+#include "app/ui/PairTreeView.h"
+
+#include "app/RowPairTree.h"
+#include "app/ui/SideTreeModel.h"
+#include "options/ui/Icons.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStyledItemDelegate>
+
+namespace {
+
+const QColor MoneyGreen(192, 220, 192);
+const QColor UnfocusedSelection(220, 220, 220);
+
+// Paints a row from the pair's own data: selection colour, folder icon by
+// expansion state, fixed row height.
+class PairRowDelegate : public QStyledItemDelegate {
+public:
+    explicit PairRowDelegate(PairTreeView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 32);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const RowPair* pair = SideTreeModel::pairOf(index);
+        const Side side = m_view->side();
+        if (pair->selected[side])
+            option->backgroundBrush = m_view->hasFocus() ? MoneyGreen : UnfocusedSelection;
+        if (index.column() == 0 && pair->nd[side].isFolder() &&
+            m_view->isExpanded(index.siblingAtColumn(0)))
+            option->icon = OvnIcons::tree(1);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+
+private:
+    PairTreeView* m_view;
+};
+
+} // namespace
+
+PairTreeView::PairTreeView(QWidget* parent) : QTreeView(parent) {
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setUniformRowHeights(true);
+    setAnimated(false);
+    setAllColumnsShowFocus(true);
+    // Double clicks open and close folders anywhere in the row (see below).
+    setExpandsOnDoubleClick(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new PairRowDelegate(this));
+    setIconSize(QSize(16, 16));
+    viewport()->setCursor(Qt::SplitHCursor);
+}
+
+void PairTreeView::setPairModel(SideTreeModel* model) {
+    m_model = model;
+    setModel(model);
+    connect(model->pairTree(), &RowPairTree::selectionChanged, this, [this](Side s) {
+        if (s == side())
+            viewport()->update();
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_anchor = nullptr; });
+    QHeaderView* h = header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(QHeaderView::Interactive);
+    const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
+    h->resizeSection(0, highDpi ? 400 : 300);
+    h->resizeSection(1, 150);
+    h->resizeSection(2, 150);
+    connect(h, &QHeaderView::sectionResized, this, [this](int section) {
+        if (section != 1)
+            fitDateColumn();
+    });
+    fitDateColumn();
+}
+
+void PairTreeView::fitDateColumn() {
+    // The date column takes up the spare width, but never gets narrower than
+    // its text: then the view scrolls sideways instead.
+    QHeaderView* h = header();
+    const int spare = viewport()->width() - h->sectionSize(0) - h->sectionSize(2);
+    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12;
+    h->resizeSection(1, std::max(minimum, spare));
+}
+
+void PairTreeView::resizeEvent(QResizeEvent* e) {
+    QTreeView::resizeEvent(e);
+    if (m_model)
+        fitDateColumn();
+}
+
+RowPairTree* PairTreeView::pairTree() const {
+    return m_model->pairTree();
+}
+
+Side PairTreeView::side() const {
+    return m_model->side();
+}
+
+RowPair* PairTreeView::pairAt(const QPoint& viewportPos) const {
+    const QModelIndex i = indexAt(viewportPos);
+    return i.isValid() ? SideTreeModel::pairOf(i) : nullptr;
+}
+
+QModelIndex PairTreeView::indexOfPair(const RowPair* pair) const {
+    return m_model->indexOf(pair);
+}
+
+bool PairTreeView::onExpandButton(const QModelIndex& index, const QPoint& pos) const {
+    if (!index.isValid())
+        return false;
+    const QRect cell = visualRect(index.siblingAtColumn(0));
+    return pos.x() < cell.left() && pos.x() >= cell.left() - indentation();
+}
+
+void PairTreeView::mousePressEvent(QMouseEvent* e) {
+    emit mouseDown(e->button(), e->modifiers());
+    const QModelIndex index = indexAt(e->position().toPoint());
+    RowPair* pair = index.isValid() ? SideTreeModel::pairOf(index) : nullptr;
+    RowPairTree* tree = pairTree();
+    const Side s = side();
+    if (pair && !onExpandButton(index, e->position().toPoint())) {
+        const Qt::KeyboardModifiers mods = e->modifiers();
+        if (e->button() == Qt::LeftButton) {
+            if (mods & Qt::ControlModifier) {
+                if (!tree->deselect(s, pair))
+                    tree->select(s, pair);
+                m_anchor = pair;
+            } else if ((mods & Qt::ShiftModifier) && m_anchor) {
+                tree->clearSelection(s);
+                selectRange(m_anchor, pair);
+            } else {
+                tree->select(s, pair);
+                m_anchor = pair;
+            }
+        } else if (e->button() == Qt::RightButton && !pair->selected[s]) {
+            tree->clearSelection(s);
+            tree->select(s, pair);
+            m_anchor = pair;
+        }
+    }
+    QTreeView::mousePressEvent(e);
+}
+
+void PairTreeView::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QModelIndex index = indexAt(e->position().toPoint()).siblingAtColumn(0);
+    if (index.isValid() && !onExpandButton(index, e->position().toPoint()) &&
+        model()->hasChildren(index)) {
+        setExpanded(index, !isExpanded(index));
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(e);
+}
+
+void PairTreeView::selectRange(RowPair* from, RowPair* to) {
+    // Rows between the two in the order they are shown.
+    QModelIndex a = indexOfPair(from), b = indexOfPair(to);
+    if (visualRect(a).top() > visualRect(b).top())
+        std::swap(a, b);
+    for (QModelIndex i = a; i.isValid(); i = indexBelow(i)) {
+        pairTree()->select(side(), SideTreeModel::pairOf(i));
+        if (i == b)
+            break;
+    }
+}
+
+void PairTreeView::focusInEvent(QFocusEvent* e) {
+    QTreeView::focusInEvent(e);
+    viewport()->update();
+}
+
+void PairTreeView::focusOutEvent(QFocusEvent* e) {
+    QTreeView::focusOutEvent(e);
+    viewport()->update();
+}

@@ -1,0 +1,173 @@
+#include "catalogue/Catalogue.h"
+
+#include "catalogue/DirReader.h"
+#include "catalogue/MoveInOrder.h"
+#include "catalogue/NameKeyOrder.h"
+#include "catalogue/ScanEntryBuilder.h"
+#include "catalogue/TwoThreadScan.h"
+#include "options/ProgramOptions.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+inline unsigned char keyByte(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+// Appends the entries of from to to in the given order.
+void appendInOrder(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>& from,
+                   const std::vector<quint32>& order) {
+    const size_t start = to.size();
+    to.resize(start + order.size());
+    MoveInOrder(to.data() + start, order.data(), order.size(), from);
+}
+
+void appendAll(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// Up to this many entries a directory is read on the calling thread alone:
+// starting a thread would cost more than it saves.
+constexpr size_t SmallFolder = 1024;
+
+} // namespace
+
+int compareNameKeys(const QByteArray& a, const QByteArray& b) {
+    const auto* p = reinterpret_cast<const unsigned char*>(a.constData());
+    const auto* q = reinterpret_cast<const unsigned char*>(b.constData());
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == q[i])
+            continue;
+        const unsigned char x = keyByte(p[i]);
+        const unsigned char y = keyByte(q[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int CompareNameBytes(const QByteArray& a, const QByteArray& b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    const int c = n > 0 ? std::memcmp(a.constData(), b.constData(), size_t(n)) : 0;
+    if (c != 0)
+        return c < 0 ? -1 : 1;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int compareEntries(const CatalogueEntry& item1, const CatalogueEntry& item2) {
+    if (item1.kind != item2.kind)
+        return item1.kind < item2.kind ? -1 : 1;
+    const int c = compareNameKeys(item1.name, item2.name);
+    return c != 0 ? c : CompareNameBytes(item1.name, item2.name);
+}
+
+Catalogue::Catalogue() {
+    IgnoreHourShift = true;
+    IgnoreSmallDiff = true;
+}
+
+CatalogueEntry& Catalogue::at(int i) {
+    Q_ASSERT(i >= 0 && i < count());
+    return m_items[size_t(i)];
+}
+
+const CatalogueEntry& Catalogue::at(int i) const {
+    Q_ASSERT(i >= 0 && i < count());
+    return m_items[size_t(i)];
+}
+
+CatalogueEntry& Catalogue::add() {
+    return m_items.emplace_back();
+}
+
+CatalogueEntry& Catalogue::insert(int i) {
+    Q_ASSERT(i >= 0 && i <= count());
+    return *m_items.emplace(m_items.begin() + i);
+}
+
+void Catalogue::sort() {
+    NameKeyOrder keys;
+    keys.reserve(m_items.size(), 0);
+    for (const CatalogueEntry& item : m_items)
+        keys.add(item.kind, item.name.constData(), size_t(item.name.size()));
+    std::vector<CatalogueEntry> sorted;
+    appendInOrder(sorted, m_items, keys.sorted());
+    m_items.swap(sorted);
+}
+
+bool Catalogue::scan(const QByteArray& path, bool leftSide) {
+    FolderStatus status;
+    return scan(path, leftSide, status);
+}
+
+bool Catalogue::scan(const QByteArray& path, bool leftSide, FolderStatus& status,
+                     std::span<const FolderIdentity> avoid) {
+    Q_ASSERT(Options);
+    const QByteArray root =
+        QFile::encodeName(leftSide ? Options->aktLinks() : Options->aktRechts());
+    const bool allowHidden = Options->AllowHidden();
+
+    status = FolderStatus();
+    DirReader reader(path);
+    status.identified = reader.identity(status.id);
+    if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
+        status.notEntered = true;
+        return true;
+    }
+    if (!reader.isOpen()) {
+        status.error = reader.error();
+        return true;
+    }
+    const QByteArray relPath = ProgramOptions::RelativePath(path, root);
+    ScanEntryBuilder own(path, relPath);
+    auto first = std::make_unique<ListedBatch>();
+    if (!reader.read(*first, SmallFolder, allowHidden)) {
+        // All listed: built here, without a second thread.
+        reader.resolve(*first);
+        try {
+            own.add(*first);
+        } catch (...) {
+            // A bad filter fails at the first file: the folders listed before
+            // it stay, in listing order.
+            appendAll(m_items, own.items());
+            throw;
+        }
+        // What was read of a folder that failed half-way is not its content.
+        if ((status.error = reader.error()) != 0)
+            return true;
+        if (m_items.empty()) {
+            // The emptied catalogue keeps its storage from the last scan.
+            appendInOrder(m_items, own.items(), own.order().sorted());
+            return true;
+        }
+        appendAll(m_items, own.items());
+        sort();
+        return true;
+    }
+
+    // Copies of its own: the helper's entries share them, and counting the
+    // references of one string from two threads would cost more than this.
+    ScanEntryBuilder helper(QByteArray(path.constData(), path.size()),
+                            QByteArray(relPath.constData(), relPath.size()));
+    // Either thread may end up building most of the entries.
+    const size_t expected = reader.entriesHint();
+    own.reserve(expected);
+    helper.reserve(expected);
+    TwoThreadScan scan(reader, allowHidden, own, helper);
+    scan.run(std::move(first), m_items);
+    if ((status.error = reader.error()) != 0)
+        return true;
+    if (m_items.empty()) {
+        scan.placeInOrder(m_items);
+        return true;
+    }
+    // Appending to a filled catalogue: sort everything together.
+    appendAll(m_items, own.items());
+    appendAll(m_items, helper.items());
+    sort();
+    return true;
+}

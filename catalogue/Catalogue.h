@@ -1,0 +1,66 @@
+#pragma once
+
+#include "catalogue/CatalogueEntry.h"
+#include "catalogue/Comparison.h"
+#include "catalogue/FolderStatus.h"
+#include "catalogue/RegExFilter.h"
+#include "catalogue/SizeFormatter.h"
+
+#include <QByteArray>
+#include <span>
+#include <vector>
+
+// The entries of one directory level on one side, kept sorted by
+// compareEntries after a scan. Positions count from 0; Insert moves the later
+// entries one place on, so references into the catalogue do not survive it.
+class Catalogue {
+public:
+    Catalogue();
+
+    int count() const { return int(m_items.size()); }
+    CatalogueEntry& at(int i);
+    const CatalogueEntry& at(int i) const;
+    CatalogueEntry& add();
+    CatalogueEntry& insert(int i);
+    void clear() { m_items.clear(); }
+    // Sorts by compareEntries.
+    void sort();
+
+    // Appends the entries of directory path and sorts the catalogue. The
+    // relative path is taken against Options->aktLinks() (leftSide) or
+    // aktRechts(); hidden entries are listed only with Options->AllowHidden().
+    // Files must pass the installed RegExFilter. A directory that cannot be
+    // read adds nothing. A bad filter throws OvnError at the first file; the
+    // entries added before it stay, unsorted. Returns true when it returns.
+    bool scan(const QByteArray& path, bool leftSide);
+    // The same, telling what became of the folder itself: a folder that
+    // cannot be read whole (status.error) adds nothing, nor does one whose
+    // identity is among avoid (status.notEntered), which is not listed at all.
+    bool scan(const QByteArray& path, bool leftSide, FolderStatus& status,
+              std::span<const FolderIdentity> avoid = {});
+
+    std::vector<CatalogueEntry>::iterator begin() { return m_items.begin(); }
+    std::vector<CatalogueEntry>::iterator end() { return m_items.end(); }
+    std::vector<CatalogueEntry>::const_iterator begin() const { return m_items.begin(); }
+    std::vector<CatalogueEntry>::const_iterator end() const { return m_items.end(); }
+
+    // Hands the whole content over at once (used by the comparison, which
+    // builds both aligned sides in one walk).
+    void swapItems(std::vector<CatalogueEntry>& other) { m_items.swap(other); }
+
+private:
+    std::vector<CatalogueEntry> m_items;
+};
+
+// The name key: ASCII A-Z lowered, every other byte kept, compared as
+// unsigned bytes, shorter first on a common start. Returns -1, 0 or 1.
+int compareNameKeys(const QByteArray& a, const QByteArray& b);
+
+// The names' own bytes, compared as unsigned, shorter first on a common
+// start. -1, 0 or 1.
+int CompareNameBytes(const QByteArray& a, const QByteArray& b);
+
+// Catalogue order: folders before files, then by name key, then names with
+// equal keys by their own bytes (so twins such as A.txt and a.txt stand in
+// one order on both sides). -1, 0 or 1.
+int compareEntries(const CatalogueEntry& item1, const CatalogueEntry& item2);

@@ -1,0 +1,193 @@
+#include "catalogue/DirReader.h"
+
+#ifdef Q_OS_WIN
+#include <QString>
+#include <windows.h>
+#else
+#include "catalogue/OpenDirectory.h"
+#include "shellops/CopyTemporary.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+void DirReader::fail(int error) const {
+    int none = 0;
+    m_error.compare_exchange_strong(none, error, std::memory_order_relaxed);
+}
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+// FILETIME counts 100 ns steps since 1601.
+qint64 fileTimeToUnix(const FILETIME& ft) {
+    const qint64 ticks = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return ticks / 10'000'000 - 11'644'473'600LL;
+}
+
+} // namespace
+
+struct DirReader::FindData {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data;
+    bool pending = false; // data holds an entry not yet taken
+};
+
+DirReader::DirReader(const QByteArray& dir) : m_find(new FindData) {
+    QString pattern = QString::fromUtf8(dir);
+    if (!pattern.endsWith(u'\\') && !pattern.endsWith(u'/'))
+        pattern += u'\\';
+    pattern += u'*';
+    m_find->handle =
+        FindFirstFileExW(reinterpret_cast<const wchar_t*>(pattern.utf16()), FindExInfoBasic,
+                         &m_find->data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    m_find->pending = m_find->handle != INVALID_HANDLE_VALUE;
+    if (!m_find->pending)
+        fail(int(GetLastError()));
+}
+
+DirReader::~DirReader() {
+    if (m_find->handle != INVALID_HANDLE_VALUE)
+        FindClose(m_find->handle);
+    delete m_find;
+}
+
+bool DirReader::isOpen() const {
+    return m_find->handle != INVALID_HANDLE_VALUE;
+}
+
+size_t DirReader::entriesHint() const {
+    return 0;
+}
+
+bool DirReader::identity(FolderIdentity&) const {
+    return false;
+}
+
+bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
+    while (batch.entries.size() < maxEntries) {
+        if (!m_find->pending && !FindNextFileW(m_find->handle, &m_find->data)) {
+            const DWORD error = GetLastError();
+            if (error != ERROR_NO_MORE_FILES)
+                fail(int(error));
+            return false;
+        }
+        m_find->pending = false;
+        const WIN32_FIND_DATAW& fd = m_find->data;
+        const QByteArray name = QString::fromWCharArray(fd.cFileName).toUtf8();
+        if (name == "." || name == "..")
+            continue;
+        // FindFirstFile has no volume labels any more; the attribute stays out.
+        if (fd.dwFileAttributes & 0x08)
+            continue;
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden)
+            continue;
+        batch.add(
+            name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
+            (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
+    }
+    return true;
+}
+
+void DirReader::resolve(ListedBatch&) const {}
+
+#else
+
+// readdir keeps the name bytes exactly; QDirIterator drops names that are
+// not valid UTF-8. fstatat on the open directory avoids building paths.
+DirReader::DirReader(const QByteArray& dir) {
+    DIR* d = nullptr;
+    if (dir.size() < PATH_MAX) {
+        // fdopendir costs two more calls per folder.
+        d = opendir(dir.constData());
+    } else if (const int fd = OpenDirectory(dir); fd >= 0 && !(d = fdopendir(fd))) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    struct stat st;
+    if (!d || ::fstat(dirfd(d), &st) != 0) {
+        fail(errno);
+        if (d)
+            closedir(d);
+        return;
+    }
+    m_dir = d;
+    m_fd = dirfd(d);
+    m_id = {quint64(st.st_dev), quint64(st.st_ino)};
+    m_size = qint64(st.st_size);
+}
+
+DirReader::~DirReader() {
+    if (m_dir)
+        closedir(static_cast<DIR*>(m_dir));
+}
+
+bool DirReader::isOpen() const {
+    return m_dir != nullptr;
+}
+
+size_t DirReader::entriesHint() const {
+    // An ext4 directory takes some 30 to 40 bytes per entry; a guess too
+    // high costs nothing, as untouched reserved memory is never paged in.
+    if (m_size <= 0)
+        return 0;
+    return std::min<size_t>(size_t(m_size) / 24, size_t(1) << 24);
+}
+
+bool DirReader::identity(FolderIdentity& id) const {
+    if (!m_dir)
+        return false;
+    id = m_id;
+    return true;
+}
+
+bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
+    DIR* d = static_cast<DIR*>(m_dir);
+    while (batch.entries.size() < maxEntries) {
+        errno = 0;
+        const dirent* de = readdir(d);
+        if (!de) {
+            if (errno != 0)
+                fail(errno);
+            return false;
+        }
+        const char* name = de->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
+            continue;
+        if (CopyTemporary::isTemporaryName(name))
+            continue;
+        batch.add(name, std::strlen(name));
+    }
+    return true;
+}
+
+void DirReader::resolve(ListedBatch& batch) const {
+    size_t kept = 0;
+    for (ListedBatch::Entry e : batch.entries) {
+        const char* name = batch.name(e);
+        struct stat st;
+        if (fstatat(m_fd, name, &st, 0) != 0 &&
+            fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            // Gone since the listing, or the folder may be listed but not
+            // entered (no search right): then it cannot be read.
+            if (errno != ENOENT)
+                fail(errno);
+            continue;
+        }
+        e.isDir = S_ISDIR(st.st_mode);
+        e.size = e.isDir ? 0 : qint64(st.st_size);
+        e.mtime = qint64(st.st_mtim.tv_sec);
+        batch.entries[kept++] = e;
+    }
+    batch.entries.resize(kept);
+}
+
+#endif

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "catalogue/FolderIdentity.h"
+#include "catalogue/ListedBatch.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <atomic>
+
+// Reads one directory in runs of names; the entries' data (kind, size,
+// time) is filled in by resolve(), which any thread may call for its own
+// batch while the listing goes on, so that the costly part of a large
+// directory can be shared out.
+//
+// Linux: a dangling link (or a link loop) is listed with the link's own data,
+// as a file; a link to a folder counts as a folder; an entry that vanishes
+// between listing and resolving is dropped. Hidden means a name starting
+// with ".". A path longer than PATH_MAX is opened piece by piece. Windows:
+// the listing gives everything at once, resolve() does nothing, hidden is
+// the attribute.
+class DirReader {
+public:
+    // The directory is closed again by the destructor.
+    explicit DirReader(const QByteArray& dir);
+    ~DirReader();
+    DirReader(const DirReader&) = delete;
+    DirReader& operator=(const DirReader&) = delete;
+
+    // False when the directory cannot be listed (missing, no access, a file).
+    bool isOpen() const;
+    // Why the directory could not be listed whole, as far as known: the
+    // system's error number (Windows: its error code), 0 while nothing
+    // failed. An entry that vanished since the listing is no failure.
+    int error() const { return m_error.load(std::memory_order_relaxed); }
+    // The open directory's identity on disk; false where there is none.
+    bool identity(FolderIdentity& id) const;
+    // Appends the next names (never "." and "..", hidden ones only when
+    // allowed) until the batch holds maxEntries. False once the listing is
+    // at its end.
+    bool read(ListedBatch& batch, size_t maxEntries, bool allowHidden);
+    // Fills in what read() left open.
+    void resolve(ListedBatch& batch) const;
+    // A generous guess at the number of entries, from the directory's size
+    // on disk; 0 when there is none. Only for reserving room.
+    size_t entriesHint() const;
+
+private:
+    // Keeps the first failure; resolve() may report from two threads.
+    void fail(int error) const;
+
+    mutable std::atomic<int> m_error{0};
+#ifdef Q_OS_WIN
+    struct FindData;
+    FindData* m_find; // the handle and the entry not yet taken
+#else
+    void* m_dir = nullptr; // DIR*
+    int m_fd = -1;
+    FolderIdentity m_id;
+    qint64 m_size = 0; // of the directory itself
+#endif
+};
