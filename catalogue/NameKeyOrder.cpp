@@ -14,7 +14,8 @@ void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
     const size_t offset = m_bytes.size();
     m_bytes.resize(offset + 2 * length);
     unsigned char* dst = m_bytes.data() + offset;
-    std::memcpy(dst + length, name, length);
+    if (length > 0) // an empty name (a placeholder) may come with no bytes at all
+        std::memcpy(dst + length, name, length);
     quint64 prefix[2] = {0, 0};
     bool cased = false;
     for (size_t k = 0; k < length; ++k) {
@@ -38,7 +39,7 @@ void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
 }
 
 bool NameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
-                        const unsigned char* bBytes) {
+                         const unsigned char* bBytes) {
     if (a.typ != b.typ)
         return a.typ < b.typ;
     if (a.prefix[0] != b.prefix[0])
@@ -49,7 +50,7 @@ bool NameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
 }
 
 bool NameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, const Key& b,
-                                   const unsigned char* bBytes) {
+                                    const unsigned char* bBytes) {
     // Equal padded prefixes: the first min(16, shorter length) bytes are
     // equal, and a shorter key that ends there comes first.
     const size_t n = std::min(a.length, b.length);
