@@ -10,13 +10,14 @@ FolderReadAhead::~FolderReadAhead() {
         m_thread.join();
 }
 
-void FolderReadAhead::start(std::vector<Start> folders, bool leftSide,
+void FolderReadAhead::start(std::vector<Start> folders, const ScanSettings& settings,
                             std::atomic<int>& foldersRead) {
+    m_settings = settings;
     // Depth first from a stack: the first folder on top.
     std::reverse(folders.begin(), folders.end());
-    m_thread = std::thread([this, folders = std::move(folders), leftSide, &foldersRead]() mutable {
+    m_thread = std::thread([this, folders = std::move(folders), &foldersRead]() mutable {
         try {
-            read(std::move(folders), leftSide, foldersRead);
+            read(std::move(folders), foldersRead);
         } catch (...) {
             // Out of memory or the like: what was not read is read by the window.
         }
@@ -26,15 +27,14 @@ void FolderReadAhead::start(std::vector<Start> folders, bool leftSide,
     });
 }
 
-void FolderReadAhead::read(std::vector<Start> pending, bool leftSide,
-                           std::atomic<int>& foldersRead) {
+void FolderReadAhead::read(std::vector<Start> pending, std::atomic<int>& foldersRead) {
     while (!pending.empty() && !m_stop) {
         Start folder = std::move(pending.back());
         pending.pop_back();
         ++foldersRead;
         Folder read;
         try {
-            read.coll.scan(folder.path, leftSide, read.status, folder.avoid);
+            read.coll.scan(folder.path, m_settings, read.status, folder.avoid);
         } catch (...) {
             // Kept for the moment the window reaches this folder.
             read.error = std::current_exception();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/FolderPath.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/FolderPath.h"
 
 #include <QByteArray>
 #include <QHashFunctions>
@@ -36,9 +36,10 @@ public:
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
 
     // Starts reading the given folders and everything below them, depth first
-    // in the given order, counting each folder in foldersRead. The caller
-    // installs the file-name filter first and keeps it until this is gone.
-    void start(std::vector<Start> folders, bool leftSide, std::atomic<int>& foldersRead);
+    // in the given order, counting each folder in foldersRead. The settings'
+    // filter must outlive this.
+    void start(std::vector<Start> folders, const ScanSettings& settings,
+               std::atomic<int>& foldersRead);
 
     // Run on the waiting thread every tenth of a second while take waits, so
     // that a window can show that it is still at work.
@@ -63,7 +64,7 @@ private:
         size_t operator()(const QByteArray& p) const { return qHash(p); }
     };
 
-    void read(std::vector<Start> pending, bool leftSide, std::atomic<int>& foldersRead);
+    void read(std::vector<Start> pending, std::atomic<int>& foldersRead);
 
     std::mutex m_mutex;
     std::condition_variable m_arrived;
@@ -72,5 +73,6 @@ private:
     bool m_done = false;
     std::atomic<bool> m_stop{false};
     std::function<void()> m_whileWaiting;
+    ScanSettings m_settings;
     std::thread m_thread;
 };

@@ -1,6 +1,5 @@
 #include "app/RowPairTree.h"
 
-#include "app/ui/SideTreeModel.h"
 #include "catalogue/Catalogue.h"
 
 #include <QCoreApplication>
@@ -41,16 +40,13 @@ void prefetchEntry(const CatalogueEntry& item) {
 } // namespace
 
 RowPairTree::RowPairTree(QObject* parent) : QObject(parent) {
-    m_models[Side::Left] = new SideTreeModel(this, Side::Left);
-    m_models[Side::Right] = new SideTreeModel(this, Side::Right);
     m_root.nd[Side::Left].loaded = m_root.nd[Side::Right].loaded = true;
 }
 
 RowPairTree::~RowPairTree() = default;
 
 void RowPairTree::clear() {
-    for (SideTreeModel* m : m_models)
-        m->beginReset();
+    emit aboutToReset();
     m_selected[Side::Left].clear();
     m_selected[Side::Right].clear();
     m_folderIds[Side::Left].clear();
@@ -61,24 +57,21 @@ void RowPairTree::clear() {
     m_root.unreadable = false;
     m_root.children.clear();
     m_root.firstFileRow = 0;
-    for (SideTreeModel* m : m_models)
-        m->endReset();
+    emit resetDone();
 }
 
 void RowPairTree::beginBulk() {
     if (m_bulk)
         return;
     m_bulk = true;
-    for (SideTreeModel* m : m_models)
-        m->beginReset();
+    emit aboutToReset();
 }
 
 void RowPairTree::endBulk() {
     if (!m_bulk)
         return;
     m_bulk = false;
-    for (SideTreeModel* m : m_models)
-        m->endReset();
+    emit resetDone();
 }
 
 void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
@@ -94,8 +87,7 @@ void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
         return;
     const int first = int(parent->children.size());
     if (!m_bulk)
-        for (SideTreeModel* m : m_models)
-            m->beginInsert(parent, first, first + int(added) - 1);
+        emit aboutToInsert(parent, first, first + int(added) - 1);
     parent->children.reserve(parent->children.size() + added);
     for (size_t i = 0; i < n; ++i) {
         // A large folder's entries do not stay in the cache: fetched early.
@@ -119,8 +111,7 @@ void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
         parent->children.push_back(std::move(pair));
     }
     if (!m_bulk)
-        for (SideTreeModel* m : m_models)
-            m->endInsert();
+        emit inserted();
 }
 
 void RowPairTree::setRootPaths(const QByteArray& left, const QByteArray& right) {
@@ -195,8 +186,7 @@ QStringList RowPairTree::takeUnreadableReport() {
 void RowPairTree::rowChanged(RowPair* pair) {
     if (m_bulk)
         return;
-    for (SideTreeModel* m : m_models)
-        m->rowChanged(pair);
+    emit pairChanged(pair);
 }
 
 void RowPairTree::forEach(RowPair* parent, const std::function<void(RowPair*)>& visit) {

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/FolderPath.h"
 #include "app/RowPair.h"
+#include "catalogue/FolderPath.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <unordered_map>
 
-class SideTreeModel;
 class Catalogue;
 
-// The rows of both trees as one tree of row pairs, projected by one model per
-// side, with the selection of each side. Adding rows adds them to both trees
-// at once, so partner rows always stand at the same place.
+// The rows of both trees as one tree of row pairs, with the selection of
+// each side. Adding rows adds them to both trees at once, so partner rows
+// always stand at the same place. What changes is announced, so that one
+// item model per side can follow.
 class RowPairTree : public QObject {
     Q_OBJECT
 public:
@@ -21,7 +21,7 @@ public:
     ~RowPairTree() override;
 
     RowPair* root() { return &m_root; }
-    SideTreeModel* model(Side side) const { return m_models[side]; }
+    const RowPair* root() const { return &m_root; }
 
     // Empties both trees.
     void clear();
@@ -29,7 +29,7 @@ public:
     // files; both catalogues must have the same count. The entries' texts
     // move into the rows, so the catalogues must be refilled before reuse.
     void addRows(RowPair* parent, Catalogue& left, Catalogue& right);
-    // While a bulk load runs the models announce one reset instead of each insertion.
+    // While a bulk load runs, one reset is announced instead of each insertion.
     void beginBulk();
     void endBulk();
     bool inBulk() const { return m_bulk; }
@@ -85,6 +85,15 @@ public:
     QStringList takeUnreadableReport();
 
 signals:
+    // Around every change of the rows: a reset (clear, a bulk load), or
+    // rows first..last added below parent.
+    void aboutToReset();
+    void resetDone();
+    void aboutToInsert(RowPair* parent, int first, int last);
+    void inserted();
+    // The pair's own data changed (expand button, icon).
+    void pairChanged(RowPair* pair);
+
     void addedToSelection(Side side, RowPair* pair);
     void removedFromSelection(Side side, RowPair* pair);
     void selectionChanged(Side side);
@@ -92,7 +101,6 @@ signals:
 private:
     RowPair m_root;
     PerSide<QByteArray> m_rootPath;
-    PerSide<SideTreeModel*> m_models;
     PerSide<std::vector<RowPair*>> m_selected;
     PerSide<std::unordered_map<const RowPair*, FolderIdentity>> m_folderIds;
     std::vector<FolderIdentity> m_rootsAndAbove;

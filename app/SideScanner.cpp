@@ -4,10 +4,10 @@
 
 namespace {
 
-void scanInto(SideScanner::Folder& f, bool leftSide) {
+void scanInto(SideScanner::Folder& f) {
     try {
         if (!f.path.isEmpty())
-            f.coll->scan(f.path, leftSide, f.status, f.avoid);
+            f.coll->scan(f.path, *f.settings, f.status, f.avoid);
     } catch (...) {
         f.error = std::current_exception();
     }
@@ -45,17 +45,17 @@ void SideScanner::run() {
 void SideScanner::scan(Folder& left, Folder& right) {
     if (left.path.isEmpty() || right.path.isEmpty()) {
         // One side has nothing to read: no need for the second thread.
-        scanInto(left, true);
-        scanInto(right, false);
+        scanInto(left);
+        scanInto(right);
         return;
     }
     {
         std::lock_guard lock(m_mutex);
         m_busy = true;
-        m_job = [&] { scanInto(right, false); };
+        m_job = [&] { scanInto(right); };
     }
     m_wake.notify_all();
-    scanInto(left, true);
+    scanInto(left);
     std::unique_lock lock(m_mutex);
     m_wake.wait(lock, [this] { return !m_busy; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/FolderStatus.h"
+#include "catalogue/ScanSettings.h"
 
 #include <QByteArray>
 #include <condition_variable>
@@ -14,8 +15,8 @@ class Catalogue;
 
 // Reads one directory level of both sides at once: the right side on a
 // thread of its own while the calling thread reads the left. The caller
-// installs the file-name filter first and reports the errors afterwards,
-// left before right, as if the two had been read one after the other.
+// reports the errors afterwards, left before right, as if the two had been
+// read one after the other.
 class SideScanner {
 public:
     SideScanner();
@@ -25,10 +26,12 @@ public:
 
     // One side's folder: what to read, and what became of it.
     struct Folder {
-        Folder(Catalogue* c, QByteArray p) : coll(c), path(std::move(p)) {}
+        Folder(Catalogue* c, QByteArray p, const ScanSettings* s)
+            : coll(c), path(std::move(p)), settings(s) {}
         Catalogue* coll;
         QByteArray path; // empty: nothing to read
-        // Folders not to enter (see Catalogue::ScanDir).
+        const ScanSettings* settings;
+        // Folders not to enter (see Catalogue::scan).
         std::vector<FolderIdentity> avoid;
         FolderStatus status;
         std::exception_ptr error; // of the file-name filter

@@ -7,7 +7,7 @@
 // "both" reads the folder twice at once, as a load reads its two sides.
 
 #include "catalogue/Catalogue.h"
-#include "options/ProgramOptions.h"
+#include "catalogue/FileNameFilter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -119,15 +119,13 @@ int main(int argc, char** argv) {
 
     const QByteArray only = argc > 4 ? QByteArray(argv[4]) : QByteArray();
 
-    ProgramOptions options;
-    Options = &options;
-    options.setAktLinks(QFile::decodeName(dir));
-    options.setAktRechts(QFile::decodeName(dir));
+    ScanSettings settings{dir};
 
     if (only == "both") {
         // Two bare loops at once against two scans at once.
         bareLoop(dir);
-        RegExFilterScope scope(QStringLiteral(".*"));
+        const FileNameFilter all(QStringLiteral(".*"));
+        settings.filter = &all;
         Catalogue left, right;
         std::vector<double> ratio;
         for (int k = 0; k < reps; ++k) {
@@ -139,8 +137,8 @@ int main(int argc, char** argv) {
             left.clear();
             right.clear();
             const double s = millisecondsOf([&] {
-                std::thread other([&] { right.scan(dir, false); });
-                left.scan(dir, true);
+                std::thread other([&] { right.scan(dir, settings); });
+                left.scan(dir, settings);
                 other.join();
             });
             ratio.push_back(s / b);
@@ -156,13 +154,14 @@ int main(int argc, char** argv) {
         // alike; the ratio is taken per pair.
         bareLoop(dir); // warm the cache
         for (const char* filter : {".*", "\\.txt$", "doc"}) {
-            RegExFilterScope scope(QString::fromLatin1(filter));
+            const FileNameFilter fileFilter(QString::fromLatin1(filter));
+            settings.filter = &fileFilter;
             Catalogue coll;
             std::vector<double> bare, scan, clear, ratio, bareCpu, threadCpu, processCpu;
             for (int k = 0; k < reps; ++k) {
                 const Timing b = timingOf([&] { bareLoop(dir); });
                 clear.push_back(millisecondsOf([&] { coll.clear(); }));
-                const Timing s = timingOf([&] { coll.scan(dir, true); });
+                const Timing s = timingOf([&] { coll.scan(dir, settings); });
                 bare.push_back(b.wall);
                 scan.push_back(s.wall);
                 ratio.push_back(s.wall / b.wall);
@@ -228,6 +227,5 @@ int main(int argc, char** argv) {
         const double ms = millisecondsOf([&] { compareCatalogues(l, r); });
         std::printf("CompareColls 100000 orphans vs 1 : %8.2f ms\n", ms);
     }
-    Options = nullptr;
     return 0;
 }

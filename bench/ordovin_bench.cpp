@@ -8,6 +8,7 @@
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
+#include "app/ComparisonSession.h"
 #include "app/RowPairTree.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PairTreeView.h"
@@ -28,6 +29,14 @@
 #include <functional>
 
 namespace {
+
+// A part of the window by its object name.
+template <class T> T* ui(QObject& root, const char* name) {
+    T* found = root.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no widget %s", name);
+    return found;
+}
 
 // Answers every question with Yes and keeps the error texts for the report.
 class YesPresenter : public MessagePresenter {
@@ -137,17 +146,17 @@ qint64 rowCount(RowPairTree& rows) {
 }
 
 QString stepJson(MainWindow& w, double seconds, bool search) {
-    const qint64 rows = rowCount(w.rows());
+    const qint64 rows = rowCount(w.session().rows());
     QString s = QStringLiteral("{\"s\": %1, \"rows_left\": %2, \"rows_right\": %2")
                     .arg(seconds, 0, 'f', 4)
                     .arg(rows);
     if (search)
         s += QStringLiteral(", \"anzDatLeft\": %1, \"CountLeft\": %2, \"anzDatRght\": %3, "
                             "\"CountRght\": %4")
-                 .arg(Options->anzDatLeft())
-                 .arg(Options->CountLeft())
-                 .arg(Options->anzDatRght())
-                 .arg(Options->CountRght());
+                 .arg(w.session().count(Side::Left).files)
+                 .arg(w.session().count(Side::Left).bytes)
+                 .arg(w.session().count(Side::Right).files)
+                 .arg(w.session().count(Side::Right).bytes);
     s += QStringLiteral(", \"rss_kb\": %1, \"peak_rss_kb\": %2}")
              .arg(statusKb("VmRSS"))
              .arg(statusKb("VmHWM"));
@@ -157,12 +166,12 @@ QString stepJson(MainWindow& w, double seconds, bool search) {
 // The selected file rows of both trees, as --list prints them.
 void listSelection(MainWindow& w, const char* button, QByteArray& out) {
     for (Side side : {Side::Left, Side::Right}) {
-        const QByteArray& root = w.rows().rootPath(side);
+        const QByteArray& root = w.session().rows().rootPath(side);
         QList<QByteArray> lines;
-        for (RowPair* row : w.rows().selectedRows(side)) {
+        for (RowPair* row : w.session().rows().selectedRows(side)) {
             const RowData& nd = row->nd[side];
             if (nd.kind == EntryKind::File && !nd.name.isEmpty())
-                lines << ProgramOptions::RelativePath(w.rows().allPath(row, side), root);
+                lines << ProgramOptions::RelativePath(w.session().rows().allPath(row, side), root);
         }
         std::sort(lines.begin(), lines.end());
         for (const QByteArray& l : lines)
@@ -192,7 +201,7 @@ int main(int argc, char** argv) {
         MainWindow w;
         w.resize(1200, 800);
         if (args.hidden)
-            w.cb_AllowHidden->setChecked(true);
+            ui<QCheckBox>(w, "cb_AllowHidden")->setChecked(true);
         QApplication::processEvents();
         const qint64 baseRss = statusKb("VmRSS");
 
@@ -202,24 +211,25 @@ int main(int argc, char** argv) {
         const double load = secondsOf([&] { w.show(); });
         steps << QStringLiteral("\"load\": ") + stepJson(w, load, false);
 
-        const double searchL = secondsOf([&] { w.bbt_FindLinks->click(); });
+        const double searchL = secondsOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
         steps << QStringLiteral("\"searchL\": ") + stepJson(w, searchL, true);
         if (args.list)
             listSelection(w, "searchL", listed);
 
-        w.bbt_Refresh->click();
-        const double searchR = secondsOf([&] { w.bbt_FindRchts->click(); });
+        ui<QPushButton>(w, "bbt_Refresh")->click();
+        const double searchR = secondsOf([&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
         steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
         if (args.list)
             listSelection(w, "searchR", listed);
 
         if (args.copy) {
-            w.bbt_Refresh->click();
-            w.bbt_FindLinks->click();
+            ui<QPushButton>(w, "bbt_Refresh")->click();
+            ui<QPushButton>(w, "bbt_FindLinks")->click();
             QApplication::processEvents();
-            const double copy = secondsOf([&] { w.bbt_CopyLeftToRght->click(); });
+            const double copy =
+                secondsOf([&] { ui<QPushButton>(w, "bbt_CopyLeftToRght")->click(); });
             steps << QStringLiteral("\"copy\": ") + stepJson(w, copy, false);
-            const double again = secondsOf([&] { w.bbt_FindLinks->click(); });
+            const double again = secondsOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
             steps << QStringLiteral("\"searchL_after_copy\": ") + stepJson(w, again, true);
             if (args.list)
                 listSelection(w, "searchL", listed);

@@ -65,11 +65,6 @@ int compareEntries(const CatalogueEntry& item1, const CatalogueEntry& item2) {
     return c != 0 ? c : CompareNameBytes(item1.name, item2.name);
 }
 
-Catalogue::Catalogue() {
-    IgnoreHourShift = true;
-    IgnoreSmallDiff = true;
-}
-
 CatalogueEntry& Catalogue::at(int i) {
     Q_ASSERT(i >= 0 && i < count());
     return m_items[size_t(i)];
@@ -99,31 +94,28 @@ void Catalogue::sort() {
     m_items.swap(sorted);
 }
 
-bool Catalogue::scan(const QByteArray& path, bool leftSide) {
+void Catalogue::scan(const QByteArray& path, const ScanSettings& settings) {
     FolderStatus status;
-    return scan(path, leftSide, status);
+    scan(path, settings, status);
 }
 
-bool Catalogue::scan(const QByteArray& path, bool leftSide, FolderStatus& status,
+void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, FolderStatus& status,
                      std::span<const FolderIdentity> avoid) {
-    Q_ASSERT(Options);
-    const QByteArray root =
-        QFile::encodeName(leftSide ? Options->aktLinks() : Options->aktRechts());
-    const bool allowHidden = Options->AllowHidden();
+    const bool allowHidden = settings.hidden;
 
     status = FolderStatus();
     DirReader reader(path);
     status.identified = reader.identity(status.id);
     if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
         status.notEntered = true;
-        return true;
+        return;
     }
     if (!reader.isOpen()) {
         status.error = reader.error();
-        return true;
+        return;
     }
-    const QByteArray relPath = ProgramOptions::RelativePath(path, root);
-    ScanEntryBuilder own(path, relPath);
+    const QByteArray relPath = ProgramOptions::RelativePath(path, settings.root);
+    ScanEntryBuilder own(path, relPath, settings.filter);
     auto first = std::make_unique<ListedBatch>();
     if (!reader.read(*first, SmallFolder, allowHidden)) {
         // All listed: built here, without a second thread.
@@ -138,21 +130,21 @@ bool Catalogue::scan(const QByteArray& path, bool leftSide, FolderStatus& status
         }
         // What was read of a folder that failed half-way is not its content.
         if ((status.error = reader.error()) != 0)
-            return true;
+            return;
         if (m_items.empty()) {
             // The emptied catalogue keeps its storage from the last scan.
             appendInOrder(m_items, own.items(), own.order().sorted());
-            return true;
+            return;
         }
         appendAll(m_items, own.items());
         sort();
-        return true;
+        return;
     }
 
     // Copies of its own: the helper's entries share them, and counting the
     // references of one string from two threads would cost more than this.
     ScanEntryBuilder helper(QByteArray(path.constData(), path.size()),
-                            QByteArray(relPath.constData(), relPath.size()));
+                            QByteArray(relPath.constData(), relPath.size()), settings.filter);
     // Either thread may end up building most of the entries.
     const size_t expected = reader.entriesHint();
     own.reserve(expected);
@@ -160,14 +152,13 @@ bool Catalogue::scan(const QByteArray& path, bool leftSide, FolderStatus& status
     TwoThreadScan scan(reader, allowHidden, own, helper);
     scan.run(std::move(first), m_items);
     if ((status.error = reader.error()) != 0)
-        return true;
+        return;
     if (m_items.empty()) {
         scan.placeInOrder(m_items);
-        return true;
+        return;
     }
     // Appending to a filled catalogue: sort everything together.
     appendAll(m_items, own.items());
     appendAll(m_items, helper.items());
     sort();
-    return true;
 }

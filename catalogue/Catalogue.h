@@ -3,7 +3,7 @@
 #include "catalogue/CatalogueEntry.h"
 #include "catalogue/Comparison.h"
 #include "catalogue/FolderStatus.h"
-#include "catalogue/RegExFilter.h"
+#include "catalogue/ScanSettings.h"
 #include "catalogue/SizeFormatter.h"
 
 #include <QByteArray>
@@ -15,8 +15,6 @@
 // entries one place on, so references into the catalogue do not survive it.
 class Catalogue {
 public:
-    Catalogue();
-
     int count() const { return int(m_items.size()); }
     CatalogueEntry& at(int i);
     const CatalogueEntry& at(int i) const;
@@ -27,17 +25,17 @@ public:
     void sort();
 
     // Appends the entries of directory path and sorts the catalogue. The
-    // relative path is taken against Options->aktLinks() (leftSide) or
-    // aktRechts(); hidden entries are listed only with Options->AllowHidden().
-    // Files must pass the installed RegExFilter. A directory that cannot be
-    // read adds nothing. A bad filter throws OvnError at the first file; the
-    // entries added before it stay, unsorted. Returns true when it returns.
-    bool scan(const QByteArray& path, bool leftSide);
-    // The same, telling what became of the folder itself: a folder that
-    // cannot be read whole (status.error) adds nothing, nor does one whose
-    // identity is among avoid (status.notEntered), which is not listed at all.
-    bool scan(const QByteArray& path, bool leftSide, FolderStatus& status,
+    // relative path is taken against settings.root; hidden entries are
+    // listed only with settings.hidden; files must pass settings.filter. A
+    // bad filter throws OvnError at the first file; the entries added before
+    // it stay, unsorted. status tells what became of the folder itself: a
+    // folder that cannot be read whole (status.error) adds nothing, nor does
+    // one whose identity is among avoid (status.notEntered), which is not
+    // listed at all.
+    void scan(const QByteArray& path, const ScanSettings& settings, FolderStatus& status,
               std::span<const FolderIdentity> avoid = {});
+    // The same, for a caller that needs no status.
+    void scan(const QByteArray& path, const ScanSettings& settings);
 
     std::vector<CatalogueEntry>::iterator begin() { return m_items.begin(); }
     std::vector<CatalogueEntry>::iterator end() { return m_items.end(); }

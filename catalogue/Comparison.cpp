@@ -2,32 +2,16 @@
 
 #include "catalogue/Catalogue.h"
 
-#include <cmath>
 #include <vector>
 
-std::atomic<bool> IgnoreHourShift{true};
-std::atomic<bool> IgnoreSmallDiff{true};
-
-qint64 compareDates(double a, double b) {
-    // Half a millisecond absorbs the rounding of the day fractions.
-    const qint64 s = qint64((std::fabs(a - b) + 1.0 / 172'800'000.0) * 86400.0);
-    if (IgnoreHourShift && (s == 3600 || s == 3599))
-        return 0;
-    if (IgnoreSmallDiff && s < 3)
-        return 0;
-    if (a < b)
-        return -1;
-    return a > b ? 1 : 0;
-}
-
-int compareFileTimes(qint64 a, qint64 b) {
+int compareFileTimes(qint64 a, qint64 b, const TimeRules& rules) {
     // Down to an even second, also before 1970 (two's complement).
     a &= ~qint64(1);
     b &= ~qint64(1);
     const qint64 s = a > b ? a - b : b - a;
-    if (IgnoreHourShift && (s == 3600 || s == 3599))
+    if (rules.ignoreHourShift && (s == 3600 || s == 3599))
         return 0;
-    if (IgnoreSmallDiff && s < 3)
+    if (rules.ignoreSmallDiff && s < 3)
         return 0;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
@@ -39,6 +23,7 @@ namespace {
 // inserting placeholders into the catalogues in place, without moving the
 // tail on every insertion.
 struct AlignedSides {
+    TimeRules rules;
     std::vector<CatalogueEntry> left;
     std::vector<CatalogueEntry> right;
 
@@ -123,7 +108,7 @@ inline void PairEntries(CatalogueEntry& a, CatalogueEntry& b, AlignedSides& out)
         out.pair(std::move(a), std::move(b));
         return;
     }
-    const int d = compareFileTimes(a.mtime, b.mtime);
+    const int d = compareFileTimes(a.mtime, b.mtime, out.rules);
     if (d < 0) {
         AlignedSides::markOlder(a);
         AlignedSides::markNewer(b);
@@ -198,7 +183,7 @@ std::vector<CatalogueEntry> takeItems(Catalogue& coll) {
 
 } // namespace
 
-void compareCatalogues(Catalogue& left, Catalogue& right) {
+void compareCatalogues(Catalogue& left, Catalogue& right, const TimeRules& rules) {
     if (left.count() == 0 && right.count() == 0)
         return;
     if (left.count() == 0 || right.count() == 0) {
@@ -214,6 +199,7 @@ void compareCatalogues(Catalogue& left, Catalogue& right) {
     std::vector<CatalogueEntry> l = takeItems(left);
     std::vector<CatalogueEntry> r = takeItems(right);
     AlignedSides out;
+    out.rules = rules;
     out.reserve(l.size() + r.size());
     size_t i = 0, j = 0;
     while (i < l.size() || j < r.size()) {

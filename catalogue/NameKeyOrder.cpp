@@ -39,7 +39,7 @@ void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
 }
 
 bool NameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
-                         const unsigned char* bBytes) {
+                        const unsigned char* bBytes) {
     if (a.typ != b.typ)
         return a.typ < b.typ;
     if (a.prefix[0] != b.prefix[0])
@@ -50,7 +50,7 @@ bool NameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
 }
 
 bool NameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, const Key& b,
-                                    const unsigned char* bBytes) {
+                                   const unsigned char* bBytes) {
     // Equal padded prefixes: the first min(16, shorter length) bytes are
     // equal, and a shorter key that ends there comes first.
     const size_t n = std::min(a.length, b.length);

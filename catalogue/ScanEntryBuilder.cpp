@@ -1,6 +1,6 @@
 #include "catalogue/ScanEntryBuilder.h"
 
-#include "catalogue/RegExFilter.h"
+#include "catalogue/FileNameFilter.h"
 #include "catalogue/SharedBlock.h"
 
 #include <cstring>
@@ -25,8 +25,10 @@ constexpr char Separator = '/';
 
 } // namespace
 
-ScanEntryBuilder::ScanEntryBuilder(const QByteArray& path, const QByteArray& relPath)
-    : m_path(path), m_dirWithSep(path), m_relPath(relPath), m_folderSize(QStringLiteral("0")) {
+ScanEntryBuilder::ScanEntryBuilder(const QByteArray& path, const QByteArray& relPath,
+                                   const FileNameFilter* filter)
+    : m_filter(filter), m_path(path), m_dirWithSep(path), m_relPath(relPath),
+      m_folderSize(QStringLiteral("0")) {
     if (!endsWithSeparator(m_dirWithSep))
         m_dirWithSep += Separator;
 }
@@ -45,7 +47,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
         for (size_t i = 0; i < batch.entries.size(); ++i) {
             const ListedBatch::Entry& l = batch.entries[i];
             // Folders are never filtered.
-            if (l.isDir || RegExFilterMatches(QByteArrayView(batch.name(l), l.nameLength)))
+            if (l.isDir || passes(m_filter, QByteArrayView(batch.name(l), l.nameLength)))
                 m_passing.push_back(quint32(i));
         }
     } catch (...) {

@@ -7,6 +7,8 @@
 #include "catalogue/SizeFormatter.h"
 
 #include <QByteArray>
+
+class FileNameFilter;
 #include <QString>
 #include <vector>
 
@@ -17,7 +19,9 @@
 // the time zone when it is constructed, so the scan's thread makes it.
 class ScanEntryBuilder {
 public:
-    ScanEntryBuilder(const QByteArray& path, const QByteArray& relPath);
+    // filter decides which files take part (null: all); it must outlive the builder.
+    ScanEntryBuilder(const QByteArray& path, const QByteArray& relPath,
+                     const FileNameFilter* filter);
     // Room for that many entries, so a large folder's entries are not
     // copied again and again as they grow.
     void reserve(size_t entries);
@@ -27,6 +31,7 @@ public:
     NameKeyOrder& order() { return m_order; }
 
 private:
+    const FileNameFilter* m_filter;
     QByteArray m_path;
     QByteArray m_dirWithSep;
     QByteArray m_relPath;

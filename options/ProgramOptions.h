@@ -6,17 +6,13 @@
 #include <cstdint>
 
 // Shared state and text store of the whole program: the current profile,
-// the four switches, the selection counters, fixed names and message texts.
+// the four switches, fixed names and message texts.
 class ProgramOptions : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString aktLinks READ aktLinks WRITE setAktLinks)
     Q_PROPERTY(QString aktRechts READ aktRechts WRITE setAktRechts)
     Q_PROPERTY(QString aktFilter READ aktFilter WRITE setAktFilter)
     Q_PROPERTY(int aktProfil READ aktProfil WRITE setAktProfil)
-    Q_PROPERTY(int anzDatLeft READ anzDatLeft WRITE setAnzDatLeft)
-    Q_PROPERTY(int anzDatRght READ anzDatRght WRITE setAnzDatRght)
-    Q_PROPERTY(qint64 CountLeft READ CountLeft WRITE setCountLeft)
-    Q_PROPERTY(qint64 CountRght READ CountRght WRITE setCountRght)
     Q_PROPERTY(bool AllowDelDir READ AllowDelDir WRITE setAllowDelDir)
     Q_PROPERTY(bool AllowNewerFiles READ AllowNewerFiles WRITE setAllowNewerFiles)
     Q_PROPERTY(bool AllowOverwriteWP READ AllowOverwriteWP WRITE setAllowOverwriteWP)
@@ -33,14 +29,6 @@ public:
     void setAktFilter(const QString& v) { m_aktFilter = v; }
     int aktProfil() const { return m_aktProfil; }
     void setAktProfil(int v) { m_aktProfil = v; }
-    int anzDatLeft() const { return m_anzDatLeft; }
-    void setAnzDatLeft(int v) { m_anzDatLeft = v; }
-    int anzDatRght() const { return m_anzDatRght; }
-    void setAnzDatRght(int v) { m_anzDatRght = v; }
-    qint64 CountLeft() const { return m_countLeft; }
-    void setCountLeft(qint64 v) { m_countLeft = v; }
-    qint64 CountRght() const { return m_countRght; }
-    void setCountRght(qint64 v) { m_countRght = v; }
     bool AllowDelDir() const { return m_allowDelDir; }
     void setAllowDelDir(bool v) { m_allowDelDir = v; }
     bool AllowNewerFiles() const { return m_allowNewerFiles; }
@@ -91,10 +79,6 @@ private:
     QString m_aktRechts;
     QString m_aktFilter;
     int m_aktProfil = -1;
-    int m_anzDatLeft = 0;
-    int m_anzDatRght = 0;
-    qint64 m_countLeft = 0;
-    qint64 m_countRght = 0;
     bool m_allowDelDir = false;
     bool m_allowNewerFiles = false;
     bool m_allowOverwriteWP = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shellops/CopyPlan.h"
+#include "shellops/ShellProgress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,10 +10,10 @@
 // as bytes (UTF-8 on Windows; on Linux the file system's own bytes, which need
 // not be valid UTF-8). All of them block until done; an empty list does
 // nothing and returns true. On Windows the shell shows its own progress and
-// errors; elsewhere they go to shellProgress().
+// errors; elsewhere they go to the progress passed in.
 
 // Moves the folder path with all its content to the trash.
-bool ShellDeleteDir(const QByteArray& path);
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShellProgress());
 
 // Copies each item's source to its target, creating missing folders and
 // keeping the source's last-write time. Before a target is replaced the disk
@@ -22,12 +23,15 @@ bool ShellDeleteDir(const QByteArray& path);
 // to one target is refused as a whole, each such source reported. True only
 // when every file arrived. On Windows only the plan is checked; the shell
 // replaces what it finds.
-bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules);
+bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules,
+                    ShellProgress& progress = stderrShellProgress());
 
 // Copies sources[i] to targets[i] as ShellCopyItems does, replacing any
 // existing target file. Throws OvnError when targets is shorter than sources,
 // before anything is copied.
-bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets);
+bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets,
+                    ShellProgress& progress = stderrShellProgress());
 
 // Moves every path to the trash; never deletes for good.
-bool ShellDeleteFiles(const QList<QByteArray>& paths);
+bool ShellDeleteFiles(const QList<QByteArray>& paths,
+                      ShellProgress& progress = stderrShellProgress());

@@ -14,10 +14,9 @@ namespace {
 constexpr int kBatchFiles = 5000;
 constexpr qint64 kBatchBytes = qint64(128) << 20;
 
-bool moveAllToTrash(const QList<QByteArray>& paths) {
+bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress) {
     if (paths.isEmpty())
         return true;
-    ShellProgress& progress = shellProgress();
     const int count = int(paths.size());
     progress.begin(count, 0);
     ShellFailures failures;
@@ -36,19 +35,18 @@ bool moveAllToTrash(const QList<QByteArray>& paths) {
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path) {
-    return moveAllToTrash({path});
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress) {
+    return moveAllToTrash({path}, progress);
 }
 
-bool ShellDeleteFiles(const QList<QByteArray>& paths) {
-    return moveAllToTrash(paths);
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress) {
+    return moveAllToTrash(paths, progress);
 }
 
-bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules) {
+bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules, ShellProgress& progress) {
     if (items.isEmpty())
         return true;
     const int count = int(items.size());
-    ShellProgress& progress = shellProgress();
     if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
         progress.begin(count, 0);
         progress.finished(shared, false);

@@ -14,14 +14,14 @@ std::vector<std::string> toStd(const QList<QByteArray>& paths) {
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path) {
+bool ShellDeleteDir(const QByteArray& path, ShellProgress&) {
     return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
 }
 
-bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules&) {
+bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules&, ShellProgress& progress) {
     if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
-        shellProgress().begin(int(items.size()), 0);
-        shellProgress().finished(shared, false);
+        progress.begin(int(items.size()), 0);
+        progress.finished(shared, false);
         return false;
     }
     std::vector<std::string> sources, targets;
@@ -34,6 +34,6 @@ bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules&) {
     return winshell::copyFiles(sources, targets);
 }
 
-bool ShellDeleteFiles(const QList<QByteArray>& paths) {
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&) {
     return winshell::deleteFiles(toStd(paths));
 }

@@ -20,15 +20,9 @@ public:
     }
 };
 
-StderrProgress fallbackProgress;
-ShellProgress* current = nullptr;
-
 } // namespace
 
-void setShellProgress(ShellProgress* p) {
-    current = p;
-}
-
-ShellProgress& shellProgress() {
-    return current ? *current : fallbackProgress;
+ShellProgress& stderrShellProgress() {
+    static StderrProgress progress;
+    return progress;
 }

@@ -22,7 +22,6 @@ public:
     virtual void finished(const ShellFailures& failures, bool cancelled) = 0;
 };
 
-// Installs p (not owned); nullptr restores the fallback, which shows no
-// progress and prints each failure to stderr.
-void setShellProgress(ShellProgress* p);
-ShellProgress& shellProgress();
+// For callers without a window: shows no progress and prints each failure
+// to stderr.
+ShellProgress& stderrShellProgress();

@@ -1,33 +1,29 @@
 #pragma once
 
-#include "app/FolderReadAhead.h"
-#include "app/RowPair.h"
+#include "catalogue/Side.h"
 
 #include <QPoint>
 #include <QWidget>
-#include <atomic>
 #include <memory>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QPushButton;
-class QMenu;
-class QAction;
-class PairTreeView;
-class RowPairTree;
-class Catalogue;
-class SideScanner;
-class SingleInstance;
+class ComparisonSession;
 class ProfileDialog;
 class ProgramInfoDialog;
+class SidePane;
+class SingleInstance;
 class WindowStateFile;
 
-// The main window: profile choice, the four switches, the two trees and
-// the commands below them.
+// The main window: the profile choice and the four switches at the top,
+// one pane per side with its tree in the middle and its counts and buttons
+// at the bottom. It shows what a ComparisonSession holds and hands the
+// user's commands to it; the widgets keep their old object names
+// ("cmb_SelectProfil", "trv_Links", "bbt_CopyLeftToRght").
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
@@ -35,108 +31,14 @@ public:
     explicit MainWindow(SingleInstance* channel = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Refills the profile list and its count label; returns the number of profiles.
-    int FillProfilCombo();
+    ComparisonSession& session() { return *m_session; }
+
     // The settings folder, created when missing; empty after a reported failure.
-    static QString GetKonfigDir();
-
-    // Components, named as on the screen.
-    QWidget* pan_Oben = nullptr;
-    QLabel* lab_Profile = nullptr;
-    QComboBox* cmb_SelectProfil = nullptr;
-    QLabel* lab_Filter = nullptr;
-    QLineEdit* edi_DatFilt = nullptr;
-    QCheckBox* cb_AllowNewerFiles = nullptr;
-    QCheckBox* cb_AllowOverwriteWP = nullptr;
-    QCheckBox* cb_AllowDeleteDir = nullptr;
-    QCheckBox* cb_AllowHidden = nullptr;
-    QPushButton* bbt_Refresh = nullptr;
-    QPushButton* bbt_Beenden = nullptr;
-    QPushButton* bbt_Ueber = nullptr;
-    QPushButton* bbt_Profile = nullptr;
-    QWidget* pan_Client = nullptr;
-    QGroupBox* grb_LinkeSeite = nullptr;
-    PairTreeView* trv_Links = nullptr;
-    QGroupBox* grb_RechteSeite = nullptr;
-    PairTreeView* trv_Rchts = nullptr;
-    QWidget* pan_Unten = nullptr;
-    QWidget* pan_UntenLeft = nullptr;
-    QLabel* lab_AnzLeft = nullptr;
-    QPushButton* bbt_FindLinks = nullptr;
-    QPushButton* bbt_CopyLeftToRght = nullptr;
-    QWidget* pan_UntenRght = nullptr;
-    QLabel* lab_AnzRght = nullptr;
-    QPushButton* bbt_FindRchts = nullptr;
-    QPushButton* bbt_CopyRghtToLeft = nullptr;
-
-    QMenu* mpuLinksDirs = nullptr;
-    QAction* mpuLDExpand = nullptr;
-    QAction* mpuLDCollapse = nullptr;
-    QMenu* mpuRchtsDirs = nullptr;
-    QAction* mpuRDExpand = nullptr;
-    QAction* mpuRDCollapse = nullptr;
-    QAction* mpuLDDelete = nullptr;
-    QAction* mpuRDDelete = nullptr;
-    QMenu* mpuLinksFiles = nullptr;
-    QAction* mpuLFCopy = nullptr;
-    QAction* mpuLFDelete = nullptr;
-    QMenu* mpuRchtsFiles = nullptr;
-    QAction* mpuRFCopy = nullptr;
-    QAction* mpuRFDelete = nullptr;
-
-    // Path lists of the copy and delete commands: item i of one belongs to item i of the other.
-    QList<QByteArray> SrcList;
-    QList<QByteArray> DstList;
-
-    WindowStateFile& xmlMainForm() { return *m_xmlMainForm; }
-    RowPairTree& rows() { return *m_rows; }
-
-    // The catalogues of the two sides, refilled at every load.
-    Catalogue* CollLinks = nullptr;
-    Catalogue* CollRchts = nullptr;
-
-    // Tree-client position of the last context pop-up.
-    QPoint PopupPos;
-
-    // Loading the two sides.
-    bool LoadProfile(int index);
-    void LoadFolder(Side side, RowPair* row);
-    void AddChildRows(RowPair* rowL);
-
-    // Selection and counters.
-    void ShowSelCounts(int side);
-    void EnablePanels(bool value);
-    void EnableCopyButtons(bool value);
-    int SelectFilesToCopy(Side side);
-    PairTreeView* tree(Side side) const { return side == Side::Left ? trv_Links : trv_Rchts; }
-
-    // The two dialogs, created after the main window and living as long as it.
-    ProgramInfoDialog* dlgProgramInfo = nullptr;
-    ProfileDialog* dlgProfile = nullptr;
+    static QString settingsFolder();
 
 signals:
-    // Emitted after OVNServerMessage brought the window to the front.
+    // Emitted after a second start brought the window to the front.
     void broughtToFront();
-
-public slots:
-    void cmb_SelectProfilChange();
-    void bbt_RefreshClick();
-    void bbt_BeendenClick();
-    void bbt_UeberClick();
-    void bbt_ProfileClick();
-    void OVNServerMessage();
-    void bbt_FindLinksClick();
-    void bbt_FindRchtsClick();
-    void mpuExpandLinksClick();
-    void mpuCollapseLinksClick();
-    void mpuExpandRchtsClick();
-    void mpuCollapseRchtsClick();
-    void mpuCopyLeftToRghtClick();
-    void mpuCopyRightToLeftClick();
-    void mpuDeleteLinksFileClick();
-    void mpuDeleteRchtsFileClick();
-    void mpuDeleteLinksOrdnerClick();
-    void mpuDeleteRchtsOrdnerClick();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -144,56 +46,60 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void FormCreate();
-    void FormShow();
-    void FormResize();
-    void FormClose();
-    void FormDestroy();
+    // Building and the window's life.
     void buildTopPanel();
-    void buildClientPanel();
-    void buildBottomPanel();
+    void buildMiddleAndBottom();
+    void connectPane(SidePane* pane);
     void restoreBounds();
+    void firstShow();
     void writeWindowState();
-    void setupTrees();
-    void buildMenus();
-    void ScanSides(PerSide<FolderStatus>& roots);
-    void FillRootRows();
+    void bringToFront();
+
+    // Profiles.
+    int fillProfileList();
+    void chooseProfile();
+    void showProfileDialog();
+    void selectStoredProfile(int count);
+    bool loadProfile(int index);
+    void reload();
+
+    // Trees.
     void treeExpanded(Side side, const QModelIndex& index, bool expanded);
-    void treeContextPopup(Side side, const QPoint& pos);
-    void setRowExpanded(Side side, bool expanded);
-    void treeMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void treeAddToSelection(Side side, RowPair* row);
-    void treeRemoveFromSelection(Side side, RowPair* row);
-    void resetSelectionAfterProfileChoice();
-    void resetSelectionAfterReload();
-    void findFiles(Side side);
-    void loadWholeHierarchy();
-    std::vector<FolderReadAhead::Start> topFolders(Side side) const;
-    void showSearchProgress();
+    void contextMenu(Side side, const QPoint& pos);
+    void expandFromMenu(Side side, bool expand);
+    void reportUnreadable();
+
+    // Selection, search and commands.
+    void showCounts(int withBytes);
+    void countsChanged(Side side);
+    void resetSelection();
+    void setPanelsEnabled(bool enabled);
+    void setCopyEnabled(bool enabled);
+    void find(Side side);
     void copyFiles(Side side);
     void deleteFiles(Side side);
     void deleteFolder(Side side);
     template <class Work> void runCommand(Work&& work);
-    std::vector<RowPair*> selectedFileRows(Side side) const;
-    QByteArray copyTarget(Side side, RowPair* row) const;
-    // Folders that cannot be read, and links into a root or above it.
-    void takeRootStates(const PerSide<FolderStatus>& roots);
-    bool enterFolder(RowPair* row, const PerSide<QByteArray>& paths,
-                     const PerSide<FolderStatus>& status);
-    std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
-    void reportUnreadable();
-    void refuseCopyBelowUnreadable(Side side) const;
 
     SingleInstance* m_channel;
-    std::unique_ptr<WindowStateFile> m_xmlMainForm;
+    std::unique_ptr<WindowStateFile> m_state;
+    ComparisonSession* m_session = nullptr;
     bool m_shown = false;
-    RowPairTree* m_rows = nullptr;
-    std::unique_ptr<SideScanner> m_scanner;
-    PerSide<FolderReadAhead*> m_readAhead; // set while a search runs
-    bool SyncBusy = false;
-    bool SelSyncBusy = false;
+    bool m_mirroringExpansion = false;
     bool m_searching = false;
-    std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead
-    qint64 m_searchStarted = 0;
-    qint64 m_lastProgress = 0;
+    QPoint m_popupPos; // where the last context menu was opened, in the tree
+
+    QWidget* m_top = nullptr;
+    QWidget* m_middle = nullptr;
+    QWidget* m_bottom = nullptr;
+    QLabel* m_profileCount = nullptr;
+    QComboBox* m_profileList = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QCheckBox* m_allowNewer = nullptr;
+    QCheckBox* m_allowReadOnly = nullptr;
+    QCheckBox* m_allowFolderDelete = nullptr;
+    QCheckBox* m_hidden = nullptr;
+    PerSide<SidePane*> m_panes;
+    ProgramInfoDialog* m_programInfo = nullptr;
+    ProfileDialog* m_profileDialog = nullptr;
 };

@@ -1,94 +1,138 @@
-// The six commands that change files: copy the selection to the other side,
-// move the selected files or one folder to the trash.
-#include "app/FolderPath.h"
-#include "app/RowPairTree.h"
+// The counts under the trees, "suchen", and the commands that change files:
+// copy the selection to the other side, move the selected files or one
+// folder to the trash.
+#include "app/ComparisonSession.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PairTreeView.h"
 #include "app/ui/ShellProgressDialog.h"
+#include "app/ui/SidePane.h"
+#include "catalogue/FolderPath.h"
+#include "catalogue/SizeFormatter.h"
 #include "options/ErrorGuard.h"
 #include "options/MessagePresenter.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "shellops/ShellOps.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
 
-int countedOf(Side side) {
-    return side == Side::Left ? Options->anzDatLeft() : Options->anzDatRght();
-}
+// Restores cursor and repainting on every path, errors included.
+class SearchGuard {
+public:
+    explicit SearchGuard(const PerSide<SidePane*>& panes) : m_panes(panes) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (SidePane* p : m_panes)
+            p->tree()->setUpdatesEnabled(false);
+    }
+    ~SearchGuard() {
+        for (SidePane* p : m_panes)
+            p->tree()->setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+
+private:
+    PerSide<SidePane*> m_panes;
+};
+
+// Shows under the left tree how many folders a long search has read.
+class SearchProgressLabel final : public SearchProgress {
+public:
+    explicit SearchProgressLabel(SidePane* pane) : m_pane(pane) { m_clock.start(); }
+    void foldersRead(int count) override {
+        const qint64 now = m_clock.elapsed();
+        if (now < 1000 || now - m_last < 250)
+            return;
+        m_last = now;
+        m_pane->setCountText(PascalFormat(
+            QCoreApplication::translate("ovnmainfrm", "%d Ordner gelesen …", "rs_ordner_gelesen"),
+            {QString::number(count)}));
+        m_pane->bottomPanel()->repaint();
+    }
+
+private:
+    SidePane* m_pane;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+};
 
 } // namespace
+
+void MainWindow::showCounts(int withBytes) {
+    const QString files =
+        QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %d Dateien", "frm_anzsaetze");
+    const QString filesBytes = QCoreApplication::translate(
+        "ovnmainfrm", "Ausgewählt: %d Dateien, %s Bytes", "frm_anzsaetkb");
+    for (Side side : {Side::Left, Side::Right}) {
+        const SelectionCount& c = m_session->count(side);
+        const QString n = QString::number(c.files);
+        // Only the side whose own selection changed last shows its bytes.
+        const bool bytes = withBytes == (side == Side::Left ? 1 : 2);
+        m_panes[side]->setCountText(bytes ? PascalFormat(filesBytes, {n, FormatSize(c.bytes)})
+                                          : PascalFormat(files, {n}));
+    }
+}
+
+void MainWindow::countsChanged(Side side) {
+    showCounts(side == Side::Left ? 1 : 2);
+}
+
+void MainWindow::resetSelection() {
+    m_session->clearSelection();
+    setPanelsEnabled(true);
+    setCopyEnabled(false);
+    showCounts(0);
+}
+
+void MainWindow::setPanelsEnabled(bool enabled) {
+    m_top->setEnabled(enabled);
+    m_bottom->setEnabled(enabled);
+}
+
+void MainWindow::setCopyEnabled(bool enabled) {
+    for (SidePane* p : m_panes)
+        p->setCopyEnabled(enabled);
+}
+
+void MainWindow::find(Side side) {
+    bool completed = false;
+    {
+        SearchGuard guard(m_panes);
+        SearchProgressLabel progress(m_panes[Side::Left]);
+        completed = ErrorGuard([&] {
+            m_session->search(side, &progress);
+            // Right after the reset of a search the views' layout is pending, so
+            // expanding only records the state and one layout follows.
+            // QTreeView::expandAll would mark every file row expanded too.
+            for (SidePane* pane : m_panes) {
+                PairTreeView* view = pane->tree();
+                RowPairTree::forEach(m_session->rows().root(), [&](RowPair* row) {
+                    if (!row->children.empty())
+                        view->setExpanded(view->indexOfPair(row), true);
+                });
+            }
+        });
+    }
+    if (completed)
+        setCopyEnabled(true);
+    showCounts(side == Side::Left ? 1 : 2);
+    reportUnreadable();
+}
 
 // Precondition and question are the caller's; this is the work under the
 // guard, followed on every path by enabled panels and a reload.
 template <class Work> void MainWindow::runCommand(Work&& work) {
     ErrorGuard(work);
-    EnablePanels(true);
-    bbt_RefreshClick();
-}
-
-std::vector<RowPair*> MainWindow::selectedFileRows(Side side) const {
-    std::vector<RowPair*> rows;
-    if (m_rows->selectedCount(side) == 0)
-        return rows;
-    RowPairTree::forEach(m_rows->root(), [&](RowPair* row) {
-        if (row->selected[side] && row->nd[side].isCounted())
-            rows.push_back(row);
-    });
-    return rows;
-}
-
-QByteArray MainWindow::copyTarget(Side side, RowPair* row) const {
-    // A counterpart may differ in ASCII case (the comparison pairs such
-    // names only where neither side has a twin), so its real name and the
-    // real names of paired folders above are used: copying Readme.TXT must
-    // replace readme.txt, not land beside it. A file without counterpart
-    // keeps its own name, so it never lands on a twin's file.
-    const Side other = opposite(side);
-    const RowData& partner = row->nd[other];
-    if (partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder) {
-        QByteArray target = m_rows->allPath(row, other);
-        if (!target.isEmpty())
-            return target;
-    }
-    QByteArrayList names{row->nd[side].name};
-    for (RowPair* a = row->parent; a && a != m_rows->root(); a = a->parent) {
-        if (!a->nd[other].name.isEmpty()) {
-            QByteArray target = m_rows->folderPath(a, other);
-            for (auto it = names.crbegin(); it != names.crend(); ++it)
-                target += *it + '/';
-            target.chop(1);
-            return target;
-        }
-        names.append(a->nd[side].name);
-    }
-    return WithSeparator(m_rows->rootPath(other)) +
-           ProgramOptions::RelativePath(m_rows->allPath(row, side), m_rows->rootPath(side));
-}
-
-void MainWindow::mpuCopyLeftToRghtClick() {
-    copyFiles(Side::Left);
-}
-void MainWindow::mpuCopyRightToLeftClick() {
-    copyFiles(Side::Right);
-}
-void MainWindow::mpuDeleteLinksFileClick() {
-    deleteFiles(Side::Left);
-}
-void MainWindow::mpuDeleteRchtsFileClick() {
-    deleteFiles(Side::Right);
-}
-void MainWindow::mpuDeleteLinksOrdnerClick() {
-    deleteFolder(Side::Left);
-}
-void MainWindow::mpuDeleteRchtsOrdnerClick() {
-    deleteFolder(Side::Right);
+    setPanelsEnabled(true);
+    reload();
 }
 
 void MainWindow::copyFiles(Side side) {
-    if (countedOf(side) < 1) {
+    if (m_session->count(side).files < 1) {
         Options->ShowError(ProgramOptions::ErrNonCopy());
         return;
     }
@@ -97,33 +141,15 @@ void MainWindow::copyFiles(Side side) {
     if (Options->ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        refuseCopyBelowUnreadable(side);
-        SrcList.clear();
-        DstList.clear();
-        QList<CopyItem> plan;
-        const QByteArray& root = m_rows->rootPath(side);
-        for (RowPair* row : selectedFileRows(side)) {
-            const QByteArray source = m_rows->allPath(row, side);
-            if (row->nd[side].color == EntryColor::Older && !Options->AllowNewerFiles())
-                throw OvnError(ProgramOptions::ErrOldOvNew() +
-                               QString::fromUtf8(ProgramOptions::RelativePath(source, root)));
-            SrcList.append(source);
-            DstList.append(copyTarget(side, row));
-            // What the comparison saw opposite; the copy checks it on the disk.
-            const RowData& partner = row->nd[opposite(side)];
-            plan.append({source, DstList.last(),
-                         partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder
-                             ? CopyItem::TargetPresent
-                             : CopyItem::TargetAbsent});
-        }
-        EnablePanels(false);
+        const QList<CopyItem> plan = m_session->planCopy(side, Options->AllowNewerFiles());
+        setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        ShellCopyItems(plan, {Options->AllowNewerFiles(), Options->AllowOverwriteWP()});
+        ShellCopyItems(plan, {Options->AllowNewerFiles(), Options->AllowOverwriteWP()}, progress);
     });
 }
 
 void MainWindow::deleteFiles(Side side) {
-    if (countedOf(side) < 1) {
+    if (m_session->count(side).files < 1) {
         Options->ShowError(ProgramOptions::ErrNonDel());
         return;
     }
@@ -132,12 +158,10 @@ void MainWindow::deleteFiles(Side side) {
     if (Options->ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        SrcList.clear();
-        for (RowPair* row : selectedFileRows(side))
-            SrcList.append(m_rows->allPath(row, side));
-        EnablePanels(false);
+        const QList<QByteArray> paths = m_session->selectedPaths(side);
+        setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Trash);
-        ShellDeleteFiles(SrcList);
+        ShellDeleteFiles(paths, progress);
     });
 }
 
@@ -147,19 +171,20 @@ void MainWindow::deleteFolder(Side side) {
         return;
     }
     // The folder under the pop-up; a placeholder or no row is no folder to delete.
-    RowPair* row = tree(side)->pairAt(PopupPos + QPoint(1, 1));
+    const RowPair* row = m_panes[side]->tree()->pairAt(m_popupPos + QPoint(1, 1));
     if (!row || !row->nd[side].isFolder() || row->nd[side].name.isEmpty())
         return;
-    const QByteArray path = WithSeparator(m_rows->dirPath(row, side)) + row->nd[side].name;
+    const QByteArray path =
+        WithSeparator(m_session->rows().dirPath(row, side)) + row->nd[side].name;
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();
     if (Options->ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        EnablePanels(false);
+        setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Trash);
-        if (!ShellDeleteDir(path))
+        if (!ShellDeleteDir(path, progress))
             throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
     });
 }

@@ -10,12 +10,9 @@
 #include <QProgressDialog>
 
 ShellProgressDialog::ShellProgressDialog(QWidget* parent, Operation operation)
-    : m_parent(parent), m_operation(operation) {
-    setShellProgress(this);
-}
+    : m_parent(parent), m_operation(operation) {}
 
 ShellProgressDialog::~ShellProgressDialog() {
-    setShellProgress(nullptr);
     delete m_dialog;
 }
 

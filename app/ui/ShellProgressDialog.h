@@ -11,7 +11,7 @@ class QWidget;
 // The windows' side of a running copy or trash operation: a progress box
 // that appears when the work takes more than a moment, with a Cancel that
 // stops after the current file, and at the end one message listing every
-// file that failed. Installed for its lifetime.
+// file that failed. Handed to the operation it watches.
 class ShellProgressDialog : public ShellProgress {
 public:
     enum Operation { Copy, Trash };

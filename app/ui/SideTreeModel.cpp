@@ -7,8 +7,14 @@
 #include <QColor>
 #include <QCoreApplication>
 
-SideTreeModel::SideTreeModel(RowPairTree* tree, Side side)
-    : QAbstractItemModel(tree), m_tree(tree), m_side(side) {}
+SideTreeModel::SideTreeModel(RowPairTree* tree, Side side, QObject* parent)
+    : QAbstractItemModel(parent), m_tree(tree), m_side(side) {
+    connect(tree, &RowPairTree::aboutToReset, this, &SideTreeModel::beginResetModel);
+    connect(tree, &RowPairTree::resetDone, this, &SideTreeModel::endResetModel);
+    connect(tree, &RowPairTree::aboutToInsert, this, &SideTreeModel::beginInsert);
+    connect(tree, &RowPairTree::inserted, this, &SideTreeModel::endInsertRows);
+    connect(tree, &RowPairTree::pairChanged, this, &SideTreeModel::rowChanged);
+}
 
 // An index carries its row and its parent pair, not its own pair: what a
 // view asks of every row (the index, whether it can have children) is then

@@ -13,7 +13,8 @@ class SideTreeModel : public QAbstractItemModel {
 public:
     enum Column { ColName = 0, ColDatum = 1, ColGroesse = 2, ColumnCount = 3 };
 
-    SideTreeModel(RowPairTree* tree, Side side);
+    // Follows the tree's changes; the tree must outlive the model.
+    SideTreeModel(RowPairTree* tree, Side side, QObject* parent = nullptr);
 
     Side side() const { return m_side; }
     RowPairTree* pairTree() const { return m_tree; }
@@ -32,11 +33,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    friend class RowPairTree;
-    void beginReset() { beginResetModel(); }
-    void endReset() { endResetModel(); }
     void beginInsert(RowPair* parent, int first, int last);
-    void endInsert() { endInsertRows(); }
     void rowChanged(RowPair* pair);
 
     const RowPair* pairAt(const QModelIndex& parent) const;

@@ -1,8 +1,10 @@
+#include "FindWidget.h"
 #pragma once
 
 #include "DirFixture.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
+#include "app/ComparisonSession.h"
 #include "app/RowPairTree.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PairTreeView.h"
@@ -34,6 +36,10 @@ inline QStringList shownRows(PairTreeView* view) {
         out << QString(depth * 2, u' ') + QString::fromUtf8(nd.name) + tag;
     }
     return out;
+}
+
+inline PairTreeView* tree(MainWindow& w, Side side) {
+    return ui<PairTreeView>(w, side == Side::Left ? "trv_Links" : "trv_Rchts");
 }
 
 inline QModelIndex findRow(PairTreeView* view, const QString& name) {
@@ -96,7 +102,8 @@ struct TwoRoots {
             {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), filter}});
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
         w = std::make_unique<MainWindow>();
-        for (QAbstractItemModel* m : {w->trv_Links->model(), w->trv_Rchts->model()})
+        for (QAbstractItemModel* m : {ui<PairTreeView>(*w, "trv_Links")->model(),
+                                      ui<PairTreeView>(*w, "trv_Rchts")->model()})
             new QAbstractItemModelTester(m, QAbstractItemModelTester::FailureReportingMode::QtTest,
                                          w.get());
         w->show();
@@ -106,7 +113,7 @@ struct TwoRoots {
 
 inline QStringList selectedNames(MainWindow& w, Side side) {
     QStringList out;
-    for (RowPair* p : w.rows().selectedRows(side))
+    for (RowPair* p : w.session().rows().selectedRows(side))
         out << QString::fromUtf8(p->nd[side].name);
     out.sort();
     return out;

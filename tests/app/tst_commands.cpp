@@ -1,3 +1,4 @@
+#include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "options/ProgramOptions.h"
@@ -51,12 +52,13 @@ class TestCommands : public QObject {
     void open(const QString& filter = QStringLiteral(".*")) { roots.openWindow(filter); }
 
     void expectReloaded() {
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
-        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
-        QVERIFY(w->pan_Oben->isEnabled() && w->pan_Unten->isEnabled());
-        QVERIFY(!w->bbt_CopyLeftToRght->isEnabled());
-        for (QModelIndex i = w->trv_Links->model()->index(0, 0); i.isValid();
-             i = w->trv_Links->indexBelow(i))
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QVERIFY(ui<QWidget>(*w, "pan_Oben")->isEnabled() &&
+                ui<QWidget>(*w, "pan_Unten")->isEnabled());
+        QVERIFY(!ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
+        for (QModelIndex i = ui<PairTreeView>(*w, "trv_Links")->model()->index(0, 0); i.isValid();
+             i = ui<PairTreeView>(*w, "trv_Links")->indexBelow(i))
             QVERIFY(!i.parent().isValid());
     }
 
@@ -82,11 +84,11 @@ private slots:
     void copyWithNothingCountedAsksNothing() {
         fx->dir(L("D"));
         open();
-        click(w->trv_Links, findRow(w->trv_Links, "D"));
-        w->mpuLFCopy->trigger();
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        ui<QAction>(*w, "mpuLFCopy")->trigger();
         QCOMPARE(boxes->texts(), QStringList{"Keine Datei zu kopieren!"});
         QCOMPARE(boxes->boxes[0].kind, QStringLiteral("error"));
-        w->mpuLFDelete->trigger();
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
         QCOMPARE(boxes->texts().last(), QStringLiteral("Keine Datei zu löschen!"));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
     }
@@ -95,9 +97,9 @@ private slots:
         content(L("a"), "new", T + 100);
         content(R("a"), "old", T);
         open();
-        click(w->trv_Links, findRow(w->trv_Links, "a"));
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"));
         boxes->answers = {MessagePresenter::No};
-        w->mpuLFCopy->trigger();
+        ui<QAction>(*w, "mpuLFCopy")->trigger();
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"));
         QCOMPARE(read(R("a")), QByteArray("old"));
@@ -112,11 +114,12 @@ private slots:
         content(L("Sub/red"), "older", T);
         content(R("Sub/red"), "newer", T + 100);
         open();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        click(w->trv_Links, findRow(w->trv_Links, "red"), Qt::ControlModifier);
-        QCOMPARE(Options->anzDatLeft(), 3);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "red"),
+              Qt::ControlModifier);
+        QCOMPARE(w->session().count(Side::Left).files, 3);
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Neuere Dateien mit älteren zu überschreiben\r\nist momentan nicht "
                                 "erlaubt:\r\nSub/red"));
@@ -130,18 +133,20 @@ private slots:
         content(L("red"), "older", T);
         content(R("red"), "newer", T + 100);
         open();
-        QTest::mouseClick(w->cb_AllowNewerFiles, Qt::LeftButton, {},
-                          QPoint(5, w->cb_AllowNewerFiles->height() / 2));
+        QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowNewerFiles"), Qt::LeftButton, {},
+                          QPoint(5, ui<QCheckBox>(*w, "cb_AllowNewerFiles")->height() / 2));
         QVERIFY(Options->AllowNewerFiles());
-        click(w->trv_Links, findRow(w->trv_Links, "blue1"));
-        click(w->trv_Links, findRow(w->trv_Links, "red"), Qt::ControlModifier);
+        click(ui<PairTreeView>(*w, "trv_Links"),
+              findRow(ui<PairTreeView>(*w, "trv_Links"), "blue1"));
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "red"),
+              Qt::ControlModifier);
         boxes->answers = {MessagePresenter::Yes};
-        w->mpuLFCopy->trigger();
+        ui<QAction>(*w, "mpuLFCopy")->trigger();
         QCOMPARE(read(R("blue1")), QByteArray("b1"));
         QCOMPARE(read(R("red")), QByteArray("older"));
         QCOMPARE(mtime(R("red")).tv_sec, T);
         // Equal now: the reload shows no rows.
-        QVERIFY(!w->trv_Links->model()->index(0, 0).isValid());
+        QVERIFY(!ui<PairTreeView>(*w, "trv_Links")->model()->index(0, 0).isValid());
         expectReloaded();
     }
 
@@ -150,9 +155,9 @@ private slots:
         fx->dir(L("New/Deeper"));
         content(L("New/Deeper/Größe.txt"), "umlaut", T + 7);
         open();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
         QCOMPARE(read(R("New/Deeper/Größe.txt")), QByteArray("umlaut"));
         QCOMPARE(mtime(R("New/Deeper/Größe.txt")).tv_sec, T + 7);
         QVERIFY(temporaries(QFile::decodeName(fx->root())).isEmpty());
@@ -163,10 +168,10 @@ private slots:
         content(L("gone"), "g", T);
         content(L("stays"), "s", T);
         open();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QVERIFY(QFile::remove(QFile::decodeName(fx->path(L("gone")))));
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
         QCOMPARE(read(R("stays")), QByteArray("s"));
         QVERIFY(!exists(R("gone")));
         const QString last = boxes->boxes.last().text;
@@ -184,12 +189,12 @@ private slots:
         content(L("appeared"), "left", T);
         content(L("plain"), "left", T);
         open();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(Options->anzDatLeft(), 3);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(w->session().count(Side::Left).files, 3);
         content(R("edited"), "edited on the right", T + 200);
         content(R("appeared"), "made on the right", T - 200);
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
 
         QCOMPARE(read(R("edited")), QByteArray("edited on the right"));
         QCOMPARE(read(R("appeared")), QByteArray("made on the right"));
@@ -216,12 +221,12 @@ private slots:
         QVERIFY(::chmod(fx->path(R("ro.txt")).constData(), 0444) == 0);
         open();
         if (allowed)
-            QTest::mouseClick(w->cb_AllowOverwriteWP, Qt::LeftButton, {},
-                              QPoint(5, w->cb_AllowOverwriteWP->height() / 2));
+            QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowOverwriteWP"), Qt::LeftButton, {},
+                              QPoint(5, ui<QCheckBox>(*w, "cb_AllowOverwriteWP")->height() / 2));
         QCOMPARE(Options->AllowOverwriteWP(), allowed);
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
 
         if (allowed) {
             QCOMPARE(read(R("ro.txt")), QByteArray("new"));
@@ -243,12 +248,12 @@ private slots:
         fx->dir(R("Sub"));
         content(R("Sub/.notes.ovn-Ab3xY9"), "torn", T);
         open();
-        QTest::mouseClick(w->cb_AllowHidden, Qt::LeftButton, {},
-                          QPoint(5, w->cb_AllowHidden->height() / 2));
-        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(shownRows(w->trv_Links), (QStringList{"Sub/", ".hidden:b"}));
-        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"Sub/", ":x"}));
+        QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowHidden"), Qt::LeftButton, {},
+                          QPoint(5, ui<QCheckBox>(*w, "cb_AllowHidden")->height() / 2));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"Sub/", ".hidden:b"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")), (QStringList{"Sub/", ":x"}));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{".hidden"});
     }
 
@@ -259,10 +264,10 @@ private slots:
         fx->dir(R("docs"));
         content(L("Docs/new.txt"), "doc", T);
         open();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Readme.TXT", "new.txt"}));
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
         QCOMPARE(read(R("readme.txt")), QByteArray("new readme"));
         QVERIFY(!exists(R("Readme.TXT")));
         QCOMPARE(read(R("docs/new.txt")), QByteArray("doc"));
@@ -352,10 +357,13 @@ private slots:
         make(to, target);
         const QStringList sourceBefore = tree(from);
         open();
-        QPushButton* find = fromLeft ? w->bbt_FindLinks : w->bbt_FindRchts;
-        QPushButton* copy = fromLeft ? w->bbt_CopyLeftToRght : w->bbt_CopyRghtToLeft;
+        QPushButton* find =
+            fromLeft ? ui<QPushButton>(*w, "bbt_FindLinks") : ui<QPushButton>(*w, "bbt_FindRchts");
+        QPushButton* copy = fromLeft ? ui<QPushButton>(*w, "bbt_CopyLeftToRght")
+                                     : ui<QPushButton>(*w, "bbt_CopyRghtToLeft");
         const auto counted = [&] {
-            return fromLeft ? Options->anzDatLeft() : Options->anzDatRght();
+            return fromLeft ? w->session().count(Side::Left).files
+                            : w->session().count(Side::Right).files;
         };
 
         QTest::mouseClick(find, Qt::LeftButton);
@@ -391,14 +399,14 @@ private slots:
         content(L("spring"), "s", utc(3, 29, 1, 30));    // 03:30 summer time
         content(R("spring"), "s", utc(3, 29, 0, 30));    // 01:30 winter time
         open();
-        QCOMPARE(shownRows(w->trv_Links), QStringList{"autumn:g"});
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"autumn:g"});
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"autumn"});
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
         QCOMPARE(read(R("autumn")), QByteArray("new"));
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(Options->anzDatLeft(), 0);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(w->session().count(Side::Left).files, 0);
     }
 
     void deletingFilesSkipsPlaceholders() {
@@ -406,12 +414,14 @@ private slots:
         content(R("m"), "m", T);
         content(L("z"), "z", T);
         open();
-        click(w->trv_Links, findRow(w->trv_Links, "a"));
-        click(w->trv_Links, w->trv_Links->model()->index(1, 0), Qt::ControlModifier);
-        click(w->trv_Links, findRow(w->trv_Links, "z"), Qt::ControlModifier);
-        QCOMPARE(w->rows().selectedCount(Side::Left), 3);
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"));
+        click(ui<PairTreeView>(*w, "trv_Links"),
+              ui<PairTreeView>(*w, "trv_Links")->model()->index(1, 0), Qt::ControlModifier);
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "z"),
+              Qt::ControlModifier);
+        QCOMPARE(w->session().rows().selectedCount(Side::Left), 3);
         boxes->answers = {MessagePresenter::Yes};
-        w->mpuLFDelete->trigger();
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Alle selektierten Dateien links löschen?"));
         QVERIFY(!exists(L("a")) && !exists(L("z")));
@@ -428,24 +438,26 @@ private slots:
         fx->dir(R("Gone"));
         content(R("Gone/y"), "y", T);
         open();
-        contextMenu(w->trv_Links, findRow(w->trv_Links, "Old"));
+        contextMenu(ui<PairTreeView>(*w, "trv_Links"),
+                    findRow(ui<PairTreeView>(*w, "trv_Links"), "Old"));
         closeMenus();
-        w->mpuLDDelete->trigger();
+        ui<QAction>(*w, "mpuLDDelete")->trigger();
         QCOMPARE(boxes->texts().last(),
                  QStringLiteral("Das Löschen von Ordnern\r\nist momentan nicht erlaubt!"));
         QCOMPARE(boxes->boxes.last().kind, QStringLiteral("error"));
 
         Options->setAllowDelDir(true);
         boxes->answers = {MessagePresenter::No};
-        w->mpuLDDelete->trigger();
+        ui<QAction>(*w, "mpuLDDelete")->trigger();
         QCOMPARE(boxes->boxes.last().text,
                  "Löschen des linken Ordners\r\n" + QFile::decodeName(fx->path(L("Old"))) + "?");
         QVERIFY(exists(L("Old/x")));
 
-        contextMenu(w->trv_Rchts, findRow(w->trv_Rchts, "Gone"));
+        contextMenu(ui<PairTreeView>(*w, "trv_Rchts"),
+                    findRow(ui<PairTreeView>(*w, "trv_Rchts"), "Gone"));
         closeMenus();
         boxes->answers = {MessagePresenter::Yes};
-        w->mpuRDDelete->trigger();
+        ui<QAction>(*w, "mpuRDDelete")->trigger();
         QCOMPARE(boxes->boxes.last().text,
                  "Löschen des rechten Ordner\r\n" + QFile::decodeName(fx->path(R("Gone"))) + "?");
         QVERIFY(!exists(R("Gone")));
@@ -458,10 +470,11 @@ private slots:
         content(L("OnlyLeft/x"), "x", T);
         open();
         Options->setAllowDelDir(true);
-        contextMenu(w->trv_Rchts, w->trv_Rchts->model()->index(0, 0));
+        contextMenu(ui<PairTreeView>(*w, "trv_Rchts"),
+                    ui<PairTreeView>(*w, "trv_Rchts")->model()->index(0, 0));
         closeMenus();
         boxes->answers = {MessagePresenter::Yes};
-        w->mpuRDDelete->trigger();
+        ui<QAction>(*w, "mpuRDDelete")->trigger();
         QVERIFY(boxes->boxes.isEmpty());
         QVERIFY(exists(L("OnlyLeft/x")));
         QVERIFY(exists("R"));
@@ -515,20 +528,20 @@ private slots:
             }
         }
         open();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QVERIFY(Options->anzDatLeft() > 0);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QVERIFY(w->session().count(Side::Left).files > 0);
         QList<QPair<QByteArray, QByteArray>> copied;
-        for (RowPair* row : w->rows().selectedRows(Side::Left))
+        for (RowPair* row : w->session().rows().selectedRows(Side::Left))
             if (row->nd[Side::Left].isCounted())
-                copied.append(
-                    {w->rows().allPath(row, Side::Left), w->rows().allPath(row, Side::Right)});
+                copied.append({w->session().rows().allPath(row, Side::Left),
+                               w->session().rows().allPath(row, Side::Right)});
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyLeftToRght, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
         QVERIFY2(boxes->boxes.size() == 1, qPrintable(boxes->texts().join("\n")));
 
         // A fresh comparison finds nothing blue or green on the left.
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(Options->anzDatLeft(), 0);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(w->session().count(Side::Left).files, 0);
         for (const auto& [source, partner] : copied) {
             struct stat s {
             }, t{};

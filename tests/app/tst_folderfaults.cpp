@@ -1,3 +1,4 @@
+#include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "Unprivileged.h"
@@ -68,11 +69,10 @@ class TestFolderFaults : public QObject {
     // as tooltip, no children.
     void expectMarked(const QString& name, Side where, const QString& reason) {
         for (Side s : {Side::Left, Side::Right}) {
-            PairTreeView* view = w->tree(s);
-            const QModelIndex i =
-                s == where
-                    ? findRow(view, name)
-                    : w->tree(s)->indexOfPair(SideTreeModel::pairOf(findRow(w->tree(where), name)));
+            PairTreeView* view = tree(*w, s);
+            const QModelIndex i = s == where ? findRow(view, name)
+                                             : tree(*w, s)->indexOfPair(SideTreeModel::pairOf(
+                                                   findRow(tree(*w, where), name)));
             QVERIFY(i.isValid());
             QCOMPARE(i.data(Qt::DecorationRole).value<QIcon>().cacheKey(),
                      OvnIcons::folderUnreadable().cacheKey());
@@ -112,24 +112,25 @@ private slots:
         QVERIFY(boxes->boxes.isEmpty());
 
         // Opening a folder reports it at once.
-        w->trv_Rchts->expand(findRow(w->trv_Rchts, "Box"));
+        ui<PairTreeView>(*w, "trv_Rchts")
+            ->expand(findRow(ui<PairTreeView>(*w, "trv_Rchts"), "Box"));
         QCOMPARE(boxes->texts(), QStringList{report({line(L("Box"), EACCES)})});
         QCOMPARE(boxes->boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
         expectMarked("Box", Side::Right, line(L("Box"), EACCES));
 
         // A search reports all it met in one message, and selects nothing below them.
         boxes->clear();
-        QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
         QCOMPARE(boxes->texts(),
                  QStringList{report({line(R("Deep/Inner"), EACCES), line(R("Peek"), EACCES)})});
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"plain.txt"});
         expectMarked("Inner", Side::Right, line(R("Deep/Inner"), EACCES));
         expectMarked("Peek", Side::Right, line(R("Peek"), EACCES));
-        QVERIFY(!findRow(w->trv_Rchts, "p.txt").isValid());
+        QVERIFY(!findRow(ui<PairTreeView>(*w, "trv_Rchts"), "p.txt").isValid());
 
         boxes->clear();
         boxes->answers = {MessagePresenter::Yes};
-        QTest::mouseClick(w->bbt_CopyRghtToLeft, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
         QCOMPARE(read(L("plain.txt")), QByteArray("plain"));
         ::chmod(fx->path(L("Box")).constData(), 0755);
         QCOMPARE(read(L("Box/a.txt")), QByteArray("keep"));
@@ -146,13 +147,13 @@ private slots:
         open();
         QCOMPARE(boxes->texts(), QStringList{report({line("L", EACCES)})});
         // Opposite it every file would look new: neither side shows anything.
-        QVERIFY(shownRows(w->trv_Links).isEmpty());
-        QVERIFY(shownRows(w->trv_Rchts).isEmpty());
+        QVERIFY(shownRows(ui<PairTreeView>(*w, "trv_Links")).isEmpty());
+        QVERIFY(shownRows(ui<PairTreeView>(*w, "trv_Rchts")).isEmpty());
         boxes->clear();
-        QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
         QVERIFY(boxes->boxes.isEmpty());
-        QCOMPARE(Options->anzDatRght(), 0);
-        QTest::mouseClick(w->bbt_CopyRghtToLeft, Qt::LeftButton);
+        QCOMPARE(w->session().count(Side::Right).files, 0);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
         QCOMPARE(boxes->texts(), QStringList{"Keine Datei zu kopieren!"});
         ::chmod(fx->path("L").constData(), 0755);
         QCOMPARE(read(L("a.txt")), QByteArray("keep"));
@@ -177,24 +178,26 @@ private slots:
         QVERIFY(QDir(QFile::decodeName(fx->path(L("D")))).removeRecursively());
         if (replacedByAFile)
             content(L("D"), "now a file", T);
-        w->trv_Links->expand(findRow(w->trv_Links, "D"));
+        ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
         QCOMPARE(boxes->texts(), QStringList{report({line(L("D"), error)})});
         expectMarked("D", Side::Left, line(L("D"), error));
-        QVERIFY(!findRow(w->trv_Rchts, "r.txt").isValid());
+        QVERIFY(!findRow(ui<PairTreeView>(*w, "trv_Rchts"), "r.txt").isValid());
     }
 
     void copyRefusesFilesBelowAnUnreadableFolder() {
         fx->dir(L("D"));
         content(L("D/f.txt"), "f", T);
         open();
-        w->trv_Links->expand(findRow(w->trv_Links, "D"));
-        click(w->trv_Links, findRow(w->trv_Links, "f.txt"));
-        QCOMPARE(Options->anzDatLeft(), 1);
+        ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        click(ui<PairTreeView>(*w, "trv_Links"),
+              findRow(ui<PairTreeView>(*w, "trv_Links"), "f.txt"));
+        QCOMPARE(w->session().count(Side::Left).files, 1);
         // Marked since the selection was made.
-        w->rows().markUnreadable(SideTreeModel::pairOf(findRow(w->trv_Links, "D")),
-                                 {QStringLiteral("D — gone")});
+        w->session().rows().markUnreadable(
+            SideTreeModel::pairOf(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")),
+            {QStringLiteral("D — gone")});
         boxes->answers = {MessagePresenter::Yes};
-        w->mpuLFCopy->trigger();
+        ui<QAction>(*w, "mpuLFCopy")->trigger();
         QCOMPARE(boxes->texts().last(),
                  "Nichts kopiert: diese Datei liegt in einem Ordner, der nicht gelesen werden "
                  "konnte:\r\n" +
@@ -229,24 +232,24 @@ private slots:
         const QStringList bottom{indent + "loop/", indent + "deep.txt:b"};
         open();
         // Opened folder by folder.
-        QModelIndex i = w->trv_Links->model()->index(0, 0);
+        QModelIndex i = ui<PairTreeView>(*w, "trv_Links")->model()->index(0, 0);
         for (int level = 0; level < depth; ++level) {
             QVERIFY(i.isValid());
-            w->trv_Links->expand(i);
-            i = w->trv_Links->model()->index(0, 0, i);
+            ui<PairTreeView>(*w, "trv_Links")->expand(i);
+            i = ui<PairTreeView>(*w, "trv_Links")->model()->index(0, 0, i);
         }
-        QCOMPARE(shownRows(w->trv_Links).mid(depth), bottom);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).mid(depth), bottom);
         // The link leads back up: shown, not entered.
-        w->trv_Links->expand(i);
-        QCOMPARE(w->trv_Links->model()->rowCount(i), 0);
+        ui<PairTreeView>(*w, "trv_Links")->expand(i);
+        QCOMPARE(ui<PairTreeView>(*w, "trv_Links")->model()->rowCount(i), 0);
         QVERIFY(boxes->boxes.isEmpty());
 
         // The search reads it whole too, and ends.
-        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"deep.txt"});
-        QCOMPARE(shownRows(w->trv_Links).mid(depth), bottom);
-        QCOMPARE(shownRows(w->trv_Links).size(), depth + 2);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).mid(depth), bottom);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).size(), depth + 2);
         QVERIFY(boxes->boxes.isEmpty());
     }
 
@@ -273,15 +276,17 @@ private slots:
         open();
         const QStringList ownRows{"up/", "mine.txt:b", ":x"};
         const QStringList otherRows{"/", ":x", "theirs.txt:b"};
-        w->tree(own)->expand(findRow(w->tree(own), "up"));
-        QCOMPARE(w->tree(own)->model()->rowCount(findRow(w->tree(own), "up")), 0);
-        QCOMPARE(shownRows(w->tree(own)), ownRows);
+        tree(*w, own)->expand(findRow(tree(*w, own), "up"));
+        QCOMPARE(tree(*w, own)->model()->rowCount(findRow(tree(*w, own), "up")), 0);
+        QCOMPARE(shownRows(tree(*w, own)), ownRows);
 
-        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
-        QTest::mouseClick(own == Side::Left ? w->bbt_FindLinks : w->bbt_FindRchts, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        QTest::mouseClick(own == Side::Left ? ui<QPushButton>(*w, "bbt_FindLinks")
+                                            : ui<QPushButton>(*w, "bbt_FindRchts"),
+                          Qt::LeftButton);
         QCOMPARE(selectedNames(*w, own), QStringList{"mine.txt"});
-        QCOMPARE(shownRows(w->tree(own)), ownRows);
-        QCOMPARE(shownRows(w->tree(other)), otherRows);
+        QCOMPARE(shownRows(tree(*w, own)), ownRows);
+        QCOMPARE(shownRows(tree(*w, other)), otherRows);
         QVERIFY(boxes->boxes.isEmpty());
     }
 
@@ -296,14 +301,14 @@ private slots:
             content(L("D/" + runaway + "x" + QByteArray::number(i) + "b"), "r", T);
         open(QStringLiteral("(a+)+c|b$"));
         QVERIFY(boxes->boxes.isEmpty());
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(boxes->boxes.size(), 1);
         const QString text = boxes->boxes[0].text;
         QVERIFY2(text.contains(QString::fromLatin1(runaway + "x")) &&
                      !text.startsWith(QString::fromLatin1(runaway)),
                  qPrintable(text));
         QVERIFY(selectedNames(*w, Side::Left).isEmpty());
-        QVERIFY(!w->bbt_CopyLeftToRght->isEnabled());
+        QVERIFY(!ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
     }
 };
 

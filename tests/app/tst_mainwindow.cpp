@@ -1,4 +1,5 @@
 #include "FileSizeLimitChild.h"
+#include "FindWidget.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
@@ -60,8 +61,8 @@ private slots:
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
         QCOMPARE(Options->aktProfil(), -1);
-        QCOMPARE(w.cmb_SelectProfil->currentIndex(), -1);
-        QCOMPARE(w.lab_Profile->text(), QStringLiteral("Profil"));
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), -1);
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("Profil"));
     }
 
     void germanTextsAndNames() {
@@ -88,12 +89,14 @@ private slots:
             QVERIFY2(c, name);
             QCOMPARE(c->property("text").toString(), text);
         }
-        QCOMPARE(w.grb_LinkeSeite->title(), QStringLiteral("Linke Seite"));
-        QCOMPARE(w.grb_RechteSeite->title(), QStringLiteral("Rechte Seite"));
-        QCOMPARE(w.edi_DatFilt->text(), QStringLiteral(".*"));
-        QVERIFY(w.edi_DatFilt->isReadOnly());
-        QCOMPARE(w.bbt_Refresh->toolTip(), QStringLiteral("... der Ordner auf beiden Seiten"));
-        QCOMPARE(w.cmb_SelectProfil->toolTip(), QStringLiteral("Auswählen eines Profils"));
+        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), QStringLiteral("Linke Seite"));
+        QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), QStringLiteral("Rechte Seite"));
+        QCOMPARE(ui<QLineEdit>(w, "edi_DatFilt")->text(), QStringLiteral(".*"));
+        QVERIFY(ui<QLineEdit>(w, "edi_DatFilt")->isReadOnly());
+        QCOMPARE(ui<QPushButton>(w, "bbt_Refresh")->toolTip(),
+                 QStringLiteral("... der Ordner auf beiden Seiten"));
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->toolTip(),
+                 QStringLiteral("Auswählen eines Profils"));
         for (const char* name : {"pan_Oben", "pan_Client", "pan_Unten", "pan_UntenLeft",
                                  "pan_UntenRght", "trv_Links", "trv_Rchts", "lab_AnzLeft",
                                  "lab_AnzRght", "cmb_SelectProfil", "edi_DatFilt", "lab_Profile"})
@@ -108,10 +111,10 @@ private slots:
         MainWindow w;
         w.show();
         const QList<QPair<QCheckBox*, const char*>> switches{
-            {w.cb_AllowNewerFiles, "AllowNewerFiles"},
-            {w.cb_AllowOverwriteWP, "AllowOverwriteWP"},
-            {w.cb_AllowDeleteDir, "AllowDelDir"},
-            {w.cb_AllowHidden, "AllowHidden"},
+            {ui<QCheckBox>(w, "cb_AllowNewerFiles"), "AllowNewerFiles"},
+            {ui<QCheckBox>(w, "cb_AllowOverwriteWP"), "AllowOverwriteWP"},
+            {ui<QCheckBox>(w, "cb_AllowDeleteDir"), "AllowDelDir"},
+            {ui<QCheckBox>(w, "cb_AllowHidden"), "AllowHidden"},
         };
         for (const auto& [box, prop] : switches) {
             QVERIFY(!box->isChecked());
@@ -143,9 +146,9 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
-        QCOMPARE(w.lab_Profile->text(), label);
-        QCOMPARE(w.cmb_SelectProfil->count(), count);
-        QCOMPARE(w.cmb_SelectProfil->itemText(0), QStringLiteral("P0"));
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), label);
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->count(), count);
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->itemText(0), QStringLiteral("P0"));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
     }
 
@@ -171,7 +174,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
-        QCOMPARE(w.cmb_SelectProfil->currentIndex(), selected);
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), selected);
         if (selected < 0)
             QCOMPARE(Options->aktProfil(), aktProfil);
     }
@@ -186,7 +189,7 @@ private slots:
             w.move(120, 80);
             w.resize(900, 600);
             Options->setAktProfil(1);
-            QTest::mouseClick(w.bbt_Beenden, Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
             QVERIFY(!w.isVisible());
         }
         QDomDocument doc;
@@ -200,7 +203,7 @@ private slots:
         QCOMPARE(again.pos(), QPoint(120, 80));
         QCOMPARE(again.size(), QSize(900, 600));
         again.show();
-        QCOMPARE(again.cmb_SelectProfil->currentIndex(), 1);
+        QCOMPARE(ui<QComboBox>(again, "cmb_SelectProfil")->currentIndex(), 1);
         QCOMPARE(Options->aktProfil(), 1);
     }
 
@@ -225,12 +228,14 @@ private slots:
         w.resize(width, 640);
         QApplication::processEvents();
         const int half = w.frameGeometry().width() / 2;
-        QCOMPARE(w.grb_LinkeSeite->width(), half);
-        QCOMPARE(w.pan_UntenLeft->width(), half);
+        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->width(), half);
+        QCOMPARE(ui<QWidget>(w, "pan_UntenLeft")->width(), half);
         if (w.frameGeometry().width() == 1011)
             QCOMPARE(half, 505);
         // Buttons anchored right keep their distance to the right edge.
-        QCOMPARE(w.pan_Oben->width() - w.bbt_Beenden->geometry().right() - 1, 10);
+        QCOMPARE(ui<QWidget>(w, "pan_Oben")->width() -
+                     ui<QPushButton>(w, "bbt_Beenden")->geometry().right() - 1,
+                 10);
     }
 
     void konfigDirNeverGetsBackslashes() {
@@ -238,7 +243,7 @@ private slots:
         const QString local = testenv::home().path() + "/Local/cfg";
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(local));
         RecordingPresenter boxes;
-        const QString dir = MainWindow::GetKonfigDir();
+        const QString dir = MainWindow::settingsFolder();
         qputenv("XDG_CONFIG_HOME", saved);
         QCOMPARE(dir, local + "/Ordovin");
         QVERIFY(!dir.contains(u'\\'));
@@ -267,7 +272,7 @@ private slots:
         {
             MainWindow w;
             w.show();
-            ProfileDialog& d = *w.dlgProfile;
+            ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
             QTimer::singleShot(0, &d, [&] {
                 QTest::mouseClick(d.bbt_profNeu, Qt::LeftButton);
                 d.edi_profName->setText("Neu");
@@ -277,9 +282,9 @@ private slots:
                 QTest::mouseClick(d.bbt_Back, Qt::LeftButton);
             });
             QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
-            w.bbt_ProfileClick();
-            QCOMPARE(w.cmb_SelectProfil->count(), 1);
-            QTest::mouseClick(w.bbt_Beenden, Qt::LeftButton);
+            ui<QPushButton>(w, "bbt_Profile")->click();
+            QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->count(), 1);
+            QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         }
         qputenv("XDG_CONFIG_HOME", saved);
         QCOMPARE(boxes.texts(), (QStringList{"Fehler beim Erzeugen des Config-Verzeichnisses.",
@@ -304,7 +309,7 @@ private slots:
         RecordingPresenter boxes;
         ProgramOptions options;
         Options = &options;
-        const QString dir = MainWindow::GetKonfigDir();
+        const QString dir = MainWindow::settingsFolder();
         qputenv("XDG_CONFIG_HOME", saved);
         Options = nullptr;
         QVERIFY(dir.isEmpty());
@@ -379,7 +384,7 @@ private slots:
         const QString file = fixture::konfigDir() + "/Ordovin.xml";
         QVERIFY(QDir().mkpath(file)); // a folder where the file goes stops root too
         boxes.clear();
-        QTest::mouseClick(w.bbt_Beenden, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Speichern des Fensterzustands:\r\n" +
                                                 file + ": "),

@@ -86,9 +86,8 @@ private slots:
                 void finished(const ShellFailures& f, bool) override { failures = f; }
                 ShellFailures failures;
             } report;
-            setShellProgress(&report);
             const bool copied =
-                ShellCopyFiles({QFile::encodeName(source)}, {QFile::encodeName(target)});
+                ShellCopyFiles({QFile::encodeName(source)}, {QFile::encodeName(target)}, report);
             QByteArray out = copied ? QByteArray("copied") : QByteArray("not copied");
             for (const ShellFailure& f : report.failures)
                 out += '\n' + f.path + ": " + f.reason.toUtf8();

@@ -1,3 +1,4 @@
+#include "FindWidget.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
@@ -160,7 +161,7 @@ private slots:
     void namesTextsAndStartState() {
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QCOMPARE(d.objectName(), QStringLiteral("dlgProfile"));
         QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("%s Profile"));
         const QList<QPair<const char*, QString>> texts{
@@ -203,7 +204,7 @@ private slots:
         QCoreApplication::installTranslator(&catalogue);
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QCOMPARE(
             d.grb_profAuswahl->title(),
             QStringLiteral("grb_profAuswahl.Caption=Profil erstellen, bearbeiten oder löschen"));
@@ -236,7 +237,7 @@ private slots:
         fixture::writeProfiles(profiles);
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         QCOMPARE(d.lab_AnzProfile->text(), label);
         QCOMPARE(items(d.cmb_profAuswahl), names);
@@ -260,7 +261,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         Options->setAktProfil(aktProfil);
         openDialog(d);
         QCOMPARE(d.cmb_profAuswahl->currentIndex(), shown);
@@ -293,7 +294,7 @@ private slots:
         fixture::writeProfiles({{"A", folder("al"), folder("ar"), ".*"}, {"X", l, r, "x.*"}});
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         Options->setAktProfil(1);
         openDialog(d);
         QCOMPARE(fields(d), (QStringList{"X", l, r, "x.*"}));
@@ -318,7 +319,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         checkEditable(d, false);
         click(d.bbt_profNeu);
@@ -346,7 +347,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         Options->setAktProfil(1);
         openDialog(d);
         click(d.bbt_profNeu);
@@ -370,7 +371,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         click(d.bbt_profNeu);
         typeInto(d.edi_RegEx, "");
@@ -384,7 +385,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         choose(d.cmb_profAuswahl, 1);
         click(d.bbt_Bearbeiten);
@@ -430,7 +431,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         for (const QString& step : std::as_const(steps)) {
             if (step == "new")
@@ -462,7 +463,7 @@ private slots:
     void editWithNothingSelected() {
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d); // no profile file yet: the dialog is usable
         QCOMPARE(d.cmb_profAuswahl->currentIndex(), -1);
         click(d.bbt_Bearbeiten);
@@ -478,7 +479,7 @@ private slots:
     void firstStartDialogShowsNoLoadError() {
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         QVERIFY(d.isVisible());
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
@@ -531,7 +532,7 @@ private slots:
         QVERIFY2(boxes.boxes[0].text.endsWith(where), qPrintable(boxes.boxes[0].text));
         QCOMPARE(boxes.boxes[1].text, QStringLiteral("Es ist noch kein Profil vorhanden."));
 
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         boxes.clear();
         openDialog(d);
         QCOMPARE(boxes.boxes.size(), 2);
@@ -558,7 +559,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         const QList<QPair<QLineEdit*, QString>> fieldsAndNames{
             {d.edi_profName, "Profilname"},
@@ -598,7 +599,7 @@ private slots:
     void failedSaveIsReportedAndKeepsTheProfiles() {
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         const QString blocker = m_tmp.path() + QStringLiteral("/blocker");
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -649,7 +650,7 @@ private slots:
         fixture::writeProfiles(profiles);
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         Options->setAktProfil(1);
         openDialog(d);
         if (!typed.isEmpty()) {
@@ -674,7 +675,7 @@ private slots:
         fixture::writeProfiles({{"A", folder("al"), folder("ar"), ".*"}});
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         click(d.bbt_Loeschen);
         QCOMPARE(d.cmb_profAuswahl->count(), 0);
@@ -699,7 +700,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         QStringList presets;
         QWidget* asker = nullptr;
@@ -734,7 +735,7 @@ private slots:
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         click(d.bbt_profNeu);
         typeInto(d.edi_profName, "Z");
@@ -755,8 +756,8 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
-        QCOMPARE(w.cmb_SelectProfil->currentIndex(), 1);
-        ProfileDialog& d = *w.dlgProfile;
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 1);
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         bool driven = false;
         QTimer::singleShot(0, &d, [&] {
             driven = d.isVisible();
@@ -767,11 +768,11 @@ private slots:
             click(d.bbt_Cancel);
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
-        w.bbt_ProfileClick();
+        ui<QPushButton>(w, "bbt_Profile")->click();
         QVERIFY(driven);
-        QCOMPARE(items(w.cmb_SelectProfil), (QStringList{"A", "B", "C"}));
-        QCOMPARE(w.cmb_SelectProfil->currentIndex(), 1);
-        QCOMPARE(w.lab_Profile->text(), QStringLiteral("3 Profile"));
+        QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"A", "B", "C"}));
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 1);
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("3 Profile"));
         QCOMPARE(Options->aktProfil(), 3); // what the dialog left
         QCOMPARE(profilesOnDisk().size(), 4);
     }
@@ -782,7 +783,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
-        ProfileDialog& d = *w.dlgProfile;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QTimer::singleShot(0, &d, [&] {
             click(d.bbt_profNeu);
             typeInto(d.edi_profName, "D");
@@ -793,12 +794,12 @@ private slots:
             click(d.bbt_Back);
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); });
-        w.bbt_ProfileClick();
+        ui<QPushButton>(w, "bbt_Profile")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(items(w.cmb_SelectProfil), (QStringList{"A", "B", "C", "D"}));
-        QCOMPARE(w.lab_Profile->text(), QStringLiteral("4 Profile"));
+        QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("4 Profile"));
         QCOMPARE(Options->aktProfil(), 2);
-        QCOMPARE(w.cmb_SelectProfil->currentIndex(), 2);
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 2);
         QCOMPARE(Options->aktLinks(), folder("cl"));
         QCOMPARE(Options->aktRechts(), folder("cr"));
         QCOMPARE(Options->aktFilter(), QStringLiteral("c'x"));

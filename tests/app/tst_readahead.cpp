@@ -1,8 +1,7 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "app/FolderReadAhead.h"
-#include "catalogue/RegExFilter.h"
-#include "options/ProgramOptions.h"
+#include "catalogue/FileNameFilter.h"
 
 #include <atomic>
 
@@ -21,11 +20,7 @@ class TestReadAhead : public QObject {
         return {path.endsWith('/') ? path : path + '/', {}};
     }
 
-    ProgramOptions m_options;
-
 private slots:
-    void initTestCase() { Options = &m_options; }
-    void cleanupTestCase() { Options = nullptr; }
     void foldersArriveAsAListingReadsThem() {
         DirFixture fx;
         fx.dir("A");
@@ -34,10 +29,11 @@ private slots:
         fx.file("A/a");
         fx.dir("B");
         fx.file("B/b");
-        RegExFilterScope filter(QStringLiteral(".*"));
+        const FileNameFilter filter(QStringLiteral(".*"));
+        const ScanSettings settings{fx.root(), false, &filter};
         std::atomic<int> read{0};
         FolderReadAhead ahead;
-        ahead.start({startAt(fx.path("A")), startAt(fx.path("B"))}, true, read);
+        ahead.start({startAt(fx.path("A")), startAt(fx.path("B"))}, settings, read);
 
         Catalogue coll;
         FolderStatus status;
@@ -60,10 +56,11 @@ private slots:
         fx.dir("A");
         fx.dir("A/Below");
         fx.file("A/f");
-        RegExFilterScope filter(QStringLiteral("("));
+        const FileNameFilter filter(QStringLiteral("("));
+        const ScanSettings settings{fx.root(), false, &filter};
         std::atomic<int> read{0};
         FolderReadAhead ahead;
-        ahead.start({startAt(fx.path("A"))}, true, read);
+        ahead.start({startAt(fx.path("A"))}, settings, read);
         Catalogue coll;
         FolderStatus status;
         std::exception_ptr error;
@@ -78,10 +75,11 @@ private slots:
         fx.dir("A");
         fx.file("A/a");
         QCOMPARE(::symlink("..", fx.path("A/loop").constData()), 0);
-        RegExFilterScope filter(QStringLiteral(".*"));
+        const FileNameFilter filter(QStringLiteral(".*"));
+        const ScanSettings settings{fx.root(), false, &filter};
         std::atomic<int> read{0};
         FolderReadAhead ahead;
-        ahead.start({startAt(fx.root())}, true, read);
+        ahead.start({startAt(fx.root())}, settings, read);
         Catalogue coll;
         FolderStatus status;
         std::exception_ptr error;
@@ -111,11 +109,12 @@ private slots:
             fx.dir(d);
             fx.dir(d + "/E");
         }
-        RegExFilterScope filter(QStringLiteral(".*"));
+        const FileNameFilter filter(QStringLiteral(".*"));
+        const ScanSettings settings{fx.root(), false, &filter};
         std::atomic<int> read{0};
         {
             FolderReadAhead ahead;
-            ahead.start({startAt(fx.root())}, true, read);
+            ahead.start({startAt(fx.root())}, settings, read);
         }
         // Joined, not crashed or hung; how far it got is up to the scheduler.
         QVERIFY(read.load() <= 401);

@@ -39,10 +39,12 @@ private slots:
             entry(right, typ, "/r", {});
         }
         RowPairTree rows;
-        QAbstractItemModelTester tester(rows.model(Side::Left));
+        PerSide<SideTreeModel*> models{{new SideTreeModel(&rows, Side::Left, &rows),
+                                        new SideTreeModel(&rows, Side::Right, &rows)}};
+        QAbstractItemModelTester tester(models[Side::Left]);
         rows.addRows(rows.root(), left, right);
         for (Side side : {Side::Left, Side::Right}) {
-            SideTreeModel* model = rows.model(side);
+            SideTreeModel* model = models[side];
             QCOMPARE(model->rowCount(), kinds.size());
             for (int i = 0; i < kinds.size(); ++i) {
                 const bool never = model->flags(model->index(i, 0)) & Qt::ItemNeverHasChildren;
@@ -53,7 +55,7 @@ private slots:
         }
         // Sorted catalogues mark every file.
         if (!kinds.contains("fd")) {
-            SideTreeModel* model = rows.model(Side::Left);
+            SideTreeModel* model = models[Side::Left];
             for (int i = 0; i < kinds.size(); ++i)
                 QCOMPARE(bool(model->flags(model->index(i, 0)) & Qt::ItemNeverHasChildren),
                          kinds[i] == 'f');
@@ -122,7 +124,9 @@ private slots:
                 left.at(i).kind = right.at(i).kind = EntryKind::Equal;
         }
         RowPairTree rows;
-        QAbstractItemModelTester tester(rows.model(Side::Right));
+        PerSide<SideTreeModel*> models{{new SideTreeModel(&rows, Side::Left, &rows),
+                                        new SideTreeModel(&rows, Side::Right, &rows)}};
+        QAbstractItemModelTester tester(models[Side::Right]);
         rows.addRows(rows.root(), left, right);
         const auto& c = rows.root()->children;
         int expected = 0;

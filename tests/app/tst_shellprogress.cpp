@@ -26,9 +26,8 @@ private slots:
     void quickWorkShowsNoBox() {
         QWidget parent;
         ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
-        QCOMPARE(&shellProgress(), static_cast<ShellProgress*>(&progress));
-        shellProgress().begin(2, 10);
-        QVERIFY(shellProgress().step(0, 0, "/a"));
+        progress.begin(2, 10);
+        QVERIFY(progress.step(0, 0, "/a"));
         QVERIFY(!box(parent));
     }
 

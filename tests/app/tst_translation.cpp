@@ -1,3 +1,4 @@
+#include "FindWidget.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
@@ -104,11 +105,12 @@ private slots:
         {
             MainWindow w;
             w.show();
-            QCOMPARE(w.lab_Filter->text(), QStringLiteral("File filter"));
-            QCOMPARE(w.bbt_Beenden->text(), QStringLiteral("Quit"));
-            QCOMPARE(w.bbt_FindLinks->text(), QStringLiteral("find"));
-            QCOMPARE(w.cb_AllowHidden->text(), QStringLiteral("search hidden files"));
-            QCOMPARE(w.grb_LinkeSeite->title(), QStringLiteral("Left side"));
+            QCOMPARE(ui<QLabel>(w, "lab_Filter")->text(), QStringLiteral("File filter"));
+            QCOMPARE(ui<QPushButton>(w, "bbt_Beenden")->text(), QStringLiteral("Quit"));
+            QCOMPARE(ui<QPushButton>(w, "bbt_FindLinks")->text(), QStringLiteral("find"));
+            QCOMPARE(ui<QCheckBox>(w, "cb_AllowHidden")->text(),
+                     QStringLiteral("search hidden files"));
+            QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), QStringLiteral("Left side"));
             QCOMPARE(ProgramOptions::ErrNonCopy(), QStringLiteral("No file to copy!"));
             // The start-up message of a first start, in English.
             QCOMPARE(boxes.texts(), QStringList{"There is no profile yet."});

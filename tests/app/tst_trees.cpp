@@ -1,3 +1,4 @@
+#include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "options/ProgramOptions.h"
@@ -48,16 +49,20 @@ private slots:
         fx->file(R("z.txt"), T);
         fx->dir(L("OnlyLeft"));
         open();
-        QCOMPARE(shownRows(w->trv_Links),
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
                  (QStringList{"OnlyLeft/", "a.txt:b", "b.txt:g", "c.txt:r", ":x"}));
-        QCOMPARE(shownRows(w->trv_Rchts),
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
                  (QStringList{"/", ":x", "b.txt:r", "c.txt:g", "z.txt:b"}));
-        QCOMPARE(w->grb_LinkeSeite->title(), QFile::decodeName(fx->path("L")));
-        QCOMPARE(w->grb_RechteSeite->title(), QFile::decodeName(fx->path("R")));
+        QCOMPARE(ui<QGroupBox>(*w, "grb_LinkeSeite")->title(), QFile::decodeName(fx->path("L")));
+        QCOMPARE(ui<QGroupBox>(*w, "grb_RechteSeite")->title(), QFile::decodeName(fx->path("R")));
         // The folder only on the left has no expand button opposite it.
-        QVERIFY(w->trv_Links->model()->hasChildren(findRow(w->trv_Links, "OnlyLeft")));
-        QVERIFY(!w->trv_Rchts->model()->hasChildren(w->trv_Rchts->model()->index(0, 0)));
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")
+                    ->model()
+                    ->hasChildren(findRow(ui<PairTreeView>(*w, "trv_Links"), "OnlyLeft")));
+        QVERIFY(!ui<PairTreeView>(*w, "trv_Rchts")
+                     ->model()
+                     ->hasChildren(ui<PairTreeView>(*w, "trv_Rchts")->model()->index(0, 0)));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
         QVERIFY(boxes->boxes.isEmpty());
     }
 
@@ -66,10 +71,12 @@ private slots:
         fx->file(L("D/x"), T);
         fx->dir(L("D/E"));
         open();
-        w->trv_Links->expand(findRow(w->trv_Links, "D"));
-        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  E/", "  x:b"}));
-        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "  :x"}));
-        QVERIFY(w->trv_Rchts->isExpanded(w->trv_Rchts->model()->index(0, 0)));
+        ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
+                 (QStringList{"D/", "  E/", "  x:b"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")), (QStringList{"/", "  /", "  :x"}));
+        QVERIFY(ui<PairTreeView>(*w, "trv_Rchts")
+                    ->isExpanded(ui<PairTreeView>(*w, "trv_Rchts")->model()->index(0, 0)));
     }
 
     void equalFolderLosesExpandButtons() {
@@ -77,16 +84,16 @@ private slots:
         fx->dir(R("Same"));
         both("Same/f", T, T);
         open();
-        const QModelIndex left = findRow(w->trv_Links, "Same");
-        const QModelIndex right = findRow(w->trv_Rchts, "Same");
-        QVERIFY(w->trv_Links->model()->hasChildren(left));
-        QVERIFY(w->trv_Rchts->model()->hasChildren(right));
-        QTest::mouseDClick(w->trv_Links->viewport(), Qt::LeftButton, {},
-                           centre(w->trv_Links, left));
-        QVERIFY(!w->trv_Links->model()->hasChildren(left));
-        QVERIFY(!w->trv_Rchts->model()->hasChildren(right));
-        QVERIFY(!w->trv_Links->isExpanded(left));
-        QVERIFY(!w->trv_Rchts->isExpanded(right));
+        const QModelIndex left = findRow(ui<PairTreeView>(*w, "trv_Links"), "Same");
+        const QModelIndex right = findRow(ui<PairTreeView>(*w, "trv_Rchts"), "Same");
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")->model()->hasChildren(left));
+        QVERIFY(ui<PairTreeView>(*w, "trv_Rchts")->model()->hasChildren(right));
+        QTest::mouseDClick(ui<PairTreeView>(*w, "trv_Links")->viewport(), Qt::LeftButton, {},
+                           centre(ui<PairTreeView>(*w, "trv_Links"), left));
+        QVERIFY(!ui<PairTreeView>(*w, "trv_Links")->model()->hasChildren(left));
+        QVERIFY(!ui<PairTreeView>(*w, "trv_Rchts")->model()->hasChildren(right));
+        QVERIFY(!ui<PairTreeView>(*w, "trv_Links")->isExpanded(left));
+        QVERIFY(!ui<PairTreeView>(*w, "trv_Rchts")->isExpanded(right));
     }
 
     void openingOnTheRightOpensTheLeft() {
@@ -94,29 +101,31 @@ private slots:
         fx->dir(R("D"));
         both("D/f", T + 10, T);
         open();
-        const QModelIndex right = findRow(w->trv_Rchts, "D");
-        QTest::mouseDClick(w->trv_Rchts->viewport(), Qt::LeftButton, {},
-                           centre(w->trv_Rchts, right));
-        QVERIFY(w->trv_Rchts->isExpanded(right));
-        QVERIFY(w->trv_Links->isExpanded(findRow(w->trv_Links, "D")));
-        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  f:g"}));
+        const QModelIndex right = findRow(ui<PairTreeView>(*w, "trv_Rchts"), "D");
+        QTest::mouseDClick(ui<PairTreeView>(*w, "trv_Rchts")->viewport(), Qt::LeftButton, {},
+                           centre(ui<PairTreeView>(*w, "trv_Rchts"), right));
+        QVERIFY(ui<PairTreeView>(*w, "trv_Rchts")->isExpanded(right));
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")
+                    ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"D/", "  f:g"}));
         // Closing mirrors too, and reopening reads nothing from disk.
-        w->trv_Rchts->collapse(right);
-        QVERIFY(!w->trv_Links->isExpanded(findRow(w->trv_Links, "D")));
+        ui<PairTreeView>(*w, "trv_Rchts")->collapse(right);
+        QVERIFY(!ui<PairTreeView>(*w, "trv_Links")
+                     ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")));
         fx->file(L("D/new"), T);
-        w->trv_Links->expand(findRow(w->trv_Links, "D"));
-        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  f:g"}));
+        ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"D/", "  f:g"}));
     }
 
     void scrollingIsMirrored() {
         for (int i = 0; i < 80; ++i)
             fx->file(L(QByteArray("f") + QByteArray::number(i)), T);
         open();
-        QVERIFY(w->trv_Links->verticalScrollBar()->maximum() > 5);
-        w->trv_Links->verticalScrollBar()->setValue(5);
-        QCOMPARE(w->trv_Rchts->verticalScrollBar()->value(), 5);
-        w->trv_Rchts->verticalScrollBar()->setValue(9);
-        QCOMPARE(w->trv_Links->verticalScrollBar()->value(), 9);
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->maximum() > 5);
+        ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->setValue(5);
+        QCOMPARE(ui<PairTreeView>(*w, "trv_Rchts")->verticalScrollBar()->value(), 5);
+        ui<PairTreeView>(*w, "trv_Rchts")->verticalScrollBar()->setValue(9);
+        QCOMPARE(ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->value(), 9);
     }
 
     void rightClickOnFolderSelectsItAlone() {
@@ -125,22 +134,26 @@ private slots:
         both("a", T + 10, T);
         both("b", T + 10, T);
         open();
-        click(w->trv_Links, findRow(w->trv_Links, "a"));
-        click(w->trv_Links, findRow(w->trv_Links, "b"), Qt::ControlModifier);
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"));
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "b"),
+              Qt::ControlModifier);
         QCOMPARE(selectedNames(*w, Side::Right), (QStringList{"a", "b"}));
         // A right press on a selected file keeps the whole selection.
-        contextMenu(w->trv_Links, findRow(w->trv_Links, "b"));
-        QVERIFY(w->mpuLinksFiles->isVisible());
+        contextMenu(ui<PairTreeView>(*w, "trv_Links"),
+                    findRow(ui<PairTreeView>(*w, "trv_Links"), "b"));
+        QVERIFY(ui<QMenu>(*w, "mpuLinksFiles")->isVisible());
         closeMenus();
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "b"}));
-        contextMenu(w->trv_Links, findRow(w->trv_Links, "D"));
-        QVERIFY(w->mpuLinksDirs->isVisible());
+        contextMenu(ui<PairTreeView>(*w, "trv_Links"),
+                    findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        QVERIFY(ui<QMenu>(*w, "mpuLinksDirs")->isVisible());
         closeMenus();
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
         QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         // "Ordner öffnen" acts on the row under the pop-up position.
-        w->mpuLDExpand->trigger();
-        QVERIFY(w->trv_Links->isExpanded(findRow(w->trv_Links, "D")));
+        ui<QAction>(*w, "mpuLDExpand")->trigger();
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")
+                    ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")));
     }
 
     void plainClickCountsFileAndPartner() {
@@ -148,37 +161,49 @@ private slots:
         fx->file(L("blue.txt"), T, 5);
         fx->dir(L("D"));
         open();
-        click(w->trv_Links, findRow(w->trv_Links, "big.bin"));
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 1.234.567 Bytes"));
-        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
+        click(ui<PairTreeView>(*w, "trv_Links"),
+              findRow(ui<PairTreeView>(*w, "trv_Links"), "big.bin"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 1 Dateien, 1.234.567 Bytes"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"big.bin"});
         // A blue file selects nothing opposite; the plain click starts anew.
-        click(w->trv_Links, findRow(w->trv_Links, "blue.txt"));
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 5 Bytes"));
-        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        click(ui<PairTreeView>(*w, "trv_Links"),
+              findRow(ui<PairTreeView>(*w, "trv_Links"), "blue.txt"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 1 Dateien, 5 Bytes"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
         QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         // Folders and placeholders are selected but not counted.
-        click(w->trv_Links, findRow(w->trv_Links, "D"));
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
     }
 
     void ctrlClicksAddAndRemove() {
         both("a", T + 10, T, 100);
         both("b", T + 10, T, 20);
         open();
-        click(w->trv_Links, findRow(w->trv_Links, "a"));
-        click(w->trv_Links, findRow(w->trv_Links, "b"), Qt::ControlModifier);
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 2 Dateien, 120 Bytes"));
-        QCOMPARE(Options->anzDatRght(), 2);
-        click(w->trv_Links, findRow(w->trv_Links, "a"), Qt::ControlModifier);
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 1 Dateien, 20 Bytes"));
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"));
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "b"),
+              Qt::ControlModifier);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 2 Dateien, 120 Bytes"));
+        QCOMPARE(w->session().count(Side::Right).files, 2);
+        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"),
+              Qt::ControlModifier);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 1 Dateien, 20 Bytes"));
         // The partner keeps its selection, and the sums never go negative.
         QCOMPARE(selectedNames(*w, Side::Right), (QStringList{"a", "b"}));
-        click(w->trv_Rchts, findRow(w->trv_Rchts, "a"), Qt::ControlModifier);
-        click(w->trv_Rchts, findRow(w->trv_Rchts, "b"), Qt::ControlModifier);
-        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
-        QVERIFY(Options->CountRght() >= 0);
+        click(ui<PairTreeView>(*w, "trv_Rchts"), findRow(ui<PairTreeView>(*w, "trv_Rchts"), "a"),
+              Qt::ControlModifier);
+        click(ui<PairTreeView>(*w, "trv_Rchts"), findRow(ui<PairTreeView>(*w, "trv_Rchts"), "b"),
+              Qt::ControlModifier);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(),
+                 QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
+        QVERIFY(w->session().count(Side::Right).bytes >= 0);
     }
 
     void searchSelectsNewAndNewer() {
@@ -189,20 +214,24 @@ private slots:
         both("older.txt", T, T + 100, 3);
         both("same.txt", T, T, 3);
         open();
-        QVERIFY(!w->bbt_CopyLeftToRght->isEnabled());
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QVERIFY(!ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"new.txt", "newer.txt"}));
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"newer.txt"});
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 2 Dateien, 18 Bytes"));
-        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
-        QVERIFY(w->bbt_CopyLeftToRght->isEnabled());
-        QVERIFY(w->bbt_CopyRghtToLeft->isEnabled());
-        QVERIFY(w->trv_Links->isExpanded(findRow(w->trv_Links, "Sub")));
-        QVERIFY(w->trv_Rchts->isExpanded(findRow(w->trv_Rchts, "Sub")));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 2 Dateien, 18 Bytes"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 1 Dateien"));
+        QVERIFY(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
+        QVERIFY(ui<QPushButton>(*w, "bbt_CopyRghtToLeft")->isEnabled());
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")
+                    ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Links"), "Sub")));
+        QVERIFY(ui<PairTreeView>(*w, "trv_Rchts")
+                    ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Rchts"), "Sub")));
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(w->trv_Links->updatesEnabled() && w->trv_Rchts->updatesEnabled());
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")->updatesEnabled() &&
+                ui<PairTreeView>(*w, "trv_Rchts")->updatesEnabled());
         // The right search selects the older file's newer counterpart.
-        QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"older.txt"});
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"older.txt"});
     }
@@ -214,13 +243,15 @@ private slots:
         fx->file(L("Open/a"), T);
         fx->file(L("Closed/Deep/b"), T);
         open();
-        w->trv_Links->expand(findRow(w->trv_Links, "Open"));
+        ui<PairTreeView>(*w, "trv_Links")
+            ->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "Open"));
         // Seen only after a reload: the search reads what was never opened.
         fx->file(L("Open/late"), T);
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(shownRows(w->trv_Links),
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
                  (QStringList{"Closed/", "  Deep/", "    b:b", "Open/", "  a:b"}));
-        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "    :x", "/", "  :x"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
+                 (QStringList{"/", "  /", "    :x", "/", "  :x"}));
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "b"}));
     }
 
@@ -229,10 +260,11 @@ private slots:
         fx->dir(R("D"));
         both("D/x", T, T);
         open();
-        QTest::mouseClick(w->bbt_FindRchts, Qt::LeftButton);
-        QCOMPARE(w->lab_AnzLeft->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
-        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
-        QVERIFY(w->bbt_CopyLeftToRght->isEnabled());
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(),
+                 QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
+        QVERIFY(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
     }
 
     void searchEndsOnALinkLoop() {
@@ -241,9 +273,11 @@ private slots:
         QCOMPARE(::symlink("..", fx->path(L("D/loop")).constData()), 0);
         QCOMPARE(::symlink(".", fx->path(R("self")).constData()), 0);
         open();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
-        QCOMPARE(shownRows(w->trv_Links), (QStringList{"D/", "  loop/", "  f:b", "/"}));
-        QCOMPARE(shownRows(w->trv_Rchts), (QStringList{"/", "  /", "  :x", "self/"}));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
+                 (QStringList{"D/", "  loop/", "  f:b", "/"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
+                 (QStringList{"/", "  /", "  :x", "self/"}));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"f"});
     }
 
@@ -272,22 +306,23 @@ private slots:
         fx->file(L("D/f"), T);
         open(QStringLiteral("("));
         boxes->clear();
-        QTest::mouseClick(w->bbt_FindLinks, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(boxes->boxes.size(), 1);
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(w->trv_Links->updatesEnabled() && w->trv_Rchts->updatesEnabled());
+        QVERIFY(ui<PairTreeView>(*w, "trv_Links")->updatesEnabled() &&
+                ui<PairTreeView>(*w, "trv_Rchts")->updatesEnabled());
     }
 
     void missingRightRootKeepsPreviousTrees() {
         fx->file(L("a"), T);
         open();
-        const QStringList before = shownRows(w->trv_Links);
+        const QStringList before = shownRows(ui<PairTreeView>(*w, "trv_Links"));
         QVERIFY(QDir(QFile::decodeName(fx->path("R"))).removeRecursively());
         boxes->clear();
-        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
         QCOMPARE(boxes->texts(), QStringList{"Der rechte Pfad existiert nicht:\r\n" +
                                              QFile::decodeName(fx->path("R"))});
-        QCOMPARE(shownRows(w->trv_Links), before);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), before);
     }
 
     void refreshWithoutProfileChangesNothing() {
@@ -295,8 +330,8 @@ private slots:
         open();
         Options->setAktProfil(-1);
         fx->file(L("b"), T);
-        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
-        QCOMPARE(shownRows(w->trv_Links), QStringList{"a:b"});
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"a:b"});
         QVERIFY(boxes->boxes.isEmpty());
     }
 
@@ -304,9 +339,9 @@ private slots:
         fx->file(L("a"), T);
         open();
         fx->file(L("b"), T);
-        QTest::mouseClick(w->bbt_Refresh, Qt::LeftButton);
-        QCOMPARE(shownRows(w->trv_Links), (QStringList{"a:b", "b:b"}));
-        QCOMPARE(w->lab_AnzRght->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"a:b", "b:b"}));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
     }
 };
 

@@ -2,7 +2,6 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "catalogue/Catalogue.h"
-#include "options/ProgramOptions.h"
 
 #include <map>
 #include <random>
@@ -123,15 +122,10 @@ QStringList fullTexts(const Catalogue& c) {
 class TestDirCompare : public QObject {
     Q_OBJECT
 
-    ProgramOptions m_options;
-
     // Scans the two folders of a fixture, "L" and "R", and compares them.
-    void scanAndCompare(const DirFixture& fx, Catalogue& l, Catalogue& r) {
-        m_options.setAktLinks(QFile::decodeName(fx.path("L")));
-        m_options.setAktRechts(QFile::decodeName(fx.path("R")));
-        RegExFilterScope scope(QStringLiteral(".*"));
-        l.scan(fx.path("L"), true);
-        r.scan(fx.path("R"), false);
+    static void scanAndCompare(const DirFixture& fx, Catalogue& l, Catalogue& r) {
+        l.scan(fx.path("L"), {fx.path("L")});
+        r.scan(fx.path("R"), {fx.path("R")});
         compareCatalogues(l, r);
     }
 
@@ -147,8 +141,6 @@ class TestDirCompare : public QObject {
     }
 
 private slots:
-    void initTestCase() { Options = &m_options; }
-    void cleanupTestCase() { Options = nullptr; }
 
     void alignment_data() {
         QTest::addColumn<QByteArrayList>("left");
@@ -374,24 +366,35 @@ private slots:
         QCOMPARE(r.at(0).mtime, qint64(t + rightLater));
     }
 
-    void compareDates_data() {
-        QTest::addColumn<double>("seconds"); // b - a
-        QTest::addColumn<qint64>("expected");
-        const struct {
-            double s;
-            qint64 r;
-        } rows[] = {{0, 0},     {1, 0},     {2, 0},     {2.999, 0}, {3, -1},
-                    {4, -1},    {-4, 1},    {3598, -1}, {3599, 0},  {3600, 0},
-                    {-3599, 0}, {3601, -1}, {3602, -1}, {7200, -1}, {-86400, 1}};
-        for (const auto& row : rows)
-            QTest::addRow("%g s", row.s) << row.s << row.r;
+    void toleranceSwitches_data() {
+        QTest::addColumn<bool>("hourShift");
+        QTest::addColumn<bool>("smallDiff");
+        QTest::addColumn<qint64>("apart");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("hour, tolerated") << true << false << qint64(3600) << 0;
+        QTest::newRow("hour, not tolerated") << false << true << qint64(3600) << -1;
+        QTest::newRow("2 s, tolerated") << false << true << qint64(2) << 0;
+        QTest::newRow("2 s, not tolerated") << true << false << qint64(2) << -1;
     }
 
-    void compareDates() {
-        QFETCH(double, seconds);
-        QFETCH(qint64, expected);
-        const double a = 44'000.25; // some day, 06:00
-        QCOMPARE(::compareDates(a, a + seconds / 86400.0), expected);
+    // Each tolerance is a switch of its own, for times and for catalogues.
+    void toleranceSwitches() {
+        QFETCH(bool, hourShift);
+        QFETCH(bool, smallDiff);
+        QFETCH(qint64, apart);
+        QFETCH(int, expected);
+        const TimeRules rules{hourShift, smallDiff};
+        const qint64 a = DirFixture::DefaultTime;
+        QCOMPARE(::compareFileTimes(a, a + apart, rules), expected);
+        Catalogue l, r;
+        for (Catalogue* side : {&l, &r}) {
+            CatalogueEntry& e = side->add();
+            e.kind = EntryKind::File;
+            e.name = "x";
+            e.mtime = side == &l ? a : a + apart;
+        }
+        compareCatalogues(l, r, rules);
+        QCOMPARE(l.at(0).kind == EntryKind::Equal, expected == 0);
     }
 
     void oneWalkMatchesTheRules() {

@@ -2,6 +2,7 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "catalogue/Catalogue.h"
+#include "catalogue/FileNameFilter.h"
 #include "options/OvnError.h"
 #include "options/ProgramOptions.h"
 
@@ -14,12 +15,23 @@
 class TestDirScan : public QObject {
     Q_OBJECT
 
+    // The roots and the hidden switch of the scans below; m_filter their filter.
     ProgramOptions m_options;
+    std::unique_ptr<FileNameFilter> m_filter;
+
+    void useFilter(const QString& expression) {
+        m_filter = std::make_unique<FileNameFilter>(expression);
+    }
+
+    ScanSettings settings(bool leftSide = true) const {
+        return {QFile::encodeName(leftSide ? m_options.aktLinks() : m_options.aktRechts()),
+                m_options.AllowHidden(), m_filter.get()};
+    }
 
     Catalogue scan(const QByteArray& path, const QString& filter = QStringLiteral(".*")) {
-        RegExFilterScope scope(filter);
+        useFilter(filter);
         Catalogue c;
-        c.scan(path, true);
+        c.scan(path, settings());
         return c;
     }
 
@@ -279,10 +291,10 @@ private slots:
         closedir(d);
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(expression);
+        useFilter(expression);
         Catalogue c;
         try {
-            c.scan(fx.root(), true);
+            c.scan(fx.root(), settings(true));
             QFAIL("no error for a bad filter");
         } catch (const OvnError& e) {
             QVERIFY(!e.message().isEmpty());
@@ -359,9 +371,9 @@ private slots:
         };
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral("[02468]\\.txt$"));
+        useFilter(QStringLiteral("[02468]\\.txt$"));
         Catalogue c;
-        c.scan(fx.root(), true);
+        c.scan(fx.root(), settings(true));
         QCOMPARE(texts(c), expected);
 
         // Appended to what the catalogue holds: all sorted together.
@@ -370,13 +382,13 @@ private slots:
         m.kind = EntryKind::File;
         m.icon = ImgFile;
         m.name = "M";
-        c.scan(fx.root(), true);
+        c.scan(fx.root(), settings(true));
         QCOMPARE(texts(c), expectedWithM);
 
         // Both sides of a load are read at once.
         Catalogue left, right;
-        std::thread other([&] { right.scan(fx.root(), true); });
-        left.scan(fx.root(), true);
+        std::thread other([&] { right.scan(fx.root(), settings(true)); });
+        left.scan(fx.root(), settings(true));
         other.join();
         QCOMPARE(texts(left), expected);
         QCOMPARE(texts(right), expected);
@@ -430,9 +442,9 @@ private slots:
             QSKIP("this file system lists the new files early");
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(expression);
+        useFilter(expression);
         Catalogue c;
-        QVERIFY_THROWS_EXCEPTION(OvnError, c.scan(fx.root(), true));
+        QVERIFY_THROWS_EXCEPTION(OvnError, c.scan(fx.root(), settings(true)));
         QCOMPARE(names(c), before);
     }
 
@@ -442,9 +454,9 @@ private slots:
         DirFixture fx;
         fx.file("a.txt", DirFixture::local(2021, 3, 5, 14, 7, 37), 1234567);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral(".*"));
+        useFilter(QStringLiteral(".*"));
         Catalogue c;
-        c.scan(fx.root(), true);
+        c.scan(fx.root(), settings(true));
         QCOMPARE(c.count(), 1);
         CatalogueEntry copy = c.at(0);
         CatalogueEntry& it = c.at(0);
@@ -487,10 +499,10 @@ private slots:
         const QByteArray runaway = QByteArray(40, 'a') + "xb";
         fx.file(runaway);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral("(a+)+c|b$"));
+        useFilter(QStringLiteral("(a+)+c|b$"));
         Catalogue c;
         try {
-            c.scan(fx.root(), true);
+            c.scan(fx.root(), settings(true));
             QFAIL("no error for a name the engine gave up on");
         } catch (const OvnError& e) {
             // The engine's message, then the name.
@@ -557,9 +569,9 @@ private slots:
         const QString rootText = QFile::decodeName(fx.path(root));
         m_options.setAktLinks(leftSide ? rootText : QStringLiteral("/elsewhere"));
         m_options.setAktRechts(leftSide ? QStringLiteral("/elsewhere") : rootText);
-        RegExFilterScope scope(QStringLiteral(".*"));
+        useFilter(QStringLiteral(".*"));
         Catalogue c;
-        QVERIFY(c.scan(fx.path(scanned), leftSide));
+        c.scan(fx.path(scanned), settings(leftSide));
         QVERIFY(c.count() >= 2);
         for (const CatalogueEntry& it : c)
             QCOMPARE(it.relPath, relPath);
@@ -583,10 +595,10 @@ private slots:
         fx.file("file");
         fx.dir("empty");
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral(".*"));
+        useFilter(QStringLiteral(".*"));
         Catalogue c;
         FolderStatus status;
-        QVERIFY(c.scan(fx.path(rel), true, status));
+        c.scan(fx.path(rel), settings(true), status);
         QCOMPARE(c.count(), 0);
         QCOMPARE(status.error, error);
         QCOMPARE(status.identified, error == 0);
@@ -599,17 +611,17 @@ private slots:
         fx.file("D/f");
         QCOMPARE(::symlink("D", fx.path("link").constData()), 0);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral(".*"));
+        useFilter(QStringLiteral(".*"));
         Catalogue c;
         FolderStatus d;
-        c.scan(fx.path("D"), true, d);
+        c.scan(fx.path("D"), settings(true), d);
         QVERIFY(d.readWhole() && d.identified);
         QCOMPARE(c.count(), 1);
         // The same folder by another path.
         Catalogue again;
         FolderStatus link;
         const FolderIdentity avoid[] = {FolderIdentity{1, 2}, d.id};
-        QVERIFY(again.scan(fx.path("link"), true, link, avoid));
+        again.scan(fx.path("link"), settings(true), link, avoid);
         QVERIFY(link.notEntered && !link.readWhole());
         QVERIFY(link.id == d.id);
         QCOMPARE(again.count(), 0);
@@ -620,12 +632,12 @@ private slots:
         fx.file("z");
         fx.file("a");
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral(".*"));
+        useFilter(QStringLiteral(".*"));
         Catalogue c;
         CatalogueEntry& m = c.add();
         m.kind = EntryKind::File;
         m.name = "M";
-        c.scan(fx.root(), true);
+        c.scan(fx.root(), settings(true));
         QCOMPARE(names(c), (QStringList{"a", "M", "z"}));
     }
 
@@ -662,11 +674,11 @@ private slots:
         QCOMPARE(::mkdirat(fd, "sub", 0755), 0);
         ::close(fd);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
-        RegExFilterScope scope(QStringLiteral(".*"));
+        useFilter(QStringLiteral(".*"));
         for (const QByteArray& path : {fx.path(rel), fx.path(rel) + '/'}) {
             Catalogue c;
             FolderStatus status;
-            c.scan(path, true, status);
+            c.scan(path, settings(true), status);
             QCOMPARE(status.error, 0);
             QVERIFY(status.identified);
             QCOMPARE(names(c), (QStringList{"sub", "f"}));

@@ -12,16 +12,12 @@ private slots:
         QVERIFY(o.aktLinks().isEmpty() && o.aktRechts().isEmpty() && o.aktFilter().isEmpty());
         QVERIFY(!o.AllowDelDir() && !o.AllowNewerFiles() && !o.AllowOverwriteWP() &&
                 !o.AllowHidden());
-        QCOMPARE(o.anzDatLeft(), 0);
-        QCOMPARE(o.anzDatRght(), 0);
-        QCOMPARE(o.CountLeft(), 0);
-        QCOMPARE(o.CountRght(), 0);
     }
 
     void propertiesAreReachableByName() {
         ProgramOptions o;
-        QVERIFY(o.setProperty("CountLeft", qint64(5'000'000'000)));
-        QCOMPARE(o.CountLeft(), qint64(5'000'000'000));
+        QVERIFY(o.setProperty("aktFilter", QStringLiteral("\\.txt$")));
+        QCOMPARE(o.aktFilter(), QStringLiteral("\\.txt$"));
         QVERIFY(o.setProperty("AllowHidden", true));
         QVERIFY(o.AllowHidden());
     }

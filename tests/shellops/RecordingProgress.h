@@ -15,9 +15,6 @@ public:
         QByteArray current;
     };
 
-    RecordingProgress() { setShellProgress(this); }
-    ~RecordingProgress() override { setShellProgress(nullptr); }
-
     void begin(int files, qint64 bytes) override {
         ++begins;
         beginFiles = files;

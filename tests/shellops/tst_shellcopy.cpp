@@ -61,7 +61,7 @@ private slots:
         RecordingProgress progress;
         QVERIFY(writeFile(at("x.txt"), "inhalt"));
         const QByteArray target = at("B/new/deeper/x.txt");
-        QVERIFY(ShellCopyFiles({at("x.txt")}, {target}));
+        QVERIFY(ShellCopyFiles({at("x.txt")}, {target}, progress));
         QCOMPARE(readFile(target), QByteArray("inhalt"));
         QVERIFY(progress.failures.isEmpty());
         QCOMPARE(progress.finishes, 1);
@@ -89,7 +89,7 @@ private slots:
         QVERIFY(setTimes(source, sec, nsec));
         QVERIFY(writeFile(target, "an older and longer text than anything else" + data, 0600));
 
-        QVERIFY(ShellCopyFiles({source}, {target}));
+        QVERIFY(ShellCopyFiles({source}, {target}, progress));
 
         QCOMPARE(readFile(target), data);
         const struct stat s = statOf(source);
@@ -159,7 +159,7 @@ private slots:
 
         bool copied = true;
         if (fullDisk) {
-            copied = ShellCopyFiles({source}, {target});
+            copied = ShellCopyFiles({source}, {target}, progress);
         } else {
             struct rlimit saved;
             QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -167,7 +167,7 @@ private slots:
             struct rlimit limited = saved;
             limited.rlim_cur = 64 * 1024;
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-            copied = ShellCopyFiles({source}, {target});
+            copied = ShellCopyFiles({source}, {target}, progress);
             ::setrlimit(RLIMIT_FSIZE, &saved);
             std::signal(SIGXFSZ, oldHandler);
         }
@@ -197,7 +197,7 @@ private slots:
         QVERIFY(writeFile(at("b.txt"), "b"));
         RecordingProgress progress;
 
-        QVERIFY(!ShellCopyFiles({at("a.txt"), at("b.txt")}, {at(target), at("t/b.txt")}));
+        QVERIFY(!ShellCopyFiles({at("a.txt"), at("b.txt")}, {at(target), at("t/b.txt")}, progress));
 
         QCOMPARE(progress.failedPaths(), QList<QByteArray>{at(target)});
         QVERIFY(!progress.failures.first().reason.isEmpty());
@@ -220,7 +220,7 @@ private slots:
                 moved = ::rename(at("c"), at("moved")) == 0;
         };
 
-        ShellCopyFiles({at("a.txt"), at("b.txt")}, {at("c/a.txt"), at("c/b.txt")});
+        ShellCopyFiles({at("a.txt"), at("b.txt")}, {at("c/a.txt"), at("c/b.txt")}, progress);
 
         QVERIFY(moved);
         QCOMPARE(readFile(at("c/b.txt")), QByteArray("b"));
@@ -234,7 +234,7 @@ private slots:
         RecordingProgress progress;
 
         QVERIFY(!ShellCopyFiles({at("one.txt"), at("two.txt"), at("three.txt")},
-                                {at("o/one.txt"), at("o/two.txt"), at("o/three.txt")}));
+                                {at("o/one.txt"), at("o/two.txt"), at("o/three.txt")}, progress));
 
         QCOMPARE(readFile(at("o/one.txt")), QByteArray("1"));
         QCOMPARE(readFile(at("o/three.txt")), QByteArray("333"));
@@ -252,8 +252,8 @@ private slots:
         QVERIFY(writeFile(at("small.txt"), "small"));
         RecordingProgress progress;
 
-        QVERIFY(
-            ShellCopyFiles({at("big.bin"), at("small.txt")}, {at("c/big.bin"), at("c/small.txt")}));
+        QVERIFY(ShellCopyFiles({at("big.bin"), at("small.txt")},
+                               {at("c/big.bin"), at("c/small.txt")}, progress));
 
         QCOMPARE(progress.begins, 1);
         QCOMPARE(progress.beginFiles, 2);
@@ -279,7 +279,7 @@ private slots:
         progress.cancelBefore = 1;
 
         QVERIFY(!ShellCopyFiles({at("1.txt"), at("2.txt"), at("3.txt")},
-                                {at("c/1.txt"), at("c/2.txt"), at("c/3.txt")}));
+                                {at("c/1.txt"), at("c/2.txt"), at("c/3.txt")}, progress));
 
         QCOMPARE(names(at("c")), QList<QByteArray>{"1.txt"});
         QVERIFY(progress.cancelled);
@@ -364,7 +364,7 @@ private slots:
         const bool ok =
             ShellCopyItems({{source, target, CopyItem::Expect(expect)},
                             {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}},
-                           CopyRules{allowNewer, allowWP});
+                           CopyRules{allowNewer, allowWP}, progress);
 
         QCOMPARE(readFile(at("dst/next.txt")), QByteArray("next"));
         QCOMPARE(leftoverTemps(at("dst")), QList<QByteArray>());
@@ -435,7 +435,7 @@ private slots:
 
         QVERIFY(!ShellCopyItems({{source, target, CopyItem::TargetPresent},
                                  {at("next.txt"), dst + "/next.txt", CopyItem::TargetAbsent}},
-                                CopyRules{}));
+                                CopyRules{}, progress));
 
         QVERIFY(changed);
         QCOMPARE(readFile(target), QByteArray("old target"));
@@ -454,7 +454,7 @@ private slots:
         QVERIFY(!ShellCopyItems({{at("a.txt"), at("t/x.txt"), CopyItem::TargetAbsent},
                                  {at("c.txt"), at("t/c.txt"), CopyItem::TargetAbsent},
                                  {at("b.txt"), at("t/x.txt"), CopyItem::TargetAbsent}},
-                                CopyRules{}));
+                                CopyRules{}, progress));
 
         QVERIFY(!exists(at("t")));
         QCOMPARE(progress.failedPaths(), (QList<QByteArray>{at("a.txt"), at("b.txt")}));
@@ -473,8 +473,7 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             KillAtFirstTick killer;
-            setShellProgress(&killer);
-            ShellCopyFiles({at("big.bin")}, {dst + "/big.bin"});
+            ShellCopyFiles({at("big.bin")}, {dst + "/big.bin"}, killer);
             ::_exit(0);
         }
         int status = 0;
@@ -523,12 +522,12 @@ private slots:
 
     void emptyListsAndShortTargetList() {
         RecordingProgress progress;
-        QVERIFY(ShellCopyFiles({}, {}));
+        QVERIFY(ShellCopyFiles({}, {}, progress));
         QCOMPARE(progress.begins, 0);
         QVERIFY(writeFile(at("a.txt"), "a"));
         QVERIFY(writeFile(at("b.txt"), "b"));
-        QVERIFY_THROWS_EXCEPTION(OvnError,
-                                 ShellCopyFiles({at("a.txt"), at("b.txt")}, {at("c/a.txt")}));
+        QVERIFY_THROWS_EXCEPTION(
+            OvnError, ShellCopyFiles({at("a.txt"), at("b.txt")}, {at("c/a.txt")}, progress));
         QVERIFY(!exists(at("c")));
     }
 };

@@ -97,10 +97,10 @@ private slots:
         if (folder) {
             QVERIFY(::mkdir(path, 0755) == 0 && ::mkdir(path + "/sub", 0755) == 0);
             QVERIFY(writeFile(path + "/sub/deep.txt", "deep"));
-            QVERIFY(ShellDeleteDir(path));
+            QVERIFY(ShellDeleteDir(path, progress));
         } else {
             QVERIFY(writeFile(path, "content"));
-            QVERIFY(ShellDeleteFiles({path}));
+            QVERIFY(ShellDeleteFiles({path}, progress));
         }
 
         QVERIFY(!exists(path));
@@ -197,10 +197,10 @@ private slots:
         QVERIFY(::mkdir(dir, 0755) == 0 && writeFile(dir + "/inner.txt", "inner"));
         RecordingProgress progress;
 
-        QVERIFY(!ShellDeleteFiles({file}));
+        QVERIFY(!ShellDeleteFiles({file}, progress));
         QCOMPARE(progress.failedPaths(), QList<QByteArray>{file});
         QVERIFY(!progress.failures.first().reason.isEmpty());
-        QVERIFY(!ShellDeleteDir(dir));
+        QVERIFY(!ShellDeleteDir(dir, progress));
         QCOMPARE(progress.failedPaths(), QList<QByteArray>{dir});
 
         QCOMPARE(readFile(file), QByteArray("keep"));
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(writeFile(at("3.txt"), "3"));
         RecordingProgress progress;
 
-        QVERIFY(!ShellDeleteFiles({at("1.txt"), at("2.txt"), at("3.txt")}));
+        QVERIFY(!ShellDeleteFiles({at("1.txt"), at("2.txt"), at("3.txt")}, progress));
 
         QVERIFY(!exists(at("1.txt")) && !exists(at("3.txt")));
         QCOMPARE(progress.failedPaths(), QList<QByteArray>{at("2.txt")});
@@ -223,13 +223,13 @@ private slots:
 
     void emptyListAndEmptyPath() {
         RecordingProgress progress;
-        QVERIFY(ShellDeleteFiles({}));
+        QVERIFY(ShellDeleteFiles({}, progress));
         QCOMPARE(progress.begins, 0);
         // An empty path must not be taken for the current folder.
         const QString saved = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_tmp->path()));
         QVERIFY(writeFile(at("stay.txt"), "stay"));
-        const bool trashed = ShellDeleteDir(QByteArray());
+        const bool trashed = ShellDeleteDir(QByteArray(), progress);
         QDir::setCurrent(saved);
         QVERIFY(!trashed);
         QCOMPARE(readFile(at("stay.txt")), QByteArray("stay"));

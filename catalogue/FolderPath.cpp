@@ -1,4 +1,4 @@
-#include "app/FolderPath.h"
+#include "catalogue/FolderPath.h"
 
 QByteArray WithSeparator(QByteArray path) {
     if (!path.endsWith('/'))

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "catalogue/Comparison.h"
+#include "catalogue/Side.h"
+
+#include <QByteArray>
+#include <QString>
+
+// What one comparison run compares, and how: the two roots of a profile,
+// its file-name filter, and the switches that change what is read.
+struct SessionSettings {
+    PerSide<QByteArray> roots; // as the profile names them, in the file system's encoding
+    QString filter;            // the regular expression for file names
+    bool hidden = false;       // hidden files and folders take part
+    TimeRules times;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+
+class FileNameFilter;
+
+// What a scan of one side needs to know besides the folder it reads.
+struct ScanSettings {
+    QByteArray root;     // the side's root, as listed; relative paths start below it
+    bool hidden = false; // list hidden entries too
+    const FileNameFilter* filter = nullptr; // which file names take part; null: all
+};
