@@ -5,7 +5,7 @@
 #include <windows.h>
 #else
 #include "catalogue/OpenDirectory.h"
-#include "shellops/CopyTemporary.h"
+#include "catalogue/TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -162,7 +162,7 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
         const char* name = de->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
             continue;
-        if (CopyTemporary::isTemporaryName(name))
+        if (TemporaryName::matches(name))
             continue;
         batch.add(name, std::strlen(name));
     }

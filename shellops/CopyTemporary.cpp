@@ -1,5 +1,7 @@
 #include "shellops/CopyTemporary.h"
 
+#include "catalogue/TemporaryName.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,16 +14,9 @@
 
 namespace {
 
-constexpr char kMark[] = ".ovn-";
-constexpr size_t kMarkLength = sizeof kMark - 1;
-constexpr size_t kRandomLength = 6; // mkostemp's XXXXXX
 // The whole name must still fit into one file name.
-constexpr qsizetype kMaxBase = 255 - 1 - kMarkLength - kRandomLength;
+constexpr qsizetype kMaxBase = 255 - 1 - TemporaryName::MarkLength - TemporaryName::RandomLength;
 constexpr time_t kLockGraceSeconds = 60;
-
-bool isRandomChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -43,20 +38,11 @@ bool justCreated(const struct stat& st, time_t now) {
 } // namespace
 
 bool CopyTemporary::isTemporaryName(const char* name, size_t length) {
-    // "." + at least one byte of the target's name + ".ovn-" + six random.
-    if (length < 2 + kMarkLength + kRandomLength || name[0] != '.')
-        return false;
-    const char* tail = name + length - kRandomLength;
-    if (std::memcmp(tail - kMarkLength, kMark, kMarkLength) != 0)
-        return false;
-    for (size_t i = 0; i < kRandomLength; ++i)
-        if (!isRandomChar(tail[i]))
-            return false;
-    return true;
+    return TemporaryName::matches(name, length);
 }
 
 bool CopyTemporary::isTemporaryName(const char* name) {
-    return name[0] == '.' && isTemporaryName(name, std::strlen(name));
+    return TemporaryName::matches(name);
 }
 
 int CopyTemporary::create(const QByteArray& folder, const QByteArray& targetName,
@@ -65,8 +51,8 @@ int CopyTemporary::create(const QByteArray& folder, const QByteArray& targetName
     if (!path->endsWith('/'))
         *path += '/';
     const qsizetype slash = targetName.lastIndexOf('/');
-    *path += '.' + targetName.mid(slash + 1).left(kMaxBase) + kMark +
-             QByteArray(qsizetype(kRandomLength), 'X');
+    *path += '.' + targetName.mid(slash + 1).left(kMaxBase) + TemporaryName::Mark +
+             QByteArray(qsizetype(TemporaryName::RandomLength), 'X');
     const int fd = ::mkostemp(path->data(), O_CLOEXEC);
     // Where the file system has no locks the copy goes on unguarded.
     if (fd >= 0)
