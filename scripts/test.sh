@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds everything with
-# warnings as errors and runs every test; then builds once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs the tests again.
+# Installs what is missing, checks the formatting and the include layers,
+# builds everything with warnings as errors and runs every test; then builds
+# once more with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
+# tests again.
 # --no-sanitizers skips the second pass (for a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,7 @@ sanitizers=1
 [ "${1:-}" = --no-sanitizers ] && sanitizers=0
 bash scripts/deps.sh --tests
 bash scripts/check-format.sh
+python3 scripts/check-includes.py
 
 run_tests() { # build folder, extra CMake arguments...
   local dir=$1
