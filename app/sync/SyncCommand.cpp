@@ -59,6 +59,10 @@ int SyncCommand::run() {
     } catch (const BadInput& e) {
         Console::message(e.message());
         return 2;
+    } catch (const std::exception& e) {
+        // Whatever it was, the run did not get through.
+        Console::message(QString::fromLocal8Bit(e.what()));
+        return 1;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "app/sync/SyncOptions.h"
 #include "profiles/ProfileStore.h"
 
+#include <utility>
+
 class SyncResult;
 
 // One unattended run of a stored profile: what "suchen" under one side and
@@ -16,7 +18,8 @@ public:
     // The exit code: 0 when everything was copied or nothing was to do;
     // 1 when a file was not copied or a folder could not be read; 2 for bad
     // input (no such profile, a missing folder, a bad filter, an unreadable
-    // profile file), with a message on standard error.
+    // profile file), with a message on standard error. A failure the run
+    // did not foresee is reported and counts as 1.
     int run();
 
 private:

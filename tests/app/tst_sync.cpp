@@ -26,14 +26,16 @@ class TestSync : public QObject {
 
     static QString program() { return QCoreApplication::applicationDirPath() + "/ordovin-sync"; }
 
-    static Run run(const QStringList& args) {
+    static Run run(const QStringList& args) { return start(program(), args); }
+
+    static Run start(const QString& command, const QStringList& args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(program(), args);
+        p.start(command, args);
         Run r;
         if (!p.waitForFinished(120000)) {
             p.kill();
@@ -264,6 +266,28 @@ private slots:
         QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/neu.txt"))));
         QCOMPARE(readFile(fixture::konfigDir() + "/ovn_Profile.xml"), profiles);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // On a terminal standard error shows how the search gets on; the list
+    // on standard output stays the same.
+    void progressOnATerminal() {
+        const QString pair = dryRunPair();
+        if (QTest::currentTestFailed())
+            return;
+        fixture::writeProfiles({{"Erzeugt", pair + "/L", pair + "/R", ".*"}});
+        const Run plain = run({"Erzeugt", "--from", "left", "--dry-run"});
+        // script(1) gives the program a terminal of its own for both streams.
+        const Run r = start(QStringLiteral("script"),
+                            {"-qec", program() + " Erzeugt --from left --dry-run", "/dev/null"});
+        if (r.exitCode != 0 && r.out.isEmpty())
+            QSKIP("script(1) cannot provide a terminal here");
+        QCOMPARE(r.exitCode, 0);
+        const QString shown = QString::fromUtf8(r.out);
+        QVERIFY2(shown.contains(QStringLiteral("\r\x1b[K")) &&
+                     shown.contains(QStringLiteral(" Ordner gelesen …")),
+                 qPrintable(shown));
+        for (const QByteArray& line : plain.out.split('\n'))
+            QVERIFY(r.out.contains(line));
     }
 
     // A profile file that cannot be read is exit code 2; unlike the window,
