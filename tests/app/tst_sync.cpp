@@ -10,7 +10,9 @@
 #include <QProcessEnvironment>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 // ordovin-sync, run as cron or a timer would run it: no display, the
 // profile file in the (temporary) home, the outcome in the exit code, on
@@ -26,15 +28,21 @@ class TestSync : public QObject {
 
     static QString program() { return QCoreApplication::applicationDirPath() + "/ordovin-sync"; }
 
-    static Run run(const QStringList& args) { return start(program(), args); }
+    static Run run(const QStringList& args, const std::function<void()>& inChild = {}) {
+        return start(program(), args, inChild);
+    }
 
-    static Run start(const QString& command, const QStringList& args) {
+    // inChild runs in the child before the program starts.
+    static Run start(const QString& command, const QStringList& args,
+                     const std::function<void()>& inChild = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         QProcess p;
         p.setProcessEnvironment(env);
+        if (inChild)
+            p.setChildProcessModifier(inChild);
         p.start(command, args);
         Run r;
         if (!p.waitForFinished(120000)) {
@@ -277,8 +285,9 @@ private slots:
         fixture::writeProfiles({{"Erzeugt", pair + "/L", pair + "/R", ".*"}});
         const Run plain = run({"Erzeugt", "--from", "left", "--dry-run"});
         // script(1) gives the program a terminal of its own for both streams.
-        const Run r = start(QStringLiteral("script"),
-                            {"-qec", program() + " Erzeugt --from left --dry-run", "/dev/null"});
+        const Run r =
+            start(QStringLiteral("script"),
+                  {"-qec", "'" + program() + "' Erzeugt --from left --dry-run", "/dev/null"});
         if (r.exitCode != 0 && r.out.isEmpty())
             QSKIP("script(1) cannot provide a terminal here");
         QCOMPARE(r.exitCode, 0);
@@ -361,6 +370,41 @@ private slots:
         const Run allowed = run({"Schutz", "--from", "left", "--allow-read-only"});
         QCOMPARE(allowed.exitCode, 0);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
+    }
+
+    // Exit code 1: a write the disk refuses, even to root (here a file-size
+    // limit), leaves the old target as it was and is listed with its reason;
+    // the other files are copied.
+    void failedWriteKeepsTheTarget() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/gross.bin"), QByteArray(256 * 1024, 'n'), t);
+        writeFile(fx.path("R/gross.bin"), "alt", t - 3600 * 24);
+        writeFile(fx.path("L/klein.txt"), "klein", t);
+        fixture::writeProfiles(
+            {{"Voll", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run r = run({"Voll", "--from", "left"}, [] {
+            struct rlimit limit;
+            if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+                limit.rlim_cur = 64 * 1024;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+        });
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.contains(QRegularExpression(R"(Nicht kopiert:\ngross\.bin — \S[^\n]*\n)")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("1 von 2 Dateien von links nach rechts kopiert"),
+                 qPrintable(r.err));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/gross.bin"))), QByteArray("alt"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/klein.txt"))), QByteArray("klein"));
+        // No half-written temporary file is left beside the target.
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 (QStringList{"gross.bin", "klein.txt"}));
     }
 
     // Exit code 1: a folder that cannot be read is listed; the rest is copied.
