@@ -1,15 +1,17 @@
 # Installed layout:
 #   <prefix>/lib/ordovin/ordovin           the program
-#   <prefix>/lib/ordovin/languages/*.qm     its catalogues, where the translator looks
-#   <prefix>/bin/ordovin                    a relative link to the program
+#   <prefix>/lib/ordovin/ordovin-sync      the unattended sync, without a window
+#   <prefix>/lib/ordovin/languages/*.qm     their catalogues, where the translator looks
+#   <prefix>/bin/ordovin, bin/ordovin-sync  relative links to the programs
+#   <prefix>/share/man/man1/ordovin-sync.1  the sync's manual page
 #   <prefix>/share/applications/de.qelbix.Ordovin.desktop    the menu entry
 #   <prefix>/share/metainfo/de.qelbix.Ordovin.metainfo.xml   what software centres show
 #   <prefix>/share/icons/hicolor/scalable/apps/de.qelbix.Ordovin.svg
-# The translator finds languages/ beside the real program file, so the link in
-# bin/ needs no wrapper.
+# The translator finds languages/ beside the real program file, so the links in
+# bin/ need no wrapper.
 set(ORDOVIN_INSTALL_DIR lib/ordovin)
 
-install(TARGETS ordovin RUNTIME DESTINATION ${ORDOVIN_INSTALL_DIR})
+install(TARGETS ordovin ordovin-sync RUNTIME DESTINATION ${ORDOVIN_INSTALL_DIR})
 install(DIRECTORY ${ORDOVIN_OUT_DIR}/languages/
         DESTINATION ${ORDOVIN_INSTALL_DIR}/languages
         FILES_MATCHING PATTERN "*.qm")
@@ -17,11 +19,13 @@ install(DIRECTORY ${ORDOVIN_OUT_DIR}/languages/
 install(CODE "set(ORDOVIN_INSTALL_DIR \"${ORDOVIN_INSTALL_DIR}\")")
 install(CODE [[
   set(_ovn_bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
-  message(STATUS "Installing: ${_ovn_bin}/ordovin -> ../${ORDOVIN_INSTALL_DIR}/ordovin")
   file(MAKE_DIRECTORY "${_ovn_bin}")
-  file(REMOVE "${_ovn_bin}/ordovin")
-  file(CREATE_LINK "../${ORDOVIN_INSTALL_DIR}/ordovin" "${_ovn_bin}/ordovin" SYMBOLIC)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/bin/ordovin")
+  foreach(_ovn_prog ordovin ordovin-sync)
+    message(STATUS "Installing: ${_ovn_bin}/${_ovn_prog} -> ../${ORDOVIN_INSTALL_DIR}/${_ovn_prog}")
+    file(REMOVE "${_ovn_bin}/${_ovn_prog}")
+    file(CREATE_LINK "../${ORDOVIN_INSTALL_DIR}/${_ovn_prog}" "${_ovn_bin}/${_ovn_prog}" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/bin/${_ovn_prog}")
+  endforeach()
 ]])
 
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/de.qelbix.Ordovin.desktop
@@ -30,3 +34,5 @@ install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/de.qelbix.Ordovin.metainfo.x
         DESTINATION share/metainfo)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/de.qelbix.Ordovin.svg
         DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/ordovin-sync.1
+        DESTINATION share/man/man1)

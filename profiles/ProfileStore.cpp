@@ -191,6 +191,8 @@ QString ProfileStore::takeKeptNotice() {
 }
 
 OvnError ProfileStore::unreadable(const QString& message, const QByteArray& bytes) {
+    if (m_readOnly)
+        return OvnError(message);
     try {
         const KeptCopy kept = KeptCopy::keepBeside(m_profilDatei, bytes);
         m_replaceable = contentHash(bytes);
@@ -293,6 +295,8 @@ bool ProfileStore::save() {
     // Never a file in some other place when the settings folder is missing.
     if (m_profilDatei.isEmpty())
         throw OvnError(ProgramOptions::ErrCfgLoading());
+    if (m_readOnly)
+        throw OvnError(ProfilErrSave());
     sortProfiles();
 
     // What the reader could not read back is not written.

@@ -72,6 +72,12 @@ public:
     const QString& ErrWrongPath() const { return m_errWrongPath; }
     void setErrWrongPath(const QString& v) { m_errWrongPath = v; }
 
+    // A store that only reads, for a program that must leave the settings
+    // alone: an unreadable file is reported without keeping a copy beside
+    // it, and save refuses.
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool v) { m_readOnly = v; }
+
     // Replaces ProfArr with the file's profiles. False, with ProfArr empty
     // and nothing reported, when there is no file yet (the first start) or no
     // settings folder. Throws OvnError when the file is there but cannot be
@@ -107,6 +113,7 @@ private:
     bool m_profilIsLoaded = false;
     bool m_profNeu = false;
     bool m_profChange = false;
+    bool m_readOnly = false;
 };
 
 // The program-wide profile store, owned by the main window.

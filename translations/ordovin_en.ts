@@ -343,6 +343,156 @@ right to left?</translation>
     </message>
 </context>
 <context>
+    <name>ordovinsync</name>
+    <message>
+        <source>Der Filter „%s“ des Profils ist ungültig:</source>
+        <comment>bad_filter</comment>
+        <translation>The filter “%s” of the profile is invalid:</translation>
+    </message>
+    <message>
+        <source>%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.</source>
+        <comment>profile_ambiguous</comment>
+        <translation>%d profiles are named “%s”. Please give them different names in the window.</translation>
+    </message>
+    <message>
+        <source>Es gibt kein Profil „%s“.</source>
+        <comment>no_such_profile</comment>
+        <translation>There is no profile “%s”.</translation>
+    </message>
+    <message>
+        <source>Vorhandene Profile: %s</source>
+        <comment>existing_profiles</comment>
+        <translation>Existing profiles: %s</translation>
+    </message>
+    <message>
+        <source>„ordovin-sync --help“ zeigt, was möglich ist.</source>
+        <comment>see_help</comment>
+        <translation>“ordovin-sync --help” shows what is possible.</translation>
+    </message>
+    <message>
+        <source>Führt ein gespeichertes Profil ohne Fenster aus: „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
+Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
+        <comment>description</comment>
+        <translation>Runs a stored profile without a window: “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
+Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
+    </message>
+    <message>
+        <source>Name des Profils, genau wie im Fenster.</source>
+        <comment>profile_argument</comment>
+        <translation>Name of the profile, exactly as in the window.</translation>
+    </message>
+    <message>
+        <source>PROFIL</source>
+        <comment>profile_syntax</comment>
+        <translation>PROFILE</translation>
+    </message>
+    <message>
+        <source>Die Seite, die durchsucht und kopiert wird: „left“ (links nach rechts) oder „right“ (rechts nach links).</source>
+        <comment>from_option</comment>
+        <translation>The side that is searched and copied from: “left” (left to right) or “right” (right to left).</translation>
+    </message>
+    <message>
+        <source>Nichts kopieren, nur die Dateien auflisten, die kopiert würden (relativ zum Quellordner, eine je Zeile).</source>
+        <comment>dry_run_option</comment>
+        <translation>Copy nothing, only list the files that would be copied (relative to the source folder, one per line).</translation>
+    </message>
+    <message>
+        <source>Neuere Dateien mit älteren überschreiben.</source>
+        <comment>allow_newer_option</comment>
+        <translation>Overwrite newer files with older ones.</translation>
+    </message>
+    <message>
+        <source>Schreibgeschützte Dateien überschreiben.</source>
+        <comment>allow_read_only_option</comment>
+        <translation>Overwrite read-only files.</translation>
+    </message>
+    <message>
+        <source>Versteckte Dateien und Ordner einbeziehen.</source>
+        <comment>hidden_option</comment>
+        <translation>Include hidden files and folders.</translation>
+    </message>
+    <message>
+        <source>Plan oder Ergebnis als ein JSON-Dokument auf der Standardausgabe.</source>
+        <comment>json_option</comment>
+        <translation>Plan or results as one JSON document on standard output.</translation>
+    </message>
+    <message>
+        <source>Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).</source>
+        <comment>lang_option</comment>
+        <translation>Language of the messages, for example “en” or “de” (otherwise from LANGUAGE or LANG).</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <comment>lang_value</comment>
+        <translation>language</translation>
+    </message>
+    <message>
+        <source>Kein Profil angegeben.</source>
+        <comment>no_profile</comment>
+        <translation>No profile given.</translation>
+    </message>
+    <message>
+        <source>Unerwartetes Argument: %1</source>
+        <comment>unexpected_argument</comment>
+        <translation>Unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>Die Seite fehlt: --from left oder --from right.</source>
+        <comment>no_side</comment>
+        <translation>The side is missing: --from left or --from right.</translation>
+    </message>
+    <message>
+        <source>--from erwartet „left“ oder „right“, nicht „%1“.</source>
+        <comment>bad_side</comment>
+        <translation>--from expects “left” or “right”, not “%1”.</translation>
+    </message>
+    <message>
+        <source>%d von %d Dateien, %s von %s Bytes</source>
+        <comment>copy_progress</comment>
+        <translation>%d of %d files, %s of %s bytes</translation>
+    </message>
+    <message>
+        <source>Nicht kopiert:</source>
+        <comment>not_copied</comment>
+        <translation>Not copied:</translation>
+    </message>
+    <message>
+        <source>Nichts zu kopieren.</source>
+        <comment>nothing_to_copy</comment>
+        <translation>Nothing to copy.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Dateien, %s Bytes, würden von links nach rechts kopiert.</source>
+        <comment>dry_run_left</comment>
+        <translation>Dry run: %d files, %s bytes, would be copied from left to right.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Dateien, %s Bytes, würden von rechts nach links kopiert.</source>
+        <comment>dry_run_right</comment>
+        <translation>Dry run: %d files, %s bytes, would be copied from right to left.</translation>
+    </message>
+    <message>
+        <source>%d von %d Dateien von links nach rechts kopiert, %s Bytes.</source>
+        <comment>copied_left</comment>
+        <translation>%d of %d files copied from left to right, %s bytes.</translation>
+    </message>
+    <message>
+        <source>%d von %d Dateien von rechts nach links kopiert, %s Bytes.</source>
+        <comment>copied_right</comment>
+        <translation>%d of %d files copied from right to left, %s bytes.</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <comment>stopped</comment>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>nicht begonnen</source>
+        <comment>not_started</comment>
+        <translation>not started</translation>
+    </message>
+</context>
+<context>
     <name>ovnmainfrm</name>
     <message>
         <source>%d Profile</source>

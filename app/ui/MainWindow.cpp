@@ -10,6 +10,7 @@
 #include "options/ErrorGuard.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
+#include "options/SettingsFolder.h"
 #include "options/ui/DesignLayout.h"
 #include "options/ui/Icons.h"
 #include "options/ui/ProgramInfoDialog.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -30,7 +30,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,10 +89,8 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
 
     // Without a settings folder (its failure has been shown) neither file is
     // read or written: not in the root, not anywhere else.
-    QString dir = settingsFolder();
-    if (!dir.isEmpty() && !dir.endsWith(QDir::separator()))
-        dir += QDir::separator();
-    auto settingsFile = [&dir](const QString& name) { return dir.isEmpty() ? dir : dir + name; };
+    const QString dir = settingsFolder();
+    auto settingsFile = [&dir](const QString& name) { return SettingsFolder::file(dir, name); };
     m_state = std::make_unique<WindowStateFile>(settingsFile(ProgramOptions::ProgKonfigName()),
                                                 QStringLiteral("MainForm"));
     m_state->read();
@@ -282,23 +279,7 @@ void MainWindow::connectPane(SidePane* pane) {
 
 QString MainWindow::settingsFolder() {
     QString result;
-    ErrorGuard([&] {
-#ifdef Q_OS_WIN
-        QString s = QDir::toNativeSeparators(
-            QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/');
-        const qsizetype p = s.indexOf(QStringLiteral("Local")) + 1;
-        if (p > 0)
-            s = s.left(p - 2) + ProgramOptions::ProgKonfigDir();
-#else
-        // The per-user configuration folder; the Windows "Local" to "Roaming"
-        // rewrite has no meaning here and would put backslashes into the path.
-        QString s = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                    QStringLiteral("/") + ProgramOptions::ProgShrtName();
-#endif
-        if (!QDir(s).exists() && !QDir().mkpath(s))
-            throw OvnError(ProgramOptions::ErrCfgLoading());
-        result = s;
-    });
+    ErrorGuard([&] { result = SettingsFolder::created(); });
     return result;
 }
 

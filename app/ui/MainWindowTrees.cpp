@@ -1,19 +1,16 @@
 // Loading a profile into the two trees, opening folders on both sides at
 // once, and the trees' context menus.
 #include "app/ComparisonSession.h"
+#include "app/ProfileSettings.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PairTreeView.h"
 #include "app/ui/SidePane.h"
 #include "app/ui/SideTreeModel.h"
 #include "options/ErrorGuard.h"
-#include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 
 void MainWindow::chooseProfile() {
@@ -39,15 +36,10 @@ bool MainWindow::loadProfile(int index) {
     Profile profile;
     if (!Profiles->profileAt(index, profile))
         return false;
-    const bool leftOk = QFileInfo(profile.left).isDir();
-    const bool rightOk = QFileInfo(profile.right).isDir();
-    if (!leftOk || !rightOk) {
-        Profiles->setErrPathSide(
-            !leftOk ? QCoreApplication::translate("ovnmainfrm", "linke", "rslinke")
-                    : QCoreApplication::translate("ovnmainfrm", "rechte", "rsrechte"));
-        Profiles->setErrWrongPath(!leftOk ? profile.left : profile.right);
-        Options->ShowError(PascalFormat(ProfileStore::pathNotExists(), {Profiles->ErrPathSide()}) +
-                           QStringLiteral("\r\n") + Profiles->ErrWrongPath());
+    if (const auto missing = ProfileSettings::missingFolder(profile)) {
+        Profiles->setErrPathSide(missing->side);
+        Profiles->setErrWrongPath(missing->path);
+        Options->ShowError(missing->message());
         return false;
     }
     Options->setAktLinks(profile.left);
@@ -57,13 +49,9 @@ bool MainWindow::loadProfile(int index) {
     m_panes[Side::Right]->setRootCaption(profile.right);
     m_filter->setText(profile.filter);
 
-    SessionSettings settings;
-    settings.roots[Side::Left] = QFile::encodeName(profile.left);
-    settings.roots[Side::Right] = QFile::encodeName(profile.right);
-    settings.filter = profile.filter;
-    settings.hidden = Options->AllowHidden();
     // Each side reports its own error, the left first.
-    for (const QString& error : m_session->load(settings))
+    for (const QString& error :
+         m_session->load(ProfileSettings::settings(profile, Options->AllowHidden())))
         Options->ShowError(error);
     reportUnreadable();
     return true;

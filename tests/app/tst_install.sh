@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into temporary prefixes and checks the installed layout:
-# the program with its catalogues beside it, the link on the PATH, the menu
-# entry and the icon.
+# the program and the sync with their catalogues beside them, the links on
+# the PATH, the sync's manual page, the menu entry and the icon.
 # Usage: tst_install.sh <build dir> [cmake]
 set -uo pipefail
 build=${1:?build dir}
@@ -28,6 +28,10 @@ install_into() { # prefix, [DESTDIR]
     { cat "$work/install.log"; return 1; }
 }
 
+troff_clean() { # manual page
+  [ -z "$(groff -man -ww -z "$1" 2>&1)" ]
+}
+
 check_layout() { # root as installed, prefix the program believes in
   local root=$1
   local prog=$root/lib/ordovin/ordovin
@@ -36,6 +40,16 @@ check_layout() { # root as installed, prefix the program believes in
   check "bin/ordovin is executable" test -x "$root/bin/ordovin"
   check "bin/ordovin leads to the program" \
     test "$(readlink -f "$root/bin/ordovin")" = "$(readlink -f "$prog")"
+  local sync=$root/lib/ordovin/ordovin-sync
+  check "sync installed beside the program" test -f "$sync" -a -x "$sync"
+  check "bin/ordovin-sync is a link" test -L "$root/bin/ordovin-sync"
+  check "bin/ordovin-sync leads to the sync" \
+    test "$(readlink -f "$root/bin/ordovin-sync")" = "$(readlink -f "$sync")"
+  local man=$root/share/man/man1/ordovin-sync.1
+  check "manual page of the sync installed" test -s "$man"
+  if command -v groff >/dev/null; then
+    check "manual page formats without warnings" troff_clean "$man"
+  fi
   # Every catalogue of the build lies beside the installed program.
   local qm found=0
   for qm in "$build"/bin/languages/*.qm; do
@@ -92,10 +106,19 @@ english_start() {
 }
 check 'installed program speaks English with "--lang en"' english_start
 
+# The installed sync finds the same catalogue through its link.
+sync_english_help() {
+  LANGUAGE=de LC_ALL=C.UTF-8 "$work/prefix/bin/ordovin-sync" --help --lang en |
+    grep -q "Runs a stored profile without a window"
+}
+check 'installed sync speaks English with "--lang en"' sync_english_help
+
 # Packagers stage into DESTDIR; the link stays relative so it works after unpacking.
 if install_into /usr "$work/stage"; then
   check_layout "$work/stage/usr"
   check "link is relative" test "$(readlink "$work/stage/usr/bin/ordovin")" = ../lib/ordovin/ordovin
+  check "sync link is relative" \
+    test "$(readlink "$work/stage/usr/bin/ordovin-sync")" = ../lib/ordovin/ordovin-sync
   check "everything below the prefix" test "$(ls -A "$work/stage")" = usr
 else
   echo "FAIL: cmake --install with DESTDIR"

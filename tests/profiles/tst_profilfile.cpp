@@ -270,6 +270,21 @@ private slots:
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
+    // A store that only reads leaves the settings folder as it found it,
+    // also when the file is broken.
+    void readOnlyStoreWritesNothing() {
+        const QByteArray broken("<profiles>\n<profil id=\"a\">\n</profiles>");
+        writeAll(path(), broken);
+        store->setReadOnly(true);
+        const QString error = errorOf([&] { store->load(); });
+        QVERIFY2(error.startsWith(path() + ":3:11: "), qPrintable(error));
+        QVERIFY2(!error.contains(ProfileStore::NotKeptNote()), qPrintable(error));
+        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        QVERIFY(!errorOf([&] { store->save(); }).isEmpty());
+        QCOMPARE(readAll(path()), broken);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
     // A save replaces only what this run loaded or wrote; anything else that
     // stands in the file by then is kept first, and the notice says where.
     void saveKeepsWhatItDidNotLoad_data() {

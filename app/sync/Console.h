@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The two streams of the unattended sync. Standard output carries only what
+// a caller reads (the list of a dry run, the JSON document); messages, the
+// summary and the progress go to standard error.
+class Console {
+public:
+    // Bytes as they are: a file name need not be valid UTF-8.
+    static void out(const QByteArray& bytes);
+    // A message of one or more lines ("\r\n" as in the window's boxes
+    // becomes a plain line break), ended by a line break.
+    static void message(const QString& text);
+    // True when standard error goes to a terminal, where progress is shown.
+    static bool errorIsTerminal();
+    // Replaces the progress line on the terminal; an empty text removes it.
+    static void progress(const QString& text);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "catalogue/Side.h"
+
+#include <QString>
+
+// What one run of ordovin-sync is asked to do.
+struct SyncOptions {
+    QString profile;            // the profile's name, matched exactly
+    Side from = Side::Left;     // the side that "suchen" searches and "kopieren" copies from
+    bool dryRun = false;        // list the plan, copy nothing
+    bool allowNewer = false;    // "neuere Dateien mit älteren überschreiben"
+    bool allowReadOnly = false; // "schreibgeschützte Dateien überschreiben"
+    bool hidden = false;        // hidden files and folders take part
+    bool json = false;          // one JSON document on standard output
+};

@@ -1,0 +1,21 @@
+// ordovin-sync: a stored profile searched and copied without a window, for
+// backups run by cron or a systemd timer.
+#include "app/sync/SyncCommand.h"
+#include "app/sync/SyncCommandLine.h"
+#include "options/LanguageLoader.h"
+#include "shellops/ProcessSetup.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    SetUpProcessForCopies();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ordovin-sync"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORDOVIN_VERSION));
+    installTranslation(app, QCoreApplication::arguments());
+    const std::variant<SyncOptions, int> parsed =
+        SyncCommandLine::parse(QCoreApplication::arguments());
+    if (const int* exitCode = std::get_if<int>(&parsed))
+        return *exitCode;
+    return SyncCommand(std::get<SyncOptions>(parsed)).run();
+}

@@ -1,0 +1,474 @@
+#include "DirFixture.h"
+#include "ProfileFixture.h"
+#include "TestEnv.h"
+#include "Unprivileged.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
+
+// ordovin-sync, run as cron or a timer would run it: no display, the
+// profile file in the (temporary) home, the outcome in the exit code, on
+// standard output and on standard error.
+class TestSync : public QObject {
+    Q_OBJECT
+
+    struct Run {
+        int exitCode = -1;
+        QByteArray out;
+        QString err;
+    };
+
+    static QString program() { return QCoreApplication::applicationDirPath() + "/ordovin-sync"; }
+
+    static Run run(const QStringList& args, const std::function<void()>& inChild = {}) {
+        return start(program(), args, inChild);
+    }
+
+    // inChild runs in the child before the program starts.
+    static Run start(const QString& command, const QStringList& args,
+                     const std::function<void()>& inChild = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        if (inChild)
+            p.setChildProcessModifier(inChild);
+        p.start(command, args);
+        Run r;
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    }
+
+    static QJsonObject json(const Run& r) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+        if (error.error != QJsonParseError::NoError)
+            qWarning("not JSON (%s): %s", qPrintable(error.errorString()), r.out.constData());
+        return doc.object();
+    }
+
+    static QByteArrayList sortedLines(const QByteArray& text) {
+        QByteArrayList lines = text.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+
+    static QByteArray readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    static void writeFile(const QByteArray& path, const QByteArray& bytes, time_t mtime) {
+        QFile f(QFile::decodeName(path));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    }
+
+    // What the settings folder holds, to show that a run leaves it alone.
+    static QStringList settingsFiles() {
+        return QDir(fixture::konfigDir())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // A generated pair with the selections "suchen" must make on it.
+    static void generatePair(const QString& out) {
+        QProcess gen;
+        gen.setProcessChannelMode(QProcess::ForwardedChannels);
+        gen.start(QStringLiteral(ORDOVIN_PYTHON),
+                  {QStringLiteral(ORDOVIN_GEN_TREE_PAIR), "--seed", "7", "--files", "300", out});
+        QVERIFY(gen.waitForFinished(60000));
+        QCOMPARE(gen.exitCode(), 0);
+    }
+
+    // One pair for the dry runs, made when the first needs it (not in the
+    // copy of this test that runs as another user).
+    QString dryRunPair() {
+        if (!m_pairDir) {
+            m_pairDir = std::make_unique<QTemporaryDir>();
+            generatePair(m_pairDir->path());
+        }
+        return m_pairDir->path();
+    }
+    std::unique_ptr<QTemporaryDir> m_pairDir;
+
+private slots:
+    void init() { fixture::resetKonfigDir(); }
+
+    // --dry-run lists, relative to the source root, exactly the files that
+    // "suchen" selects on that side; --json gives the same plan and counts.
+    void dryRunListsWhatTheSearchSelects_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("left") << "left" << false;
+        QTest::newRow("right") << "right" << false;
+        QTest::newRow("left, hidden") << "left" << true;
+        QTest::newRow("right, hidden") << "right" << true;
+    }
+    void dryRunListsWhatTheSearchSelects() {
+        QFETCH(QString, from);
+        QFETCH(bool, hidden);
+        const QString pair = dryRunPair();
+        if (QTest::currentTestFailed())
+            return;
+        fixture::writeProfiles({{"Erzeugt", pair + "/L", pair + "/R", ".*"}});
+        const QByteArray prefix = from == "left" ? "searchL L " : "searchR R ";
+        QByteArrayList expected;
+        for (const QByteArray& line :
+             readFile(pair + (hidden ? "/expected-hidden.txt" : "/expected.txt")).split('\n'))
+            if (line.startsWith(prefix))
+                expected << line.mid(prefix.size());
+        std::sort(expected.begin(), expected.end());
+        QVERIFY(!expected.isEmpty());
+
+        QStringList args{"Erzeugt", "--from", from, "--dry-run"};
+        if (hidden)
+            args << "--hidden";
+        const Run list = run(args);
+        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(sortedLines(list.out), expected);
+        QVERIFY2(
+            list.err.startsWith(QStringLiteral("Probelauf: %1 Dateien, ").arg(expected.size())),
+            qPrintable(list.err));
+        // Standard error is no terminal here: no progress.
+        QVERIFY2(!list.err.contains(u'\r'), qPrintable(list.err));
+
+        const Run plan = run(args << "--json");
+        QCOMPARE(plan.exitCode, 0);
+        const QJsonObject doc = json(plan);
+        QCOMPARE(doc["dryRun"].toBool(), true);
+        QCOMPARE(doc["from"].toString(), from);
+        const QJsonObject counts = QJsonDocument::fromJson(readFile(
+            pair +
+            "/expected.json"))[hidden ? "hidden" : "plain"][from == "left" ? "searchL" : "searchR"]
+                                       .toObject();
+        const bool left = from == "left";
+        QCOMPARE(doc["counts"]["files"].toInt(),
+                 counts[left ? "anzDatLeft" : "anzDatRght"].toInt());
+        QCOMPARE(doc["counts"]["bytes"].toInteger(),
+                 counts[left ? "CountLeft" : "CountRght"].toInteger());
+        QByteArrayList planned;
+        for (const QJsonValue f : doc["files"].toArray()) {
+            planned << f["relativePath"].toString().toUtf8();
+            QCOMPARE(f["source"].toString(),
+                     pair + (left ? "/L/" : "/R/") + f["relativePath"].toString());
+            QVERIFY(f["target"].toString().startsWith(pair + (left ? "/R/" : "/L/")));
+            QVERIFY(!f.toObject().contains("copied"));
+        }
+        std::sort(planned.begin(), planned.end());
+        QCOMPARE(planned, expected);
+        QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // A real run copies the plan; a second search finds nothing left. The
+    // profile file is read, never written.
+    void realRunLeavesNothingToCopy() {
+        QTemporaryDir dir;
+        generatePair(dir.path());
+        if (QTest::currentTestFailed())
+            return;
+        fixture::writeProfiles({{"Kopie", dir.path() + "/L", dir.path() + "/R", ".*"}});
+        const QString profileFile = fixture::konfigDir() + "/ovn_Profile.xml";
+        const QByteArray profiles = readFile(profileFile);
+        const QDateTime written = QFileInfo(profileFile).lastModified();
+
+        const Run copy = run({"Kopie", "--from", "left", "--json"});
+        QCOMPARE(copy.exitCode, 0);
+        const QJsonObject doc = json(copy);
+        const int files = doc["counts"]["files"].toInt();
+        QVERIFY(files > 0);
+        QCOMPARE(doc["counts"]["copied"].toInt(), files);
+        QCOMPARE(doc["counts"]["notCopied"].toInt(), 0);
+        QCOMPARE(doc["exitCode"].toInt(), 0);
+        for (const QJsonValue f : doc["files"].toArray()) {
+            QVERIFY(f["copied"].toBool());
+            QCOMPARE(readFile(f["target"].toString()), readFile(f["source"].toString()));
+        }
+        QVERIFY2(copy.err.contains(
+                     QStringLiteral("%1 von %1 Dateien von links nach rechts kopiert").arg(files)),
+                 qPrintable(copy.err));
+
+        const Run again = run({"Kopie", "--from", "left", "--dry-run"});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, QByteArray());
+        QCOMPARE(again.err, QStringLiteral("Nichts zu kopieren.\n"));
+
+        QCOMPARE(readFile(profileFile), profiles);
+        QCOMPARE(QFileInfo(profileFile).lastModified(), written);
+        QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // Exit code 2: input the sync cannot work with, said clearly, nothing
+    // copied and the settings left as they were.
+    void badInput_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown profile")
+            << QStringList{"Nirgends", "--from", "left"}
+            << "Es gibt kein Profil „Nirgends“.\nVorhandene Profile: Doppelt, Gut, Klammer, ";
+        QTest::newRow("name not exact")
+            << QStringList{"gut", "--from", "left"} << "Es gibt kein Profil „gut“.";
+        QTest::newRow("two profiles of that name")
+            << QStringList{"Doppelt", "--from", "left"} << "2 Profile heißen „Doppelt“.";
+        QTest::newRow("left folder missing")
+            << QStringList{"OhneLinks", "--from", "right"} << "Der linke Pfad existiert nicht:\n";
+        QTest::newRow("right folder missing")
+            << QStringList{"OhneRechts", "--from", "left"} << "Der rechte Pfad existiert nicht:\n";
+        QTest::newRow("bad filter") << QStringList{"Klammer", "--from", "left", "--dry-run"}
+                                    << "Der Filter „(“ des Profils ist ungültig:\n";
+        QTest::newRow("empty filter")
+            << QStringList{"Leer", "--from", "left"} << "Der Filter „“ des Profils ist ungültig:\n";
+        QTest::newRow("bad side") << QStringList{"Gut", "--from", "oben"}
+                                  << "--from erwartet „left“ oder „right“, nicht „oben“.";
+        QTest::newRow("no side") << QStringList{"Gut"} << "Die Seite fehlt";
+        QTest::newRow("no profile") << QStringList{"--from", "left"} << "Kein Profil angegeben.";
+        QTest::newRow("two profiles named")
+            << QStringList{"Gut", "Doppelt", "--from", "left"} << "Unerwartetes Argument: Doppelt";
+        QTest::newRow("unknown option")
+            << QStringList{"Gut", "--from", "left", "--frobnicate"} << "frobnicate";
+        QTest::newRow("side without value") << QStringList{"Gut", "--from"} << "from";
+    }
+    void badInput() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.file("L/neu.txt");
+        const QString l = QFile::decodeName(fx.path("L"));
+        const QString r = QFile::decodeName(fx.path("R"));
+        fixture::writeProfiles({{"Gut", l, r, ".*"},
+                                {"Doppelt", l, r, ".*"},
+                                {"Doppelt", r, l, ".*"},
+                                {"OhneLinks", l + "/fehlt", r, ".*"},
+                                {"OhneRechts", l, r + "/fehlt", ".*"},
+                                {"Klammer", l, r, "("},
+                                {"Leer", l, r, ""}});
+        const QByteArray profiles = readFile(fixture::konfigDir() + "/ovn_Profile.xml");
+
+        const Run r2 = run(args);
+        QCOMPARE(r2.exitCode, 2);
+        QVERIFY2(r2.err.contains(message), qPrintable(r2.err));
+        QCOMPARE(r2.out, QByteArray());
+        QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/neu.txt"))));
+        QCOMPARE(readFile(fixture::konfigDir() + "/ovn_Profile.xml"), profiles);
+        QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // On a terminal standard error shows how the search gets on; the list
+    // on standard output stays the same.
+    void progressOnATerminal() {
+        const QString pair = dryRunPair();
+        if (QTest::currentTestFailed())
+            return;
+        fixture::writeProfiles({{"Erzeugt", pair + "/L", pair + "/R", ".*"}});
+        const Run plain = run({"Erzeugt", "--from", "left", "--dry-run"});
+        // script(1) gives the program a terminal of its own for both streams.
+        const Run r =
+            start(QStringLiteral("script"),
+                  {"-qec", "'" + program() + "' Erzeugt --from left --dry-run", "/dev/null"});
+        if (r.exitCode != 0 && r.out.isEmpty())
+            QSKIP("script(1) cannot provide a terminal here");
+        QCOMPARE(r.exitCode, 0);
+        const QString shown = QString::fromUtf8(r.out);
+        QVERIFY2(shown.contains(QStringLiteral("\r\x1b[K")) &&
+                     shown.contains(QStringLiteral(" Ordner gelesen …")),
+                 qPrintable(shown));
+        for (const QByteArray& line : plain.out.split('\n'))
+            QVERIFY(r.out.contains(line));
+    }
+
+    // A profile file that cannot be read is exit code 2; unlike the window,
+    // the sync keeps no copy of it, and without a settings folder it makes none.
+    void profileFileProblems() {
+        QDir().mkpath(fixture::konfigDir());
+        const QByteArray broken("<profiles>\n<profil id=\"a\">\n</profiles>");
+        QFile f(fixture::konfigDir() + "/ovn_Profile.xml");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(broken);
+        f.close();
+        Run r = run({"a", "--from", "left"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith("Fehler beim Laden der Profile:\n"), qPrintable(r.err));
+        QCOMPARE(readFile(f.fileName()), broken);
+        QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+
+        fixture::resetKonfigDir();
+        r = run({"a", "--from", "left"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.startsWith("Es ist noch kein Profil vorhanden.\n"), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+    }
+
+    // Exit code 1: a read-only target is not replaced unless asked, and is
+    // listed with its reason; the other files are copied.
+    void readOnlyTarget_data() {
+        QTest::addColumn<bool>("asJson");
+        QTest::newRow("text") << false;
+        QTest::newRow("json") << true;
+    }
+    void readOnlyTarget() {
+        QFETCH(bool, asJson);
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/a.txt"), "neu", t);
+        writeFile(fx.path("R/a.txt"), "alt", t - 3600 * 24);
+        QCOMPARE(::chmod(fx.path("R/a.txt").constData(), 0444), 0);
+        writeFile(fx.path("L/b.txt"), "nur links", t);
+        fixture::writeProfiles(
+            {{"Schutz", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        QStringList args{"Schutz", "--from", "left"};
+        if (asJson)
+            args << "--json";
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("alt"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.txt"))), QByteArray("nur links"));
+        QVERIFY2(r.err.contains("Nicht kopiert:\na.txt — Ziel ist schreibgeschützt\n"),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("1 von 2 Dateien von links nach rechts kopiert"),
+                 qPrintable(r.err));
+        if (asJson) {
+            const QJsonObject doc = json(r);
+            QCOMPARE(doc["counts"]["files"].toInt(), 2);
+            QCOMPARE(doc["counts"]["copied"].toInt(), 1);
+            QCOMPARE(doc["counts"]["notCopied"].toInt(), 1);
+            QCOMPARE(doc["exitCode"].toInt(), 1);
+            for (const QJsonValue f : doc["files"].toArray()) {
+                const bool a = f["relativePath"].toString() == "a.txt";
+                QCOMPARE(f["copied"].toBool(), !a);
+                QCOMPARE(f["reason"].toString(), a ? "Ziel ist schreibgeschützt" : QString());
+            }
+        } else {
+            QCOMPARE(r.out, QByteArray());
+        }
+
+        const Run allowed = run({"Schutz", "--from", "left", "--allow-read-only"});
+        QCOMPARE(allowed.exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
+    }
+
+    // Exit code 1: a write the disk refuses, even to root (here a file-size
+    // limit), leaves the old target as it was and is listed with its reason;
+    // the other files are copied.
+    void failedWriteKeepsTheTarget() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/gross.bin"), QByteArray(256 * 1024, 'n'), t);
+        writeFile(fx.path("R/gross.bin"), "alt", t - 3600 * 24);
+        writeFile(fx.path("L/klein.txt"), "klein", t);
+        fixture::writeProfiles(
+            {{"Voll", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run r = run({"Voll", "--from", "left"}, [] {
+            struct rlimit limit;
+            if (::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+                limit.rlim_cur = 64 * 1024;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+        });
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY2(r.err.contains(QRegularExpression(R"(Nicht kopiert:\ngross\.bin — \S[^\n]*\n)")),
+                 qPrintable(r.err));
+        QVERIFY2(r.err.contains("1 von 2 Dateien von links nach rechts kopiert"),
+                 qPrintable(r.err));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/gross.bin"))), QByteArray("alt"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/klein.txt"))), QByteArray("klein"));
+        // No half-written temporary file is left beside the target.
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
+                     .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 (QStringList{"gross.bin", "klein.txt"}));
+    }
+
+    // Exit code 1: a folder that cannot be read is listed; the rest is copied.
+    void unreadableFolder() {
+        if (::geteuid() == 0) {
+            // The copy of this test that runs as nobody starts the program beside it.
+            const QString beside =
+                QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
+            if (!QFile::exists(beside))
+                QVERIFY(QFile::copy(program(), beside));
+        }
+        OVN_RUN_UNPRIVILEGED();
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/zu");
+        fx.file("L/zu/x.txt");
+        fx.file("L/offen.txt");
+        fixture::writeProfiles(
+            {{"Zu", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        QCOMPARE(::chmod(fx.path("L/zu").constData(), 0), 0);
+        const Run r = run({"Zu", "--from", "left", "--json"});
+        ::chmod(fx.path("L/zu").constData(), 0755);
+        if (QDir(QFile::decodeName(fx.path("R/zu"))).exists())
+            QFAIL("a folder that could not be read was copied as empty");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith("Diese Ordner konnten nicht gelesen werden:\n" +
+                                  QFile::decodeName(fx.path("L/zu")) + " — "),
+                 qPrintable(r.err));
+        QVERIFY(QFile::exists(QFile::decodeName(fx.path("R/offen.txt"))));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["counts"]["unreadableFolders"].toInt(), 1);
+        QCOMPARE(doc["counts"]["copied"].toInt(), 1);
+        QCOMPARE(doc["exitCode"].toInt(), 1);
+    }
+
+    void helpAndVersion() {
+        Run r = run({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        for (const char* option : {"--from", "--dry-run", "--allow-newer", "--allow-read-only",
+                                   "--hidden", "--json", "--lang", "--version", "PROFIL"})
+            QVERIFY2(r.out.contains(option), option);
+        QVERIFY(r.err.isEmpty());
+        r = run({"--help", "--lang", "en"});
+        QVERIFY2(r.out.contains("Runs a stored profile without a window"), r.out.constData());
+        r = run({"--version"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("ordovin-sync " ORDOVIN_VERSION "\n"));
+    }
+
+    // It runs where there is no display at all (every run above has none),
+    // because it links no part of Qt that draws or talks to a network.
+    void linksNoGuiWidgetsOrNetwork() {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {program()});
+        if (!ldd.waitForStarted())
+            QSKIP("ldd is not available");
+        QVERIFY(ldd.waitForFinished(20000));
+        const QString libs = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        QVERIFY2(libs.contains("libQt6Core.so"), qPrintable(libs));
+        for (const char* lib : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libQt6DBus"})
+            QVERIFY2(!libs.contains(lib), qPrintable(libs));
+    }
+};
+
+OVN_TEST_MAIN_CORE(TestSync)
+#include "tst_sync.moc"
