@@ -5,9 +5,11 @@
 #include "options/ui/Icons.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -35,6 +37,26 @@ protected:
             m_view->isExpanded(index.siblingAtColumn(0)))
             option->icon = OvnIcons::tree(1);
         option->state &= ~QStyle::State_HasFocus;
+    }
+
+public:
+    // A text the column cuts off shows in full in a tooltip.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (e->type() != QEvent::ToolTip || !index.isValid() ||
+            index.data(Qt::ToolTipRole).isValid())
+            return QStyledItemDelegate::helpEvent(e, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStyle* style = view->style();
+        // As the style lays out and elides the text.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+        if (opt.text.isEmpty() ||
+            opt.fontMetrics.horizontalAdvance(opt.text) <= text.width() - 2 * margin)
+            return QStyledItemDelegate::helpEvent(e, view, option, index);
+        QToolTip::showText(e->globalPos(), opt.text, view->viewport(), option.rect);
+        return true;
     }
 
 private:
@@ -68,29 +90,46 @@ void PairTreeView::setPairModel(SideTreeModel* model) {
     h->setStretchLastSection(false);
     h->setSectionResizeMode(QHeaderView::Interactive);
     const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
-    h->resizeSection(0, highDpi ? 400 : 300);
+    m_nameWidth = highDpi ? 400 : 300;
+    h->resizeSection(0, m_nameWidth);
     h->resizeSection(1, 150);
     h->resizeSection(2, 150);
-    connect(h, &QHeaderView::sectionResized, this, [this](int section) {
-        if (section != 1)
-            fitDateColumn();
+    connect(h, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (m_fitting || section == 1)
+            return;
+        // The user's width: the name column keeps it as long as there is room.
+        if (section == 0)
+            m_nameWidth = size;
+        fitColumns(false);
     });
-    fitDateColumn();
+    fitColumns(true);
 }
 
-void PairTreeView::fitDateColumn() {
-    // The date column takes up the spare width, but never gets narrower than
-    // its text: then the view scrolls sideways instead.
+void PairTreeView::fitColumns(bool nameMayGiveWay) {
+    // The date column takes up the spare width but never gets narrower than
+    // its text. Where the three do not fit, the name column gives way first
+    // (its full text shows in a tooltip), down to a few characters; only then
+    // does the view scroll sideways.
     QHeaderView* h = header();
-    const int spare = viewport()->width() - h->sectionSize(0) - h->sectionSize(2);
-    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12;
-    h->resizeSection(1, std::max(minimum, spare));
+    const QFontMetrics fm = fontMetrics();
+    const int available = viewport()->width();
+    const int size = h->sectionSize(2);
+    const int dateMinimum = fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12;
+    const int nameMinimum = fm.averageCharWidth() * 12;
+    int name = h->sectionSize(0);
+    if (nameMayGiveWay)
+        name = std::min(m_nameWidth, std::max(nameMinimum, available - size - dateMinimum));
+    const int date = std::max(dateMinimum, available - name - size);
+    m_fitting = true;
+    h->resizeSection(0, name);
+    h->resizeSection(1, date);
+    m_fitting = false;
 }
 
 void PairTreeView::resizeEvent(QResizeEvent* e) {
     QTreeView::resizeEvent(e);
     if (m_model)
-        fitDateColumn();
+        fitColumns(true);
 }
 
 RowPairTree* PairTreeView::pairTree() const {

@@ -37,10 +37,12 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    void fitDateColumn();
+    void fitColumns(bool nameMayGiveWay);
     bool onExpandButton(const QModelIndex& index, const QPoint& pos) const;
     void selectRange(RowPair* from, RowPair* to);
 
     SideTreeModel* m_model = nullptr;
     RowPair* m_anchor = nullptr;
+    int m_nameWidth = 300; // what the name column gets when there is room
+    bool m_fitting = false;
 };
