@@ -86,6 +86,17 @@ void PairTreeView::setPairModel(SideTreeModel* model) {
             viewport()->update();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_anchor = nullptr; });
+    // A row's own change (a folder found empty loses its expand arrow) is
+    // repainted across the whole row: the view itself repaints only the
+    // cells, not the arrow left of them.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                if (first.parent() != last.parent())
+                    return viewport()->update();
+                const QRect top = visualRect(first), bottom = visualRect(last);
+                viewport()->update(
+                    QRect(0, top.top(), viewport()->width(), bottom.bottom() - top.top() + 1));
+            });
     QHeaderView* h = header();
     h->setStretchLastSection(false);
     h->setSectionResizeMode(QHeaderView::Interactive);
@@ -150,19 +161,25 @@ QModelIndex PairTreeView::indexOfPair(const RowPair* pair) const {
 }
 
 bool PairTreeView::onExpandButton(const QModelIndex& index, const QPoint& pos) const {
-    if (!index.isValid())
+    if (!index.isValid() || !model()->hasChildren(index.siblingAtColumn(0)))
         return false;
     const QRect cell = visualRect(index.siblingAtColumn(0));
     return pos.x() < cell.left() && pos.x() >= cell.left() - indentation();
 }
 
 void PairTreeView::mousePressEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (onExpandButton(index, pos)) {
+        // The arrow opens or closes the folder and leaves the selection alone.
+        QTreeView::mousePressEvent(e);
+        return;
+    }
     emit mouseDown(e->button(), e->modifiers());
-    const QModelIndex index = indexAt(e->position().toPoint());
     RowPair* pair = index.isValid() ? SideTreeModel::pairOf(index) : nullptr;
     RowPairTree* tree = pairTree();
     const Side s = side();
-    if (pair && !onExpandButton(index, e->position().toPoint())) {
+    if (pair) {
         const Qt::KeyboardModifiers mods = e->modifiers();
         if (e->button() == Qt::LeftButton) {
             if (mods & Qt::ControlModifier) {
