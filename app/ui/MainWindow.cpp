@@ -1,6 +1,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ComparisonSession.h"
+#include "app/ui/KeyHint.h"
 #include "app/ui/PairTreeView.h"
 #include "app/ui/SidePane.h"
 #include "app/ui/SideTreeModel.h"
@@ -16,6 +17,7 @@
 #include "profiles/ProfileStore.h"
 #include "profiles/ui/ProfileDialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -220,6 +222,15 @@ void MainWindow::buildTopPanel() {
                                                 "bbt_Profile.Hint"),
                     2);
     design->place(profiles, {680, 74, 98, 30}, A::Top | A::Right);
+    // Keys for the two, shown in their hints; a disabled button ignores its key.
+    for (const auto& [button, key] : {std::pair{refresh, QKeySequence(Qt::Key_F5)},
+                                      std::pair{quit, QKeySequence(Qt::CTRL | Qt::Key_Q)}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        addAction(action);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+        button->setToolTip(withKeyHint(button->toolTip(), key));
+    }
     connect(refresh, &QPushButton::clicked, this, &MainWindow::reload);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
     connect(info, &QPushButton::clicked, this, [this] { m_programInfo->exec(); });
@@ -265,13 +276,8 @@ void MainWindow::connectPane(SidePane* pane) {
             [this, side](const QModelIndex& i) { treeExpanded(side, i, false); });
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, side](const QPoint& pos) { contextMenu(side, pos); });
-    connect(view, &PairTreeView::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-                // A plain press starts a new selection on both sides.
-                if (button == Qt::LeftButton &&
-                    !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
-                    m_session->clearSelection();
-            });
+    connect(view, &PairTreeView::newSelectionStarts, m_session, &ComparisonSession::clearSelection);
+    connect(view, &PairTreeView::deleteRequested, this, [this, side] { deleteFiles(side); });
     connect(pane, &SidePane::findClicked, this, [this, side] { find(side); });
     connect(pane, &SidePane::copyClicked, this, [this, side] { copyFiles(side); });
     connect(pane, &SidePane::deleteFilesClicked, this, [this, side] { deleteFiles(side); });

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -175,12 +176,13 @@ void PairTreeView::mousePressEvent(QMouseEvent* e) {
         QTreeView::mousePressEvent(e);
         return;
     }
-    emit mouseDown(e->button(), e->modifiers());
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (e->button() == Qt::LeftButton && !(mods & (Qt::ControlModifier | Qt::ShiftModifier)))
+        emit newSelectionStarts();
     RowPair* pair = index.isValid() ? SideTreeModel::pairOf(index) : nullptr;
     RowPairTree* tree = pairTree();
     const Side s = side();
     if (pair) {
-        const Qt::KeyboardModifiers mods = e->modifiers();
         if (e->button() == Qt::LeftButton) {
             if (mods & Qt::ControlModifier) {
                 if (!tree->deselect(s, pair))
@@ -210,6 +212,90 @@ void PairTreeView::mouseDoubleClickEvent(QMouseEvent* e) {
         return;
     }
     QTreeView::mouseDoubleClickEvent(e);
+}
+
+void PairTreeView::keyPressEvent(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const auto move = [&](CursorAction action) { moveTo(moveCursor(action, mods), mods); };
+    switch (e->key()) {
+    case Qt::Key_Up:
+        return move(MoveUp);
+    case Qt::Key_Down:
+        return move(MoveDown);
+    case Qt::Key_PageUp:
+        return move(MovePageUp);
+    case Qt::Key_PageDown:
+        return move(MovePageDown);
+    case Qt::Key_Home:
+        return move(MoveHome);
+    case Qt::Key_End:
+        return move(MoveEnd);
+    case Qt::Key_Right:
+        return openOrStepIn(mods);
+    case Qt::Key_Left:
+        return closeOrStepOut(mods);
+    case Qt::Key_Space:
+        if (const QModelIndex current = currentIndex(); current.isValid()) {
+            // As a Ctrl click; Space alone adds the row.
+            RowPair* pair = SideTreeModel::pairOf(current);
+            if (!(mods & Qt::ControlModifier) || !pairTree()->deselect(side(), pair))
+                pairTree()->select(side(), pair);
+            m_anchor = pair;
+        }
+        return;
+    case Qt::Key_Delete:
+        if (mods == Qt::NoModifier)
+            emit deleteRequested();
+        return;
+    case Qt::Key_Asterisk:
+        return; // would open every folder below, a search in disguise
+    default:
+        QTreeView::keyPressEvent(e);
+    }
+}
+
+void PairTreeView::moveTo(const QModelIndex& target, Qt::KeyboardModifiers modifiers) {
+    if (!target.isValid())
+        return;
+    const QModelIndex to = target.siblingAtColumn(0);
+    const QModelIndex from = currentIndex();
+    RowPair* pair = SideTreeModel::pairOf(to);
+    setCurrentIndex(to);
+    scrollTo(to);
+    if (modifiers & Qt::ControlModifier)
+        return; // the current row moves, the selection stays
+    if (modifiers & Qt::ShiftModifier) {
+        // As a Shift click: from the anchor to here, on this side.
+        if (!m_anchor)
+            m_anchor = from.isValid() ? SideTreeModel::pairOf(from) : pair;
+        pairTree()->clearSelection(side());
+        selectRange(m_anchor, pair);
+        return;
+    }
+    // As a plain click.
+    emit newSelectionStarts();
+    pairTree()->select(side(), pair);
+    m_anchor = pair;
+}
+
+void PairTreeView::openOrStepIn(Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex().siblingAtColumn(0);
+    if (!current.isValid() || !model()->hasChildren(current))
+        return;
+    if (!isExpanded(current))
+        expand(current); // opens the partner too, as a click on the arrow
+    else
+        moveTo(model()->index(0, 0, current), modifiers);
+}
+
+void PairTreeView::closeOrStepOut(Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex().siblingAtColumn(0);
+    if (!current.isValid())
+        return;
+    if (isExpanded(current))
+        collapse(current);
+    else if (current.parent().isValid())
+        moveTo(current.parent(), modifiers);
 }
 
 void PairTreeView::selectRange(RowPair* from, RowPair* to) {

@@ -9,8 +9,11 @@ class SideTreeModel;
 
 // A tree view over one side of the row-pair tree. It keeps its selection in
 // the row pairs (so selecting tens of thousands of rows stays linear) and
-// applies presses the way the main window expects: it first reports the
-// press, then changes the selection.
+// applies presses and keys the way the main window expects: a plain press or
+// a plain move first reports that a new selection starts, then selects.
+// Keys as in file managers: arrows, Page, Home and End move (with Shift they
+// extend, with Ctrl they move only the current row), Space selects, Ctrl+Space
+// toggles, Right and Left open and close a folder or step into and out of it.
 class PairTreeView : public QTreeView {
     Q_OBJECT
 public:
@@ -26,12 +29,16 @@ public:
     QModelIndex indexOfPair(const RowPair* pair) const;
 
 signals:
-    // Sent before the press changes the selection.
-    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    // A plain left press or a plain move is about to select: the selections
+    // of both sides start anew.
+    void newSelectionStarts();
+    // The Delete key: move the selected files to the trash.
+    void deleteRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
@@ -40,6 +47,9 @@ private:
     void fitColumns(bool nameMayGiveWay);
     bool onExpandButton(const QModelIndex& index, const QPoint& pos) const;
     void selectRange(RowPair* from, RowPair* to);
+    void moveTo(const QModelIndex& target, Qt::KeyboardModifiers modifiers);
+    void openOrStepIn(Qt::KeyboardModifiers modifiers);
+    void closeOrStepOut(Qt::KeyboardModifiers modifiers);
 
     SideTreeModel* m_model = nullptr;
     RowPair* m_anchor = nullptr;

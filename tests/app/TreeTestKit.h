@@ -70,7 +70,7 @@ inline bool showsArrow(PairTreeView* view, const QModelIndex& i) {
     QWidget* window = view->window();
     const QImage shot = view->screen()->grabWindow(window->winId()).toImage();
     const QPoint at = view->viewport()->mapTo(window, p);
-    const QRect area(at.x() - view->indentation() / 2 + 1, at.y() - 8, view->indentation() - 2, 16);
+    const QRect area(at.x() - 4, at.y() - 4, 9, 9); // inside the frame of a current row
     const QRgb background = shot.pixel(area.topLeft());
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
