@@ -419,6 +419,21 @@ right to left?</translation>
         <comment>rs_nicht_lesbar</comment>
         <translation>Not readable:</translation>
     </message>
+    <message>
+        <source>abbrechen</source>
+        <comment>rs_suche_abbrechen</comment>
+        <translation>cancel</translation>
+    </message>
+    <message>
+        <source>... der Suche</source>
+        <comment>rs_suche_abbrechen_hint</comment>
+        <translation>... the search</translation>
+    </message>
+    <message>
+        <source>Ordner wird gelesen: %s</source>
+        <comment>rs_ordner_wird_gelesen</comment>
+        <translation>Reading folder: %s</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>

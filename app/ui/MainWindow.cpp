@@ -1,6 +1,7 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ComparisonSession.h"
+#include "app/ui/BusyPanel.h"
 #include "app/ui/KeyHint.h"
 #include "app/ui/PairTreeView.h"
 #include "app/ui/SidePane.h"
@@ -89,6 +90,12 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     column->addWidget(m_top);
     column->addWidget(m_middle, 1);
     column->addWidget(m_bottom);
+    // In the bottom panel's place while the disk is read.
+    m_busyPanel = new BusyPanel(this);
+    m_busyPanel->setFixedHeight(m_bottom->minimumHeight());
+    column->addWidget(m_busyPanel);
+    connect(m_busyPanel, &BusyPanel::cancelClicked, this, [this] { m_cancelSearch = true; });
+    m_session->setWhileReading([this] { readingGoesOn(); });
 
     // Without a settings folder (its failure has been shown) neither file is
     // read or written: not in the root, not anywhere else.
@@ -361,6 +368,8 @@ void MainWindow::selectStoredProfile(int count) {
 }
 
 void MainWindow::showProfileDialog() {
+    if (m_busy)
+        return;
     if (m_profileDialog->exec() != QDialog::Accepted)
         return;
     selectStoredProfile(fillProfileList());
@@ -385,6 +394,14 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    if (m_busy) {
+        // The search stops at the next folder, a read at its end; then the
+        // window closes.
+        m_closeWhenIdle = true;
+        m_cancelSearch = true;
+        e->ignore();
+        return;
+    }
     writeWindowState();
     QWidget::closeEvent(e);
 }

@@ -152,6 +152,32 @@ Side PairTreeView::side() const {
     return m_model->side();
 }
 
+PairTreeView::State PairTreeView::state() const {
+    State s;
+    RowPairTree::forEach(pairTree()->root(), [&](RowPair* pair) {
+        if (!pair->children.empty() && isExpanded(indexOfPair(pair)))
+            s.expanded.push_back(pair);
+    });
+    s.top = pairAt(QPoint(1, 1));
+    const QModelIndex current = currentIndex();
+    s.current = current.isValid() ? SideTreeModel::pairOf(current) : nullptr;
+    s.anchor = m_anchor;
+    return s;
+}
+
+void PairTreeView::restoreState(const State& s) {
+    {
+        const QSignalBlocker quiet(this);
+        for (const RowPair* pair : s.expanded)
+            expand(indexOfPair(pair));
+    }
+    if (s.current)
+        setCurrentIndex(indexOfPair(s.current));
+    if (s.top)
+        scrollTo(indexOfPair(s.top), PositionAtTop);
+    m_anchor = s.anchor;
+}
+
 RowPair* PairTreeView::pairAt(const QPoint& viewportPos) const {
     const QModelIndex i = indexAt(viewportPos);
     return i.isValid() ? SideTreeModel::pairOf(i) : nullptr;

@@ -3,6 +3,7 @@
 #include "app/RowPair.h"
 
 #include <QTreeView>
+#include <vector>
 
 class RowPairTree;
 class SideTreeModel;
@@ -23,6 +24,18 @@ public:
     SideTreeModel* pairModel() const { return m_model; }
     RowPairTree* pairTree() const;
     Side side() const;
+
+    // What a model reset forgets: the open folders, the row at the top, the
+    // current row. Valid while no row is removed.
+    struct State {
+        std::vector<const RowPair*> expanded;
+        const RowPair* top = nullptr;
+        const RowPair* current = nullptr;
+        RowPair* anchor = nullptr;
+    };
+    State state() const;
+    // Opens, scrolls and marks as in state, without mirroring the openings.
+    void restoreState(const State& state);
 
     // The row pair at a point of the viewport, or nullptr.
     RowPair* pairAt(const QPoint& viewportPos) const;
