@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 
 BusyPanel::BusyPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pan_Busy"));
@@ -23,6 +24,10 @@ BusyPanel::BusyPanel(QWidget* parent) : QWidget(parent) {
     m_cancel = new QPushButton(
         QCoreApplication::translate("ovnmainfrm", "abbrechen", "rs_suche_abbrechen"), this);
     m_cancel->setObjectName(QStringLiteral("bbt_Abbrechen"));
+    // Like every button of the window with an image; the style draws one
+    // where the desktop's theme has none.
+    m_cancel->setIcon(QIcon::fromTheme(QStringLiteral("process-stop"),
+                                       style()->standardIcon(QStyle::SP_BrowserStop)));
     m_cancel->setFixedSize(106, 30);
     const QKeySequence escape(Qt::Key_Escape);
     m_cancel->setToolTip(withKeyHint(

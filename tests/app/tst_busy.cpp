@@ -192,8 +192,9 @@ private slots:
             QTest::keyClick(focus(), Qt::Key_Delete);
         });
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
-        QVERIFY2(counts.size() >= 3, qPrintable(QString::number(counts.size())));
+        // From none to every folder of both sides (each dXX and its sub).
         QCOMPARE(counts.front(), 0);
+        QCOMPARE(counts.back(), 2 * 2 * Folders);
         QVERIFY(std::is_sorted(counts.begin(), counts.end()));
         QCOMPARE(loadedFolders(), 2 * Folders);
         QCOMPARE(selectedNames(*w, Side::Left).count(), 1 + Folders);
