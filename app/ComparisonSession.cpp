@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <chrono>
+#include <future>
 
 namespace {
 
@@ -22,6 +24,22 @@ QString faultLine(QByteArray path, int error) {
 
 // More lines than this would make a box taller than the screen.
 constexpr int ReportedLines = 30;
+
+// Reads both sides' folders. With whileReading, on another thread while the
+// calling one runs whileReading at once and then every 100 ms; the future's
+// end waits for the reading on every path, exceptions included.
+void scanBoth(SideScanner& scanner, const std::function<void()>& whileReading,
+              SideScanner::Folder& left, SideScanner::Folder& right) {
+    if (!whileReading) {
+        scanner.scan(left, right);
+        return;
+    }
+    auto reading = std::async(std::launch::async, [&] { scanner.scan(left, right); });
+    do
+        whileReading();
+    while (reading.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    reading.get();
+}
 
 } // namespace
 
@@ -58,7 +76,7 @@ void ComparisonSession::scanRoots(PerSide<FolderStatus>& roots, QStringList& err
     PerSide<SideScanner::Folder> folders{
         {{m_catalogues[Side::Left].get(), m_settings.roots[Side::Left], &m_scan[Side::Left]},
          {m_catalogues[Side::Right].get(), m_settings.roots[Side::Right], &m_scan[Side::Right]}}};
-    m_scanner->scan(folders[Side::Left], folders[Side::Right]);
+    scanBoth(*m_scanner, m_whileReading, folders[Side::Left], folders[Side::Right]);
     for (Side side : {Side::Left, Side::Right}) {
         roots[side] = folders[side].status;
         if (!folders[side].error)
@@ -149,7 +167,9 @@ void ComparisonSession::loadFolder(RowPair* pair) {
     }
     if (toRead) {
         ++m_foldersRead;
-        m_scanner->scan(folders[Side::Left], folders[Side::Right]);
+        // A search tells its own progress.
+        scanBoth(*m_scanner, m_progress ? std::function<void()>() : m_whileReading,
+                 folders[Side::Left], folders[Side::Right]);
     }
     for (const SideScanner::Folder& f : folders)
         if (f.error)
@@ -178,17 +198,20 @@ void ComparisonSession::addChildRows(RowPair* pair) {
 }
 
 int ComparisonSession::search(Side side, SearchProgress* progress) {
-    clearSelection();
     m_progress = progress;
     struct Reset {
         ComparisonSession* s;
         ~Reset() { s->m_progress = nullptr; }
     } reset{this};
-    loadWholeHierarchy(progress);
+    // The selection is replaced only once every folder is read, so a
+    // cancelled search leaves it as it was.
+    if (!loadWholeHierarchy(progress))
+        return -1;
+    clearSelection();
     return selectFilesToCopy(side);
 }
 
-void ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
+bool ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
     m_foldersRead = 0;
     // Each side is read on a thread of its own, in the order the loop below
     // asks for the folders, while the loop compares and adds rows.
@@ -217,11 +240,16 @@ void ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
         RowPair* row = pending.back();
         pending.pop_back();
         if (row->nd[Side::Left].isFolder() && !row->loaded() &&
-            (row->hasChildren[Side::Left] || row->hasChildren[Side::Right]))
+            (row->hasChildren[Side::Left] || row->hasChildren[Side::Right])) {
+            // Between two folders every row is complete.
+            if (progress && progress->cancelled())
+                return false;
             loadFolder(row);
+        }
         for (auto it = row->children.rbegin(); it != row->children.rend(); ++it)
             pending.push_back(it->get());
     }
+    return true;
 }
 
 std::vector<FolderReadAhead::Start> ComparisonSession::topFolders(Side side) const {

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     virtual ~SearchProgress() = default;
     // Now and then while folders are read, with the number read so far.
     virtual void foldersRead(int count) = 0;
+    // Asked before each folder: true ends the search there.
+    virtual bool cancelled() { return false; }
 };
 
 // The files selected on one side and their bytes ("Ausgewählt: %d Dateien,
@@ -55,8 +58,18 @@ public:
     // Reads every folder of both sides (each on a thread of its own),
     // compares them and selects on side every file that is to be copied: the
     // orphans and the newer ones. Throws OvnError for a filter error.
-    // Returns the number of files selected on side.
+    // Returns the number of files selected on side, or -1 when progress
+    // cancelled the search: the selection is then as before, and the folders
+    // read so far stay loaded, as if opened (their rows are complete).
     int search(Side side, SearchProgress* progress = nullptr);
+    // Called on the calling thread at once and then about ten times a
+    // second while load or loadFolder wait for the disk (not in a search,
+    // which tells its progress), so that a window can keep painting. The
+    // rows do not change meanwhile; whileReading must not call back into
+    // the session, whose catalogues another thread fills.
+    void setWhileReading(std::function<void()> whileReading) {
+        m_whileReading = std::move(whileReading);
+    }
 
     // The folders that could not be read since the last call, one line each.
     QStringList takeUnreadableReport() { return m_rows.takeUnreadableReport(); }
@@ -96,7 +109,7 @@ private:
                      const PerSide<FolderStatus>& status);
     std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
     void addChildRows(RowPair* pair);
-    void loadWholeHierarchy(SearchProgress* progress);
+    bool loadWholeHierarchy(SearchProgress* progress);
     std::vector<FolderReadAhead::Start> topFolders(Side side) const;
     int selectFilesToCopy(Side side);
     void onAdded(Side side, RowPair* pair);
@@ -113,5 +126,6 @@ private:
     PerSide<SelectionCount> m_counts;
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
+    std::function<void()> m_whileReading;
     std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead
 };

@@ -569,6 +569,21 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_nicht_lesbar</comment>
         <translation>Not readable:</translation>
     </message>
+    <message>
+        <source>abbrechen</source>
+        <comment>rs_suche_abbrechen</comment>
+        <translation>cancel</translation>
+    </message>
+    <message>
+        <source>... der Suche</source>
+        <comment>rs_suche_abbrechen_hint</comment>
+        <translation>... the search</translation>
+    </message>
+    <message>
+        <source>Ordner wird gelesen: %s</source>
+        <comment>rs_ordner_wird_gelesen</comment>
+        <translation>Reading folder: %s</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>

@@ -1,6 +1,8 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ComparisonSession.h"
+#include "app/ui/BusyPanel.h"
+#include "app/ui/KeyHint.h"
 #include "app/ui/PairTreeView.h"
 #include "app/ui/SidePane.h"
 #include "app/ui/SideTreeModel.h"
@@ -17,6 +19,7 @@
 #include "profiles/ProfileStore.h"
 #include "profiles/ui/ProfileDialog.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,6 +89,12 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     column->addWidget(m_top);
     column->addWidget(m_middle, 1);
     column->addWidget(m_bottom);
+    // In the bottom panel's place while the disk is read.
+    m_busyPanel = new BusyPanel(this);
+    m_busyPanel->setFixedHeight(m_bottom->minimumHeight());
+    column->addWidget(m_busyPanel);
+    connect(m_busyPanel, &BusyPanel::cancelClicked, this, [this] { m_cancelSearch = true; });
+    m_session->setWhileReading([this] { readingGoesOn(); });
 
     // Without a settings folder (its failure has been shown) neither file is
     // read or written: not in the root, not anywhere else.
@@ -217,6 +226,15 @@ void MainWindow::buildTopPanel() {
                                                 "bbt_Profile.Hint"),
                     2);
     design->place(profiles, {680, 74, 98, 30}, A::Top | A::Right);
+    // Keys for the two, shown in their hints; a disabled button ignores its key.
+    for (const auto& [button, key] : {std::pair{refresh, QKeySequence(Qt::Key_F5)},
+                                      std::pair{quit, QKeySequence(Qt::CTRL | Qt::Key_Q)}}) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        addAction(action);
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+        button->setToolTip(withKeyHint(button->toolTip(), key));
+    }
     connect(refresh, &QPushButton::clicked, this, &MainWindow::reload);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
     connect(info, &QPushButton::clicked, this, [this] { m_programInfo->exec(); });
@@ -262,13 +280,8 @@ void MainWindow::connectPane(SidePane* pane) {
             [this, side](const QModelIndex& i) { treeExpanded(side, i, false); });
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, side](const QPoint& pos) { contextMenu(side, pos); });
-    connect(view, &PairTreeView::mouseDown, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-                // A plain press starts a new selection on both sides.
-                if (button == Qt::LeftButton &&
-                    !(modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
-                    m_session->clearSelection();
-            });
+    connect(view, &PairTreeView::newSelectionStarts, m_session, &ComparisonSession::clearSelection);
+    connect(view, &PairTreeView::deleteRequested, this, [this, side] { deleteFiles(side); });
     connect(pane, &SidePane::findClicked, this, [this, side] { find(side); });
     connect(pane, &SidePane::copyClicked, this, [this, side] { copyFiles(side); });
     connect(pane, &SidePane::deleteFilesClicked, this, [this, side] { deleteFiles(side); });
@@ -336,6 +349,8 @@ void MainWindow::selectStoredProfile(int count) {
 }
 
 void MainWindow::showProfileDialog() {
+    if (m_busy)
+        return;
     if (m_profileDialog->exec() != QDialog::Accepted)
         return;
     selectStoredProfile(fillProfileList());
@@ -360,6 +375,14 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+    if (m_busy) {
+        // The search stops at the next folder, a read at its end; then the
+        // window closes.
+        m_closeWhenIdle = true;
+        m_cancelSearch = true;
+        e->ignore();
+        return;
+    }
     writeWindowState();
     QWidget::closeEvent(e);
 }

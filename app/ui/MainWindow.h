@@ -2,8 +2,10 @@
 
 #include "catalogue/Side.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -12,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPushButton;
+class BusyPanel;
 class ComparisonSession;
 class ProfileDialog;
 class ProgramInfoDialog;
@@ -32,6 +35,14 @@ public:
     ~MainWindow() override;
 
     ComparisonSession& session() { return *m_session; }
+
+    // How long a read goes on before the window says what it reads, and how
+    // often a search looks at the window's events (tests: 0, at once and
+    // after every folder).
+    void setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs) {
+        m_showReadingAfter = showReadingAfterMs;
+        m_searchLooksEvery = searchLooksEveryMs;
+    }
 
     // The settings folder, created when missing; empty after a reported failure.
     static QString settingsFolder();
@@ -63,6 +74,14 @@ private:
     bool loadProfile(int index);
     void reload();
 
+    // Reading the disk for a profile or a folder: work runs while the window
+    // keeps painting and, after a moment, says what it reads.
+    // False when refused: asked for from within another read's or a
+    // search's look at the events.
+    bool readDisk(const QString& what, const std::function<void()>& work);
+    void readingGoesOn();
+    void closeIfAskedMeanwhile();
+
     // Trees.
     void treeExpanded(Side side, const QModelIndex& index, bool expanded);
     void contextMenu(Side side, const QPoint& pos);
@@ -86,12 +105,21 @@ private:
     ComparisonSession* m_session = nullptr;
     bool m_shown = false;
     bool m_mirroringExpansion = false;
-    bool m_searching = false;
+    bool m_busy = false;          // a read or a search runs; the window waits for it
+    bool m_cancelSearch = false;  // "abbrechen" or Escape during a search
+    bool m_closeWhenIdle = false; // closing was asked while busy
+    bool m_pumping = false;       // events are handled in the midst of the busy work
+    int m_showReadingAfter = 250;
+    int m_searchLooksEvery = 50;
+    QString m_reading; // what readDisk reads
+    QElapsedTimer m_readingClock;
+    bool m_readingShown = false;
     QPoint m_popupPos; // where the last context menu was opened, in the tree
 
     QWidget* m_top = nullptr;
     QWidget* m_middle = nullptr;
     QWidget* m_bottom = nullptr;
+    BusyPanel* m_busyPanel = nullptr;
     QLabel* m_profileCount = nullptr;
     QComboBox* m_profileList = nullptr;
     QLineEdit* m_filter = nullptr;

@@ -2,6 +2,7 @@
 // copy the selection to the other side, move the selected files or one
 // folder to the trash.
 #include "app/ComparisonSession.h"
+#include "app/ui/BusyPanel.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PairTreeView.h"
 #include "app/ui/ShellProgressDialog.h"
@@ -18,46 +19,81 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 
 namespace {
 
-// Restores cursor and repainting on every path, errors included.
-class SearchGuard {
+// While a search runs: the busy panel with "abbrechen" stands in for the
+// bottom panel, everything else waits, the trees are not painted (their
+// rows are being built) and the cursor says the window is busy. Restored on
+// every path, errors included.
+class SearchScope {
 public:
-    explicit SearchGuard(const PerSide<SidePane*>& panes) : m_panes(panes) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        for (SidePane* p : m_panes)
+    SearchScope(QWidget* top, QWidget* bottom, BusyPanel* busy, const PerSide<SidePane*>& panes)
+        : m_top(top), m_bottom(bottom), m_busy(busy), m_panes(panes),
+          m_focus(QApplication::focusWidget()) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        m_bottom->hide();
+        m_busy->setText(QString());
+        m_busy->start(true);
+        m_top->setEnabled(false);
+        for (SidePane* p : m_panes) {
             p->tree()->setUpdatesEnabled(false);
+            p->tree()->setEnabled(false);
+        }
     }
-    ~SearchGuard() {
-        for (SidePane* p : m_panes)
+    ~SearchScope() {
+        for (SidePane* p : m_panes) {
+            p->tree()->setEnabled(true);
             p->tree()->setUpdatesEnabled(true);
+        }
+        m_top->setEnabled(true);
+        m_busy->hide();
+        m_bottom->show();
+        if (m_focus)
+            m_focus->setFocus();
         QApplication::restoreOverrideCursor();
     }
 
 private:
+    QWidget* m_top;
+    QWidget* m_bottom;
+    BusyPanel* m_busy;
     PerSide<SidePane*> m_panes;
+    QPointer<QWidget> m_focus;
 };
 
-// Shows under the left tree how many folders a long search has read.
-class SearchProgressLabel final : public SearchProgress {
+// Shows how many folders a search has read and keeps the window painting
+// and listening for "abbrechen", a few times a second.
+class SearchPump final : public SearchProgress {
 public:
-    explicit SearchProgressLabel(SidePane* pane) : m_pane(pane) { m_clock.start(); }
+    SearchPump(BusyPanel* panel, const bool& cancel, bool& pumping, int every)
+        : m_panel(panel), m_cancel(cancel), m_pumping(pumping), m_every(every) {
+        m_clock.start();
+    }
     void foldersRead(int count) override {
         const qint64 now = m_clock.elapsed();
-        if (now < 1000 || now - m_last < 250)
+        if (m_last >= 0 && now - m_last < m_every)
             return;
         m_last = now;
-        m_pane->setCountText(PascalFormat(
+        m_panel->setText(PascalFormat(
             QCoreApplication::translate("ovnmainfrm", "%d Ordner gelesen …", "rs_ordner_gelesen"),
             {QString::number(count)}));
-        m_pane->bottomPanel()->repaint();
+        // The trees and the commands are disabled meanwhile, and the
+        // commands refuse to run (see m_busy).
+        m_pumping = true;
+        QCoreApplication::processEvents();
+        m_pumping = false;
     }
+    bool cancelled() override { return m_cancel; }
 
 private:
-    SidePane* m_pane;
+    BusyPanel* m_panel;
+    const bool& m_cancel;
+    bool& m_pumping;
+    int m_every;
     QElapsedTimer m_clock;
-    qint64 m_last = 0;
+    qint64 m_last = -1;
 };
 
 } // namespace
@@ -99,12 +135,21 @@ void MainWindow::setCopyEnabled(bool enabled) {
 }
 
 void MainWindow::find(Side side) {
-    bool completed = false;
+    if (m_busy)
+        return;
+    m_busy = true;
+    m_cancelSearch = false;
+    const PerSide<PairTreeView::State> before{
+        {m_panes[Side::Left]->tree()->state(), m_panes[Side::Right]->tree()->state()}};
+    int found = -1;
     {
-        SearchGuard guard(m_panes);
-        SearchProgressLabel progress(m_panes[Side::Left]);
-        completed = ErrorGuard([&] {
-            m_session->search(side, &progress);
+        SearchScope scope(m_top, m_bottom, m_busyPanel, m_panes);
+        SearchPump progress(m_busyPanel, m_cancelSearch, m_pumping, m_searchLooksEvery);
+        progress.foldersRead(0);
+        ErrorGuard([&] {
+            found = m_session->search(side, &progress);
+            if (found < 0)
+                return;
             // Right after the reset of a search the views' layout is pending, so
             // expanding only records the state and one layout follows.
             // QTreeView::expandAll would mark every file row expanded too.
@@ -117,10 +162,19 @@ void MainWindow::find(Side side) {
             }
         });
     }
-    if (completed)
+    m_busy = false;
+    if (found >= 0) {
         setCopyEnabled(true);
-    showCounts(side == Side::Left ? 1 : 2);
+        showCounts(side == Side::Left ? 1 : 2);
+    } else {
+        // Cancelled or failed: the selection and the counts are as before;
+        // the views show what they showed (the folders read meanwhile stay
+        // read, and closed).
+        for (SidePane* pane : m_panes)
+            pane->tree()->restoreState(before[pane->side()]);
+    }
     reportUnreadable();
+    closeIfAskedMeanwhile();
 }
 
 // Precondition and question are the caller's; this is the work under the
@@ -132,6 +186,8 @@ template <class Work> void MainWindow::runCommand(Work&& work) {
 }
 
 void MainWindow::copyFiles(Side side) {
+    if (m_busy)
+        return;
     if (m_session->count(side).files < 1) {
         Options->ShowError(ProgramOptions::ErrNonCopy());
         return;
@@ -149,6 +205,8 @@ void MainWindow::copyFiles(Side side) {
 }
 
 void MainWindow::deleteFiles(Side side) {
+    if (m_busy)
+        return;
     if (m_session->count(side).files < 1) {
         Options->ShowError(ProgramOptions::ErrNonDel());
         return;
@@ -166,6 +224,8 @@ void MainWindow::deleteFiles(Side side) {
 }
 
 void MainWindow::deleteFolder(Side side) {
+    if (m_busy)
+        return;
     if (!Options->AllowDelDir()) {
         Options->ShowError(ProgramOptions::ErrDenyDelDir());
         return;

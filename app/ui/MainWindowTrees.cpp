@@ -2,18 +2,25 @@
 // once, and the trees' context menus.
 #include "app/ComparisonSession.h"
 #include "app/ProfileSettings.h"
+#include "app/ui/BusyPanel.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/PairTreeView.h"
 #include "app/ui/SidePane.h"
 #include "app/ui/SideTreeModel.h"
 #include "options/ErrorGuard.h"
+#include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 void MainWindow::chooseProfile() {
+    if (m_busy)
+        return;
     const int pos = m_profileList->currentIndex();
     if (loadProfile(pos)) {
         Options->setAktProfil(pos);
@@ -26,6 +33,8 @@ void MainWindow::chooseProfile() {
 }
 
 void MainWindow::reload() {
+    if (m_busy)
+        return;
     loadProfile(Options->aktProfil());
     resetSelection();
 }
@@ -49,12 +58,67 @@ bool MainWindow::loadProfile(int index) {
     m_panes[Side::Right]->setRootCaption(profile.right);
     m_filter->setText(profile.filter);
 
+    const SessionSettings settings = ProfileSettings::settings(profile, Options->AllowHidden());
+    QStringList errors;
+    if (!readDisk(profile.left, [&] { errors = m_session->load(settings); }))
+        return false;
     // Each side reports its own error, the left first.
-    for (const QString& error :
-         m_session->load(ProfileSettings::settings(profile, Options->AllowHidden())))
+    for (const QString& error : errors)
         Options->ShowError(error);
     reportUnreadable();
     return true;
+}
+
+bool MainWindow::readDisk(const QString& what, const std::function<void()>& work) {
+    // Another read is under way on the session's reader: no second one.
+    if (m_pumping)
+        return false;
+    if (m_busy) {
+        work(); // a part of a search or of another read, which shows itself
+        return true;
+    }
+    m_busy = true;
+    m_reading = what;
+    m_readingClock.start();
+    struct End {
+        MainWindow* w;
+        ~End() {
+            w->m_busy = false;
+            if (w->m_readingShown) {
+                w->m_readingShown = false;
+                w->m_busyPanel->hide();
+                w->m_bottom->show();
+            }
+            w->closeIfAskedMeanwhile();
+        }
+    } end{this};
+    work();
+    return true;
+}
+
+void MainWindow::readingGoesOn() {
+    if (!m_busy)
+        return;
+    // A read that ends soon shows nothing; user input waits for its end.
+    if (!m_readingShown && m_readingClock.elapsed() >= m_showReadingAfter) {
+        m_readingShown = true;
+        m_bottom->hide();
+        m_busyPanel->setText(
+            PascalFormat(QCoreApplication::translate("ovnmainfrm", "Ordner wird gelesen: %s",
+                                                     "rs_ordner_wird_gelesen"),
+                         {m_reading}));
+        m_busyPanel->start(false);
+    }
+    m_pumping = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_pumping = false;
+}
+
+void MainWindow::closeIfAskedMeanwhile() {
+    if (m_closeWhenIdle && !m_busy) {
+        m_closeWhenIdle = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
 }
 
 void MainWindow::reportUnreadable() {
@@ -67,7 +131,12 @@ void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded
     PairTreeView* view = m_panes[side]->tree();
     RowPair* row = SideTreeModel::pairOf(index);
     if (expanded && !row->loaded()) {
-        const bool loaded = ErrorGuard([&] { m_session->loadFolder(row); });
+        QByteArray path = m_session->rows().folderPath(row, Side::Left);
+        if (path.isEmpty())
+            path = m_session->rows().folderPath(row, Side::Right);
+        bool loaded = false;
+        readDisk(QFile::decodeName(path),
+                 [&] { loaded = ErrorGuard([&] { m_session->loadFolder(row); }); });
         reportUnreadable();
         if (!loaded) {
             // Left unloaded: the next attempt reads it again.
@@ -93,6 +162,8 @@ void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded
 }
 
 void MainWindow::contextMenu(Side side, const QPoint& pos) {
+    if (m_busy)
+        return;
     SidePane* pane = m_panes[side];
     if (RowPair* row = pane->tree()->pairAt(pos)) {
         m_popupPos = pos;
@@ -109,6 +180,8 @@ void MainWindow::contextMenu(Side side, const QPoint& pos) {
 }
 
 void MainWindow::expandFromMenu(Side side, bool expand) {
+    if (m_busy)
+        return;
     PairTreeView* view = m_panes[side]->tree();
     if (RowPair* row = view->pairAt(m_popupPos + QPoint(1, 1)))
         view->setExpanded(view->indexOfPair(row), expand);

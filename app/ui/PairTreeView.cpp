@@ -5,9 +5,12 @@
 #include "options/ui/Icons.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace {
 
@@ -37,6 +40,26 @@ protected:
         option->state &= ~QStyle::State_HasFocus;
     }
 
+public:
+    // A text the column cuts off shows in full in a tooltip.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (e->type() != QEvent::ToolTip || !index.isValid() ||
+            index.data(Qt::ToolTipRole).isValid())
+            return QStyledItemDelegate::helpEvent(e, view, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QStyle* style = view->style();
+        // As the style lays out and elides the text.
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+        if (opt.text.isEmpty() ||
+            opt.fontMetrics.horizontalAdvance(opt.text) <= text.width() - 2 * margin)
+            return QStyledItemDelegate::helpEvent(e, view, option, index);
+        QToolTip::showText(e->globalPos(), opt.text, view->viewport(), option.rect);
+        return true;
+    }
+
 private:
     PairTreeView* m_view;
 };
@@ -64,33 +87,61 @@ void PairTreeView::setPairModel(SideTreeModel* model) {
             viewport()->update();
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { m_anchor = nullptr; });
+    // A row's own change (a folder found empty loses its expand arrow) is
+    // repainted across the whole row: the view itself repaints only the
+    // cells, not the arrow left of them.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& first, const QModelIndex& last) {
+                if (first.parent() != last.parent())
+                    return viewport()->update();
+                const QRect top = visualRect(first), bottom = visualRect(last);
+                viewport()->update(
+                    QRect(0, top.top(), viewport()->width(), bottom.bottom() - top.top() + 1));
+            });
     QHeaderView* h = header();
     h->setStretchLastSection(false);
     h->setSectionResizeMode(QHeaderView::Interactive);
     const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
-    h->resizeSection(0, highDpi ? 400 : 300);
+    m_nameWidth = highDpi ? 400 : 300;
+    h->resizeSection(0, m_nameWidth);
     h->resizeSection(1, 150);
     h->resizeSection(2, 150);
-    connect(h, &QHeaderView::sectionResized, this, [this](int section) {
-        if (section != 1)
-            fitDateColumn();
+    connect(h, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        if (m_fitting || section == 1)
+            return;
+        // The user's width: the name column keeps it as long as there is room.
+        if (section == 0)
+            m_nameWidth = size;
+        fitColumns(false);
     });
-    fitDateColumn();
+    fitColumns(true);
 }
 
-void PairTreeView::fitDateColumn() {
-    // The date column takes up the spare width, but never gets narrower than
-    // its text: then the view scrolls sideways instead.
+void PairTreeView::fitColumns(bool nameMayGiveWay) {
+    // The date column takes up the spare width but never gets narrower than
+    // its text. Where the three do not fit, the name column gives way first
+    // (its full text shows in a tooltip), down to a few characters; only then
+    // does the view scroll sideways.
     QHeaderView* h = header();
-    const int spare = viewport()->width() - h->sectionSize(0) - h->sectionSize(2);
-    const int minimum = fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12;
-    h->resizeSection(1, std::max(minimum, spare));
+    const QFontMetrics fm = fontMetrics();
+    const int available = viewport()->width();
+    const int size = h->sectionSize(2);
+    const int dateMinimum = fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12;
+    const int nameMinimum = fm.averageCharWidth() * 12;
+    int name = h->sectionSize(0);
+    if (nameMayGiveWay)
+        name = std::min(m_nameWidth, std::max(nameMinimum, available - size - dateMinimum));
+    const int date = std::max(dateMinimum, available - name - size);
+    m_fitting = true;
+    h->resizeSection(0, name);
+    h->resizeSection(1, date);
+    m_fitting = false;
 }
 
 void PairTreeView::resizeEvent(QResizeEvent* e) {
     QTreeView::resizeEvent(e);
     if (m_model)
-        fitDateColumn();
+        fitColumns(true);
 }
 
 RowPairTree* PairTreeView::pairTree() const {
@@ -99,6 +150,32 @@ RowPairTree* PairTreeView::pairTree() const {
 
 Side PairTreeView::side() const {
     return m_model->side();
+}
+
+PairTreeView::State PairTreeView::state() const {
+    State s;
+    RowPairTree::forEach(pairTree()->root(), [&](RowPair* pair) {
+        if (!pair->children.empty() && isExpanded(indexOfPair(pair)))
+            s.expanded.push_back(pair);
+    });
+    s.top = pairAt(QPoint(1, 1));
+    const QModelIndex current = currentIndex();
+    s.current = current.isValid() ? SideTreeModel::pairOf(current) : nullptr;
+    s.anchor = m_anchor;
+    return s;
+}
+
+void PairTreeView::restoreState(const State& s) {
+    {
+        const QSignalBlocker quiet(this);
+        for (const RowPair* pair : s.expanded)
+            expand(indexOfPair(pair));
+    }
+    if (s.current)
+        setCurrentIndex(indexOfPair(s.current));
+    if (s.top)
+        scrollTo(indexOfPair(s.top), PositionAtTop);
+    m_anchor = s.anchor;
 }
 
 RowPair* PairTreeView::pairAt(const QPoint& viewportPos) const {
@@ -111,20 +188,27 @@ QModelIndex PairTreeView::indexOfPair(const RowPair* pair) const {
 }
 
 bool PairTreeView::onExpandButton(const QModelIndex& index, const QPoint& pos) const {
-    if (!index.isValid())
+    if (!index.isValid() || !model()->hasChildren(index.siblingAtColumn(0)))
         return false;
     const QRect cell = visualRect(index.siblingAtColumn(0));
     return pos.x() < cell.left() && pos.x() >= cell.left() - indentation();
 }
 
 void PairTreeView::mousePressEvent(QMouseEvent* e) {
-    emit mouseDown(e->button(), e->modifiers());
-    const QModelIndex index = indexAt(e->position().toPoint());
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    if (onExpandButton(index, pos)) {
+        // The arrow opens or closes the folder and leaves the selection alone.
+        QTreeView::mousePressEvent(e);
+        return;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (e->button() == Qt::LeftButton && !(mods & (Qt::ControlModifier | Qt::ShiftModifier)))
+        emit newSelectionStarts();
     RowPair* pair = index.isValid() ? SideTreeModel::pairOf(index) : nullptr;
     RowPairTree* tree = pairTree();
     const Side s = side();
-    if (pair && !onExpandButton(index, e->position().toPoint())) {
-        const Qt::KeyboardModifiers mods = e->modifiers();
+    if (pair) {
         if (e->button() == Qt::LeftButton) {
             if (mods & Qt::ControlModifier) {
                 if (!tree->deselect(s, pair))
@@ -154,6 +238,90 @@ void PairTreeView::mouseDoubleClickEvent(QMouseEvent* e) {
         return;
     }
     QTreeView::mouseDoubleClickEvent(e);
+}
+
+void PairTreeView::keyPressEvent(QKeyEvent* e) {
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const auto move = [&](CursorAction action) { moveTo(moveCursor(action, mods), mods); };
+    switch (e->key()) {
+    case Qt::Key_Up:
+        return move(MoveUp);
+    case Qt::Key_Down:
+        return move(MoveDown);
+    case Qt::Key_PageUp:
+        return move(MovePageUp);
+    case Qt::Key_PageDown:
+        return move(MovePageDown);
+    case Qt::Key_Home:
+        return move(MoveHome);
+    case Qt::Key_End:
+        return move(MoveEnd);
+    case Qt::Key_Right:
+        return openOrStepIn(mods);
+    case Qt::Key_Left:
+        return closeOrStepOut(mods);
+    case Qt::Key_Space:
+        if (const QModelIndex current = currentIndex(); current.isValid()) {
+            // As a Ctrl click; Space alone adds the row.
+            RowPair* pair = SideTreeModel::pairOf(current);
+            if (!(mods & Qt::ControlModifier) || !pairTree()->deselect(side(), pair))
+                pairTree()->select(side(), pair);
+            m_anchor = pair;
+        }
+        return;
+    case Qt::Key_Delete:
+        if (mods == Qt::NoModifier)
+            emit deleteRequested();
+        return;
+    case Qt::Key_Asterisk:
+        return; // would open every folder below, a search in disguise
+    default:
+        QTreeView::keyPressEvent(e);
+    }
+}
+
+void PairTreeView::moveTo(const QModelIndex& target, Qt::KeyboardModifiers modifiers) {
+    if (!target.isValid())
+        return;
+    const QModelIndex to = target.siblingAtColumn(0);
+    const QModelIndex from = currentIndex();
+    RowPair* pair = SideTreeModel::pairOf(to);
+    setCurrentIndex(to);
+    scrollTo(to);
+    if (modifiers & Qt::ControlModifier)
+        return; // the current row moves, the selection stays
+    if (modifiers & Qt::ShiftModifier) {
+        // As a Shift click: from the anchor to here, on this side.
+        if (!m_anchor)
+            m_anchor = from.isValid() ? SideTreeModel::pairOf(from) : pair;
+        pairTree()->clearSelection(side());
+        selectRange(m_anchor, pair);
+        return;
+    }
+    // As a plain click.
+    emit newSelectionStarts();
+    pairTree()->select(side(), pair);
+    m_anchor = pair;
+}
+
+void PairTreeView::openOrStepIn(Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex().siblingAtColumn(0);
+    if (!current.isValid() || !model()->hasChildren(current))
+        return;
+    if (!isExpanded(current))
+        expand(current); // opens the partner too, as a click on the arrow
+    else
+        moveTo(model()->index(0, 0, current), modifiers);
+}
+
+void PairTreeView::closeOrStepOut(Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex().siblingAtColumn(0);
+    if (!current.isValid())
+        return;
+    if (isExpanded(current))
+        collapse(current);
+    else if (current.parent().isValid())
+        moveTo(current.parent(), modifiers);
 }
 
 void PairTreeView::selectRange(RowPair* from, RowPair* to) {

@@ -189,6 +189,14 @@ void SidePane::buildMenus() {
     m_fileMenu = menu(owner, look.fileMenu);
     QAction* copy = menuItem(m_fileMenu, look.copyFile, look.copyFileImage);
     QAction* deleteFiles = menuItem(m_fileMenu, look.deleteFiles, 16);
+    // The keys that do the same in the tree, shown in the menus.
+    for (const auto& [action, key] :
+         {std::pair{expand, Qt::Key_Right}, std::pair{collapse, Qt::Key_Left},
+          std::pair{deleteFiles, Qt::Key_Delete}}) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
     connect(expand, &QAction::triggered, this, [this] { emit expandClicked(true); });
     connect(collapse, &QAction::triggered, this, [this] { emit expandClicked(false); });
     connect(deleteFolder, &QAction::triggered, this, &SidePane::deleteFolderClicked);

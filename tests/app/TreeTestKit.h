@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QtTest>
 
 // Helpers to read and drive the two trees of the main window as a user would.
@@ -52,6 +53,30 @@ inline QModelIndex findRow(PairTreeView* view, const QString& name) {
 inline QPoint centre(PairTreeView* view, const QModelIndex& i) {
     view->scrollTo(i);
     return view->visualRect(i.siblingAtColumn(1)).center();
+}
+
+// The middle of a row's expand arrow, left of its name.
+inline QPoint arrowPoint(PairTreeView* view, const QModelIndex& i) {
+    view->scrollTo(i);
+    const QRect cell = view->visualRect(i.siblingAtColumn(0));
+    return QPoint(cell.left() - view->indentation() / 2, cell.center().y());
+}
+
+// Whether the row shows an expand arrow, as the window's painted pixels
+// show it (not as the view would draw it afresh).
+inline bool showsArrow(PairTreeView* view, const QModelIndex& i) {
+    const QPoint p = arrowPoint(view, i);
+    QTest::qWait(20); // the pending paints reach the window
+    QWidget* window = view->window();
+    const QImage shot = view->screen()->grabWindow(window->winId()).toImage();
+    const QPoint at = view->viewport()->mapTo(window, p);
+    const QRect area(at.x() - 4, at.y() - 4, 9, 9); // inside the frame of a current row
+    const QRgb background = shot.pixel(area.topLeft());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (shot.pixel(x, y) != background)
+                return true;
+    return false;
 }
 
 inline void click(PairTreeView* view, const QModelIndex& i,

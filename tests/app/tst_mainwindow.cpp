@@ -93,8 +93,9 @@ private slots:
         QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), QStringLiteral("Rechte Seite"));
         QCOMPARE(ui<QLineEdit>(w, "edi_DatFilt")->text(), QStringLiteral(".*"));
         QVERIFY(ui<QLineEdit>(w, "edi_DatFilt")->isReadOnly());
+        // The hint names the key that does the same.
         QCOMPARE(ui<QPushButton>(w, "bbt_Refresh")->toolTip(),
-                 QStringLiteral("... der Ordner auf beiden Seiten"));
+                 QStringLiteral("... der Ordner auf beiden Seiten (F5)"));
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->toolTip(),
                  QStringLiteral("Auswählen eines Profils"));
         for (const char* name : {"pan_Oben", "pan_Client", "pan_Unten", "pan_UntenLeft",

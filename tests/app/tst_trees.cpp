@@ -96,6 +96,87 @@ private slots:
         QVERIFY(!ui<PairTreeView>(*w, "trv_Rchts")->isExpanded(right));
     }
 
+    // Both rows of a folder found equal lose the arrow the window shows,
+    // whichever side opened it, also after a reload.
+    void equalFolderLosesBothArrowsAtOnce_data() {
+        QTest::addColumn<bool>("reloadFirst");
+        QTest::addColumn<bool>("fromRight");
+        QTest::addColumn<bool>("byArrow");
+        QTest::addColumn<bool>("openedBefore");
+        QTest::newRow("first load, left") << false << false << false << false;
+        QTest::newRow("after a reload, right") << true << true << false << false;
+        QTest::newRow("after a reload, left arrow") << true << false << true << false;
+        QTest::newRow("opened, reload, right arrow") << true << true << true << true;
+    }
+
+    void equalFolderLosesBothArrowsAtOnce() {
+        QFETCH(bool, reloadFirst);
+        QFETCH(bool, fromRight);
+        QFETCH(bool, byArrow);
+        QFETCH(bool, openedBefore);
+        fx->dir(L("Same"));
+        fx->dir(R("Same"));
+        both("Same/f", T, openedBefore ? T + 10 : T);
+        fx->file(L("z"), T);
+        open();
+        PairTreeView* left = tree(*w, Side::Left);
+        PairTreeView* right = tree(*w, Side::Right);
+        if (openedBefore) {
+            left->expand(findRow(left, "Same"));
+            QVERIFY(right->isExpanded(findRow(right, "Same")));
+            fx->setTime(R("Same/f"), T);
+        }
+        if (reloadFirst)
+            QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        PairTreeView* opened = fromRight ? right : left;
+        QVERIFY(showsArrow(left, findRow(left, "Same")));
+        QVERIFY(showsArrow(right, findRow(right, "Same")));
+        QVERIFY(!showsArrow(left, findRow(left, "z")));
+        if (byArrow)
+            QTest::mouseClick(opened->viewport(), Qt::LeftButton, {},
+                              arrowPoint(opened, findRow(opened, "Same")));
+        else
+            QTest::mouseDClick(opened->viewport(), Qt::LeftButton, {},
+                               centre(opened, findRow(opened, "Same")));
+        QVERIFY(!showsArrow(left, findRow(left, "Same")));
+        QVERIFY(!showsArrow(right, findRow(right, "Same")));
+    }
+
+    // A click on the arrow opens or closes the folder on both sides and
+    // keeps the selection, which a search may have made.
+    void theArrowOnlyExpands() {
+        fx->dir(L("D"));
+        fx->dir(R("D"));
+        both("D/f", T + 10, T);
+        both("a", T + 10, T, 5);
+        open();
+        PairTreeView* left = tree(*w, Side::Left);
+        PairTreeView* right = tree(*w, Side::Right);
+        click(left, findRow(left, "a"));
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"a"});
+        for (PairTreeView* view : {right, left, right}) {
+            const bool wasOpen = view->isExpanded(findRow(view, "D"));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              arrowPoint(view, findRow(view, "D")));
+            QCOMPARE(left->isExpanded(findRow(left, "D")), !wasOpen);
+            QCOMPARE(right->isExpanded(findRow(right, "D")), !wasOpen);
+            QCOMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
+            QCOMPARE(selectedNames(*w, Side::Right), QStringList{"a"});
+            QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                     QStringLiteral("Ausgewählt: 1 Dateien, 5 Bytes"));
+        }
+        // After a search as well.
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "f"}));
+        QTest::mouseClick(left->viewport(), Qt::LeftButton, {},
+                          arrowPoint(left, findRow(left, "D")));
+        QVERIFY(!right->isExpanded(findRow(right, "D")));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "f"}));
+        // Beside the arrow the press is a plain click.
+        click(left, findRow(left, "D"));
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
+    }
+
     void openingOnTheRightOpensTheLeft() {
         fx->dir(L("D"));
         fx->dir(R("D"));
