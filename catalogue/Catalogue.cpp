@@ -94,6 +94,34 @@ void Catalogue::sort() {
     m_items.swap(sorted);
 }
 
+void Catalogue::release() {
+    std::vector<CatalogueEntry>().swap(m_items);
+}
+
+QByteArray Catalogue::relativePath() const {
+    return ProgramOptions::RelativePath(m_directory, m_root);
+}
+
+QByteArray Catalogue::allPath(const CatalogueEntry& item) const {
+    if (item.name.isEmpty())
+        return {};
+    if (item.kind == EntryKind::Folder)
+        return m_directory;
+#ifdef Q_OS_WIN
+    const bool separated = m_directory.endsWith('\\') || m_directory.endsWith('/');
+    constexpr char Separator = '\\';
+#else
+    const bool separated = m_directory.endsWith('/');
+    constexpr char Separator = '/';
+#endif
+    QByteArray path;
+    path.reserve(m_directory.size() + 1 + item.name.size());
+    path.append(m_directory);
+    if (!separated)
+        path.append(Separator);
+    return path.append(item.name);
+}
+
 void Catalogue::scan(const QByteArray& path, const ScanSettings& settings) {
     FolderStatus status;
     scan(path, settings, status);
@@ -102,6 +130,8 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings) {
 void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, FolderStatus& status,
                      std::span<const FolderIdentity> avoid) {
     const bool allowHidden = settings.hidden;
+    m_directory = path;
+    m_root = settings.root;
 
     status = FolderStatus();
     DirReader reader(path);
@@ -114,8 +144,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         status.error = reader.error();
         return;
     }
-    const QByteArray relPath = ProgramOptions::RelativePath(path, settings.root);
-    ScanEntryBuilder own(path, relPath, settings.filter);
+    ScanEntryBuilder own(settings.filter);
     auto first = std::make_unique<ListedBatch>();
     if (!reader.read(*first, SmallFolder, allowHidden)) {
         // All listed: built here, without a second thread.
@@ -141,10 +170,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         return;
     }
 
-    // Copies of its own: the helper's entries share them, and counting the
-    // references of one string from two threads would cost more than this.
-    ScanEntryBuilder helper(QByteArray(path.constData(), path.size()),
-                            QByteArray(relPath.constData(), relPath.size()), settings.filter);
+    ScanEntryBuilder helper(settings.filter);
     // Either thread may end up building most of the entries.
     const size_t expected = reader.entriesHint();
     own.reserve(expected);
