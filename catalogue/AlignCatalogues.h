@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Comparison.h"
+#include "catalogue/NameKey.h"
 
 #include <vector>
 
@@ -50,10 +51,6 @@ inline void markNewer(CatalogueEntry& item) {
     item.differs = true;
 }
 
-inline unsigned char keyByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
 // Names whose keys are equal: the same but for ASCII case. Equal keys have
 // equal lengths, and neighbours in a folder differ mostly near the end
 // (numbers, extensions), so that is where the test starts.
@@ -63,7 +60,7 @@ inline bool sameNameKey(const QByteArray& a, const QByteArray& b) {
     const auto* p = reinterpret_cast<const unsigned char*>(a.constData());
     const auto* q = reinterpret_cast<const unsigned char*>(b.constData());
     for (qsizetype k = a.size(); k-- > 0;)
-        if (p[k] != q[k] && keyByte(p[k]) != keyByte(q[k]))
+        if (p[k] != q[k] && namekey::foldByte(p[k]) != namekey::foldByte(q[k]))
             return false;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "catalogue/DirReader.h"
 #include "catalogue/MoveInOrder.h"
+#include "catalogue/NameKey.h"
 #include "catalogue/NameKeyOrder.h"
 #include "catalogue/ScanEntryBuilder.h"
 #include "catalogue/TwoThreadScan.h"
@@ -12,10 +13,6 @@
 #include <cstring>
 
 namespace {
-
-inline unsigned char keyByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
 
 // Appends the entries of from to to in the given order.
 void appendInOrder(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>& from,
@@ -42,8 +39,8 @@ int compareNameKeys(const QByteArray& a, const QByteArray& b) {
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] == q[i])
             continue;
-        const unsigned char x = keyByte(p[i]);
-        const unsigned char y = keyByte(q[i]);
+        const unsigned char x = namekey::foldByte(p[i]);
+        const unsigned char y = namekey::foldByte(q[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }

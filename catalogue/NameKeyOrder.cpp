@@ -1,5 +1,7 @@
 #include "catalogue/NameKeyOrder.h"
 
+#include "catalogue/NameKey.h"
+
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -10,18 +12,6 @@ void NameKeyOrder::reserve(size_t entries, size_t keyBytes) {
 }
 
 namespace {
-
-constexpr quint64 Ones = 0x0101010101010101ULL;
-constexpr quint64 High = 0x8080808080808080ULL;
-
-// 0x20 in each of the eight bytes that is an ASCII capital, 0 elsewhere:
-// what makes the bytes lower case when or-ed in.
-inline quint64 capitalsOf(quint64 bytes) {
-    const quint64 seven = bytes & ~High;
-    const quint64 atLeastA = seven + (0x80 - 'A') * Ones;
-    const quint64 aboveZ = seven + (0x80 - 'Z' - 1) * Ones;
-    return (atLeastA & ~aboveZ & ~bytes & High) >> 2;
-}
 
 // Up to eight bytes as they lie in memory, the rest zero.
 inline quint64 load(const char* p, size_t n) {
@@ -38,7 +28,7 @@ void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
     const size_t headLength = std::min<size_t>(length, 16);
     for (size_t k = 0; k < headLength; k += 8) {
         const quint64 w = load(name + k, std::min<size_t>(8, headLength - k));
-        const quint64 c = capitalsOf(w);
+        const quint64 c = namekey::capitalsOf(w);
         capitals |= c;
         head[k / 8] = w | c;
     }
@@ -50,7 +40,7 @@ void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
         for (size_t k = 16; k < length; k += 8) {
             const size_t n = std::min<size_t>(8, length - k);
             quint64 w = load(name + k, n);
-            const quint64 c = capitalsOf(w);
+            const quint64 c = namekey::capitalsOf(w);
             capitals |= c;
             w |= c;
             std::memcpy(dst + k, &w, n);
