@@ -61,12 +61,12 @@ QStringList ComparisonSession::load(const SessionSettings& settings) {
     PerSide<FolderStatus> roots;
     QStringList errors;
     scanRoots(roots, errors);
-    compareCatalogues(*m_catalogues[Side::Left], *m_catalogues[Side::Right], settings.times);
     m_rows.clear();
     m_counts = {};
     takeRootStates(roots);
     m_rows.setRootPaths(settings.roots[Side::Left], settings.roots[Side::Right]);
-    m_rows.addRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right]);
+    m_rows.addComparedRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right],
+                           settings.times);
     return errors;
 }
 
@@ -144,14 +144,17 @@ std::vector<FolderIdentity> ComparisonSession::foldersNotToEnter(const RowPair* 
 void ComparisonSession::loadFolder(RowPair* pair) {
     if (pair->loaded())
         return;
+    loadFolderAt(pair,
+                 {{m_rows.folderPath(pair, Side::Left), m_rows.folderPath(pair, Side::Right)}});
+}
+
+void ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths) {
     Catalogue& left = *m_catalogues[Side::Left];
     Catalogue& right = *m_catalogues[Side::Right];
     left.clear();
     right.clear();
-    PerSide<SideScanner::Folder> folders{
-        {{&left, m_rows.folderPath(pair, Side::Left), &m_scan[Side::Left]},
-         {&right, m_rows.folderPath(pair, Side::Right), &m_scan[Side::Right]}}};
-    const PerSide<QByteArray> paths{{folders[Side::Left].path, folders[Side::Right].path}};
+    PerSide<SideScanner::Folder> folders{{{&left, paths[Side::Left], &m_scan[Side::Left]},
+                                          {&right, paths[Side::Right], &m_scan[Side::Right]}}};
     // A search has read both hierarchies ahead; what it has not read is read now.
     bool toRead = false;
     for (Side side : {Side::Left, Side::Right}) {
@@ -175,9 +178,7 @@ void ComparisonSession::loadFolder(RowPair* pair) {
         if (f.error)
             std::rethrow_exception(f.error);
     const PerSide<FolderStatus> status{{folders[Side::Left].status, folders[Side::Right].status}};
-    if (enterFolder(pair, paths, status)) {
-        compareCatalogues(left, right, m_settings.times);
-    } else {
+    if (!enterFolder(pair, paths, status)) {
         left.clear();
         right.clear();
     }
@@ -189,7 +190,8 @@ void ComparisonSession::loadFolder(RowPair* pair) {
 void ComparisonSession::addChildRows(RowPair* pair) {
     if (!pair->loaded()) {
         pair->nd[Side::Left].loaded = pair->nd[Side::Right].loaded = true;
-        m_rows.addRows(pair, *m_catalogues[Side::Left], *m_catalogues[Side::Right]);
+        m_rows.addComparedRows(pair, *m_catalogues[Side::Left], *m_catalogues[Side::Right],
+                               m_settings.times);
     }
     if (pair->children.empty())
         pair->hasChildren[Side::Left] = pair->hasChildren[Side::Right] = false;
@@ -232,22 +234,37 @@ bool ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
     m_readAhead[Side::Left] = &readAhead[Side::Left];
     m_readAhead[Side::Right] = &readAhead[Side::Right];
     m_rows.beginBulk();
-    // Depth first, each folder before its children, so the rows come in tree order.
-    std::vector<RowPair*> pending;
-    for (auto it = m_rows.root()->children.rbegin(); it != m_rows.root()->children.rend(); ++it)
-        pending.push_back(it->get());
+    // Depth first, each folder before its children, so the rows come in tree
+    // order; each folder row with its folders' paths, built from its parent's.
+    struct Pending {
+        RowPair* row;
+        PerSide<QByteArray> paths;
+    };
+    std::vector<Pending> pending;
+    const auto pushFolders = [&](RowPair* parent, const PerSide<QByteArray>* parentPaths) {
+        // The folder rows come first.
+        for (int i = std::min<int>(parent->firstFileRow, int(parent->children.size())); i-- > 0;) {
+            RowPair* row = parent->children[size_t(i)].get();
+            if (!row->nd[Side::Left].isFolder())
+                continue;
+            Pending& p = pending.emplace_back(Pending{row, {}});
+            for (Side side : {Side::Left, Side::Right})
+                p.paths[side] = parentPaths ? FolderPathOf((*parentPaths)[side], row->nd[side].name)
+                                            : m_rows.folderPath(row, side);
+        }
+    };
+    pushFolders(m_rows.root(), nullptr);
     while (!pending.empty()) {
-        RowPair* row = pending.back();
+        Pending folder = std::move(pending.back());
         pending.pop_back();
-        if (row->nd[Side::Left].isFolder() && !row->loaded() &&
-            (row->hasChildren[Side::Left] || row->hasChildren[Side::Right])) {
+        RowPair* row = folder.row;
+        if (!row->loaded() && (row->hasChildren[Side::Left] || row->hasChildren[Side::Right])) {
             // Between two folders every row is complete.
             if (progress && progress->cancelled())
                 return false;
-            loadFolder(row);
+            loadFolderAt(row, folder.paths);
         }
-        for (auto it = row->children.rbegin(); it != row->children.rend(); ++it)
-            pending.push_back(it->get());
+        pushFolders(row, &folder.paths);
     }
     return true;
 }
@@ -269,13 +286,31 @@ void ComparisonSession::reportProgress() {
 }
 
 int ComparisonSession::selectFilesToCopy(Side side) {
+    // As selecting each file in turn would (see onAdded), without the
+    // announcement of each: the orphans and newer files of side, and the
+    // counterparts of the newer ones on the other side.
+    const Side other = opposite(side);
+    PerSide<std::vector<RowPair*>> rows;
+    PerSide<qint64> bytes{{m_counts[Side::Left].bytes, m_counts[Side::Right].bytes}};
     RowPairTree::forEach(m_rows.root(), [&](RowPair* row) {
         const RowData& nd = row->nd[side];
-        if (nd.kind == EntryKind::File &&
-            (nd.color == EntryColor::Orphan || nd.color == EntryColor::Newer))
-            m_rows.select(side, row);
+        if (nd.kind != EntryKind::File ||
+            (nd.color != EntryColor::Orphan && nd.color != EntryColor::Newer) ||
+            row->selected[side])
+            return;
+        rows[side].push_back(row);
+        bytes[side] += nd.bytes;
+        const RowData& partner = row->nd[other];
+        if (partner.color != EntryColor::Placeholder && !row->selected[other]) {
+            rows[other].push_back(row);
+            if (partner.isCounted())
+                bytes[other] += partner.bytes;
+        }
     });
-    m_counts[side].files = m_rows.selectedCount(side);
+    for (Side s : {side, other}) {
+        m_rows.selectRows(s, rows[s]);
+        m_counts[s] = {m_rows.selectedCount(s), bytes[s]};
+    }
     return m_counts[side].files;
 }
 

@@ -109,6 +109,7 @@ private:
                      const PerSide<FolderStatus>& status);
     std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
     void addChildRows(RowPair* pair);
+    void loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
     bool loadWholeHierarchy(SearchProgress* progress);
     std::vector<FolderReadAhead::Start> topFolders(Side side) const;
     int selectFilesToCopy(Side side);

@@ -46,7 +46,7 @@ void FolderReadAhead::read(std::vector<Start> pending, std::atomic<int>& folders
             const size_t first = pending.size();
             for (const CatalogueEntry& item : read.coll)
                 if (item.kind == EntryKind::Folder && !item.name.isEmpty())
-                    pending.push_back({FolderPathOf(item.path, item.name), folder.avoid});
+                    pending.push_back({FolderPathOf(folder.path, item.name), folder.avoid});
             std::reverse(pending.begin() + std::ptrdiff_t(first), pending.end());
         }
         const std::lock_guard lock(m_mutex);

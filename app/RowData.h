@@ -6,18 +6,17 @@
 #include <QString>
 
 // What one tree row carries: a copy of its catalogue entry, taken at the
-// scan, so painting only reads texts formatted once. The partner row is the
-// same row pair seen from the other side. Paths are not held but built from
-// the row's place in the tree (RowPairTree::allPath): a path per row was a
-// third of the memory of a large tree.
+// scan. The partner row is the same row pair seen from the other side.
+// Paths are not held but built from the row's place in the tree
+// (RowPairTree::allPath), and the texts are made when a row is painted:
+// a path per row was a third of the memory of a large tree, the texts of
+// every row another third.
 struct RowData {
     EntryKind kind = EntryKind::Folder;
     qint32 icon = 0;
     QByteArray name;
     qint64 mtime = 0; // last write, seconds since 1970, UTC: compared on one clock
-    QString timeText;
     qint64 bytes = 0;
-    QString sizeText;
     bool differs = false;
     bool loaded = false;
     EntryColor color = EntryColor::Newer;
@@ -25,4 +24,8 @@ struct RowData {
     bool isFolder() const { return kind == EntryKind::Folder; }
     // A real file: counted by the selection counters.
     bool isCounted() const { return kind == EntryKind::File && color != EntryColor::Placeholder; }
+    // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
+    QString timeText() const { return EntryTimeText(name, mtime); }
+    // With thousands separators; "0" for a folder; empty for a placeholder.
+    QString sizeText() const { return EntrySizeText(kind, name, bytes); }
 };

@@ -1,5 +1,6 @@
 #include "app/RowPairTree.h"
 
+#include "catalogue/AlignCatalogues.h"
 #include "catalogue/Catalogue.h"
 
 #include <QCoreApplication>
@@ -8,33 +9,65 @@
 
 namespace {
 
-// Takes an entry into its row. The texts and the name move over (the
-// catalogue is refilled before its next use); the paths stay behind, a row's
-// paths follow from its place in the tree.
+// Takes an entry into its row. The name moves over (the catalogue is
+// refilled before its next use); a row's paths follow from its place in
+// the tree, its texts from its data.
 void takeEntry(CatalogueEntry& item, RowData& nd) {
     nd.kind = item.kind;
     nd.icon = item.icon;
     nd.name = std::move(item.name);
     nd.mtime = item.mtime;
-    nd.timeText = std::move(item.timeText);
     nd.bytes = item.bytes;
     nd.differs = item.differs;
     nd.color = item.color;
     nd.loaded = false;
-    if (item.kind != EntryKind::Folder)
-        nd.sizeText = std::move(item.sizeText);
 }
 
-constexpr size_t PrefetchAhead = 8;
+// The row opposite an entry that stands alone.
+void makePlaceholder(RowData& nd, EntryKind kind) {
+    nd.kind = kind;
+    nd.differs = true;
+    if (kind == EntryKind::File) {
+        nd.color = EntryColor::Placeholder;
+        nd.icon = ImgPlaceholder;
+    }
+}
 
-void prefetchEntry(const CatalogueEntry& item) {
-#if defined(__GNUC__)
-    const char* p = reinterpret_cast<const char*>(&item);
-    for (size_t line = 0; line < sizeof(CatalogueEntry); line += 64)
-        __builtin_prefetch(p + line);
-#else
-    Q_UNUSED(item);
-#endif
+// Collects the rows of one folder as the comparison walks its entries.
+struct RowSink {
+    std::vector<std::unique_ptr<RowPair>>& rows;
+
+    RowPair* add(EntryKind kind, bool left, bool right) {
+        RowPair* pair = rows.emplace_back(std::make_unique<RowPair>()).get();
+        if (kind == EntryKind::Folder) {
+            // A placeholder folder gets no expand button.
+            pair->hasChildren[Side::Left] = left;
+            pair->hasChildren[Side::Right] = right;
+        }
+        return pair;
+    }
+    void pair(CatalogueEntry& a, CatalogueEntry& b) {
+        if (a.kind == EntryKind::Equal)
+            return;
+        RowPair* pair = add(a.kind, true, true);
+        takeEntry(a, pair->nd[Side::Left]);
+        takeEntry(b, pair->nd[Side::Right]);
+    }
+    void alone(CatalogueEntry& item, bool left) {
+        const Side side = left ? Side::Left : Side::Right;
+        RowPair* pair = add(item.kind, left, !left);
+        makePlaceholder(pair->nd[opposite(side)], item.kind);
+        takeEntry(item, pair->nd[side]);
+    }
+};
+
+// Entries whose storage a catalogue keeps for its next folder.
+constexpr size_t KeptCapacity = 4096;
+
+std::vector<CatalogueEntry> takeItems(Catalogue& coll) {
+    std::vector<CatalogueEntry> items;
+    coll.swapItems(items);
+    return items;
 }
 
 } // namespace
@@ -80,36 +113,50 @@ void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
         return;
     CatalogueEntry* const a = &*left.begin();
     CatalogueEntry* const b = &*right.begin();
-    size_t added = 0;
-    for (size_t i = 0; i < n; ++i)
-        added += a[i].kind != EntryKind::Equal;
-    if (added == 0)
+    m_newRows.clear();
+    RowSink sink{m_newRows};
+    for (size_t i = 0; i < n; ++i) {
+        if (a[i].kind == EntryKind::Equal)
+            continue;
+        RowPair* pair = sink.add(a[i].kind, !a[i].name.isEmpty(), !b[i].name.isEmpty());
+        takeEntry(a[i], pair->nd[Side::Left]);
+        takeEntry(b[i], pair->nd[Side::Right]);
+    }
+    insertRows(parent, m_newRows);
+}
+
+void RowPairTree::addComparedRows(RowPair* parent, Catalogue& left, Catalogue& right,
+                                  const TimeRules& rules) {
+    std::vector<CatalogueEntry> l = takeItems(left);
+    std::vector<CatalogueEntry> r = takeItems(right);
+    m_newRows.clear();
+    RowSink sink{m_newRows};
+    align::alignSorted(l, r, rules, sink);
+    insertRows(parent, m_newRows);
+    // The storage of a usual folder serves the next one; a large folder's
+    // is given back.
+    for (auto [items, coll] : {std::pair{&l, &left}, std::pair{&r, &right}}) {
+        items->clear();
+        if (items->capacity() <= KeptCapacity)
+            coll->swapItems(*items);
+    }
+}
+
+void RowPairTree::insertRows(RowPair* parent, std::vector<std::unique_ptr<RowPair>>& rows) {
+    if (rows.empty())
         return;
     const int first = int(parent->children.size());
     if (!m_bulk)
-        emit aboutToInsert(parent, first, first + int(added) - 1);
-    parent->children.reserve(parent->children.size() + added);
-    for (size_t i = 0; i < n; ++i) {
-        // A large folder's entries do not stay in the cache: fetched early.
-        if (i + PrefetchAhead < n) {
-            prefetchEntry(a[i + PrefetchAhead]);
-            prefetchEntry(b[i + PrefetchAhead]);
-        }
-        if (a[i].kind == EntryKind::Equal)
-            continue;
-        auto pair = std::make_unique<RowPair>();
+        emit aboutToInsert(parent, first, first + int(rows.size()) - 1);
+    parent->children.reserve(parent->children.size() + rows.size());
+    for (std::unique_ptr<RowPair>& pair : rows) {
         pair->parent = parent;
         pair->row = int(parent->children.size());
-        if (a[i].kind == EntryKind::Folder) {
+        if (pair->nd[Side::Left].kind == EntryKind::Folder)
             parent->firstFileRow = pair->row + 1;
-            // A placeholder folder gets no expand button.
-            pair->hasChildren[Side::Left] = !a[i].name.isEmpty();
-            pair->hasChildren[Side::Right] = !b[i].name.isEmpty();
-        }
-        takeEntry(a[i], pair->nd[Side::Left]);
-        takeEntry(b[i], pair->nd[Side::Right]);
         parent->children.push_back(std::move(pair));
     }
+    rows.clear();
     if (!m_bulk)
         emit inserted();
 }
@@ -189,22 +236,6 @@ void RowPairTree::rowChanged(RowPair* pair) {
     emit pairChanged(pair);
 }
 
-void RowPairTree::forEach(RowPair* parent, const std::function<void(RowPair*)>& visit) {
-    // Iterative, so deep trees cannot exhaust the stack.
-    std::vector<std::pair<RowPair*, size_t>> stack{{parent, 0}};
-    while (!stack.empty()) {
-        auto& [node, next] = stack.back();
-        if (next == node->children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        RowPair* child = node->children[next++].get();
-        visit(child);
-        if (!child->children.empty())
-            stack.emplace_back(child, 0);
-    }
-}
-
 bool RowPairTree::select(Side side, RowPair* pair) {
     if (pair->selected[side])
         return false;
@@ -224,6 +255,20 @@ bool RowPairTree::deselect(Side side, RowPair* pair) {
     emit removedFromSelection(side, pair);
     emit selectionChanged(side);
     return true;
+}
+
+void RowPairTree::selectRows(Side side, const std::vector<RowPair*>& rows) {
+    std::vector<RowPair*>& list = m_selected[side];
+    const size_t before = list.size();
+    list.reserve(before + rows.size());
+    for (RowPair* pair : rows) {
+        if (pair->selected[side])
+            continue;
+        pair->selected[side] = true;
+        list.push_back(pair);
+    }
+    if (list.size() != before)
+        emit selectionChanged(side);
 }
 
 void RowPairTree::clearSelection(Side side) {

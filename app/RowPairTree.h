@@ -5,10 +5,12 @@
 
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class Catalogue;
+struct TimeRules;
 
 // The rows of both trees as one tree of row pairs, with the selection of
 // each side. Adding rows adds them to both trees at once, so partner rows
@@ -26,9 +28,15 @@ public:
     // Empties both trees.
     void clear();
     // Adds one row pair per catalogue position below parent, skipping equal
-    // files; both catalogues must have the same count. The entries' texts
+    // files; both catalogues must have the same count. The entries' names
     // move into the rows, so the catalogues must be refilled before reuse.
     void addRows(RowPair* parent, Catalogue& left, Catalogue& right);
+    // Compares two sorted catalogues fresh from a scan, as compareCatalogues
+    // does, and adds the rows of the outcome below parent at once, without
+    // aligned catalogues in between: equal files cost no row and no
+    // placeholder. The catalogues must be refilled before reuse.
+    void addComparedRows(RowPair* parent, Catalogue& left, Catalogue& right,
+                         const TimeRules& rules);
     // While a bulk load runs, one reset is announced instead of each insertion.
     void beginBulk();
     void endBulk();
@@ -51,11 +59,15 @@ public:
     void rowChanged(RowPair* pair);
 
     // Every row pair below parent in tree order, each parent before its children.
-    static void forEach(RowPair* parent, const std::function<void(RowPair*)>& visit);
+    template <class Visit> static void forEach(RowPair* parent, Visit&& visit);
 
     // Selection of one side. select and deselect return false when nothing changed.
     bool select(Side side, RowPair* pair);
     bool deselect(Side side, RowPair* pair);
+    // Selects the rows not yet selected, in the given order, without
+    // announcing each (no addedToSelection): for a caller that keeps its
+    // own counts. One selectionChanged follows.
+    void selectRows(Side side, const std::vector<RowPair*>& rows);
     void clearSelection(Side side);
     int selectedCount(Side side) const { return int(m_selected[side].size()); }
     const std::vector<RowPair*>& selectedRows(Side side) const { return m_selected[side]; }
@@ -99,6 +111,8 @@ signals:
     void selectionChanged(Side side);
 
 private:
+    void insertRows(RowPair* parent, std::vector<std::unique_ptr<RowPair>>& rows);
+
     RowPair m_root;
     PerSide<QByteArray> m_rootPath;
     PerSide<std::vector<RowPair*>> m_selected;
@@ -107,4 +121,21 @@ private:
     std::unordered_map<const RowPair*, QStringList> m_unreadable; // marked pairs' lines
     QStringList m_unreported;
     bool m_bulk = false;
+    std::vector<std::unique_ptr<RowPair>> m_newRows; // of the folder at hand
 };
+
+template <class Visit> void RowPairTree::forEach(RowPair* parent, Visit&& visit) {
+    // Iterative, so deep trees cannot exhaust the stack.
+    std::vector<std::pair<RowPair*, size_t>> stack{{parent, 0}};
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (next == node->children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        RowPair* child = node->children[next++].get();
+        visit(child);
+        if (!child->children.empty())
+            stack.emplace_back(child, 0);
+    }
+}

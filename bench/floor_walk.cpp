@@ -1,16 +1,21 @@
 // The floor for a search: what listing and stat-ing every entry of the given
-// trees costs at least, on one thread, with nothing kept.
+// trees costs at least, with nothing kept. One thread walks the trees one
+// after the other; with --parallel each tree has a thread of its own, which
+// is the least a search on two cores could take.
 //
-//   floor-walk [--depth1] DIR...
+//   floor-walk [--depth1] [--parallel] DIR...
 //
-// Prints {"s": seconds, "folders": N, "entries": N, "bytes": N}.
+// Prints {"s": seconds, "cpu_s": CPU seconds of the process, "folders": N,
+// "entries": N, "bytes": N}.
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,27 +53,53 @@ void walk(const std::string& root, bool recurse, Totals& t) {
     }
 }
 
+double cpuSeconds() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    const auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    bool recurse = true;
+    bool recurse = true, parallel = false;
     std::vector<std::string> roots;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--depth1") == 0)
             recurse = false;
+        else if (std::strcmp(argv[i], "--parallel") == 0)
+            parallel = true;
         else
             roots.emplace_back(argv[i]);
     }
     if (roots.empty()) {
-        std::fprintf(stderr, "usage: floor-walk [--depth1] DIR...\n");
+        std::fprintf(stderr, "usage: floor-walk [--depth1] [--parallel] DIR...\n");
         return 2;
     }
-    Totals t;
+    std::vector<Totals> totals(roots.size());
+    const double cpu0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    for (const std::string& r : roots)
-        walk(r, recurse, t);
+    if (parallel) {
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < roots.size(); ++i)
+            threads.emplace_back([&, i] { walk(roots[i], recurse, totals[i]); });
+        for (std::thread& t : threads)
+            t.join();
+    } else {
+        for (size_t i = 0; i < roots.size(); ++i)
+            walk(roots[i], recurse, totals[i]);
+    }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("{\"s\": %.4f, \"folders\": %lld, \"entries\": %lld, \"bytes\": %lld}\n", s,
-                t.folders, t.entries, t.bytes);
+    const double cpu = cpuSeconds() - cpu0;
+    Totals t;
+    for (const Totals& one : totals) {
+        t.folders += one.folders;
+        t.entries += one.entries;
+        t.bytes += one.bytes;
+    }
+    std::printf("{\"s\": %.4f, \"cpu_s\": %.4f, \"folders\": %lld, \"entries\": %lld, "
+                "\"bytes\": %lld}\n",
+                s, cpu, t.folders, t.entries, t.bytes);
     return 0;
 }

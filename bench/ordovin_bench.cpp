@@ -1,7 +1,12 @@
 // Figures for the main window on a real pair of folder trees: the profile
 // load, "suchen" on each side and, with --copy, copying the left search's
 // selection followed by a fresh left search. It drives the real window
-// headless with a throw-away home, and prints one JSON line.
+// headless with a throw-away home, and prints one JSON line. Each step gives
+// its wall time "s" (the click and the repaint after it), the part spent in
+// the click alone ("click_s") and the CPU time of the whole process
+// ("cpu_s"), which says more than the wall time on a busy machine. Last,
+// "sessionL" times the comparison session's left search alone, without
+// the window's expanding and painting.
 //
 //   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] LEFT RIGHT
 //
@@ -26,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -131,12 +137,27 @@ qint64 statusKb(const char* key) {
     return -1;
 }
 
-double secondsOf(const std::function<void()>& run) {
-    const auto t0 = std::chrono::steady_clock::now();
+double cpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wall = 0, click = 0, cpu = 0;
+};
+
+Timing timingOf(const std::function<void()>& run) {
+    using Clock = std::chrono::steady_clock;
+    const double cpu0 = cpuSeconds();
+    const auto t0 = Clock::now();
     run();
+    const auto t1 = Clock::now();
     // What the user sees belongs to the step: the repaint after it.
     QApplication::processEvents();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto t2 = Clock::now();
+    return {std::chrono::duration<double>(t2 - t0).count(),
+            std::chrono::duration<double>(t1 - t0).count(), cpuSeconds() - cpu0};
 }
 
 qint64 rowCount(RowPairTree& rows) {
@@ -145,10 +166,13 @@ qint64 rowCount(RowPairTree& rows) {
     return n;
 }
 
-QString stepJson(MainWindow& w, double seconds, bool search) {
+QString stepJson(MainWindow& w, const Timing& t, bool search) {
     const qint64 rows = rowCount(w.session().rows());
-    QString s = QStringLiteral("{\"s\": %1, \"rows_left\": %2, \"rows_right\": %2")
-                    .arg(seconds, 0, 'f', 4)
+    QString s = QStringLiteral("{\"s\": %1, \"click_s\": %2, \"cpu_s\": %3, "
+                               "\"rows_left\": %4, \"rows_right\": %4")
+                    .arg(t.wall, 0, 'f', 4)
+                    .arg(t.click, 0, 'f', 4)
+                    .arg(t.cpu, 0, 'f', 4)
                     .arg(rows);
     if (search)
         s += QStringLiteral(", \"anzDatLeft\": %1, \"CountLeft\": %2, \"anzDatRght\": %3, "
@@ -208,16 +232,16 @@ int main(int argc, char** argv) {
         QStringList steps;
         QByteArray listed;
         // Showing the window loads the stored profile.
-        const double load = secondsOf([&] { w.show(); });
+        const Timing load = timingOf([&] { w.show(); });
         steps << QStringLiteral("\"load\": ") + stepJson(w, load, false);
 
-        const double searchL = secondsOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
+        const Timing searchL = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
         steps << QStringLiteral("\"searchL\": ") + stepJson(w, searchL, true);
         if (args.list)
             listSelection(w, "searchL", listed);
 
         ui<QPushButton>(w, "bbt_Refresh")->click();
-        const double searchR = secondsOf([&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
+        const Timing searchR = timingOf([&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
         steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
         if (args.list)
             listSelection(w, "searchR", listed);
@@ -226,13 +250,26 @@ int main(int argc, char** argv) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
             ui<QPushButton>(w, "bbt_FindLinks")->click();
             QApplication::processEvents();
-            const double copy =
-                secondsOf([&] { ui<QPushButton>(w, "bbt_CopyLeftToRght")->click(); });
+            const Timing copy =
+                timingOf([&] { ui<QPushButton>(w, "bbt_CopyLeftToRght")->click(); });
             steps << QStringLiteral("\"copy\": ") + stepJson(w, copy, false);
-            const double again = secondsOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
+            const Timing again = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
             steps << QStringLiteral("\"searchL_after_copy\": ") + stepJson(w, again, true);
             if (args.list)
                 listSelection(w, "searchL", listed);
+        }
+        if (!args.copy) {
+            ui<QPushButton>(w, "bbt_Refresh")->click();
+            QApplication::processEvents();
+            const double cpu0 = cpuSeconds();
+            const auto t0 = std::chrono::steady_clock::now();
+            w.session().search(Side::Left);
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            steps << QStringLiteral("\"sessionL\": {\"s\": %1, \"cpu_s\": %2}")
+                         .arg(s, 0, 'f', 4)
+                         .arg(cpuSeconds() - cpu0, 0, 'f', 4);
+            QApplication::processEvents();
         }
         QString errors;
         for (const QString& e : presenter.errors) {

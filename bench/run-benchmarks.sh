@@ -2,27 +2,34 @@
 # Ordovin's figures side by side with the floor (a bare readdir + stat walk)
 # and with rsync, on the same generated pair, warm cache, in one run.
 #
-#   bench/run-benchmarks.sh [-b BUILD_DIR] [-n FILES] [-w WORK_DIR] [-s SEED] [-r RUNS]
+#   bench/run-benchmarks.sh [-b BUILD_DIR] [-B BEFORE_BUILD_DIR] [-M] [-n FILES]
+#                           [-w WORK_DIR] [-s SEED] [-r RUNS]
 #
-# FILES per side (default 100000). The pairs are generated once into WORK_DIR
-# (default /tmp/ordovin-bench-pairs) and reused; each figure is the median of
-# RUNS runs (default 3). Needs rsync, used only here (the program does not).
+# FILES per side (default 100000); -M takes the pair of about a million files
+# per side and a folder of a million files. The pairs are generated once into
+# WORK_DIR (default /tmp/ordovin-bench-pairs) and reused; each figure is the
+# median of RUNS runs (default 3). With -B the Ordovin figures are taken for
+# a second build too (the code before a change), interleaved with the first,
+# and shown side by side. Needs rsync, used only here (the program does not).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD_DIR:-$here/../build}
+before=
 files=100000
 work=/tmp/ordovin-bench-pairs
 seed=1
 runs=3
-while getopts "b:n:w:s:r:" opt; do
+while getopts "b:B:Mn:w:s:r:" opt; do
     case $opt in
     b) build=$OPTARG ;;
+    B) before=$OPTARG ;;
+    M) files=1000000 ;;
     n) files=$OPTARG ;;
     w) work=$OPTARG ;;
     s) seed=$OPTARG ;;
     r) runs=$OPTARG ;;
-    *) sed -n 5,10p "$0"; exit 2 ;;
+    *) sed -n 5,14p "$0"; exit 2 ;;
     esac
 done
 
@@ -36,9 +43,19 @@ if ! command -v rsync >/dev/null; then
     fi
 fi
 
+tool() { # build dir, name -> path of the built program
+    find "$1" -name "$2" -type f -perm -u+x | head -1
+}
 cmake --build "$build" -j2 --target ordovin-bench floor-walk >/dev/null
-bench=$(find "$build" -name ordovin-bench -type f -perm -u+x | head -1)
-floor=$(find "$build" -name floor-walk -type f -perm -u+x | head -1)
+bench=$(tool "$build" ordovin-bench)
+floor=$(tool "$build" floor-walk)
+builds=(after)
+declare -A program=([after]=$bench)
+if [ -n "$before" ]; then
+    cmake --build "$before" -j2 --target ordovin-bench >/dev/null
+    program[before]=$(tool "$before" ordovin-bench)
+    builds=(after before)
+fi
 gen=$here/gen_tree_pair.py
 
 mixed=$work/mixed-$files-s$seed
@@ -63,25 +80,34 @@ seconds() { # command... -> prints wall seconds
 # Warm the cache: every tree read once before anything is timed.
 "$floor" "$mixed/L" "$mixed/R" "$flat/L" "$flat/R" >/dev/null
 rsync -rtn --update "$mixed/L/" "$mixed/R/" >/dev/null
-"$bench" "$mixed/L" "$mixed/R" >/dev/null 2>&1
+for b in "${builds[@]}"; do
+    "${program[$b]}" "$mixed/L" "$mixed/R" >/dev/null 2>&1 || true
+done
 
 for ((i = 0; i < runs; i++)); do
     "$floor" "$mixed/L" "$mixed/R" >>"$results/floor"
+    "$floor" --parallel "$mixed/L" "$mixed/R" >>"$results/floor2"
     "$floor" --depth1 "$flat/L" "$flat/R" >>"$results/floor-flat"
     seconds rsync -rtn --update "$mixed/L/" "$mixed/R/" >>"$results/rsync-lr"
     seconds rsync -rtn --update "$mixed/R/" "$mixed/L/" >>"$results/rsync-rl"
-    "$bench" "$mixed/L" "$mixed/R" 2>>"$results/log" | head -1 >>"$results/ordovin"
-    "$bench" "$flat/L" "$flat/R" 2>>"$results/log" | head -1 >>"$results/ordovin-flat"
+    for b in "${builds[@]}"; do
+        "${program[$b]}" "$mixed/L" "$mixed/R" 2>>"$results/log" | head -1 >>"$results/ordovin-$b"
+        "${program[$b]}" "$flat/L" "$flat/R" 2>>"$results/log" | head -1 >>"$results/flat-$b"
+    done
 done
 
 # Copy: the same 10,000 files of 1 to 64 KB into an empty right side, once by
 # Ordovin (its "kopieren" after a left search) and once by rsync -rt.
 for ((i = 0; i < runs; i++)); do
-    rm -rf "$copyset" "$copyset-rsync"
-    python3 "$gen" --seed "$seed" --copyset 10000 "$copyset"
+    for b in "${builds[@]}"; do
+        rm -rf "$copyset"
+        python3 "$gen" --seed "$seed" --copyset 10000 "$copyset"
+        sync
+        "${program[$b]}" --copy "$copyset/L" "$copyset/R" 2>>"$results/log" | head -1 \
+            >>"$results/copy-$b"
+    done
+    rm -rf "$copyset-rsync"
     python3 "$gen" --seed "$seed" --copyset 10000 "$copyset-rsync"
-    sync
-    "$bench" --copy "$copyset/L" "$copyset/R" 2>>"$results/log" | head -1 >>"$results/ordovin-copy"
     sync
     seconds rsync -rt "$copyset-rsync/L/" "$copyset-rsync/R/" >>"$results/rsync-copy"
     # Ordovin's copy puts its files on disk before renaming them into place;
@@ -91,50 +117,87 @@ for ((i = 0; i < runs; i++)); do
 done
 rm -rf "$copyset" "$copyset-rsync"
 
-python3 - "$results" "$files" "$runs" <<'EOF'
+python3 - "$results" "$files" "$runs" "${builds[*]}" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'EOF'
 import json, statistics, sys
-d, files, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+d, files, runs, builds, load = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split(), sys.argv[5]
 def lines(name):
     return [l for l in open(f"{d}/{name}").read().splitlines() if l.strip()]
 def med(values):
     return statistics.median(values)
-floor = med([json.loads(l)["s"] for l in lines("floor")])
-floor_flat = med([json.loads(l)["s"] for l in lines("floor-flat")])
-ov = [json.loads(l) for l in lines("ordovin")]
-fl = [json.loads(l) for l in lines("ordovin-flat")]
-cp = [json.loads(l) for l in lines("ordovin-copy")]
+def js(name):
+    return [json.loads(l) for l in lines(name)]
+floor1 = med([o["s"] for o in js("floor")])
+floor2 = med([o["s"] for o in js("floor2")])
+floor_flat = med([o["s"] for o in js("floor-flat")])
 rs_lr = med([float(l) for l in lines("rsync-lr")])
 rs_rl = med([float(l) for l in lines("rsync-rl")])
 rs_cp = med([float(l) for l in lines("rsync-copy")])
 rs_cps = med([float(l) for l in lines("rsync-copy-sync")])
-entries = json.loads(lines("floor")[0])["entries"]
-rows = [
-    ("floor: readdir + stat walk of both trees", floor, floor),
-    ("rsync -rtn --update L/ R/", rs_lr, floor),
-    ("rsync -rtn --update R/ L/", rs_rl, floor),
-    ("Ordovin: profile load (first level)", med([o["load"]["s"] for o in ov]), floor),
-    ('Ordovin: "suchen" left', med([o["searchL"]["s"] for o in ov]), floor),
-    ('Ordovin: "suchen" right', med([o["searchR"]["s"] for o in ov]), floor),
-]
-print(f"Pair: {files} files per side ({entries} entries in both trees), "
-      f"median of {runs} runs, warm cache\n")
-print(f"| {'figure':<48} | {'seconds':>8} | {'ratio':>6} |")
-print(f"|{'-'*50}|{'-'*10}:|{'-'*7}:|")
-for name, s, base in rows:
-    print(f"| {name:<48} | {s:8.3f} | {s/base:5.2f}x |")
-fs = med([o["load"]["s"] for o in fl])
-print(f"| {'floor: listing of one folder of ' + files + ' files':<48} | {floor_flat:8.3f} | {1:5.2f}x |")
-print(f"| {'Ordovin: profile load of that folder':<48} | {fs:8.3f} | {fs/floor_flat:5.2f}x |")
-oc = med([o["copy"]["s"] for o in cp])
-print(f"| {'rsync -rt: 10,000 files of 1-64 KB':<48} | {rs_cp:8.3f} | {1:5.2f}x |")
-print(f"| {'rsync -rt, then sync':<48} | {rs_cps:8.3f} | {rs_cps/rs_cp:5.2f}x |")
-print(f"| {'Ordovin: kopieren of the same files':<48} | {oc:8.3f} | {oc/rs_cp:5.2f}x |")
-o = ov[0]
-per_row = (o["searchL"]["peak_rss_kb"] - o["base_rss_kb"]) * 1024 / max(1, o["searchL"]["rows_left"])
-print(f"\nMemory after the left search: {o['searchL']['rows_left']} row pairs, peak RSS "
-      f"{o['searchL']['peak_rss_kb']} kB, empty window {o['base_rss_kb']} kB: "
-      f"{per_row:.0f} bytes per row above the empty window")
-errs = [e for r in ov + fl + cp for e in r["errors"]]
+entries = js("floor")[0]["entries"]
+ov = {b: js(f"ordovin-{b}") for b in builds}
+fl = {b: js(f"flat-{b}") for b in builds}
+cp = {b: js(f"copy-{b}") for b in builds}
+
+def fig(runs_of, step, key="s"):
+    return med([r[step][key] for r in runs_of])
+
+rows = []  # (figure, {build: (seconds or text, ratio text)})
+def ref(name, s, ratio=""):
+    # The same for every build: shown once.
+    rows.append((name, {b: (f"{s:.3f}", ratio) if b == builds[0] else ("", "") for b in builds},
+                 True))
+def own(name, per_build):
+    rows.append((name, per_build, False))
+
+ref("floor: both trees, one thread", floor1, f"{floor1 / floor2:.2f}x")
+ref("floor: two cores, one thread per tree", floor2, "1.00x")
+ref("rsync -rtn --update L/ R/", rs_lr, f"{rs_lr / floor2:.2f}x")
+ref("rsync -rtn --update R/ L/", rs_rl, f"{rs_rl / floor2:.2f}x")
+own("Ordovin: profile load (first level)",
+    {b: (f"{fig(ov[b], 'load'):.3f}", "") for b in builds})
+for step, label, rs in (("searchL", '"suchen" left', rs_lr), ("searchR", '"suchen" right', rs_rl)):
+    own(f"Ordovin: {label}", {b: (f"{fig(ov[b], step):.3f}",
+                                  f"{fig(ov[b], step) / floor2:.2f}x floor2, "
+                                  f"{fig(ov[b], step) / rs:.2f}x rsync") for b in builds})
+    own(f"  of it CPU seconds (process)", {b: (f"{fig(ov[b], step, 'cpu_s'):.3f}",
+                                               f"{fig(ov[b], step, 'cpu_s') / floor1:.2f}x floor CPU")
+                                           for b in builds})
+have_session = all("sessionL" in ov[b][0] for b in builds)
+if have_session:
+    own("  of it the session alone (left, no window)",
+        {b: (f"{fig(ov[b], 'sessionL'):.3f}", f"{fig(ov[b], 'sessionL') / floor2:.2f}x floor2")
+         for b in builds})
+ref(f"floor: listing of one folder of {int(files):,} files", floor_flat, "1.00x")
+own("Ordovin: profile load of that folder",
+    {b: (f"{fig(fl[b], 'load'):.3f}", f"{fig(fl[b], 'load') / floor_flat:.2f}x listing")
+     for b in builds})
+own("  its peak memory (MB)",
+    {b: (f"{med([r['load']['peak_rss_kb'] for r in fl[b]]) / 1024:.0f}", "") for b in builds})
+ref("rsync -rt: 10,000 files of 1-64 KB", rs_cp, "1.00x")
+ref("rsync -rt, then sync", rs_cps, f"{rs_cps / rs_cp:.2f}x")
+own('Ordovin: "kopieren" of the same files',
+    {b: (f"{fig(cp[b], 'copy'):.3f}", f"{fig(cp[b], 'copy') / rs_cp:.2f}x rsync") for b in builds})
+def per_row(r):
+    s = r["searchL"]
+    return (s["peak_rss_kb"] - r["base_rss_kb"]) * 1024 / max(1, 2 * s["rows_left"])
+own("Memory: peak RSS above the empty window per tree row (B)",
+    {b: (f"{med([per_row(r) for r in ov[b]]):.0f}", "") for b in builds})
+
+folders = js("floor")[0]["folders"]
+rowpairs = ov[builds[-1]][0]["searchL"]["rows_left"]
+print(f"Pair: {int(files):,} files per side generated: {entries:,} entries in {folders:,} "
+      f"folders in both trees, {rowpairs:,} row pairs; median of {runs} runs, warm cache; "
+      f"load average at the end {load}\n")
+head = "| figure |"
+line = "|---|"
+for b in builds:
+    head += f" {b if len(builds) > 1 else 'seconds'} | ratio |"
+    line += "---:|---|"
+print(head)
+print(line)
+for name, per, _ in rows:
+    print(f"| {name} |" + "".join(f" {per[b][0]} | {per[b][1]} |" for b in builds))
+errs = [e for b in builds for r in ov[b] + fl[b] + cp[b] for e in r["errors"]]
 if errs:
     print("\nErrors reported by Ordovin:", errs[:5])
 EOF

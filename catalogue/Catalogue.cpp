@@ -2,6 +2,7 @@
 
 #include "catalogue/DirReader.h"
 #include "catalogue/MoveInOrder.h"
+#include "catalogue/NameKey.h"
 #include "catalogue/NameKeyOrder.h"
 #include "catalogue/ScanEntryBuilder.h"
 #include "catalogue/TwoThreadScan.h"
@@ -12,10 +13,6 @@
 #include <cstring>
 
 namespace {
-
-inline unsigned char keyByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
 
 // Appends the entries of from to to in the given order.
 void appendInOrder(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>& from,
@@ -42,8 +39,8 @@ int compareNameKeys(const QByteArray& a, const QByteArray& b) {
     for (qsizetype i = 0; i < n; ++i) {
         if (p[i] == q[i])
             continue;
-        const unsigned char x = keyByte(p[i]);
-        const unsigned char y = keyByte(q[i]);
+        const unsigned char x = namekey::foldByte(p[i]);
+        const unsigned char y = namekey::foldByte(q[i]);
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -94,6 +91,34 @@ void Catalogue::sort() {
     m_items.swap(sorted);
 }
 
+void Catalogue::release() {
+    std::vector<CatalogueEntry>().swap(m_items);
+}
+
+QByteArray Catalogue::relativePath() const {
+    return ProgramOptions::RelativePath(m_directory, m_root);
+}
+
+QByteArray Catalogue::allPath(const CatalogueEntry& item) const {
+    if (item.name.isEmpty())
+        return {};
+    if (item.kind == EntryKind::Folder)
+        return m_directory;
+#ifdef Q_OS_WIN
+    const bool separated = m_directory.endsWith('\\') || m_directory.endsWith('/');
+    constexpr char Separator = '\\';
+#else
+    const bool separated = m_directory.endsWith('/');
+    constexpr char Separator = '/';
+#endif
+    QByteArray path;
+    path.reserve(m_directory.size() + 1 + item.name.size());
+    path.append(m_directory);
+    if (!separated)
+        path.append(Separator);
+    return path.append(item.name);
+}
+
 void Catalogue::scan(const QByteArray& path, const ScanSettings& settings) {
     FolderStatus status;
     scan(path, settings, status);
@@ -102,6 +127,8 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings) {
 void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, FolderStatus& status,
                      std::span<const FolderIdentity> avoid) {
     const bool allowHidden = settings.hidden;
+    m_directory = path;
+    m_root = settings.root;
 
     status = FolderStatus();
     DirReader reader(path);
@@ -114,8 +141,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         status.error = reader.error();
         return;
     }
-    const QByteArray relPath = ProgramOptions::RelativePath(path, settings.root);
-    ScanEntryBuilder own(path, relPath, settings.filter);
+    ScanEntryBuilder own(settings.filter);
     auto first = std::make_unique<ListedBatch>();
     if (!reader.read(*first, SmallFolder, allowHidden)) {
         // All listed: built here, without a second thread.
@@ -141,10 +167,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         return;
     }
 
-    // Copies of its own: the helper's entries share them, and counting the
-    // references of one string from two threads would cost more than this.
-    ScanEntryBuilder helper(QByteArray(path.constData(), path.size()),
-                            QByteArray(relPath.constData(), relPath.size()), settings.filter);
+    ScanEntryBuilder helper(settings.filter);
     // Either thread may end up building most of the entries.
     const size_t expected = reader.entriesHint();
     own.reserve(expected);

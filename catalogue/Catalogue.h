@@ -4,7 +4,6 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FolderStatus.h"
 #include "catalogue/ScanSettings.h"
-#include "catalogue/SizeFormatter.h"
 
 #include <QByteArray>
 #include <span>
@@ -45,9 +44,23 @@ public:
     // Hands the whole content over at once (used by the comparison, which
     // builds both aligned sides in one walk).
     void swapItems(std::vector<CatalogueEntry>& other) { m_items.swap(other); }
+    // Empties the catalogue and gives its memory back: after a large folder
+    // the storage would otherwise stay as large as that folder.
+    void release();
+
+    // The directory of the last scan, as it was passed, and the same below
+    // the root of its side ("" for the root itself, "Sub/" for a folder
+    // below it).
+    const QByteArray& directory() const { return m_directory; }
+    QByteArray relativePath() const;
+    // A file's full path (the directory, one separator, the name); for a
+    // folder the directory in which it lies; empty for a placeholder.
+    QByteArray allPath(const CatalogueEntry& item) const;
 
 private:
     std::vector<CatalogueEntry> m_items;
+    QByteArray m_directory;
+    QByteArray m_root;
 };
 
 // The name key: ASCII A-Z lowered, every other byte kept, compared as

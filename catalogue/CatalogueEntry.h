@@ -29,9 +29,19 @@ enum EntryIcon : qint32 {
     ImgPlaceholder = 5,
 };
 
-// One entry of one directory level. Names and paths are the bytes the file
-// system gave (UTF-8 as a rule, but not checked), so that every file stays
-// reachable; turn them into text only for display and for the filter.
+// The date text of an entry: its last write (seconds since 1970, UTC) in
+// local time, "dd.mm.yyyy hh:mm"; empty for a placeholder (no name).
+QString EntryTimeText(const QByteArray& name, qint64 mtime);
+// The size text of an entry: bytes with the locale's thousands separators,
+// "0" for a folder; empty for a placeholder (no name).
+QString EntrySizeText(EntryKind kind, const QByteArray& name, qint64 bytes);
+
+// One entry of one directory level. Names are the bytes the file system gave
+// (UTF-8 as a rule, but not checked), so that every file stays reachable;
+// turn them into text only for display and for the filter. The texts are
+// made when asked for: a search reads far more entries than anyone looks
+// at, and most of them are equal files that are never shown. The paths
+// follow from the catalogue's directory (Catalogue::allPath).
 struct CatalogueEntry {
     EntryKind kind = EntryKind::Folder;
     qint32 icon = 0;
@@ -39,11 +49,12 @@ struct CatalogueEntry {
     // Last write, seconds since 1970, UTC, as listed: compared on one clock,
     // so a change of daylight-saving time between two files shifts nothing.
     qint64 mtime = 0;
-    QString timeText;   // local time, "dd.mm.yyyy hh:mm"
-    qint64 bytes = 0;   // bytes; 0 for a folder
-    QString sizeText;   // with thousands separators; "0" for a folder
-    QByteArray path;    // file: full path; folder: the scanned directory
-    QByteArray relPath; // the scanned directory below the root of its side
+    qint64 bytes = 0; // 0 for a folder
     bool differs = false;
     EntryColor color = EntryColor::Newer;
+
+    // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
+    QString timeText() const { return EntryTimeText(name, mtime); }
+    // With thousands separators; "0" for a folder; empty for a placeholder.
+    QString sizeText() const { return EntrySizeText(kind, name, bytes); }
 };

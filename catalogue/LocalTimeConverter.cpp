@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -137,4 +138,15 @@ void LocalTimeConverter::convert(qint64 utcSeconds, QString& text) {
     if (m_text.isEmpty())
         m_text = view.toString(); // shared by the files of one minute
     text = m_text;
+}
+
+QString LocalTimeText(qint64 utcSeconds) {
+    thread_local std::optional<LocalTimeConverter> converter;
+    thread_local QByteArray tz;
+    QByteArray now = qgetenv("TZ");
+    if (!converter || now != tz) {
+        tz = std::move(now);
+        converter.emplace();
+    }
+    return converter->convert(utcSeconds).toString();
 }

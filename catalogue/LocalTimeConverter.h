@@ -40,3 +40,7 @@ private:
     char16_t m_buffer[TextLength];
     QString m_text; // of m_buffer, made when asked for
 };
+
+// The text of one time now and then (a row being painted), by a converter
+// kept per thread and made again when TZ changes.
+QString LocalTimeText(qint64 utcSeconds);

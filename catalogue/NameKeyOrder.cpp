@@ -1,5 +1,8 @@
 #include "catalogue/NameKeyOrder.h"
 
+#include "catalogue/NameKey.h"
+
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 
@@ -8,29 +11,45 @@ void NameKeyOrder::reserve(size_t entries, size_t keyBytes) {
     m_bytes.reserve(keyBytes);
 }
 
+namespace {
+
+// Up to eight bytes as they lie in memory, the rest zero.
+inline quint64 load(const char* p, size_t n) {
+    quint64 w = 0;
+    std::memcpy(&w, p, n);
+    return w;
+}
+
+} // namespace
+
 void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
-    // Room for the key and the name; the name's copy is dropped again when
-    // it equals the key.
-    const size_t offset = m_bytes.size();
-    m_bytes.resize(offset + 2 * length);
-    unsigned char* dst = m_bytes.data() + offset;
-    if (length > 0) // an empty name (a placeholder) may come with no bytes at all
-        std::memcpy(dst + length, name, length);
-    quint64 prefix[2] = {0, 0};
-    bool cased = false;
-    for (size_t k = 0; k < length; ++k) {
-        unsigned char c = static_cast<unsigned char>(name[k]);
-        if (c >= 'A' && c <= 'Z') {
-            c += 'a' - 'A';
-            cased = true;
-        }
-        dst[k] = c;
-        if (k < 16)
-            prefix[k / 8] |= quint64(c) << (56 - 8 * (k % 8));
+    quint64 head[2] = {0, 0};
+    quint64 capitals = 0;
+    const size_t headLength = std::min<size_t>(length, 16);
+    for (size_t k = 0; k < headLength; k += 8) {
+        const quint64 w = load(name + k, std::min<size_t>(8, headLength - k));
+        const quint64 c = namekey::capitalsOf(w);
+        capitals |= c;
+        head[k / 8] = w | c;
     }
-    if (!cased)
+    const size_t offset = m_bytes.size();
+    if (length > 16) {
         m_bytes.resize(offset + length);
-    m_keys.push_back({{prefix[0], prefix[1]},
+        unsigned char* dst = m_bytes.data() + offset;
+        std::memcpy(dst, head, 16);
+        for (size_t k = 16; k < length; k += 8) {
+            const size_t n = std::min<size_t>(8, length - k);
+            quint64 w = load(name + k, n);
+            const quint64 c = namekey::capitalsOf(w);
+            capitals |= c;
+            w |= c;
+            std::memcpy(dst + k, &w, n);
+        }
+    }
+    const bool cased = capitals != 0;
+    if (cased)
+        m_bytes.insert(m_bytes.end(), name, name + length);
+    m_keys.push_back({{qToBigEndian(head[0]), qToBigEndian(head[1])},
                       quint16(typ),
                       quint16(cased),
                       quint32(m_keys.size()),
@@ -62,7 +81,7 @@ bool NameKeyOrder::lessAfterPrefix(const Key& a, const unsigned char* aBytes, co
     // only one has capitals, its first capital is the first difference.
     if (!a.cased || !b.cased)
         return a.cased > b.cased;
-    return std::memcmp(aBytes + a.offset + a.length, bBytes + b.offset + b.length, a.length) < 0;
+    return std::memcmp(aBytes + ownBytes(a), bBytes + ownBytes(b), a.length) < 0;
 }
 
 void NameKeyOrder::mergeLastRuns() {

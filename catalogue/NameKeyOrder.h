@@ -7,10 +7,10 @@
 #include <vector>
 
 // Puts entries into catalogue order (kind, name key, then the name's own
-// bytes) without touching the entries themselves: the lowered keys lie side
-// by side in one buffer and most comparisons are settled by their first 16
-// bytes held as two integers. A name with ASCII capitals keeps its own bytes
-// after its key, for the rare names that differ only in case.
+// bytes) without touching the entries themselves: most comparisons are
+// settled by the first 16 bytes of the lowered key, held as two integers.
+// Only a longer key keeps its bytes in a buffer, and only a name with ASCII
+// capitals its own bytes, for the rare names that differ only in case.
 // Entries can be sorted in runs as they come (sortAdded), so that little is
 // left to do when the last one is in.
 class NameKeyOrder {
@@ -35,11 +35,12 @@ private:
     struct Key {
         quint64 prefix[2]; // first 16 key bytes, big-endian, zero-padded
         quint16 typ;
-        quint16 cased; // has ASCII capitals: its own bytes follow the key
+        quint16 cased; // has ASCII capitals: its own bytes are kept
         quint32 pos;
-        quint32 offset;
+        quint32 offset; // in the buffer: the key if longer than 16, then the own bytes if cased
         quint32 length;
     };
+    static size_t ownBytes(const Key& k) { return k.offset + (k.length > 16 ? k.length : 0); }
     static bool less(const Key& a, const unsigned char* aBytes, const Key& b,
                      const unsigned char* bBytes);
     // Keys longer than 16 bytes or equal: out of the way of the common case.

@@ -2,26 +2,20 @@
 
 #include "catalogue/CatalogueEntry.h"
 #include "catalogue/ListedBatch.h"
-#include "catalogue/LocalTimeConverter.h"
 #include "catalogue/NameKeyOrder.h"
-#include "catalogue/SizeFormatter.h"
 
-#include <QByteArray>
-
-class FileNameFilter;
-#include <QString>
 #include <vector>
 
+class FileNameFilter;
+
 // Turns listed entries of one directory into catalogue entries, in listing
-// order: the file-name filter, names, paths, texts and the sort keys (sorted
-// batch by batch, so that the order is nearly done when the listing ends). Runs
-// on whichever thread feeds it, one thread at a time; it reads the locale and
-// the time zone when it is constructed, so the scan's thread makes it.
+// order: the file-name filter, the names and the sort keys (sorted batch by
+// batch, so that the order is nearly done when the listing ends). Runs on
+// whichever thread feeds it, one thread at a time.
 class ScanEntryBuilder {
 public:
     // filter decides which files take part (null: all); it must outlive the builder.
-    ScanEntryBuilder(const QByteArray& path, const QByteArray& relPath,
-                     const FileNameFilter* filter);
+    explicit ScanEntryBuilder(const FileNameFilter* filter) : m_filter(filter) {}
     // Room for that many entries, so a large folder's entries are not
     // copied again and again as they grow.
     void reserve(size_t entries);
@@ -32,14 +26,7 @@ public:
 
 private:
     const FileNameFilter* m_filter;
-    QByteArray m_path;
-    QByteArray m_dirWithSep;
-    QByteArray m_relPath;
-    QString m_folderSize;
-    LocalTimeConverter m_times;
-    SizeFormatter m_sizes;
     std::vector<CatalogueEntry> m_items;
     NameKeyOrder m_order;
     std::vector<quint32> m_passing; // of the batch at hand
-    std::vector<char16_t> m_texts;  // of the batch at hand
 };

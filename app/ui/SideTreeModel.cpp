@@ -88,9 +88,9 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
         case ColName:
             return QString::fromUtf8(nd.name);
         case ColDatum:
-            return nd.timeText;
+            return nd.timeText();
         case ColGroesse:
-            return nd.sizeText;
+            return nd.sizeText();
         }
         break;
     case Qt::DecorationRole:

@@ -4,22 +4,23 @@
 #include "catalogue/Catalogue.h"
 
 #include <QAbstractItemModelTester>
+#include <QSet>
+#include <random>
 
 // The row pairs built from two aligned catalogues, and what the models make
 // of them, without a window.
 class TestRowPairs : public QObject {
     Q_OBJECT
 
-    static void entry(Catalogue& coll, EntryKind typ, const QByteArray& dir,
-                      const QByteArray& name) {
+    // 1 January 2020, 00:00 local time.
+    static qint64 newYear() { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toSecsSinceEpoch(); }
+
+    static void entry(Catalogue& coll, EntryKind typ, const QByteArray& name) {
         CatalogueEntry& item = coll.add();
         item.kind = typ;
         item.name = name;
-        item.path = typ == EntryKind::File && !name.isEmpty() ? dir + '/' + name : dir;
-        item.timeText = QStringLiteral("01.01.2020 00:00");
-        item.sizeText = QStringLiteral("0");
-        if (name.isEmpty())
-            item.path.clear(); // a placeholder
+        if (!name.isEmpty()) // else a placeholder
+            item.mtime = newYear();
     }
 
 private slots:
@@ -35,8 +36,8 @@ private slots:
         Catalogue left, right;
         for (int i = 0; i < kinds.size(); ++i) {
             const EntryKind typ = kinds[i] == 'd' ? EntryKind::Folder : EntryKind::File;
-            entry(left, typ, "/l", "n" + QByteArray::number(i));
-            entry(right, typ, "/r", {});
+            entry(left, typ, "n" + QByteArray::number(i));
+            entry(right, typ, {});
         }
         RowPairTree rows;
         PerSide<SideTreeModel*> models{{new SideTreeModel(&rows, Side::Left, &rows),
@@ -67,14 +68,14 @@ private slots:
         rows.setRootPaths("/data/l", "/data/r/");
         {
             Catalogue left, right;
-            entry(left, EntryKind::Folder, "/data/l", "Sub");
-            entry(right, EntryKind::Folder, "/data/r/", "sub");
-            entry(left, EntryKind::Folder, "/data/l", "Only");
-            entry(right, EntryKind::Folder, "/data/r/", {});
-            entry(left, EntryKind::File, "/data/l", "a.txt");
-            entry(right, EntryKind::File, "/data/r/", "a.txt");
-            entry(left, EntryKind::File, "/data/l", "equal");
-            entry(right, EntryKind::File, "/data/r/", "equal");
+            entry(left, EntryKind::Folder, "Sub");
+            entry(right, EntryKind::Folder, "sub");
+            entry(left, EntryKind::Folder, "Only");
+            entry(right, EntryKind::Folder, {});
+            entry(left, EntryKind::File, "a.txt");
+            entry(right, EntryKind::File, "a.txt");
+            entry(left, EntryKind::File, "equal");
+            entry(right, EntryKind::File, "equal");
             left.at(3).kind = right.at(3).kind = EntryKind::Equal;
             rows.addRows(rows.root(), left, right);
         }
@@ -90,15 +91,19 @@ private slots:
         QVERIFY(rows.folderPath(only, Side::Right).isEmpty());
         QCOMPARE(rows.allPath(file, Side::Left), QByteArray("/data/l/a.txt"));
         QCOMPARE(rows.allPath(file, Side::Right), QByteArray("/data/r/a.txt"));
-        QCOMPARE(file->nd[Side::Right].timeText, QStringLiteral("01.01.2020 00:00"));
+        // The texts a row shows follow from its data; a placeholder shows none.
+        QCOMPARE(file->nd[Side::Right].timeText(), QStringLiteral("01.01.2020 00:00"));
+        QCOMPARE(sub->nd[Side::Left].sizeText(), QStringLiteral("0"));
+        QCOMPARE(only->nd[Side::Right].timeText(), QString());
+        QCOMPARE(only->nd[Side::Right].sizeText(), QString());
 
         // One level down, below a folder present on both sides and below one
         // present on the left only.
         for (RowPair* folder : {sub, only}) {
             Catalogue left, right;
             const bool both = folder == sub;
-            entry(left, EntryKind::File, "x", "deep.txt");
-            entry(right, EntryKind::File, "x", both ? QByteArray("deep.txt") : QByteArray());
+            entry(left, EntryKind::File, "deep.txt");
+            entry(right, EntryKind::File, both ? QByteArray("deep.txt") : QByteArray());
             rows.addRows(folder, left, right);
         }
         RowPair* deep = sub->children[0].get();
@@ -110,6 +115,61 @@ private slots:
         QVERIFY(rows.dirPath(lonely, Side::Right).isEmpty());
     }
 
+    // The rows built straight from the comparison's walk are the rows of the
+    // aligned catalogues: same order, data and expand buttons, no equal files.
+    void comparedRowsAreTheAlignedOnes() {
+        std::mt19937 rng(20240301);
+        const QByteArrayList pool = {"a", "A", "b", "B", "ab", "aB", "Ab", "\xc3\x84", "z"};
+        const qint64 times[] = {0, 2, 4, 3600, 100};
+        const auto describe = [](const RowPairTree& rows) {
+            QStringList out;
+            for (const auto& pair : rows.root()->children) {
+                QString line = QString::number(pair->row);
+                for (Side side : {Side::Left, Side::Right}) {
+                    const RowData& nd = pair->nd[side];
+                    line += QStringLiteral(" | %1 %2 c%3 i%4 %5 t%6 s%7 h%8")
+                                .arg(int(nd.kind))
+                                .arg(QString::fromUtf8(nd.name))
+                                .arg(int(nd.color))
+                                .arg(nd.icon)
+                                .arg(nd.differs)
+                                .arg(nd.mtime)
+                                .arg(nd.bytes)
+                                .arg(pair->hasChildren[side]);
+                }
+                out << line;
+            }
+            return out << QStringLiteral("first file row %1").arg(rows.root()->firstFileRow);
+        };
+        for (int round = 0; round < 2000; ++round) {
+            Catalogue sides[2];
+            for (Catalogue& side : sides) {
+                QSet<QByteArray> taken;
+                const int n = int(rng() % 8);
+                for (int k = 0; k < n; ++k) {
+                    const EntryKind typ = rng() % 3 == 0 ? EntryKind::Folder : EntryKind::File;
+                    const QByteArray name = pool[int(rng() % pool.size())];
+                    if (taken.contains(QByteArray::number(int(typ)) + name))
+                        continue;
+                    taken.insert(QByteArray::number(int(typ)) + name);
+                    CatalogueEntry& it = side.add();
+                    it.kind = typ;
+                    it.icon = typ == EntryKind::File ? ImgFile : ImgFolder;
+                    it.name = name;
+                    it.mtime = newYear() + times[rng() % std::size(times)];
+                    it.bytes = typ == EntryKind::File ? k + 1 : 0;
+                }
+                side.sort();
+            }
+            Catalogue left = sides[0], right = sides[1];
+            RowPairTree aligned, direct;
+            compareCatalogues(left, right);
+            aligned.addRows(aligned.root(), left, right);
+            direct.addComparedRows(direct.root(), sides[0], sides[1], TimeRules());
+            QCOMPARE(describe(direct), describe(aligned));
+        }
+    }
+
     void aLargeFolderKeepsItsOrder() {
         // Folders throughout, equal files (no row) scattered between them.
         constexpr int Count = 40000;
@@ -117,9 +177,8 @@ private slots:
         for (int i = 0; i < Count; ++i) {
             const bool folder = i % 1000 == 7;
             const QByteArray name = QByteArray::number(i);
-            entry(left, folder ? EntryKind::Folder : EntryKind::File, "/l", name);
-            entry(right, folder ? EntryKind::Folder : EntryKind::File, "/r",
-                  i % 3 ? name : QByteArray());
+            entry(left, folder ? EntryKind::Folder : EntryKind::File, name);
+            entry(right, folder ? EntryKind::Folder : EntryKind::File, i % 3 ? name : QByteArray());
             if (i % 5 == 0 && !folder)
                 left.at(i).kind = right.at(i).kind = EntryKind::Equal;
         }

@@ -102,18 +102,17 @@ void referenceCompare(Catalogue& L, Catalogue& R) {
     }
 }
 
-QString fullText(const CatalogueEntry& it) {
-    return entryText(it) + QStringLiteral(" t=%1 s=%2 %3 %4 %5 %6")
+QString fullText(const Catalogue& c, const CatalogueEntry& it) {
+    return entryText(it) + QStringLiteral(" t=%1 s=%2 %3 %4 %5")
                                .arg(it.mtime)
                                .arg(it.bytes)
-                               .arg(it.timeText, it.sizeText, QString::fromUtf8(it.path),
-                                    QString::fromUtf8(it.relPath));
+                               .arg(it.timeText(), it.sizeText(), QString::fromUtf8(c.allPath(it)));
 }
 
 QStringList fullTexts(const Catalogue& c) {
     QStringList out;
     for (const CatalogueEntry& it : c)
-        out << fullText(it);
+        out << fullText(c, it);
     return out;
 }
 
@@ -361,7 +360,7 @@ private slots:
         Catalogue l, r;
         scanAndCompare(fx, l, r);
         QCOMPARE(catalogueText(l) + catalogueText(r), expected);
-        QCOMPARE((QStringList{l.at(0).timeText, r.at(0).timeText}), texts);
+        QCOMPARE((QStringList{l.at(0).timeText(), r.at(0).timeText()}), texts);
         QCOMPARE(l.at(0).mtime, qint64(t));
         QCOMPARE(r.at(0).mtime, qint64(t + rightLater));
     }
@@ -421,8 +420,7 @@ private slots:
                     it.icon = typ == EntryKind::File ? 2 : 0;
                     it.name = name;
                     it.mtime = DirFixture::DefaultTime + times[rng() % std::size(times)];
-                    it.timeText = QString::number(k);
-                    it.path = "/p/" + it.name;
+                    it.bytes = k; // which entry went where
                 }
                 side.sort();
             }

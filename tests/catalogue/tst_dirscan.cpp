@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
+#include "catalogue/SizeFormatter.h"
 #include "options/OvnError.h"
 #include "options/ProgramOptions.h"
 
@@ -129,24 +130,24 @@ private slots:
         QCOMPARE(d.name, QByteArray("Sub"));
         QCOMPARE(d.icon, 0);
         QCOMPARE(d.bytes, 0);
-        QCOMPARE(d.sizeText, QStringLiteral("0"));
-        QCOMPARE(d.timeText, QStringLiteral("31.12.2020 23:59")); // seconds dropped, not carried
-        QCOMPARE(d.path, fx.root());
-        QCOMPARE(d.relPath, QByteArray());
+        QCOMPARE(d.sizeText(), QStringLiteral("0"));
+        QCOMPARE(d.timeText(), QStringLiteral("31.12.2020 23:59")); // seconds dropped, not carried
+        QCOMPARE(c.allPath(d), fx.root());
+        QCOMPARE(c.relativePath(), QByteArray());
 
         const CatalogueEntry& f = c.at(1);
         QCOMPARE(f.kind, EntryKind::File);
         QCOMPARE(f.icon, 2);
         QCOMPARE(f.bytes, 1234567);
-        QCOMPARE(f.sizeText, QStringLiteral("1.234.567"));
-        QCOMPARE(f.timeText, QStringLiteral("05.03.2021 14:07"));
+        QCOMPARE(f.sizeText(), QStringLiteral("1.234.567"));
+        QCOMPARE(f.timeText(), QStringLiteral("05.03.2021 14:07"));
         // The time as the file system gives it, UTC; the comparison rounds.
         QCOMPARE(f.mtime, qint64(DirFixture::local(2021, 3, 5, 14, 7, 37)));
-        QCOMPARE(f.path, fx.root() + "/a.txt");
+        QCOMPARE(c.allPath(f), fx.root() + "/a.txt");
         QVERIFY(!f.differs);
         QCOMPARE(f.color, EntryColor::Newer);
 
-        QCOMPARE(c.at(2).sizeText, QStringLiteral("0"));
+        QCOMPARE(c.at(2).sizeText(), QStringLiteral("0"));
     }
 
     void localTimes() {
@@ -175,7 +176,7 @@ private slots:
             const auto it = std::find_if(c.begin(), c.end(),
                                          [&](const CatalogueEntry& i) { return i.name == k.name; });
             QVERIFY2(it != c.end(), k.name);
-            QCOMPARE(it->timeText, QString::fromLatin1(k.text));
+            QCOMPARE(it->timeText(), QString::fromLatin1(k.text));
             QCOMPARE(it->mtime, qint64(DirFixture::local(k.y, k.mo, k.d, k.h, k.mi, k.s)));
         }
     }
@@ -212,7 +213,7 @@ private slots:
         fx.file("big", DirFixture::DefaultTime, 1234567);
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        QCOMPARE(scan(fx.root()).at(0).sizeText, QStringLiteral("1,234,567"));
+        QCOMPARE(scan(fx.root()).at(0).sizeText(), QStringLiteral("1,234,567"));
     }
 
     void hiddenEntries_data() {
@@ -345,7 +346,12 @@ private slots:
                                      de.toString(size), QString::fromUtf8(allPath))});
         }
         fx.file(".hidden");
-        made.push_back({false, "M", QStringLiteral("M|||")}); // see below
+        // An entry put in by hand (see below): its texts follow its data.
+        made.push_back({false, "M",
+                        QStringLiteral("M|%1|0|%2")
+                            .arg(QDateTime::fromSecsSinceEpoch(DirFixture::DefaultTime)
+                                     .toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                                 QString::fromUtf8(fx.path("M")))});
         std::sort(made.begin(), made.end(), [](const Made& a, const Made& b) {
             if (a.isDir != b.isDir)
                 return a.isDir;
@@ -361,10 +367,10 @@ private slots:
             QStringList out;
             for (const CatalogueEntry& it : c) {
                 out << QStringLiteral("%1|%2|%3|%4")
-                           .arg(QString::fromUtf8(it.name), it.timeText, it.sizeText,
-                                QString::fromUtf8(it.path));
-                if (!it.relPath.isEmpty() || it.icon != (it.kind == EntryKind::File ? 2 : 0) ||
-                    it.differs)
+                           .arg(QString::fromUtf8(it.name), it.timeText(), it.sizeText(),
+                                QString::fromUtf8(c.allPath(it)));
+                if (!c.relativePath().isEmpty() ||
+                    it.icon != (it.kind == EntryKind::File ? 2 : 0) || it.differs)
                     out << QStringLiteral("bad fields");
             }
             return out;
@@ -382,6 +388,7 @@ private slots:
         m.kind = EntryKind::File;
         m.icon = ImgFile;
         m.name = "M";
+        m.mtime = DirFixture::DefaultTime;
         c.scan(fx.root(), settings(true));
         QCOMPARE(texts(c), expectedWithM);
 
@@ -449,39 +456,37 @@ private slots:
     }
 
     // Entries are copied into tree rows and changed by the comparison: a
-    // change to one field, or emptying the catalogue, touches nothing else.
+    // change to one entry, or emptying the catalogue, touches no other (the
+    // names of a scan share one block); the texts follow the entry's data.
     void entryFieldsAreIndependent() {
         DirFixture fx;
         fx.file("a.txt", DirFixture::local(2021, 3, 5, 14, 7, 37), 1234567);
+        fx.file("b.txt");
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         useFilter(QStringLiteral(".*"));
         Catalogue c;
         c.scan(fx.root(), settings(true));
-        QCOMPARE(c.count(), 1);
+        QCOMPARE(c.count(), 2);
         CatalogueEntry copy = c.at(0);
         CatalogueEntry& it = c.at(0);
         it.name += "-renamed";
-        it.timeText += QStringLiteral("!");
-        it.sizeText.prepend(u'>');
-        QCOMPARE(it.path, fx.path("a.txt"));
-        QCOMPARE(it.sizeText, QStringLiteral(">1.234.567"));
-        QCOMPARE(it.timeText, QStringLiteral("05.03.2021 14:07!"));
+        it.bytes = 1000;
+        QCOMPARE(c.at(1).name, QByteArray("b.txt"));
+        QCOMPARE(c.allPath(it), fx.path("a.txt-renamed"));
+        QCOMPARE(it.sizeText(), QStringLiteral("1.000"));
         c.clear();
         QCOMPARE(copy.name, QByteArray("a.txt"));
-        QCOMPARE(copy.path, fx.path("a.txt"));
-        QCOMPARE(copy.timeText, QStringLiteral("05.03.2021 14:07"));
-        QCOMPARE(copy.sizeText, QStringLiteral("1.234.567"));
-        // Texts end where they say, for callers that want C strings.
+        QCOMPARE(copy.timeText(), QStringLiteral("05.03.2021 14:07"));
+        QCOMPARE(copy.sizeText(), QStringLiteral("1.234.567"));
+        // Names end where they say, for callers that want C strings.
         QCOMPARE(qstrlen(copy.name.constData()), size_t(5));
-        QCOMPARE(copy.timeText.utf16()[copy.timeText.size()], u'\0');
         // What is left alone after the others are gone can still grow.
         CatalogueEntry last = std::move(copy);
-        last.path.clear();
-        last.sizeText.clear();
         last.name += ".bak";
-        last.timeText += QStringLiteral(" Uhr");
         QCOMPARE(last.name, QByteArray("a.txt.bak"));
-        QCOMPARE(last.timeText, QStringLiteral("05.03.2021 14:07 Uhr"));
+        // A placeholder shows no texts.
+        QCOMPARE(CatalogueEntry().timeText(), QString());
+        QCOMPARE(CatalogueEntry().sizeText(), QString());
     }
 
     void badFilterWithoutFilesIsNoError() {
@@ -524,9 +529,9 @@ private slots:
         QCOMPARE(c.count(), 3);
         QCOMPARE(c.at(0).name, QByteArray("d\xe4"));
         QCOMPARE(c.at(1).name, bad);
-        QCOMPARE(c.at(1).path, fx.root() + '/' + bad);
+        QCOMPARE(c.allPath(c.at(1)), fx.root() + '/' + bad);
         struct stat st;
-        QCOMPARE(::stat(c.at(1).path.constData(), &st), 0); // still reachable
+        QCOMPARE(::stat(c.allPath(c.at(1)).constData(), &st), 0); // still reachable
         // Matched as shown: each bad byte a U+FFFD.
         QCOMPARE(names(scan(fx.root(), QStringLiteral("d\\x{FFFD}\\x{FFFD}\\.txt$"))),
                  (QStringList{QString::fromUtf8("d\xe4"), QString::fromUtf8(bad)}));
@@ -573,10 +578,9 @@ private slots:
         Catalogue c;
         c.scan(fx.path(scanned), settings(leftSide));
         QVERIFY(c.count() >= 2);
-        for (const CatalogueEntry& it : c)
-            QCOMPARE(it.relPath, relPath);
-        QCOMPARE(c.at(0).path, fx.path(scanned)); // folder: as passed
-        QCOMPARE(c.at(c.count() - 1).path, fx.path(filePath));
+        QCOMPARE(c.relativePath(), relPath);
+        QCOMPARE(c.allPath(c.at(0)), fx.path(scanned)); // folder: as passed
+        QCOMPARE(c.allPath(c.at(c.count() - 1)), fx.path(filePath));
     }
 
     void unreadableDirectoryAddsNothingAndSaysWhy_data() {
@@ -682,7 +686,7 @@ private slots:
             QCOMPARE(status.error, 0);
             QVERIFY(status.identified);
             QCOMPARE(names(c), (QStringList{"sub", "f"}));
-            QCOMPARE(c.at(1).path, fx.path(rel) + "/f");
+            QCOMPARE(c.allPath(c.at(1)), fx.path(rel) + "/f");
         }
     }
 
@@ -706,8 +710,8 @@ private slots:
         const Catalogue c = scan(fx.path(rel));
         QCOMPARE(c.count(), 1);
         QCOMPARE(c.at(0).name, longName);
-        QVERIFY(c.at(0).path.size() > 4096);
-        QCOMPARE(c.at(0).relPath, rel);
+        QVERIFY(c.allPath(c.at(0)).size() > 4096);
+        QCOMPARE(c.relativePath(), rel);
     }
 };
 

@@ -1,0 +1,18 @@
+#include "catalogue/CatalogueEntry.h"
+
+#include "catalogue/LocalTimeConverter.h"
+#include "catalogue/SizeFormatter.h"
+
+QString EntryTimeText(const QByteArray& name, qint64 mtime) {
+    if (name.isEmpty())
+        return {};
+    return LocalTimeText(mtime);
+}
+
+QString EntrySizeText(EntryKind kind, const QByteArray& name, qint64 bytes) {
+    if (name.isEmpty())
+        return {};
+    if (kind == EntryKind::Folder)
+        return QStringLiteral("0");
+    return FormatSize(bytes);
+}
