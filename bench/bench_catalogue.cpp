@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the catalogue: ScanDir against a bare readdir + fstatat loop
 // over the same folder, and compareCatalogues on two large catalogues.
 //

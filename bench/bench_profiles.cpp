@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the profile store on large profile files: loading (which has
 // always sorted after every record), saving, adding one profile, and the
 // start of the main window with that file.

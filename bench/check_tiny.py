@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs ordovin-bench --list --copy on a tiny generated pair, with and
 without hidden files, and checks the searches' selections and counters
 against the generator's expectation, and that a left search after the copy

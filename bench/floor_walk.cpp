@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for a search: what listing and stat-ing every entry of the given
 // trees costs at least, with nothing kept. One thread walks the trees one
 // after the other; with --parallel each tree has a thread of its own, which

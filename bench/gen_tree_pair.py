@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reproducible pairs of folder trees for the benchmarks and their test.
 
   gen_tree_pair.py [--seed S] --files N OUT   a mixed pair OUT/L, OUT/R with

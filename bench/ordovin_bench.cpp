@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the main window on a real pair of folder trees: the profile
 // load, "suchen" on each side and, with --copy, copying the left search's
 // selection followed by a fresh left search. It drives the real window

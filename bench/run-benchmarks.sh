@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ordovin's figures side by side with the floor (a bare readdir + stat walk)
 # and with rsync, on the same generated pair, warm cache, in one run.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FolderIdentity.h"
 
 #ifndef Q_OS_WIN

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installed layout:
 #   <prefix>/lib/ordovin/ordovin           the program
 #   <prefix>/lib/ordovin/ordovin-sync      the unattended sync, without a window

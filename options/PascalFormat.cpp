@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/PascalFormat.h"
 
 QString PascalFormat(const QString& format, const QStringList& args) {

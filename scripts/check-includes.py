@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when an include runs up a layer or files include each other in a circle.
 
 Layers, lowest first: options, catalogue, shellops and profiles, app. A file

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Ordovin needs to build (and with --tests, to
 # run every test), when missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, checks the formatting and the include layers,
 # builds everything with warnings as errors and runs every test; then builds
 # once more with AddressSanitizer and UndefinedBehaviorSanitizer and runs the

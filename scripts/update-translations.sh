@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Collects the program's texts into the English catalogue; translations already
 # made are kept. Run after adding or changing a text, then translate the new
 # entries (marked type="unfinished") in translations/ordovin_en.ts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shellops/ShellOps.h"
 #include "shellops/ShellOpsWin.h"
 #include "shellops/ShellProgress.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // While one lives, SIGINT and SIGTERM (Ctrl+C, "systemctl stop") do not end

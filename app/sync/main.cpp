@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ordovin-sync: a stored profile searched and copied without a window, for
 // backups run by cron or a systemd timer.
 #include "app/sync/SyncCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counts under the trees, "suchen", and the commands that change files:
 // copy the selection to the other side, move the selected files or one
 // folder to the trash.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a profile into the two trees, opening folders on both sides at
 // once, and the trees' context menus.
 #include "app/ComparisonSession.h"

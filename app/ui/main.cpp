@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ui/CommandLine.h"
 #include "app/ui/OvnApplication.h"
 #include "app/ui/Startup.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a GUI test on a real X server (Xvfb) instead of the offscreen platform,
 # so that what it checks and the screenshots it takes are what a desktop draws.
 # Usage: run-under-xvfb.sh <test program> [arguments...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into temporary prefixes and checks the installed layout:
 # the program and the sync with their catalogues beside them, the links on
 # the PATH, the sync's manual page, the menu entry and the icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestEnv.h"
 #include "shellops/ProcessSetup.h"
 #include "shellops/ShellOps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestEnv.h"
 #include "app/RowPairTree.h"
 #include "app/ui/SideTreeModel.h"

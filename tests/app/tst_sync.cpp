@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfilSatzToString.h"
 #include "TestEnv.h"
 #include "profiles/ProfilOrder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileFixture.h"
 #include "RecordingProgress.h"
 #include "TestEnv.h"
