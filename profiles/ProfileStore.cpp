@@ -20,6 +20,14 @@
 ProfileList ProfArr;
 ProfileStore* Profiles = nullptr;
 
+QStringList profileNames(const ProfileList& profiles) {
+    QStringList names;
+    names.reserve(profiles.size());
+    for (const Profile& p : profiles)
+        names.append(p.name);
+    return names;
+}
+
 namespace {
 
 const QString tagRoot = QStringLiteral("profiles");

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // One profile: which two folders are compared and which file names take part.
 struct Profile {
@@ -22,6 +23,9 @@ using ProfileList = QList<Profile>;
 // All profiles of the run, sorted by name outside a running store operation.
 // Lives beside the store: the main window reads it, the profile dialog deletes from it.
 extern ProfileList ProfArr;
+
+// The names of the profiles, in their order, for a choice list.
+QStringList profileNames(const ProfileList& profiles);
 
 // The profile store: reads ProfArr from and writes it to the profile file.
 class ProfileStore : public QObject {

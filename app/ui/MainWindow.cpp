@@ -327,11 +327,7 @@ int MainWindow::fillProfileList() {
         Options->ShowError(ProfileStore::ProfNotExists());
         return 0;
     }
-    QStringList names;
-    names.reserve(n);
-    for (const Profile& p : std::as_const(ProfArr))
-        names.append(p.name);
-    m_profileList->addItems(names);
+    m_profileList->addItems(profileNames(ProfArr));
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
     m_profileCount->setText(PascalFormat(fmt, {QString::number(n)}));

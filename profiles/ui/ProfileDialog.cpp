@@ -284,11 +284,7 @@ int ProfileDialog::FillProfAuswahl() {
         Options->ShowError(ProfileStore::ProfNotExists());
         return 0;
     }
-    QStringList names;
-    names.reserve(n);
-    for (const Profile& p : std::as_const(ProfArr))
-        names.append(p.name);
-    cmb_profAuswahl->addItems(names);
+    cmb_profAuswahl->addItems(profileNames(ProfArr));
     lab_AnzProfile->setText(PascalFormat(n > 1 ? rsProfile() : rsProfil(), {QString::number(n)}));
     cmb_profAuswahl->setCurrentIndex(-1);
     return n;
