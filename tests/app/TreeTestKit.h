@@ -100,6 +100,14 @@ inline void closeMenus() {
             m->close();
 }
 
+// A path below the fixture's left or right root, as DirFixture takes it.
+inline QByteArray L(const QByteArray& rel) {
+    return "L/" + rel;
+}
+inline QByteArray R(const QByteArray& rel) {
+    return "R/" + rel;
+}
+
 // Two roots L and R in a temporary folder, a recording presenter, and the
 // main window opened on one profile for the two roots.
 struct TwoRoots {

@@ -24,17 +24,6 @@ class TestCommands : public QObject {
     std::unique_ptr<RecordingPresenter>& boxes = roots.boxes;
     std::unique_ptr<MainWindow>& w = roots.w;
 
-    static QByteArray L(const QByteArray& rel) { return "L/" + rel; }
-    static QByteArray R(const QByteArray& rel) { return "R/" + rel; }
-
-    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) {
-        QFile f(QFile::decodeName(fx->path(rel)));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        fx->setTime(rel, mtime);
-    }
-
     QByteArray read(const QByteArray& rel) const {
         QFile f(QFile::decodeName(fx->path(rel)));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -95,8 +84,8 @@ private slots:
     }
 
     void answerNoChangesNothing() {
-        content(L("a"), "new", T + 100);
-        content(R("a"), "old", T);
+        fx->content(L("a"), "new", T + 100);
+        fx->content(R("a"), "old", T);
         open();
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"));
         boxes->answers = {MessagePresenter::No};
@@ -110,10 +99,10 @@ private slots:
     void olderFileRefusesTheWholeCopy() {
         fx->dir(L("Sub"));
         fx->dir(R("Sub"));
-        content(L("blue1"), "b1", T);
-        content(L("blue2"), "b2", T);
-        content(L("Sub/red"), "older", T);
-        content(R("Sub/red"), "newer", T + 100);
+        fx->content(L("blue1"), "b1", T);
+        fx->content(L("blue2"), "b2", T);
+        fx->content(L("Sub/red"), "older", T);
+        fx->content(R("Sub/red"), "newer", T + 100);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "red"),
@@ -130,9 +119,9 @@ private slots:
     }
 
     void olderFileIsCopiedWhenAllowed() {
-        content(L("blue1"), "b1", T);
-        content(L("red"), "older", T);
-        content(R("red"), "newer", T + 100);
+        fx->content(L("blue1"), "b1", T);
+        fx->content(L("red"), "older", T);
+        fx->content(R("red"), "newer", T + 100);
         open();
         QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowNewerFiles"), Qt::LeftButton, {},
                           QPoint(5, ui<QCheckBox>(*w, "cb_AllowNewerFiles")->height() / 2));
@@ -154,7 +143,7 @@ private slots:
     void copyCreatesMissingFoldersAndKeepsTimes() {
         fx->dir(L("New"));
         fx->dir(L("New/Deeper"));
-        content(L("New/Deeper/Größe.txt"), "umlaut", T + 7);
+        fx->content(L("New/Deeper/Größe.txt"), "umlaut", T + 7);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         boxes->answers = {MessagePresenter::Yes};
@@ -166,8 +155,8 @@ private slots:
     }
 
     void vanishedSourceIsListedAndTheRestArrives() {
-        content(L("gone"), "g", T);
-        content(L("stays"), "s", T);
+        fx->content(L("gone"), "g", T);
+        fx->content(L("stays"), "s", T);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QVERIFY(QFile::remove(QFile::decodeName(fx->path(L("gone")))));
@@ -185,15 +174,15 @@ private slots:
     // Between "suchen" and "kopieren" the other side changes: the disk
     // decides, not the colours of the search.
     void targetsChangedAfterTheSearchAreKept() {
-        content(L("edited"), "left", T + 100);
-        content(R("edited"), "right", T);
-        content(L("appeared"), "left", T);
-        content(L("plain"), "left", T);
+        fx->content(L("edited"), "left", T + 100);
+        fx->content(R("edited"), "right", T);
+        fx->content(L("appeared"), "left", T);
+        fx->content(L("plain"), "left", T);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(w->session().count(Side::Left).files, 3);
-        content(R("edited"), "edited on the right", T + 200);
-        content(R("appeared"), "made on the right", T - 200);
+        fx->content(R("edited"), "edited on the right", T + 200);
+        fx->content(R("appeared"), "made on the right", T - 200);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
 
@@ -217,8 +206,8 @@ private slots:
     }
     void readOnlyTargetNeedsTheSwitch() {
         QFETCH(bool, allowed);
-        content(L("ro.txt"), "new", T + 100);
-        content(R("ro.txt"), "old, protected", T);
+        fx->content(L("ro.txt"), "new", T + 100);
+        fx->content(R("ro.txt"), "old, protected", T);
         QVERIFY(::chmod(fx->path(R("ro.txt")).constData(), 0444) == 0);
         open();
         if (allowed)
@@ -243,11 +232,11 @@ private slots:
     // The leftover of a killed copy is no file of the folder, even with
     // hidden files shown, so it can never be copied back.
     void leftoverTemporariesAreNeverListed() {
-        content(L(".hidden"), "h", T);
-        content(L(".data.db.ovn-x7Kq2Z"), "torn", T);
+        fx->content(L(".hidden"), "h", T);
+        fx->content(L(".data.db.ovn-x7Kq2Z"), "torn", T);
         fx->dir(L("Sub"));
         fx->dir(R("Sub"));
-        content(R("Sub/.notes.ovn-Ab3xY9"), "torn", T);
+        fx->content(R("Sub/.notes.ovn-Ab3xY9"), "torn", T);
         open();
         QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowHidden"), Qt::LeftButton, {},
                           QPoint(5, ui<QCheckBox>(*w, "cb_AllowHidden")->height() / 2));
@@ -259,11 +248,11 @@ private slots:
     }
 
     void caseDifferingNamesLandOnTheirCounterparts() {
-        content(L("Readme.TXT"), "new readme", T + 100);
-        content(R("readme.txt"), "old readme", T);
+        fx->content(L("Readme.TXT"), "new readme", T + 100);
+        fx->content(R("readme.txt"), "old readme", T);
         fx->dir(L("Docs"));
         fx->dir(R("docs"));
-        content(L("Docs/new.txt"), "doc", T);
+        fx->content(L("Docs/new.txt"), "doc", T);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Readme.TXT", "new.txt"}));
@@ -285,8 +274,8 @@ private slots:
             if (e.endsWith('/'))
                 continue;
             const int eq = e.indexOf('='), at = e.indexOf('@');
-            content(root + '/' + e.left(eq), e.mid(eq + 1, at < 0 ? -1 : at - eq - 1),
-                    T + (at < 0 ? 0 : e.mid(at + 1).toInt()));
+            fx->content(root + '/' + e.left(eq), e.mid(eq + 1, at < 0 ? -1 : at - eq - 1),
+                        T + (at < 0 ? 0 : e.mid(at + 1).toInt()));
         }
     }
 
@@ -395,10 +384,10 @@ private slots:
         const auto utc = [](int mo, int d, int h, int mi) {
             return time_t(QDateTime(QDate(2026, mo, d), QTime(h, mi), Qt::UTC).toSecsSinceEpoch());
         };
-        content(L("autumn"), "new", utc(10, 25, 2, 30)); // 03:30 winter time
-        content(R("autumn"), "old", utc(10, 25, 0, 30)); // 02:30 summer time
-        content(L("spring"), "s", utc(3, 29, 1, 30));    // 03:30 summer time
-        content(R("spring"), "s", utc(3, 29, 0, 30));    // 01:30 winter time
+        fx->content(L("autumn"), "new", utc(10, 25, 2, 30)); // 03:30 winter time
+        fx->content(R("autumn"), "old", utc(10, 25, 0, 30)); // 02:30 summer time
+        fx->content(L("spring"), "s", utc(3, 29, 1, 30));    // 03:30 summer time
+        fx->content(R("spring"), "s", utc(3, 29, 0, 30));    // 01:30 winter time
         open();
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"autumn:g"});
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
@@ -411,9 +400,9 @@ private slots:
     }
 
     void deletingFilesSkipsPlaceholders() {
-        content(L("a"), "a", T);
-        content(R("m"), "m", T);
-        content(L("z"), "z", T);
+        fx->content(L("a"), "a", T);
+        fx->content(R("m"), "m", T);
+        fx->content(L("z"), "z", T);
         open();
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"));
         click(ui<PairTreeView>(*w, "trv_Links"),
@@ -435,9 +424,9 @@ private slots:
 
     void folderDeletionNeedsTheSwitchAndAsks() {
         fx->dir(L("Old"));
-        content(L("Old/x"), "x", T);
+        fx->content(L("Old/x"), "x", T);
         fx->dir(R("Gone"));
-        content(R("Gone/y"), "y", T);
+        fx->content(R("Gone/y"), "y", T);
         open();
         contextMenu(ui<PairTreeView>(*w, "trv_Links"),
                     findRow(ui<PairTreeView>(*w, "trv_Links"), "Old"));
@@ -468,7 +457,7 @@ private slots:
 
     void folderDeletionOnAPlaceholderDeletesNothing() {
         fx->dir(L("OnlyLeft"));
-        content(L("OnlyLeft/x"), "x", T);
+        fx->content(L("OnlyLeft/x"), "x", T);
         open();
         Options->setAllowDelDir(true);
         contextMenu(ui<PairTreeView>(*w, "trv_Rchts"),
@@ -494,7 +483,7 @@ private slots:
         fx->dir(L("Mix"));
         fx->dir(R("mix"));
         fx->dir(R("OnlyR"));
-        content(R("OnlyR/r"), "r", T);
+        fx->content(R("OnlyR/r"), "r", T);
         for (int i = 0; i < 60; ++i) {
             const QByteArray dir = folders[i % folders.size()];
             const QByteArray name = "f" + QByteArray::number(i) + (i % 7 == 0 ? "Ä.TXT" : ".txt");
@@ -503,29 +492,29 @@ private slots:
             const QByteArray rightDir = dir == "Mix/" ? QByteArray("mix/") : dir;
             switch (i % 5) {
             case 0: // only left
-                content(L(dir + name), data, base);
+                fx->content(L(dir + name), data, base);
                 break;
             case 1: // newer left
-                content(L(dir + name), data, base + 100);
+                fx->content(L(dir + name), data, base + 100);
                 if (dir != "OnlyL/")
-                    content(R(rightDir + name.toLower()), "old", base);
+                    fx->content(R(rightDir + name.toLower()), "old", base);
                 break;
             case 2: // newer right: must stay untouched
-                content(L(dir + name), "old", base);
+                fx->content(L(dir + name), "old", base);
                 if (dir != "OnlyL/") {
-                    content(R(rightDir + name), "keep", base + 100);
+                    fx->content(R(rightDir + name), "keep", base + 100);
                     newerOnRight << rightDir + name;
                 }
                 break;
             case 3: // equal
-                content(L(dir + name), data, base);
+                fx->content(L(dir + name), data, base);
                 if (dir != "OnlyL/")
-                    content(R(rightDir + name), data, base);
+                    fx->content(R(rightDir + name), data, base);
                 break;
             default: // one hour shift counts as equal
-                content(L(dir + name), data, base + 3600);
+                fx->content(L(dir + name), data, base + 3600);
                 if (dir != "OnlyL/")
-                    content(R(rightDir + name), data, base);
+                    fx->content(R(rightDir + name), data, base);
             }
         }
         open();

@@ -28,18 +28,8 @@ class TestFolderFaults : public QObject {
     std::unique_ptr<RecordingPresenter>& boxes = roots.boxes;
     std::unique_ptr<MainWindow>& w = roots.w;
 
-    static QByteArray L(const QByteArray& rel) { return "L/" + rel; }
-    static QByteArray R(const QByteArray& rel) { return "R/" + rel; }
     static QByteArray side(Side s, const QByteArray& rel) {
         return s == Side::Left ? L(rel) : R(rel);
-    }
-
-    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) {
-        QFile f(QFile::decodeName(fx->path(rel)));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        fx->setTime(rel, mtime);
     }
 
     QByteArray read(const QByteArray& rel) const {
@@ -96,16 +86,16 @@ private slots:
         // be replaced by the right one that would look new opposite it.
         fx->dir(L("Box"));
         fx->dir(R("Box"));
-        content(L("Box/a.txt"), "keep", T);
-        content(R("Box/a.txt"), "right", T);
+        fx->content(L("Box/a.txt"), "keep", T);
+        fx->content(R("Box/a.txt"), "right", T);
         // Inner cannot be opened, Peek can be listed but not entered.
         fx->dir(L("Deep"));
         fx->dir(R("Deep"));
         fx->dir(R("Deep/Inner"));
-        content(R("Deep/Inner/i.txt"), "i", T);
+        fx->content(R("Deep/Inner/i.txt"), "i", T);
         fx->dir(R("Peek"));
-        content(R("Peek/p.txt"), "p", T);
-        content(R("plain.txt"), "plain", T);
+        fx->content(R("Peek/p.txt"), "p", T);
+        fx->content(R("plain.txt"), "plain", T);
         const Mode box(fx->path(L("Box")), 0300);
         const Mode inner(fx->path(R("Deep/Inner")), 0);
         const Mode peek(fx->path(R("Peek")), 0400);
@@ -141,9 +131,9 @@ private slots:
 
     void unreadableRootShowsNothing() {
         OVN_RUN_UNPRIVILEGED();
-        content(L("a.txt"), "keep", T);
-        content(R("a.txt"), "right", T + 100);
-        content(R("b.txt"), "b", T);
+        fx->content(L("a.txt"), "keep", T);
+        fx->content(R("a.txt"), "right", T + 100);
+        fx->content(R("b.txt"), "b", T);
         const Mode root(fx->path("L"), 0300);
         open();
         QCOMPARE(boxes->texts(), QStringList{report({line("L", EACCES)})});
@@ -174,11 +164,11 @@ private slots:
         QFETCH(int, error);
         fx->dir(L("D"));
         fx->dir(R("D"));
-        content(R("D/r.txt"), "r", T);
+        fx->content(R("D/r.txt"), "r", T);
         open();
         QVERIFY(QDir(QFile::decodeName(fx->path(L("D")))).removeRecursively());
         if (replacedByAFile)
-            content(L("D"), "now a file", T);
+            fx->content(L("D"), "now a file", T);
         ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
         QCOMPARE(boxes->texts(), QStringList{report({line(L("D"), error)})});
         expectMarked("D", Side::Left, line(L("D"), error));
@@ -187,7 +177,7 @@ private slots:
 
     void copyRefusesFilesBelowAnUnreadableFolder() {
         fx->dir(L("D"));
-        content(L("D/f.txt"), "f", T);
+        fx->content(L("D/f.txt"), "f", T);
         open();
         ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
         click(ui<PairTreeView>(*w, "trv_Links"),
@@ -271,8 +261,8 @@ private slots:
         QFETCH(QByteArray, target);
         const Side own = Side(linkSide);
         const Side other = opposite(own);
-        content(side(own, "mine.txt"), "m", T);
-        content(side(other, "theirs.txt"), "t", T);
+        fx->content(side(own, "mine.txt"), "m", T);
+        fx->content(side(other, "theirs.txt"), "t", T);
         QCOMPARE(::symlink(target.constData(), fx->path(side(own, "up")).constData()), 0);
         open();
         const QStringList ownRows{"up/", "mine.txt:b", ":x"};
@@ -295,11 +285,11 @@ private slots:
     // although b$ matches them: they must not count as "no match".
     void filterTheEngineGivesUpOnIsReported() {
         fx->dir(L("D"));
-        content(L("D/1b"), "1", T);
-        content(L("D/2b"), "2", T);
+        fx->content(L("D/1b"), "1", T);
+        fx->content(L("D/2b"), "2", T);
         const QByteArray runaway(40, 'a');
         for (int i = 0; i < 6; ++i)
-            content(L("D/" + runaway + "x" + QByteArray::number(i) + "b"), "r", T);
+            fx->content(L("D/" + runaway + "x" + QByteArray::number(i) + "b"), "r", T);
         open(QStringLiteral("(a+)+c|b$"));
         QVERIFY(boxes->boxes.isEmpty());
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +48,15 @@ public:
         QVERIFY2(fd >= 0, p.constData());
         QCOMPARE(::ftruncate(fd, size), 0);
         ::close(fd);
+        setTime(rel, mtime);
+    }
+
+    // A file holding bytes.
+    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) const {
+        QFile f(QFile::decodeName(path(rel)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
         setTime(rel, mtime);
     }
 
