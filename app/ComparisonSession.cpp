@@ -434,7 +434,8 @@ QList<CopyItem> ComparisonSession::planCopy(Side from, bool allowNewer) const {
         plan.append({source, copyTarget(from, row),
                      partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder
                          ? CopyItem::TargetPresent
-                         : CopyItem::TargetAbsent});
+                         : CopyItem::TargetAbsent,
+                     row->nd[from].bytes});
     }
     return plan;
 }

@@ -6,6 +6,7 @@
 #include "shellops/CopyTemporary.h"
 
 #include <QString>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -121,13 +122,14 @@ bool sameTime(const timespec& a, const timespec& b) {
 }
 
 int pendingLimitOfProcess() {
-    // Half the descriptors the process may open; the rest is the program's.
+    // Half the descriptors the process may open, shared by the two open
+    // batches; the rest is the program's.
     struct rlimit rl;
     if (::getrlimit(RLIMIT_NOFILE, &rl) != 0)
         return kMinPending;
-    if (rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur / 2 > rlim_t(1) << 30)
+    if (rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur / 4 > rlim_t(1) << 30)
         return 1 << 30;
-    return qMax(kMinPending, int(rl.rlim_cur / 2));
+    return qMax(kMinPending, int(rl.rlim_cur / 4));
 }
 
 } // namespace
@@ -136,7 +138,14 @@ AtomicFileCopier::AtomicFileCopier(CopyRules rules, Tick tick)
     : m_rules(rules), m_tick(std::move(tick)), m_pendingLimit(pendingLimitOfProcess()) {}
 
 AtomicFileCopier::~AtomicFileCopier() {
-    for (const Pending& p : m_pending) {
+    if (m_flusher.joinable())
+        m_flusher.join();
+    discardAll(m_flushing);
+    discardAll(m_pending);
+}
+
+void AtomicFileCopier::discardAll(const std::vector<Pending>& batch) {
+    for (const Pending& p : batch) {
         ::unlink(p.temp.constData());
         ::close(p.fd);
     }
@@ -193,6 +202,7 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     };
 
     // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below.
+    // A regular file ignores it, so it need not be cleared again.
     const int in = ::open(item.source.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0)
         return fail(item.source, CopyReason::systemError(errno));
@@ -204,7 +214,6 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
         return fail(item.source, CopyReason::systemError(EISDIR));
     if (!S_ISREG(st.st_mode))
         return fail(item.source, CopyReason::notRegularFile());
-    ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
     const SourceState source = stateOf(st);
 
     // The target is looked at only right before the rename: a look now
@@ -263,25 +272,45 @@ int AtomicFileCopier::useFolder(const QByteArray& folder, bool* known) {
     return 0;
 }
 
-void AtomicFileCopier::commit(ShellFailures* failures) {
-    std::vector<Pending> pending;
-    pending.swap(m_pending);
-    m_pendingBytes = 0;
+AtomicFileCopier::FlushResults AtomicFileCopier::flush(const std::vector<Pending>& batch) {
+    FlushResults results;
+    for (const Pending& p : batch) {
+        const bool known = std::any_of(results.begin(), results.end(),
+                                       [&](const auto& r) { return r.first == p.device; });
+        if (!known)
+            results.emplace_back(p.device, ::syncfs(p.fd) == 0 ? 0 : errno);
+    }
+    return results;
+}
 
-    std::vector<std::pair<dev_t, int>> flushed; // device, error
-    auto flushError = [&](const Pending& p) {
-        for (const auto& [device, err] : flushed)
+void AtomicFileCopier::placeFlushed(ShellFailures* failures) {
+    if (!m_flusher.joinable())
+        return;
+    m_flusher.join();
+    std::vector<Pending> batch;
+    batch.swap(m_flushing);
+    for (const Pending& p : batch) {
+        int flushError = 0;
+        for (const auto& [device, err] : m_flushResults)
             if (device == p.device)
-                return err;
-        int err = 0;
-        if (::syncfs(p.fd) != 0)
-            err = errno;
-        flushed.emplace_back(p.device, err);
-        return err;
-    };
+                flushError = err;
+        putInPlace(p, flushError, failures);
+    }
+}
 
-    for (const Pending& p : pending)
-        putInPlace(p, flushError(p), failures);
+void AtomicFileCopier::commitLater(ShellFailures* failures) {
+    placeFlushed(failures);
+    if (m_pending.empty())
+        return;
+    m_flushing.swap(m_pending);
+    m_pendingBytes = 0;
+    m_flushResults.clear();
+    m_flusher = std::thread([this] { m_flushResults = flush(m_flushing); });
+}
+
+void AtomicFileCopier::commit(ShellFailures* failures) {
+    commitLater(failures);
+    placeFlushed(failures);
 }
 
 // The last look at the disk before the copy takes the target's place. The

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <functional>
 #include <sys/types.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 // Copies files so that each target is either the old file or the complete
@@ -27,8 +29,10 @@
 // one fsync per file, which would cost twenty times the copying itself. They
 // must be flushed before the rename: after a crash an unflushed copy can come
 // back empty while carrying the source's time, and would never be copied again.
-// Until then each temporary stays open and locked, so that a copy running at
-// the same time never takes it for the leftover of a killed one.
+// A batch is flushed on a second thread while the next one is copied, so the
+// disk writes while the copying goes on. Until its rename each temporary
+// stays open and locked, so that a copy running at the same time never takes
+// it for the leftover of a killed one.
 //
 // The source is looked at once more after the flush, right before the
 // rename: a change of its size, times, change time or identity since it was
@@ -46,14 +50,19 @@ public:
 
     // Writes the copy of item.source beside item.target; nothing is replaced yet.
     bool prepare(const CopyItem& item, ShellFailure* failure);
-    // Flushes the prepared copies and puts each in its place where the
-    // disk still allows it.
+    // Starts flushing the prepared copies on a second thread and returns;
+    // the batch started before is put in place first, once its flush ended.
+    void commitLater(ShellFailures* failures);
+    // Flushes all copies and puts each in its place where the disk still
+    // allows it.
     void commit(ShellFailures* failures);
 
+    // The copies prepared since the last commit.
     int pendingFiles() const { return int(m_pending.size()); }
     qint64 pendingBytes() const { return m_pendingBytes; }
-    // How many prepared copies may wait for their commit: each holds a
-    // descriptor, and the process has only so many.
+    // How many prepared copies a batch may hold: each holds a descriptor
+    // until its rename, two batches are open at a time, and the process has
+    // only so many.
     int pendingLimit() const { return m_pendingLimit; }
 
 private:
@@ -73,6 +82,13 @@ private:
         dev_t device;
     };
 
+    // Per file system: its device and the error of its flush (0 or errno).
+    using FlushResults = std::vector<std::pair<dev_t, int>>;
+    static FlushResults flush(const std::vector<Pending>& batch);
+    // Waits for the flush under way and puts its batch in place.
+    void placeFlushed(ShellFailures* failures);
+    static void discardAll(const std::vector<Pending>& batch);
+
     int useFolder(const QByteArray& folder, bool* known);
     int copyData(int in, int out, qint64 size, bool* readFailed);
     int copyByBuffer(int in, int out, qint64 size, qint64& done, bool* readFailed);
@@ -90,6 +106,10 @@ private:
     int m_pendingLimit;
     std::vector<char> m_buffer;
     std::vector<Pending> m_pending;
+    // The batch being flushed by m_flusher, which fills m_flushResults.
+    std::vector<Pending> m_flushing;
+    FlushResults m_flushResults;
+    std::thread m_flusher;
     qint64 m_pendingBytes = 0;
     // Target folders made or found in this operation: thousands of files
     // share a folder, which is looked at only for the first of them.

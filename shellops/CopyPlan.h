@@ -17,6 +17,9 @@ struct CopyItem {
     QByteArray source;
     QByteArray target;
     Expect expect = TargetPresent;
+    // The source's size as the comparison saw it, for the progress only;
+    // -1 when not known.
+    qint64 bytes = -1;
 };
 
 // The switches that decide which existing targets a copy may replace.

@@ -57,8 +57,11 @@ bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules, ShellP
     QList<qint64> sizes(count, 0);
     qint64 total = 0;
     for (int i = 0; i < count; ++i) {
+        // The sizes only scale the progress; the copy looks at each file itself.
         struct stat st;
-        if (::stat(items[i].source.constData(), &st) == 0 && S_ISREG(st.st_mode))
+        if (items[i].bytes >= 0)
+            sizes[i] = items[i].bytes;
+        else if (::stat(items[i].source.constData(), &st) == 0 && S_ISREG(st.st_mode))
             sizes[i] = st.st_size;
         total += sizes[i];
     }
@@ -86,7 +89,7 @@ bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules, ShellP
             failures.append(failure);
         bytesDone += sizes[done];
         if (copier.pendingFiles() >= batchFiles || copier.pendingBytes() >= kBatchBytes)
-            copier.commit(&failures);
+            copier.commitLater(&failures);
     }
     copier.commit(&failures);
     const bool cancelled = done < count;

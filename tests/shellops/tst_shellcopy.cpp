@@ -273,6 +273,44 @@ private slots:
         QVERIFY(!progress.cancelled);
     }
 
+    // With few descriptors the copy runs in many small batches, each flushed
+    // while the next is copied; refusals in the first and the last batch
+    // keep their files and stop nothing else.
+    void manyBatchesEachFileArrivesOnce() {
+        constexpr int kFiles = 150;
+        QVERIFY(::mkdir(at("dst"), 0755) == 0);
+        QList<CopyItem> items;
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray name = QByteArray::number(i) + ".txt";
+            QVERIFY(writeFile(at(name), "content " + QByteArray::number(i)));
+            items.append({at(name), at("dst/" + name), CopyItem::TargetPresent});
+        }
+        const QList<QByteArray> kept{at("dst/3.txt"), at("dst/147.txt")};
+        for (const QByteArray& target : kept)
+            QVERIFY(writeFile(target, "read-only", 0444));
+        RecordingProgress progress;
+
+        struct rlimit saved;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        struct rlimit limited = saved;
+        limited.rlim_cur = 128; // batches of 32 files
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limited), 0);
+        const bool ok = ShellCopyItems(items, CopyRules{false, false}, progress);
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+
+        QVERIFY(!ok);
+        QCOMPARE(progress.failedPaths(), kept);
+        for (const ShellFailure& f : progress.failures)
+            QCOMPARE(f.reason, CopyReason::targetReadOnly());
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray target = at("dst/" + QByteArray::number(i) + ".txt");
+            QCOMPARE(readFile(target), kept.contains(target) ? QByteArray("read-only")
+                                                             : "content " + QByteArray::number(i));
+        }
+        QCOMPARE(leftoverTemps(at("dst")), QList<QByteArray>());
+        QCOMPARE(progress.finishes, 1);
+    }
+
     void cancelStopsAfterCurrentFile() {
         for (const char* n : {"1.txt", "2.txt", "3.txt"})
             QVERIFY(writeFile(at(n), n));
