@@ -5,6 +5,15 @@
 #include <chrono>
 #include <utility>
 
+namespace {
+
+// A waiting take is woken once its folder and this many after it are read:
+// the folders come in the order they are asked for, so it then finds the
+// next ones ready instead of waiting, and being woken, for each.
+constexpr int kWakeAfter = 64;
+
+} // namespace
+
 FolderReadAhead::~FolderReadAhead() {
     m_stop = true;
     if (m_thread.joinable())
@@ -51,11 +60,15 @@ void FolderReadAhead::read(std::vector<Start> pending, std::atomic<int>& folders
             std::reverse(pending.begin() + std::ptrdiff_t(first), pending.end());
         }
         const std::lock_guard lock(m_mutex);
-        // Woken only for the folder it waits for: a wake-up per folder cost
-        // more than comparing most folders.
-        const bool wanted = m_wanted && *m_wanted == folder.path;
+        // A wake-up per folder cost more than comparing most folders.
+        if (m_wanted) {
+            if (m_wantedRead)
+                ++m_readAfterWanted;
+            else
+                m_wantedRead = *m_wanted == folder.path;
+        }
         m_folders.insert_or_assign(std::move(folder.path), std::move(read));
-        if (wanted)
+        if (m_wantedRead && m_readAfterWanted == kWakeAfter)
             m_arrived.notify_all();
     }
 }
@@ -68,11 +81,19 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
     auto it = m_folders.find(folderPath);
     if (it == m_folders.end() && !m_done) {
         m_wanted = &folderPath;
+        m_wantedRead = false;
+        m_readAfterWanted = 0;
+        // After a tenth of a second the folder alone will do.
+        bool longWait = false;
         auto arrived = [&] {
             it = m_folders.find(folderPath);
-            return it != m_folders.end() || m_done;
+            return m_done ||
+                   (it != m_folders.end() && (longWait || m_readAfterWanted >= kWakeAfter));
         };
         while (!m_arrived.wait_for(lock, std::chrono::milliseconds(100), arrived)) {
+            longWait = true;
+            if (it != m_folders.end())
+                break;
             if (m_whileWaiting) {
                 lock.unlock();
                 m_whileWaiting();
@@ -80,6 +101,8 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
             }
         }
         m_wanted = nullptr;
+        m_wantedRead = false;
+        it = m_folders.find(folderPath);
     }
     if (it == m_folders.end())
         return false;

@@ -71,6 +71,8 @@ private:
     std::condition_variable m_arrived;
     std::unordered_map<QByteArray, Folder, PathHash> m_folders; // read, not yet taken
     const QByteArray* m_wanted = nullptr;                       // the folder take waits for
+    bool m_wantedRead = false;
+    int m_readAfterWanted = 0;
     bool m_done = false;
     std::atomic<bool> m_stop{false};
     std::function<void()> m_whileWaiting;

@@ -13,11 +13,12 @@
 // a path per row was a third of the memory of a large tree, the texts of
 // every row another third.
 struct RowData {
-    EntryKind kind = EntryKind::Folder;
-    qint32 icon = 0;
     QByteArray name;
     qint64 mtime = 0; // last write, seconds since 1970, UTC: compared on one clock
     qint64 bytes = 0;
+    // The small fields last, in one word: a large tree has a million rows.
+    EntryKind kind = EntryKind::Folder;
+    qint8 icon = 0; // an EntryIcon
     bool differs = false;
     bool loaded = false;
     EntryColor color = EntryColor::Newer;

@@ -7,15 +7,23 @@
 #include <memory>
 #include <vector>
 
+struct RowPair;
+
+// Ends a row pair made by a RowPairPool; the pool keeps its memory.
+struct RowPairRelease {
+    void operator()(RowPair* pair) const;
+};
+using RowPairPtr = std::unique_ptr<RowPair, RowPairRelease>;
+
 // Row n of the left tree and row n of the right tree: one node seen from
 // both sides, so the two trees stay in step by construction.
 struct RowPair {
     RowPair* parent = nullptr;
     int row = 0; // position among the parent's children
-    std::vector<std::unique_ptr<RowPair>> children;
     // Children from this position on are files, which never have children:
     // a view laying out a large folder learns it without reading them.
     int firstFileRow = 0;
+    std::vector<RowPairPtr> children;
     PerSide<RowData> nd;
     PerSide<bool> hasChildren; // shows an expand button before loading
     PerSide<bool> selected;

@@ -36,10 +36,11 @@ void makePlaceholder(RowData& nd, EntryKind kind) {
 
 // Collects the rows of one folder as the comparison walks its entries.
 struct RowSink {
-    std::vector<std::unique_ptr<RowPair>>& rows;
+    RowPairPool& pool;
+    std::vector<RowPairPtr>& rows;
 
     RowPair* add(EntryKind kind, bool left, bool right) {
-        RowPair* pair = rows.emplace_back(std::make_unique<RowPair>()).get();
+        RowPair* pair = rows.emplace_back(pool.make()).get();
         if (kind == EntryKind::Folder) {
             // A placeholder folder gets no expand button.
             pair->hasChildren[Side::Left] = left;
@@ -90,6 +91,7 @@ void RowPairTree::clear() {
     m_unreported.clear();
     m_root.unreadable = false;
     m_root.children.clear();
+    m_pool.recycle();
     m_root.firstFileRow = 0;
     emit resetDone();
 }
@@ -115,7 +117,7 @@ void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
     CatalogueEntry* const a = &*left.begin();
     CatalogueEntry* const b = &*right.begin();
     m_newRows.clear();
-    RowSink sink{m_newRows};
+    RowSink sink{m_pool, m_newRows};
     for (size_t i = 0; i < n; ++i) {
         if (a[i].kind == EntryKind::Equal)
             continue;
@@ -131,7 +133,7 @@ void RowPairTree::addComparedRows(RowPair* parent, Catalogue& left, Catalogue& r
     std::vector<CatalogueEntry> l = takeItems(left);
     std::vector<CatalogueEntry> r = takeItems(right);
     m_newRows.clear();
-    RowSink sink{m_newRows};
+    RowSink sink{m_pool, m_newRows};
     align::alignSorted(l, r, rules, sink);
     insertRows(parent, m_newRows);
     // The storage of a usual folder serves the next one; a large folder's
@@ -143,14 +145,14 @@ void RowPairTree::addComparedRows(RowPair* parent, Catalogue& left, Catalogue& r
     }
 }
 
-void RowPairTree::insertRows(RowPair* parent, std::vector<std::unique_ptr<RowPair>>& rows) {
+void RowPairTree::insertRows(RowPair* parent, std::vector<RowPairPtr>& rows) {
     if (rows.empty())
         return;
     const int first = int(parent->children.size());
     if (!m_bulk)
         emit aboutToInsert(parent, first, first + int(rows.size()) - 1);
     parent->children.reserve(parent->children.size() + rows.size());
-    for (std::unique_ptr<RowPair>& pair : rows) {
+    for (RowPairPtr& pair : rows) {
         pair->parent = parent;
         pair->row = int(parent->children.size());
         if (pair->nd[Side::Left].kind == EntryKind::Folder)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/RowPair.h"
+#include "app/RowPairPool.h"
 #include "catalogue/FolderPath.h"
 
 #include <QObject>
@@ -112,8 +113,10 @@ signals:
     void selectionChanged(Side side);
 
 private:
-    void insertRows(RowPair* parent, std::vector<std::unique_ptr<RowPair>>& rows);
+    void insertRows(RowPair* parent, std::vector<RowPairPtr>& rows);
 
+    // First, so that it outlives every pair.
+    RowPairPool m_pool;
     RowPair m_root;
     PerSide<QByteArray> m_rootPath;
     PerSide<std::vector<RowPair*>> m_selected;
@@ -122,7 +125,7 @@ private:
     std::unordered_map<const RowPair*, QStringList> m_unreadable; // marked pairs' lines
     QStringList m_unreported;
     bool m_bulk = false;
-    std::vector<std::unique_ptr<RowPair>> m_newRows; // of the folder at hand
+    std::vector<RowPairPtr> m_newRows; // of the folder at hand
 };
 
 template <class Visit> void RowPairTree::forEach(RowPair* parent, Visit&& visit) {

@@ -6,7 +6,7 @@
 #include <QtGlobal>
 
 // Kind of a catalogue entry.
-enum class EntryKind : qint32 {
+enum class EntryKind : quint8 {
     Folder = 0,
     File = 1,
     Equal = 2, // a file equal to its counterpart: gets no tree row
@@ -14,7 +14,7 @@ enum class EntryKind : qint32 {
 
 // Comparison colour of a file ("grün", "rot", "blau", "grau"); Newer until
 // the comparison sets it.
-enum class EntryColor : qint32 {
+enum class EntryColor : quint8 {
     Newer = 0,       // newer than its counterpart
     Older = 1,       // older than its counterpart
     Orphan = 2,      // present on this side only
@@ -44,13 +44,14 @@ QString EntrySizeText(EntryKind kind, const QByteArray& name, qint64 bytes);
 // at, and most of them are equal files that are never shown. The paths
 // follow from the catalogue's directory (Catalogue::allPath).
 struct CatalogueEntry {
-    EntryKind kind = EntryKind::Folder;
-    qint32 icon = 0;
     QByteArray name; // bare name; empty for a placeholder
     // Last write, seconds since 1970, UTC, as listed: compared on one clock,
     // so a change of daylight-saving time between two files shifts nothing.
     qint64 mtime = 0;
     qint64 bytes = 0; // 0 for a folder
+    // The small fields last, in one word: a large folder has a million entries.
+    EntryKind kind = EntryKind::Folder;
+    qint8 icon = 0; // an EntryIcon
     bool differs = false;
     EntryColor color = EntryColor::Newer;
 

@@ -171,6 +171,7 @@ private slots:
         }
     }
 
+    // Twice: the second time in the memory the first rows left behind.
     void aLargeFolderKeepsItsOrder() {
         // Folders throughout, equal files (no row) scattered between them.
         constexpr int Count = 40000;
@@ -187,26 +188,35 @@ private slots:
         PerSide<SideTreeModel*> models{{new SideTreeModel(&rows, Side::Left, &rows),
                                         new SideTreeModel(&rows, Side::Right, &rows)}};
         QAbstractItemModelTester tester(models[Side::Right]);
-        rows.addRows(rows.root(), left, right);
-        const auto& c = rows.root()->children;
-        int expected = 0;
-        int lastFolderRow = -1;
-        for (int i = 0; i < Count; ++i) {
-            const bool folder = i % 1000 == 7;
-            if (i % 5 == 0 && !folder)
-                continue;
-            QVERIFY(size_t(expected) < c.size());
-            const RowPair* pair = c[size_t(expected)].get();
-            QCOMPARE(pair->row, expected);
-            QCOMPARE(pair->parent, rows.root());
-            QCOMPARE(pair->nd[Side::Left].name, QByteArray::number(i));
-            QCOMPARE(pair->nd[Side::Right].name.isEmpty(), i % 3 == 0);
-            if (folder)
-                lastFolderRow = expected;
-            ++expected;
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1)
+                rows.clear();
+            // addRows takes the names over.
+            Catalogue l = left, r = right;
+            rows.addRows(rows.root(), l, r);
+            const auto& c = rows.root()->children;
+            int expected = 0;
+            int lastFolderRow = -1;
+            for (int i = 0; i < Count; ++i) {
+                const bool folder = i % 1000 == 7;
+                if (i % 5 == 0 && !folder)
+                    continue;
+                QVERIFY(size_t(expected) < c.size());
+                RowPair* pair = c[size_t(expected)].get();
+                QCOMPARE(pair->row, expected);
+                QCOMPARE(pair->parent, rows.root());
+                QCOMPARE(pair->nd[Side::Left].name, QByteArray::number(i));
+                QCOMPARE(pair->nd[Side::Right].name.isEmpty(), i % 3 == 0);
+                QVERIFY(!pair->selected[Side::Left] && !pair->selected[Side::Right]);
+                QCOMPARE(pair->hasChildren[Side::Left], folder);
+                pair->selected[Side::Left] = true; // must not reach the next round
+                if (folder)
+                    lastFolderRow = expected;
+                ++expected;
+            }
+            QCOMPARE(c.size(), size_t(expected));
+            QCOMPARE(rows.root()->firstFileRow, lastFolderRow + 1);
         }
-        QCOMPARE(c.size(), size_t(expected));
-        QCOMPARE(rows.root()->firstFileRow, lastFolderRow + 1);
     }
 };
 
