@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -284,9 +285,8 @@ AtomicFileCopier::FlushResults AtomicFileCopier::flush(const std::vector<Pending
 }
 
 void AtomicFileCopier::placeFlushed(ShellFailures* failures) {
-    if (!m_flusher.joinable())
-        return;
-    m_flusher.join();
+    if (m_flusher.joinable())
+        m_flusher.join();
     std::vector<Pending> batch;
     batch.swap(m_flushing);
     for (const Pending& p : batch) {
@@ -305,7 +305,12 @@ void AtomicFileCopier::commitLater(ShellFailures* failures) {
     m_flushing.swap(m_pending);
     m_pendingBytes = 0;
     m_flushResults.clear();
-    m_flusher = std::thread([this] { m_flushResults = flush(m_flushing); });
+    try {
+        m_flusher = std::thread([this] { m_flushResults = flush(m_flushing); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the flush waits for itself.
+        m_flushResults = flush(m_flushing);
+    }
 }
 
 void AtomicFileCopier::commit(ShellFailures* failures) {
