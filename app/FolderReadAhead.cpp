@@ -101,7 +101,6 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
             }
         }
         m_wanted = nullptr;
-        m_wantedRead = false;
         it = m_folders.find(folderPath);
     }
     if (it == m_folders.end())

@@ -13,6 +13,7 @@ namespace {
 // One huge page where the system has them: a million pairs then cost a few
 // hundred page faults instead of tens of thousands.
 constexpr size_t kBlockBytes = size_t(2) << 20;
+constexpr size_t kPairsPerBlock = kBlockBytes / sizeof(RowPair);
 
 void* allocateBlock() {
     void* memory = ::operator new(kBlockBytes, std::align_val_t(kBlockBytes));
@@ -29,18 +30,18 @@ void RowPairRelease::operator()(RowPair* pair) const {
 }
 
 RowPairPool::~RowPairPool() {
-    for (const Block& b : m_blocks)
-        ::operator delete(b.memory, std::align_val_t(kBlockBytes));
+    for (void* block : m_blocks)
+        ::operator delete(block, std::align_val_t(kBlockBytes));
 }
 
 RowPairPtr RowPairPool::make() {
-    while (m_block < m_blocks.size() && m_used == m_blocks[m_block].capacity) {
+    if (m_used == kPairsPerBlock) {
         ++m_block;
         m_used = 0;
     }
     if (m_block == m_blocks.size())
-        m_blocks.push_back({allocateBlock(), kBlockBytes / sizeof(RowPair)});
-    void* at = static_cast<char*>(m_blocks[m_block].memory) + m_used * sizeof(RowPair);
+        m_blocks.push_back(allocateBlock());
+    void* at = static_cast<char*>(m_blocks[m_block]) + m_used * sizeof(RowPair);
     ++m_used;
     return RowPairPtr(new (at) RowPair);
 }

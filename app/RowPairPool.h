@@ -25,11 +25,7 @@ public:
     void recycle();
 
 private:
-    struct Block {
-        void* memory;
-        size_t capacity; // pairs
-    };
-    std::vector<Block> m_blocks;
+    std::vector<void*> m_blocks;
     size_t m_block = 0; // the block pairs are taken from
     size_t m_used = 0;  // pairs taken from it
 };
