@@ -9,9 +9,9 @@
 // duplicates and case variants. Each figure is the median of the repetitions.
 // "window" also times the main window's start (headless, in a temporary home).
 
-#include "app/ui/MainWindow.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
+#include "ui/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>

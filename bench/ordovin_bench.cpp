@@ -14,12 +14,12 @@
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
-#include "app/ComparisonSession.h"
-#include "app/RowPairTree.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/PairTreeView.h"
 #include "options/MessagePresenter.h"
 #include "options/ProgramOptions.h"
+#include "session/ComparisonSession.h"
+#include "session/RowPairTree.h"
+#include "ui/MainWindow.h"
+#include "ui/PairTreeView.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/ProfileStore.h"
 
+#include "options/AtomicFileWrite.h"
 #include "options/MessagePresenter.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
-#include "profiles/AtomicFileWrite.h"
 #include "profiles/KeptCopy.h"
 #include "profiles/ProfilOrder.h"
 

@@ -2,15 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when an include runs up a layer or files include each other in a circle.
 
-Layers, lowest first: options, catalogue, shellops and profiles, app. A file
-may include its own folder and any lower layer; code outside a ui/ folder
-never includes one.
+Layers, lowest first: options; catalogue; shellops and profiles; session;
+sync and ui. A file may include its own folder and any lower layer, never
+one beside it; only ui/ holds widgets, and nothing outside it includes it.
 """
 import re
 import subprocess
 import sys
 
-RANK = {"options": 0, "catalogue": 1, "shellops": 2, "profiles": 2, "app": 3}
+RANK = {"options": 0, "catalogue": 1, "shellops": 2, "profiles": 2, "session": 3, "sync": 4,
+        "ui": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 files = [f for f in subprocess.run(["git", "ls-files", "*.h", "*.cpp"], capture_output=True,
@@ -24,7 +25,7 @@ for f in files:
     edges[f] = targets
     top = f.split("/")[0]
     for t in targets:
-        if "/ui/" not in f and "/ui/" in t:
+        if top != "ui" and t.startswith("ui/"):
             faults.append(f"{f} includes window code {t}")
         if RANK[t.split("/")[0]] > RANK[top] or (
                 RANK[t.split("/")[0]] == RANK[top] and t.split("/")[0] != top):

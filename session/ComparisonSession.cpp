@@ -1,0 +1,448 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/ComparisonSession.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/FileNameFilter.h"
+#include "catalogue/FolderPath.h"
+#include "options/OvnError.h"
+#include "options/PascalFormat.h"
+#include "options/ProgramOptions.h"
+#include "session/SideScanner.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <chrono>
+#include <future>
+
+namespace {
+
+// "path — reason" for a folder that could not be read.
+QString faultLine(QByteArray path, int error) {
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return QFile::decodeName(path) + QStringLiteral(" — ") + FolderErrorText(error);
+}
+
+// More lines than this would make a box taller than the screen.
+constexpr int ReportedLines = 30;
+
+// Reads both sides' folders. With whileReading, on another thread while the
+// calling one runs whileReading at once and then every 100 ms; the future's
+// end waits for the reading on every path, exceptions included.
+void scanBoth(SideScanner& scanner, const std::function<void()>& whileReading,
+              SideScanner::Folder& left, SideScanner::Folder& right) {
+    if (!whileReading) {
+        scanner.scan(left, right);
+        return;
+    }
+    auto reading = std::async(std::launch::async, [&] { scanner.scan(left, right); });
+    do
+        whileReading();
+    while (reading.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+    reading.get();
+}
+
+} // namespace
+
+ComparisonSession::ComparisonSession(QObject* parent)
+    : QObject(parent), m_scanner(std::make_unique<SideScanner>()) {
+    for (Side side : {Side::Left, Side::Right})
+        m_catalogues[side] = std::make_unique<Catalogue>();
+    connect(&m_rows, &RowPairTree::addedToSelection, this, &ComparisonSession::onAdded);
+    connect(&m_rows, &RowPairTree::removedFromSelection, this, &ComparisonSession::onRemoved);
+}
+
+ComparisonSession::~ComparisonSession() = default;
+
+QStringList ComparisonSession::load(const SessionSettings& settings) {
+    m_settings = settings;
+    m_filter = std::make_unique<FileNameFilter>(settings.filter);
+    for (Side side : {Side::Left, Side::Right})
+        m_scan[side] = {settings.roots[side], settings.hidden, m_filter.get()};
+    PerSide<FolderStatus> roots;
+    QStringList errors;
+    scanRoots(roots, errors);
+    m_rows.clear();
+    m_counts = {};
+    takeRootStates(roots);
+    m_rows.setRootPaths(settings.roots[Side::Left], settings.roots[Side::Right]);
+    m_rows.addComparedRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right],
+                           settings.times);
+    return errors;
+}
+
+void ComparisonSession::scanRoots(PerSide<FolderStatus>& roots, QStringList& errors) {
+    for (const auto& c : m_catalogues)
+        c->clear();
+    PerSide<SideScanner::Folder> folders{
+        {{m_catalogues[Side::Left].get(), m_settings.roots[Side::Left], &m_scan[Side::Left]},
+         {m_catalogues[Side::Right].get(), m_settings.roots[Side::Right], &m_scan[Side::Right]}}};
+    scanBoth(*m_scanner, m_whileReading, folders[Side::Left], folders[Side::Right]);
+    for (Side side : {Side::Left, Side::Right}) {
+        roots[side] = folders[side].status;
+        if (!folders[side].error)
+            continue;
+        try {
+            std::rethrow_exception(folders[side].error);
+        } catch (const OvnError& e) {
+            errors << e.message();
+        } catch (const std::exception& e) {
+            errors << QString::fromLocal8Bit(e.what());
+        }
+    }
+}
+
+void ComparisonSession::takeRootStates(const PerSide<FolderStatus>& roots) {
+    QStringList faults;
+    for (Side side : {Side::Left, Side::Right}) {
+        const QByteArray& root = m_settings.roots[side];
+        if (roots[side].identified)
+            m_rows.folderIds(side)[m_rows.root()] = roots[side].id;
+        if (roots[side].error)
+            faults << faultLine(root, roots[side].error);
+        // A link to a root or above it would read a side into itself or
+        // into the other: such folders are shown but not entered.
+        const std::vector<FolderIdentity> chain = FolderAndAncestors(root);
+        m_rows.rootsAndAbove().insert(m_rows.rootsAndAbove().end(), chain.begin(), chain.end());
+    }
+    if (!faults.isEmpty()) {
+        // Opposite a root that cannot be read every file would look new
+        // and be copied into it: neither side shows anything.
+        for (const auto& c : m_catalogues)
+            c->clear();
+        m_rows.markUnreadable(m_rows.root(), faults);
+    }
+}
+
+bool ComparisonSession::enterFolder(RowPair* pair, const PerSide<QByteArray>& paths,
+                                    const PerSide<FolderStatus>& status) {
+    QStringList faults;
+    for (Side side : {Side::Left, Side::Right}) {
+        if (status[side].identified)
+            m_rows.folderIds(side)[pair] = status[side].id;
+        if (status[side].error)
+            faults << faultLine(paths[side], status[side].error);
+    }
+    // Opposite a folder that cannot be read every file would look new: the
+    // pair gets no child rows, so nothing below it is selected or copied.
+    if (!faults.isEmpty())
+        m_rows.markUnreadable(pair, faults);
+    return faults.isEmpty() && !status[Side::Left].notEntered && !status[Side::Right].notEntered;
+}
+
+std::vector<FolderIdentity> ComparisonSession::foldersNotToEnter(const RowPair* parent,
+                                                                 Side side) const {
+    // The folders above (each is remembered from its own reading), and the
+    // roots with all above them.
+    std::vector<FolderIdentity> avoid = m_rows.rootsAndAbove();
+    const auto& ids = m_rows.folderIds(side);
+    for (const RowPair* a = parent; a; a = a->parent)
+        if (const auto it = ids.find(a); it != ids.end())
+            avoid.push_back(it->second);
+    return avoid;
+}
+
+void ComparisonSession::loadFolder(RowPair* pair) {
+    if (pair->loaded())
+        return;
+    loadFolderAt(pair,
+                 {{m_rows.folderPath(pair, Side::Left), m_rows.folderPath(pair, Side::Right)}});
+}
+
+void ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths) {
+    Catalogue& left = *m_catalogues[Side::Left];
+    Catalogue& right = *m_catalogues[Side::Right];
+    left.clear();
+    right.clear();
+    PerSide<SideScanner::Folder> folders{{{&left, paths[Side::Left], &m_scan[Side::Left]},
+                                          {&right, paths[Side::Right], &m_scan[Side::Right]}}};
+    // A search has read both hierarchies ahead; what it has not read is read now.
+    bool toRead = false;
+    for (Side side : {Side::Left, Side::Right}) {
+        SideScanner::Folder& f = folders[side];
+        if (f.path.isEmpty())
+            continue;
+        if (m_readAhead[side] && m_readAhead[side]->take(f.path, *f.coll, f.status, f.error)) {
+            f.path.clear();
+            continue;
+        }
+        f.avoid = foldersNotToEnter(pair->parent, side);
+        toRead = true;
+    }
+    if (toRead) {
+        ++m_foldersRead;
+        // A search tells its own progress.
+        scanBoth(*m_scanner, m_progress ? std::function<void()>() : m_whileReading,
+                 folders[Side::Left], folders[Side::Right]);
+    }
+    for (const SideScanner::Folder& f : folders)
+        if (f.error)
+            std::rethrow_exception(f.error);
+    const PerSide<FolderStatus> status{{folders[Side::Left].status, folders[Side::Right].status}};
+    if (!enterFolder(pair, paths, status)) {
+        left.clear();
+        right.clear();
+    }
+    addChildRows(pair);
+    if (m_progress)
+        reportProgress();
+}
+
+void ComparisonSession::addChildRows(RowPair* pair) {
+    if (!pair->loaded()) {
+        pair->nd[Side::Left].loaded = pair->nd[Side::Right].loaded = true;
+        m_rows.addComparedRows(pair, *m_catalogues[Side::Left], *m_catalogues[Side::Right],
+                               m_settings.times);
+    }
+    if (pair->children.empty())
+        pair->hasChildren[Side::Left] = pair->hasChildren[Side::Right] = false;
+    // The expand buttons follow what the folder turned out to hold.
+    m_rows.rowChanged(pair);
+}
+
+int ComparisonSession::search(Side side, SearchProgress* progress) {
+    m_progress = progress;
+    struct Reset {
+        ComparisonSession* s;
+        ~Reset() { s->m_progress = nullptr; }
+    } reset{this};
+    // The selection is replaced only once every folder is read, so a
+    // cancelled search leaves it as it was.
+    if (!loadWholeHierarchy(progress))
+        return -1;
+    clearSelection();
+    return selectFilesToCopy(side);
+}
+
+bool ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
+    m_foldersRead = 0;
+    // Each side is read on a thread of its own, in the order the loop below
+    // asks for the folders, while the loop compares and adds rows.
+    PerSide<FolderReadAhead> readAhead;
+    for (Side side : {Side::Left, Side::Right}) {
+        // A slow filter keeps the caller waiting: it hears that work goes on.
+        if (progress)
+            readAhead[side].setWhileWaiting([this] { reportProgress(); });
+        readAhead[side].start(topFolders(side), m_scan[side], m_foldersRead);
+    }
+    struct Bulk {
+        ComparisonSession* s;
+        ~Bulk() {
+            s->m_rows.endBulk();
+            s->m_readAhead[Side::Left] = s->m_readAhead[Side::Right] = nullptr;
+        }
+    } bulk{this};
+    m_readAhead[Side::Left] = &readAhead[Side::Left];
+    m_readAhead[Side::Right] = &readAhead[Side::Right];
+    m_rows.beginBulk();
+    // Depth first, each folder before its children, so the rows come in tree
+    // order; each folder row with its folders' paths, built from its parent's.
+    struct Pending {
+        RowPair* row;
+        PerSide<QByteArray> paths;
+    };
+    std::vector<Pending> pending;
+    const auto pushFolders = [&](RowPair* parent, const PerSide<QByteArray>* parentPaths) {
+        // The folder rows come first.
+        for (int i = std::min<int>(parent->firstFileRow, int(parent->children.size())); i-- > 0;) {
+            RowPair* row = parent->children[size_t(i)].get();
+            if (!row->nd[Side::Left].isFolder())
+                continue;
+            Pending& p = pending.emplace_back(Pending{row, {}});
+            for (Side side : {Side::Left, Side::Right})
+                p.paths[side] = parentPaths ? FolderPathOf((*parentPaths)[side], row->nd[side].name)
+                                            : m_rows.folderPath(row, side);
+        }
+    };
+    pushFolders(m_rows.root(), nullptr);
+    while (!pending.empty()) {
+        Pending folder = std::move(pending.back());
+        pending.pop_back();
+        RowPair* row = folder.row;
+        if (!row->loaded() && (row->hasChildren[Side::Left] || row->hasChildren[Side::Right])) {
+            // Between two folders every row is complete.
+            if (progress && progress->cancelled())
+                return false;
+            loadFolderAt(row, folder.paths);
+        }
+        pushFolders(row, &folder.paths);
+    }
+    return true;
+}
+
+std::vector<FolderReadAhead::Start> ComparisonSession::topFolders(Side side) const {
+    // The folders of the first level, which the profile load has listed.
+    std::vector<FolderReadAhead::Start> folders;
+    const std::vector<FolderIdentity> avoid = foldersNotToEnter(m_rows.root(), side);
+    for (const auto& row : m_rows.root()->children) {
+        const RowData& nd = row->nd[side];
+        if (nd.isFolder() && !nd.name.isEmpty())
+            folders.push_back({m_rows.folderPath(row.get(), side), avoid});
+    }
+    return folders;
+}
+
+void ComparisonSession::reportProgress() {
+    m_progress->foldersRead(m_foldersRead.load());
+}
+
+int ComparisonSession::selectFilesToCopy(Side side) {
+    // As selecting each file in turn would (see onAdded), without the
+    // announcement of each: the orphans and newer files of side, and the
+    // counterparts of the newer ones on the other side.
+    const Side other = opposite(side);
+    PerSide<std::vector<RowPair*>> rows;
+    PerSide<qint64> bytes{{m_counts[Side::Left].bytes, m_counts[Side::Right].bytes}};
+    RowPairTree::forEach(m_rows.root(), [&](RowPair* row) {
+        const RowData& nd = row->nd[side];
+        if (nd.kind != EntryKind::File ||
+            (nd.color != EntryColor::Orphan && nd.color != EntryColor::Newer) ||
+            row->selected[side])
+            return;
+        rows[side].push_back(row);
+        bytes[side] += nd.bytes;
+        const RowData& partner = row->nd[other];
+        if (partner.color != EntryColor::Placeholder && !row->selected[other]) {
+            rows[other].push_back(row);
+            if (partner.isCounted())
+                bytes[other] += partner.bytes;
+        }
+    });
+    for (Side s : {side, other}) {
+        m_rows.selectRows(s, rows[s]);
+        m_counts[s] = {m_rows.selectedCount(s), bytes[s]};
+    }
+    return m_counts[side].files;
+}
+
+QString ComparisonSession::unreadableMessage(const QStringList& lines) {
+    QString text = QCoreApplication::translate(
+        "ovnmainfrm", "Diese Ordner konnten nicht gelesen werden:", "rs_ordner_nicht_lesbar");
+    for (qsizetype i = 0; i < lines.size() && i < ReportedLines; ++i)
+        text += QStringLiteral("\r\n") + lines[i];
+    if (lines.size() > ReportedLines)
+        text += QStringLiteral("\r\n") +
+                PascalFormat(
+                    QCoreApplication::translate("ovnmainfrm", "… und %d weitere", "rs_und_weitere"),
+                    {QString::number(lines.size() - ReportedLines)});
+    return text;
+}
+
+void ComparisonSession::clearSelection() {
+    m_rows.clearSelection(Side::Left);
+    m_rows.clearSelection(Side::Right);
+    m_counts = {};
+}
+
+void ComparisonSession::onAdded(Side side, RowPair* pair) {
+    if (m_mirroring)
+        return;
+    m_mirroring = true;
+    const RowData& nd = pair->nd[side];
+    if (nd.isCounted()) {
+        m_counts[side].files += 1;
+        m_counts[side].bytes += nd.bytes;
+        const Side other = opposite(side);
+        const RowData& partner = pair->nd[other];
+        if (partner.color != EntryColor::Placeholder) {
+            // The mirrored row's size counts on its own side, so each side's
+            // sum is the size of its selected files and never goes negative.
+            const bool added = m_rows.select(other, pair);
+            m_counts[other].files = m_rows.selectedCount(other);
+            if (added && partner.isCounted())
+                m_counts[other].bytes += partner.bytes;
+        }
+    }
+    m_mirroring = false;
+    if (!m_progress)
+        emit countsChanged(side);
+}
+
+void ComparisonSession::onRemoved(Side side, RowPair* pair) {
+    const RowData& nd = pair->nd[side];
+    if (!nd.isCounted())
+        return;
+    SelectionCount& c = m_counts[side];
+    if (--c.files < 0)
+        c = {};
+    else
+        c.bytes = std::max<qint64>(0, c.bytes - nd.bytes);
+    if (!m_progress)
+        emit countsChanged(side);
+}
+
+std::vector<RowPair*> ComparisonSession::selectedFiles(Side side) const {
+    std::vector<RowPair*> rows;
+    if (m_rows.selectedCount(side) == 0)
+        return rows;
+    RowPairTree::forEach(const_cast<RowPair*>(m_rows.root()), [&](RowPair* row) {
+        if (row->selected[side] && row->nd[side].isCounted())
+            rows.push_back(row);
+    });
+    return rows;
+}
+
+QByteArray ComparisonSession::copyTarget(Side from, const RowPair* row) const {
+    // A counterpart may differ in ASCII case (the comparison pairs such
+    // names only where neither side has a twin), so its real name and the
+    // real names of paired folders above are used: copying Readme.TXT must
+    // replace readme.txt, not land beside it. A file without counterpart
+    // keeps its own name, so it never lands on a twin's file.
+    const Side other = opposite(from);
+    const RowData& partner = row->nd[other];
+    if (partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder) {
+        QByteArray target = m_rows.allPath(row, other);
+        if (!target.isEmpty())
+            return target;
+    }
+    QByteArrayList names{row->nd[from].name};
+    for (const RowPair* a = row->parent; a && a != m_rows.root(); a = a->parent) {
+        if (!a->nd[other].name.isEmpty()) {
+            QByteArray target = m_rows.folderPath(a, other);
+            for (auto it = names.crbegin(); it != names.crend(); ++it)
+                target += *it + '/';
+            target.chop(1);
+            return target;
+        }
+        names.append(a->nd[from].name);
+    }
+    return WithSeparator(m_rows.rootPath(other)) +
+           ProgramOptions::RelativePath(m_rows.allPath(row, from), m_rows.rootPath(from));
+}
+
+QList<CopyItem> ComparisonSession::planCopy(Side from, bool allowNewer) const {
+    const std::vector<RowPair*> files = selectedFiles(from);
+    // Nothing can be selected below a folder that could not be read; this
+    // holds even so.
+    for (const RowPair* row : files)
+        if (m_rows.belowUnreadable(row))
+            throw OvnError(QCoreApplication::translate(
+                               "ovnmainfrm",
+                               "Nichts kopiert: diese Datei liegt in einem Ordner, der nicht "
+                               "gelesen werden konnte:",
+                               "rs_unter_unlesbarem_ordner") +
+                           QStringLiteral("\r\n") + QFile::decodeName(m_rows.allPath(row, from)));
+    QList<CopyItem> plan;
+    const QByteArray& root = m_rows.rootPath(from);
+    for (const RowPair* row : files) {
+        const QByteArray source = m_rows.allPath(row, from);
+        if (row->nd[from].color == EntryColor::Older && !allowNewer)
+            throw OvnError(ProgramOptions::ErrOldOvNew() +
+                           QString::fromUtf8(ProgramOptions::RelativePath(source, root)));
+        // What the comparison saw opposite; the copy checks it on the disk.
+        const RowData& partner = row->nd[opposite(from)];
+        plan.append({source, copyTarget(from, row),
+                     partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder
+                         ? CopyItem::TargetPresent
+                         : CopyItem::TargetAbsent,
+                     row->nd[from].bytes});
+    }
+    return plan;
+}
+
+QList<QByteArray> ComparisonSession::selectedPaths(Side side) const {
+    QList<QByteArray> paths;
+    for (const RowPair* row : selectedFiles(side))
+        paths.append(m_rows.allPath(row, side));
+    return paths;
+}

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "session/FolderReadAhead.h"
+#include "session/RowPairTree.h"
+#include "session/SessionSettings.h"
+#include "shellops/CopyPlan.h"
+
+#include <QObject>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Catalogue;
+class FileNameFilter;
+class SideScanner;
+
+// Told how a search gets on; called on the thread that runs the search.
+class SearchProgress {
+public:
+    virtual ~SearchProgress() = default;
+    // Now and then while folders are read, with the number read so far.
+    virtual void foldersRead(int count) = 0;
+    // Asked before each folder: true ends the search there.
+    virtual bool cancelled() { return false; }
+};
+
+// The files selected on one side and their bytes ("Ausgewählt: %d Dateien,
+// %s Bytes").
+struct SelectionCount {
+    int files = 0;
+    qint64 bytes = 0;
+};
+
+// One comparison of two folder trees, from the settings of one run to the
+// copy plan: it reads both sides (one level at a time, or all of them for a
+// search), compares them into the rows of both trees, keeps the selection
+// of each side with its counts, and plans what a copy does. It shows
+// nothing: the window and the unattended sync drive it alike.
+class ComparisonSession : public QObject {
+    Q_OBJECT
+public:
+    explicit ComparisonSession(QObject* parent = nullptr);
+    ~ComparisonSession() override;
+
+    RowPairTree& rows() { return m_rows; }
+    const RowPairTree& rows() const { return m_rows; }
+    const SessionSettings& settings() const { return m_settings; }
+
+    // Reads and compares the first level of both roots, in place of what
+    // was shown. Returns the errors of the file-name filter, the left
+    // side's first (each side that holds a file reports its own).
+    QStringList load(const SessionSettings& settings);
+    // Reads and compares the level below a folder pair, once. Throws
+    // OvnError for an error of the file-name filter; the pair stays unloaded.
+    void loadFolder(RowPair* pair);
+    // Reads every folder of both sides (each on a thread of its own),
+    // compares them and selects on side every file that is to be copied: the
+    // orphans and the newer ones. Throws OvnError for a filter error.
+    // Returns the number of files selected on side, or -1 when progress
+    // cancelled the search: the selection is then as before, and the folders
+    // read so far stay loaded, as if opened (their rows are complete).
+    int search(Side side, SearchProgress* progress = nullptr);
+    // Called on the calling thread at once and then about ten times a
+    // second while load or loadFolder wait for the disk (not in a search,
+    // which tells its progress), so that a window can keep painting. The
+    // rows do not change meanwhile; whileReading must not call back into
+    // the session, whose catalogues another thread fills.
+    void setWhileReading(std::function<void()> whileReading) {
+        m_whileReading = std::move(whileReading);
+    }
+
+    // The folders that could not be read since the last call, one line each.
+    QStringList takeUnreadableReport() { return m_rows.takeUnreadableReport(); }
+    // The one message that reports them.
+    static QString unreadableMessage(const QStringList& lines);
+
+    // Selection. Selecting a file selects its counterpart too; the counts
+    // follow every change (see countsChanged).
+    bool select(Side side, RowPair* pair) { return m_rows.select(side, pair); }
+    bool deselect(Side side, RowPair* pair) { return m_rows.deselect(side, pair); }
+    // Empties both sides' selections and sets both counts to 0.
+    void clearSelection();
+    const SelectionCount& count(Side side) const { return m_counts[side]; }
+    // The selected real files of side (no folders, no placeholders), in tree order.
+    std::vector<RowPair*> selectedFiles(Side side) const;
+
+    // The copy of side's selected files to the other side. Throws OvnError
+    // when an older file would replace a newer one while allowNewer is off
+    // (naming the first in tree order) and when a file lies below a folder
+    // that could not be read; nothing is to be copied then.
+    QList<CopyItem> planCopy(Side from, bool allowNewer) const;
+    // Where a row's file goes on the other side: its counterpart's real
+    // path, else its own name below the real names of the paired folders.
+    QByteArray copyTarget(Side from, const RowPair* row) const;
+    // The paths of side's selected files, for moving them to the trash.
+    QList<QByteArray> selectedPaths(Side side) const;
+
+signals:
+    // The counts changed through a selection event of side: a row entered or
+    // left its selection (not while a search selects).
+    void countsChanged(Side side);
+
+private:
+    void scanRoots(PerSide<FolderStatus>& roots, QStringList& errors);
+    void takeRootStates(const PerSide<FolderStatus>& roots);
+    bool enterFolder(RowPair* pair, const PerSide<QByteArray>& paths,
+                     const PerSide<FolderStatus>& status);
+    std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
+    void addChildRows(RowPair* pair);
+    void loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
+    bool loadWholeHierarchy(SearchProgress* progress);
+    std::vector<FolderReadAhead::Start> topFolders(Side side) const;
+    int selectFilesToCopy(Side side);
+    void onAdded(Side side, RowPair* pair);
+    void onRemoved(Side side, RowPair* pair);
+    void reportProgress();
+
+    SessionSettings m_settings;
+    std::unique_ptr<FileNameFilter> m_filter;
+    PerSide<ScanSettings> m_scan;
+    RowPairTree m_rows;
+    PerSide<std::unique_ptr<Catalogue>> m_catalogues;
+    std::unique_ptr<SideScanner> m_scanner;
+    PerSide<FolderReadAhead*> m_readAhead; // set while a search runs
+    PerSide<SelectionCount> m_counts;
+    bool m_mirroring = false; // a partner is being selected
+    SearchProgress* m_progress = nullptr;
+    std::function<void()> m_whileReading;
+    std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead
+};

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "profiles/ProfileStore.h"
+#include "session/SessionSettings.h"
+
+#include <QString>
+#include <optional>
+
+// A stored profile made ready for a comparison run. The window and the
+// unattended sync check and convert a profile by these same rules.
+class ProfileSettings {
+public:
+    // A folder of a profile that is not there.
+    struct MissingFolder {
+        QString side; // "linke" or "rechte", as ProfileStore::pathNotExists takes it
+        QString path;
+        // "Der linke Pfad existiert nicht:", a line break, the path.
+        QString message() const;
+    };
+
+    // The left folder when it is missing (also when both are), else the
+    // right one when it is missing; nothing when both are folders.
+    static std::optional<MissingFolder> missingFolder(const Profile& profile);
+    // What a run on profile compares; hidden: hidden files and folders take part.
+    static SessionSettings settings(const Profile& profile, bool hidden);
+};

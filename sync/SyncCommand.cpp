@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sync/SyncCommand.h"
+
+#include "catalogue/FileNameFilter.h"
+#include "options/OvnError.h"
+#include "options/PascalFormat.h"
+#include "options/ProgramOptions.h"
+#include "options/SettingsFolder.h"
+#include "session/ComparisonSession.h"
+#include "session/ProfileSettings.h"
+#include "shellops/ShellOps.h"
+#include "sync/Console.h"
+#include "sync/StopRequest.h"
+#include "sync/SyncProgress.h"
+#include "sync/SyncReport.h"
+#include "sync/SyncResult.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Input the sync cannot work with: exit code 2.
+class BadInput : public OvnError {
+public:
+    using OvnError::OvnError;
+};
+
+QString noProfileYet(const QString& file) {
+    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
+}
+
+} // namespace
+
+int SyncCommand::run() {
+    try {
+        const Profile profile = storedProfile();
+        if (const auto missing = ProfileSettings::missingFolder(profile))
+            throw BadInput(missing->message());
+        // The window finds a bad filter at the first file it reads; here it
+        // is refused before anything is read.
+        try {
+            FileNameFilter(profile.filter).matches(QByteArrayView());
+        } catch (const OvnError& e) {
+            throw BadInput(
+                PascalFormat(
+                    QCoreApplication::translate(
+                        "ordovinsync", "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
+                    {profile.filter}) +
+                QStringLiteral("\r\n") + e.message());
+        }
+        SyncResult result;
+        result.profile = profile.name;
+        result.from = m_options.from;
+        result.dryRun = m_options.dryRun;
+        searchAndCopy(profile, result);
+        SyncReport::print(result, m_options.json);
+        return result.exitCode();
+    } catch (const BadInput& e) {
+        Console::message(e.message());
+        return 2;
+    } catch (const std::exception& e) {
+        // Whatever it was, the run did not get through.
+        Console::message(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}
+
+Profile SyncCommand::storedProfile() const {
+    const QString file =
+        SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        throw BadInput(noProfileYet(file));
+    ProfileStore store;
+    store.setReadOnly(true);
+    store.setProfilDatei(file);
+    try {
+        if (!store.load())
+            throw BadInput(noProfileYet(file));
+    } catch (const BadInput&) {
+        throw;
+    } catch (const OvnError& e) {
+        throw BadInput(ProfileStore::ProfilErrLoad() + QStringLiteral("\r\n") + e.message());
+    }
+    QList<Profile> named;
+    QStringList names;
+    for (const Profile& p : std::as_const(ProfArr)) {
+        names << p.name;
+        if (p.name == m_options.profile)
+            named << p;
+    }
+    if (named.size() > 1)
+        throw BadInput(PascalFormat(
+            QCoreApplication::translate(
+                "ordovinsync",
+                "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
+                "profile_ambiguous"),
+            {QString::number(named.size()), m_options.profile}));
+    if (named.isEmpty()) {
+        QString text =
+            PascalFormat(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
+                                                     "no_such_profile"),
+                         {m_options.profile});
+        names.removeDuplicates();
+        if (!names.isEmpty())
+            text += QStringLiteral("\r\n") +
+                    PascalFormat(QCoreApplication::translate(
+                                     "ordovinsync", "Vorhandene Profile: %s", "existing_profiles"),
+                                 {names.join(QStringLiteral(", "))});
+        throw BadInput(text);
+    }
+    return named.constFirst();
+}
+
+void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) const {
+    const Side from = m_options.from;
+    ComparisonSession session;
+    // As the window shows them, each side's own error first; the filter was
+    // checked, so what is left is a name the expression cannot be matched on.
+    const QStringList errors = session.load(ProfileSettings::settings(profile, m_options.hidden));
+    if (!errors.isEmpty())
+        throw BadInput(errors.join(QStringLiteral("\r\n")));
+    result.unreadable << session.takeUnreadableReport();
+
+    SyncProgress progress(Console::errorIsTerminal());
+    try {
+        session.search(from, &progress);
+    } catch (const OvnError& e) {
+        throw BadInput(e.message());
+    }
+    Console::progress(QString());
+    result.unreadable << session.takeUnreadableReport();
+    result.sourceRoot = session.rows().rootPath(from);
+    result.targetRoot = session.rows().rootPath(opposite(from));
+
+    QList<CopyItem> plan;
+    try {
+        plan = session.planCopy(from, m_options.allowNewer);
+    } catch (const OvnError& e) {
+        result.refusal = e.message();
+        return;
+    }
+    // The plan follows the selected files in tree order, one item each.
+    const std::vector<RowPair*> rows = session.selectedFiles(from);
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const CopyItem& item = plan[i];
+        const qint64 bytes = size_t(i) < rows.size() ? rows[size_t(i)]->nd[from].bytes : 0;
+        SyncFile file;
+        file.source = item.source;
+        file.target = item.target;
+        file.relativePath = ProgramOptions::RelativePath(item.source, result.sourceRoot);
+        file.bytes = bytes;
+        result.files.append(file);
+    }
+    if (m_options.dryRun || plan.isEmpty())
+        return;
+
+    const StopRequest stop;
+    ShellCopyItems(plan, {m_options.allowNewer, m_options.allowReadOnly}, progress);
+    result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "profiles/ProfileStore.h"
+#include "sync/SyncOptions.h"
+
+#include <utility>
+
+class SyncResult;
+
+// One unattended run of a stored profile: what "suchen" under one side and
+// then "kopieren" do in the window, with the same rules and refusals, the
+// outcome reported on the console (see SyncReport). The profile file is
+// only read; the settings folder is neither written nor created.
+class SyncCommand {
+public:
+    explicit SyncCommand(SyncOptions options) : m_options(std::move(options)) {}
+
+    // The exit code: 0 when everything was copied or nothing was to do;
+    // 1 when a file was not copied or a folder could not be read; 2 for bad
+    // input (no such profile, a missing folder, a bad filter, an unreadable
+    // profile file), with a message on standard error. A failure the run
+    // did not foresee is reported and counts as 1.
+    int run();
+
+private:
+    Profile storedProfile() const;
+    void searchAndCopy(const Profile& profile, SyncResult& result) const;
+
+    SyncOptions m_options;
+};

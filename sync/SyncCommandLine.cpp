@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sync/SyncCommandLine.h"
+
+#include "sync/Console.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+int refuse(const QString& text) {
+    Console::message(text + u'\n' +
+                     QCoreApplication::translate("ordovinsync",
+                                                 "„ordovin-sync --help“ zeigt, was möglich ist.",
+                                                 "see_help"));
+    return 2;
+}
+
+} // namespace
+
+std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "ordovinsync",
+        "Führt ein gespeichertes Profil ohne Fenster aus: „suchen“ auf einer Seite, dann "
+        "„kopieren“ auf die andere, mit denselben Regeln wie im Fenster.\n"
+        "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder "
+        "Ordner nicht lesbar, 2 falsche Eingabe.",
+        "description"));
+    parser.addPositionalArgument(
+        QStringLiteral("PROFIL"),
+        QCoreApplication::translate("ordovinsync", "Name des Profils, genau wie im Fenster.",
+                                    "profile_argument"),
+        QCoreApplication::translate("ordovinsync", "PROFIL", "profile_syntax"));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption from(
+        QStringLiteral("from"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Die Seite, die durchsucht und kopiert wird: „left“ (links nach rechts) oder "
+            "„right“ (rechts nach links).",
+            "from_option"),
+        QStringLiteral("left|right"));
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Nichts kopieren, nur die Dateien auflisten, die kopiert würden (relativ zum "
+            "Quellordner, eine je Zeile).",
+            "dry_run_option"));
+    const QCommandLineOption allowNewer(
+        QStringLiteral("allow-newer"),
+        QCoreApplication::translate("ordovinsync", "Neuere Dateien mit älteren überschreiben.",
+                                    "allow_newer_option"));
+    const QCommandLineOption allowReadOnly(
+        QStringLiteral("allow-read-only"),
+        QCoreApplication::translate("ordovinsync", "Schreibgeschützte Dateien überschreiben.",
+                                    "allow_read_only_option"));
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"),
+        QCoreApplication::translate("ordovinsync", "Versteckte Dateien und Ordner einbeziehen.",
+                                    "hidden_option"));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QCoreApplication::translate(
+            "ordovinsync", "Plan oder Ergebnis als ein JSON-Dokument auf der Standardausgabe.",
+            "json_option"));
+    const QCommandLineOption lang(
+        QStringLiteral("lang"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).",
+            "lang_option"),
+        QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
+    parser.addOptions({from, dryRun, allowNewer, allowReadOnly, hidden, json, lang});
+
+    if (!parser.parse(args))
+        return refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        Console::out(parser.helpText().toLocal8Bit());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        Console::out(
+            QStringLiteral("ordovin-sync %1\n").arg(QStringLiteral(ORDOVIN_VERSION)).toLocal8Bit());
+        return 0;
+    }
+
+    SyncOptions options;
+    const QStringList names = parser.positionalArguments();
+    if (names.isEmpty())
+        return refuse(
+            QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.", "no_profile"));
+    if (names.size() > 1)
+        return refuse(QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
+                                                  "unexpected_argument")
+                          .arg(names[1]));
+    options.profile = names[0];
+    if (!parser.isSet(from))
+        return refuse(QCoreApplication::translate(
+            "ordovinsync", "Die Seite fehlt: --from left oder --from right.", "no_side"));
+    const QString side = parser.value(from);
+    if (side == u"left")
+        options.from = Side::Left;
+    else if (side == u"right")
+        options.from = Side::Right;
+    else
+        return refuse(
+            QCoreApplication::translate(
+                "ordovinsync", "--from erwartet „left“ oder „right“, nicht „%1“.", "bad_side")
+                .arg(side));
+    options.dryRun = parser.isSet(dryRun);
+    options.allowNewer = parser.isSet(allowNewer);
+    options.allowReadOnly = parser.isSet(allowReadOnly);
+    options.hidden = parser.isSet(hidden);
+    options.json = parser.isSet(json);
+    return options;
+}

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "sync/SyncOptions.h"
+
+#include <QStringList>
+#include <variant>
+
+// Reads ordovin-sync's command line:
+//   ordovin-sync PROFILE --from left|right [--dry-run] [--allow-newer]
+//                [--allow-read-only] [--hidden] [--json] [--lang L]
+class SyncCommandLine {
+public:
+    // The options of a run, or the exit code when the program ends here:
+    // 0 after --help or --version (printed on standard output), 2 after a
+    // message about arguments it cannot take.
+    static std::variant<SyncOptions, int> parse(const QStringList& args);
+};

@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sync/SyncReport.h"
+
+#include "catalogue/SizeFormatter.h"
+#include "options/PascalFormat.h"
+#include "sync/Console.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+void SyncReport::print(const SyncResult& result, bool asJson) {
+    printMessages(result);
+    if (asJson) {
+        Console::out(json(result));
+    } else if (result.dryRun) {
+        QByteArray list;
+        for (const SyncFile& f : result.files)
+            list += f.relativePath + '\n';
+        Console::out(list);
+    }
+}
+
+void SyncReport::printMessages(const SyncResult& result) {
+    if (!result.unreadable.isEmpty())
+        Console::message(QCoreApplication::translate("ovnmainfrm",
+                                                     "Diese Ordner konnten nicht gelesen werden:",
+                                                     "rs_ordner_nicht_lesbar") +
+                         QStringLiteral("\n") + result.unreadable.join(u'\n'));
+    if (!result.refusal.isEmpty())
+        Console::message(result.refusal);
+    QStringList notCopied;
+    for (const SyncFile& f : result.files)
+        if (!result.dryRun && !f.copied)
+            notCopied << QFile::decodeName(f.relativePath) + QStringLiteral(" — ") + f.reason;
+    notCopied << result.otherFailures;
+    if (!notCopied.isEmpty())
+        Console::message(
+            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") +
+            QStringLiteral("\n") + notCopied.join(u'\n'));
+    Console::message(summary(result));
+}
+
+QString SyncReport::summary(const SyncResult& result) {
+    if (result.files.isEmpty() && result.refusal.isEmpty())
+        return QCoreApplication::translate("ordovinsync", "Nichts zu kopieren.", "nothing_to_copy");
+    const bool left = result.from == Side::Left;
+    if (result.dryRun)
+        return PascalFormat(
+            left ? QCoreApplication::translate(
+                       "ordovinsync",
+                       "Probelauf: %d Dateien, %s Bytes, würden von links nach rechts kopiert.",
+                       "dry_run_left")
+                 : QCoreApplication::translate(
+                       "ordovinsync",
+                       "Probelauf: %d Dateien, %s Bytes, würden von rechts nach links kopiert.",
+                       "dry_run_right"),
+            {QString::number(result.files.size()), FormatSize(result.plannedBytes())});
+    return PascalFormat(
+        left ? QCoreApplication::translate(
+                   "ordovinsync", "%d von %d Dateien von links nach rechts kopiert, %s Bytes.",
+                   "copied_left")
+             : QCoreApplication::translate(
+                   "ordovinsync", "%d von %d Dateien von rechts nach links kopiert, %s Bytes.",
+                   "copied_right"),
+        {QString::number(result.copiedFiles()), QString::number(result.files.size()),
+         FormatSize(result.copiedBytes())});
+}
+
+QByteArray SyncReport::json(const SyncResult& result) {
+    QJsonArray files;
+    for (const SyncFile& f : result.files) {
+        QJsonObject file{{QStringLiteral("relativePath"), QFile::decodeName(f.relativePath)},
+                         {QStringLiteral("source"), QFile::decodeName(f.source)},
+                         {QStringLiteral("target"), QFile::decodeName(f.target)},
+                         {QStringLiteral("bytes"), f.bytes}};
+        if (!result.dryRun) {
+            file.insert(QStringLiteral("copied"), f.copied);
+            if (!f.copied)
+                file.insert(QStringLiteral("reason"), f.reason);
+        }
+        files.append(file);
+    }
+    QJsonObject counts{{QStringLiteral("files"), int(result.files.size())},
+                       {QStringLiteral("bytes"), result.plannedBytes()},
+                       {QStringLiteral("unreadableFolders"), int(result.unreadable.size())}};
+    if (!result.dryRun) {
+        counts.insert(QStringLiteral("copied"), result.copiedFiles());
+        counts.insert(QStringLiteral("copiedBytes"), result.copiedBytes());
+        counts.insert(QStringLiteral("notCopied"), result.notCopiedFiles());
+    }
+    QJsonObject doc{
+        {QStringLiteral("profile"), result.profile},
+        {QStringLiteral("from"),
+         result.from == Side::Left ? QStringLiteral("left") : QStringLiteral("right")},
+        {QStringLiteral("sourceRoot"), QFile::decodeName(result.sourceRoot)},
+        {QStringLiteral("targetRoot"), QFile::decodeName(result.targetRoot)},
+        {QStringLiteral("dryRun"), result.dryRun},
+        {QStringLiteral("files"), files},
+        {QStringLiteral("unreadableFolders"), QJsonArray::fromStringList(result.unreadable)},
+        {QStringLiteral("counts"), counts},
+        {QStringLiteral("exitCode"), result.exitCode()}};
+    if (!result.refusal.isEmpty())
+        doc.insert(QStringLiteral("refusal"), result.refusal);
+    if (!result.otherFailures.isEmpty())
+        doc.insert(QStringLiteral("otherFailures"),
+                   QJsonArray::fromStringList(result.otherFailures));
+    return QJsonDocument(doc).toJson(QJsonDocument::Indented);
+}

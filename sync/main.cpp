@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ordovin-sync: a stored profile searched and copied without a window, for
+// backups run by cron or a systemd timer.
+#include "options/LanguageLoader.h"
+#include "shellops/ProcessSetup.h"
+#include "sync/SyncCommand.h"
+#include "sync/SyncCommandLine.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+    SetUpProcessForCopies();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ordovin-sync"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORDOVIN_VERSION));
+    installTranslation(app, QCoreApplication::arguments());
+    const std::variant<SyncOptions, int> parsed =
+        SyncCommandLine::parse(QCoreApplication::arguments());
+    if (const int* exitCode = std::get_if<int>(&parsed))
+        return *exitCode;
+    return SyncCommand(std::get<SyncOptions>(parsed)).run();
+}

@@ -1,0 +1,428 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileSizeLimitChild.h"
+#include "FindWidget.h"
+#include "ProfileFixture.h"
+#include "RecordingPresenter.h"
+#include "TestEnv.h"
+#include "options/OvnError.h"
+#include "options/ProgramOptions.h"
+#include "ui/MainWindow.h"
+#include "ui/ProfileDialog.h"
+#include "ui/VisibleBounds.h"
+#include "ui/WindowStateFile.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeView>
+
+Q_DECLARE_METATYPE(QList<QRect>)
+
+namespace {
+
+// Every file and folder below root (or only its entries when not deep).
+QStringList listing(const QString& root, bool deep) {
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    deep ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Start-up, the window-state file and the top panel of the main window.
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fixture::resetKonfigDir(); }
+
+    // No profile file yet is the first start: one box, the guide to "Profile".
+    void firstStartShowsOnlyTheGuide() {
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        QVERIFY(QDir(fixture::konfigDir()).exists());
+        QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
+        QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
+        QCOMPARE(Options->aktProfil(), -1);
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), -1);
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("Profil"));
+    }
+
+    void germanTextsAndNames() {
+        RecordingPresenter boxes;
+        MainWindow w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Ordovin"));
+        const QList<QPair<const char*, QString>> texts{
+            {"lab_Filter", "Datei-Filter"},
+            {"cb_AllowNewerFiles", "neuere Dateien mit älteren überschreiben"},
+            {"cb_AllowOverwriteWP", "schreibgeschützte Dateien überschreiben"},
+            {"cb_AllowDeleteDir", "löschen von Ordnern erlauben"},
+            {"cb_AllowHidden", "versteckte Dateien suchen"},
+            {"bbt_Refresh", "Neu einlesen"},
+            {"bbt_Beenden", "Beenden"},
+            {"bbt_Ueber", "Info"},
+            {"bbt_Profile", "Profile"},
+            {"bbt_FindLinks", "suchen"},
+            {"bbt_FindRchts", "suchen"},
+            {"bbt_CopyLeftToRght", "kopieren"},
+            {"bbt_CopyRghtToLeft", "kopieren"},
+        };
+        for (const auto& [name, text] : texts) {
+            QWidget* c = w.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(c, name);
+            QCOMPARE(c->property("text").toString(), text);
+        }
+        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), QStringLiteral("Linke Seite"));
+        QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), QStringLiteral("Rechte Seite"));
+        QCOMPARE(ui<QLineEdit>(w, "edi_DatFilt")->text(), QStringLiteral(".*"));
+        QVERIFY(ui<QLineEdit>(w, "edi_DatFilt")->isReadOnly());
+        // The hint names the key that does the same.
+        QCOMPARE(ui<QPushButton>(w, "bbt_Refresh")->toolTip(),
+                 QStringLiteral("... der Ordner auf beiden Seiten (F5)"));
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->toolTip(),
+                 QStringLiteral("Auswählen eines Profils"));
+        for (const char* name : {"pan_Oben", "pan_Client", "pan_Unten", "pan_UntenLeft",
+                                 "pan_UntenRght", "trv_Links", "trv_Rchts", "lab_AnzLeft",
+                                 "lab_AnzRght", "cmb_SelectProfil", "edi_DatFilt", "lab_Profile"})
+            QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(name)), name);
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->window() == &w)
+                QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+    }
+
+    void switchesStartOffAndSetOptions() {
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        const QList<QPair<QCheckBox*, const char*>> switches{
+            {ui<QCheckBox>(w, "cb_AllowNewerFiles"), "AllowNewerFiles"},
+            {ui<QCheckBox>(w, "cb_AllowOverwriteWP"), "AllowOverwriteWP"},
+            {ui<QCheckBox>(w, "cb_AllowDeleteDir"), "AllowDelDir"},
+            {ui<QCheckBox>(w, "cb_AllowHidden"), "AllowHidden"},
+        };
+        for (const auto& [box, prop] : switches) {
+            QVERIFY(!box->isChecked());
+            QCOMPARE(Options->property(prop).toBool(), false);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            QVERIFY2(Options->property(prop).toBool(), prop);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            QVERIFY2(!Options->property(prop).toBool(), prop);
+        }
+    }
+
+    void profileCountLabel_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("one") << 1 << "1 Profil";
+        QTest::newRow("two") << 2 << "2 Profile";
+        QTest::newRow("three") << 3 << "3 Profile";
+    }
+
+    void profileCountLabel() {
+        QFETCH(int, count);
+        QFETCH(QString, label);
+        QList<fixture::Profile> profiles;
+        for (int i = 0; i < count; ++i)
+            profiles.append({QStringLiteral("P%1").arg(i), QStringLiteral("/nowhere/l"),
+                             QStringLiteral("/nowhere/r"), QStringLiteral(".*")});
+        fixture::writeProfiles(profiles);
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"-1\"/>"));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), label);
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->count(), count);
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->itemText(0), QStringLiteral("P0"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+    }
+
+    void storedProfilePosition_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("aktProfil");
+        QTest::newRow("second") << "1" << 1 << 1;
+        QTest::newRow("none stored") << "" << 0 << 0;
+        QTest::newRow("minus one") << "-1" << -1 << -1;
+        QTest::newRow("beyond the list") << "7" << -1 << 7;
+    }
+
+    void storedProfilePosition() {
+        QFETCH(QString, stored);
+        QFETCH(int, selected);
+        QFETCH(int, aktProfil);
+        fixture::writeProfiles(
+            {{"A", "/nowhere/a", "/nowhere/b", ".*"}, {"B", "/nowhere/c", "/nowhere/d", ".*"}});
+        if (!stored.isEmpty())
+            fixture::writeWindowState(
+                QStringLiteral("<aktuellesProfil Value=\"%1\"/>").arg(stored));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), selected);
+        if (selected < 0)
+            QCOMPARE(Options->aktProfil(), aktProfil);
+    }
+
+    void windowStateRoundTrip() {
+        fixture::writeProfiles(
+            {{"A", "/nowhere/a", "/nowhere/b", ".*"}, {"B", "/nowhere/c", "/nowhere/d", ".*"}});
+        RecordingPresenter boxes;
+        {
+            MainWindow w;
+            w.show();
+            w.move(120, 80);
+            w.resize(900, 600);
+            Options->setAktProfil(1);
+            QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
+            QVERIFY(!w.isVisible());
+        }
+        QDomDocument doc;
+        QFile f(fixture::konfigDir() + "/Ordovin.xml");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(doc.setContent(&f));
+        QCOMPARE(doc.documentElement().tagName(), QStringLiteral("CONFIG"));
+        QVERIFY(!doc.documentElement().firstChildElement("MainForm").isNull());
+
+        MainWindow again;
+        QCOMPARE(again.pos(), QPoint(120, 80));
+        QCOMPARE(again.size(), QSize(900, 600));
+        again.show();
+        QCOMPARE(ui<QComboBox>(again, "cmb_SelectProfil")->currentIndex(), 1);
+        QCOMPARE(Options->aktProfil(), 1);
+    }
+
+    void defaultBoundsWithoutStateFile() {
+        RecordingPresenter boxes;
+        MainWindow w;
+        QCOMPARE(w.pos(), QPoint(50, 50));
+        QCOMPARE(w.size(), QSize(1010, 627));
+    }
+
+    void resizeKeepsLeftHalf_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("odd") << 1011;
+        QTest::newRow("even") << 800;
+    }
+
+    void resizeKeepsLeftHalf() {
+        QFETCH(int, width);
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        w.resize(width, 640);
+        QApplication::processEvents();
+        const int half = w.frameGeometry().width() / 2;
+        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->width(), half);
+        QCOMPARE(ui<QWidget>(w, "pan_UntenLeft")->width(), half);
+        if (w.frameGeometry().width() == 1011)
+            QCOMPARE(half, 505);
+        // Buttons anchored right keep their distance to the right edge.
+        QCOMPARE(ui<QWidget>(w, "pan_Oben")->width() -
+                     ui<QPushButton>(w, "bbt_Beenden")->geometry().right() - 1,
+                 10);
+    }
+
+    void konfigDirNeverGetsBackslashes() {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const QString local = testenv::home().path() + "/Local/cfg";
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(local));
+        RecordingPresenter boxes;
+        const QString dir = MainWindow::settingsFolder();
+        qputenv("XDG_CONFIG_HOME", saved);
+        QCOMPARE(dir, local + "/Ordovin");
+        QVERIFY(!dir.contains(u'\\'));
+        QVERIFY(QDir(dir).exists());
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    // Without a settings folder the program goes on, and writes neither file
+    // anywhere else: not in the root, not in the current folder, not at home.
+    void noSettingsFolderWritesNothing() {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const QString blocker = testenv::home().path() + "/blocker";
+        QFile b(blocker);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/cfg"));
+        const QString l = testenv::home().path() + "/data/l";
+        const QString r = testenv::home().path() + "/data/r";
+        QDir().mkpath(l);
+        QDir().mkpath(r);
+        const QStringList home = listing(testenv::home().path(), true);
+        const QStringList root = listing("/", false);
+        const QStringList current = listing(QDir::currentPath(), false);
+
+        RecordingPresenter boxes;
+        {
+            MainWindow w;
+            w.show();
+            ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+            QTimer::singleShot(0, &d, [&] {
+                QTest::mouseClick(d.bbt_profNeu, Qt::LeftButton);
+                d.edi_profName->setText("Neu");
+                d.edi_DirLinks->setText(l);
+                d.edi_DirRechts->setText(r);
+                QTest::mouseClick(d.bbt_profSave, Qt::LeftButton);
+                QTest::mouseClick(d.bbt_Back, Qt::LeftButton);
+            });
+            QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
+            ui<QPushButton>(w, "bbt_Profile")->click();
+            QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->count(), 1);
+            QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
+        }
+        qputenv("XDG_CONFIG_HOME", saved);
+        QCOMPARE(boxes.texts(), (QStringList{"Fehler beim Erzeugen des Config-Verzeichnisses.",
+                                             "Es ist noch kein Profil vorhanden.",
+                                             "Es ist noch kein Profil vorhanden.",
+                                             "Fehler beim Speichern der Profile:\r\n"
+                                             "Fehler beim Erzeugen des Config-Verzeichnisses."}));
+        QCOMPARE(listing(testenv::home().path(), true), home);
+        QCOMPARE(listing("/", false), root);
+        QCOMPARE(listing(QDir::currentPath(), false), current);
+        QFile::remove(blocker);
+    }
+
+    void konfigDirFailureIsReported() {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        // A regular file in the way stops root as well.
+        const QString blocker = testenv::home().path() + "/blocker";
+        QFile b(blocker);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.close();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/cfg"));
+        RecordingPresenter boxes;
+        ProgramOptions options;
+        Options = &options;
+        const QString dir = MainWindow::settingsFolder();
+        qputenv("XDG_CONFIG_HOME", saved);
+        Options = nullptr;
+        QVERIFY(dir.isEmpty());
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("Fehler beim Erzeugen des Config-Verzeichnisses.")});
+    }
+
+    // Bounds from a monitor that is gone come back onto the nearest screen.
+    void visibleBoundsOnScreens_data() {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("bounds");
+        QTest::addColumn<QRect>("expected");
+        const QRect wide(0, 0, 1920, 1080);
+        const QRect second(1920, 0, 1280, 1024);
+        const QRect leftOfIt(-1280, 0, 1280, 1024);
+        QTest::newRow("on the second monitor")
+            << QList<QRect>{wide, second} << QRect(2100, 100, 800, 600)
+            << QRect(2100, 100, 800, 600);
+        QTest::newRow("second monitor gone")
+            << QList<QRect>{wide} << QRect(2100, 100, 800, 600) << QRect(1120, 100, 800, 600);
+        QTest::newRow("monitor left of the main one")
+            << QList<QRect>{leftOfIt, wide} << QRect(-1000, 100, 800, 600)
+            << QRect(-1000, 100, 800, 600);
+        QTest::newRow("left monitor gone")
+            << QList<QRect>{wide} << QRect(-1000, 100, 800, 600) << QRect(0, 100, 800, 600);
+        QTest::newRow("far away, nearest screen takes it")
+            << QList<QRect>{wide, second} << QRect(4000, 300, 800, 600)
+            << QRect(2400, 300, 800, 600);
+        QTest::newRow("top edge above every screen")
+            << QList<QRect>{wide} << QRect(100, -700, 800, 600) << QRect(100, 0, 800, 600);
+        QTest::newRow("larger than the screen")
+            << QList<QRect>{wide} << QRect(3000, 2000, 2500, 1500) << wide;
+        QTest::newRow("partly off, but its top edge can be grabbed")
+            << QList<QRect>{wide} << QRect(1700, 900, 800, 600) << QRect(1700, 900, 800, 600);
+        QTest::newRow("no screen known")
+            << QList<QRect>{} << QRect(9000, 9000, 800, 600) << QRect(9000, 9000, 800, 600);
+    }
+
+    void visibleBoundsOnScreens() {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, bounds);
+        QFETCH(QRect, expected);
+        QCOMPARE(visibleBounds(bounds, screens), expected);
+    }
+
+    void offScreenBoundsComeBack_data() {
+        QTest::addColumn<QPoint>("stored");
+        QTest::newRow("right and below") << QPoint(5000, 4000);
+        QTest::newRow("left and above") << QPoint(-3000, -2000);
+    }
+
+    void offScreenBoundsComeBack() {
+        QFETCH(QPoint, stored);
+        fixture::writeWindowState(
+            QStringLiteral("<Left Value=\"%1\"/><Top Value=\"%2\"/><Width Value=\"400\"/>"
+                           "<Height Value=\"300\"/>")
+                .arg(stored.x())
+                .arg(stored.y()));
+        RecordingPresenter boxes;
+        MainWindow w;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.contains(QRect(w.pos(), w.size())),
+                 qPrintable(QString("%1,%2").arg(w.pos().x()).arg(w.pos().y())));
+        QCOMPARE(w.size(), QSize(400, 300));
+    }
+
+    // A window state that cannot be written is reported, not ignored.
+    void failedWindowStateWriteIsReported() {
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        const QString file = fixture::konfigDir() + "/Ordovin.xml";
+        QVERIFY(QDir().mkpath(file)); // a folder where the file goes stops root too
+        boxes.clear();
+        QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
+        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Speichern des Fensterzustands:\r\n" +
+                                                file + ": "),
+                 qPrintable(boxes.boxes[0].text));
+        QDir(file).removeRecursively();
+    }
+
+    // Under a file size limit (a full disk) the write fails, the old state
+    // stays as it was, and no temporary file is left.
+    void windowStateWriteIsAtomic() {
+#ifdef Q_OS_LINUX
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Ordovin.xml");
+        WindowStateFile state(path, "MainForm");
+        state.setValue("Left", "10");
+        state.write();
+        const QByteArray before = readAll(path);
+        state.setValue("aktuellesProfil", QString(20000, u'7'));
+        const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
+            try {
+                state.write();
+            } catch (const OvnError& e) {
+                return e.message().toUtf8();
+            }
+            return QByteArray("<no error>");
+        });
+        QVERIFY2(child.exitedNormally, qPrintable(QString::number(child.signal)));
+        QVERIFY2(child.text.startsWith(QFile::encodeName(path) + ": "), child.text.constData());
+        QCOMPARE(readAll(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Ordovin.xml"});
+#else
+        QSKIP("needs a file size limit (Linux) to make the write fail");
+#endif
+    }
+};
+
+OVN_TEST_MAIN_GUI(TestMainWindow)
+#include "tst_mainwindow.moc"

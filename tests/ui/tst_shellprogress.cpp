@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "RecordingPresenter.h"
+#include "TestEnv.h"
+#include "ui/QtMessagePresenter.h"
+#include "ui/ShellProgressDialog.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+// The windows' progress box and failure list of a copy or trash operation.
+class TestShellProgress : public QObject {
+    Q_OBJECT
+
+    static QProgressDialog* box(QWidget& parent) {
+        return parent.findChild<QProgressDialog*>(QStringLiteral("dlgShellProgress"));
+    }
+
+private slots:
+    void quickWorkShowsNoBox() {
+        QWidget parent;
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        progress.begin(2, 10);
+        QVERIFY(progress.step(0, 0, "/a"));
+        QVERIFY(!box(parent));
+    }
+
+    void slowWorkShowsBoxAndCancelStops() {
+        QWidget parent;
+        parent.show();
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        progress.begin(3, 300);
+        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        QVERIFY(progress.step(1, 100, "/data/b.txt"));
+        QProgressDialog* d = box(parent);
+        QVERIFY(d && d->isVisible());
+        QVERIFY(d->labelText().contains(QStringLiteral("/data/b.txt")));
+        QCOMPARE(d->value(), 333);
+        QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
+        QVERIFY(!progress.step(2, 200, "/data/c.txt"));
+    }
+
+    // Thousands of small files a second: the box follows at its own pace, and
+    // still catches up with the file under way.
+    void shownBoxIsUpdatedAtItsOwnPace() {
+        QWidget parent;
+        parent.show();
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        progress.begin(1000, 1000);
+        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        QVERIFY(progress.step(1, 1, "/data/first.txt"));
+        QProgressDialog* d = box(parent);
+        QVERIFY(d && d->isVisible());
+        QVERIFY(progress.step(2, 2, "/data/second.txt"));
+        QVERIFY(d->labelText().contains(QStringLiteral("/data/first.txt")));
+        QTest::qWait(ShellProgressDialog::UpdateEveryMs + 20);
+        QVERIFY(progress.step(500, 500, "/data/later.txt"));
+        QVERIFY(d->labelText().contains(QStringLiteral("/data/later.txt")));
+        QCOMPARE(d->value(), 500);
+    }
+
+    void failuresAreListedInOneMessage_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<QString>("lead");
+        QTest::newRow("copy") << int(ShellProgressDialog::Copy)
+                              << "Diese Dateien wurden nicht kopiert:";
+        QTest::newRow("trash") << int(ShellProgressDialog::Trash)
+                               << "Diese Dateien wurden nicht in den Papierkorb verschoben:";
+    }
+
+    void failuresAreListedInOneMessage() {
+        QFETCH(int, operation);
+        QFETCH(QString, lead);
+        RecordingPresenter boxes;
+        QWidget parent;
+        {
+            ShellProgressDialog progress(&parent, ShellProgressDialog::Operation(operation));
+            progress.begin(2, 0);
+            progress.finished({}, false);
+            QVERIFY(boxes.boxes.isEmpty());
+            progress.finished({{"/x/Größe.txt", "No such file or directory"}, {"/y", "Disk full"}},
+                              false);
+        }
+        QCOMPARE(boxes.boxes.size(), 1);
+        QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
+        QCOMPARE(boxes.boxes[0].text, lead + "\r\n/x/Größe.txt — No such file or directory"
+                                             "\r\n/y — Disk full");
+    }
+
+    // Hundreds of failures in the real box: it stays on the screen with its
+    // OK button, sums up, and lists every file in a list that scrolls and
+    // can be copied.
+    void longFailureListStaysOnScreen() {
+        QtMessagePresenter real;
+        setMessagePresenter(&real);
+        QWidget parent;
+        parent.resize(400, 300);
+        parent.show();
+        ShellFailures failures;
+        for (int i = 0; i < 500; ++i)
+            failures.append({"/daten/ordner " + QByteArray::number(i) + "/eine recht lange Datei " +
+                                 QByteArray::number(i) + ".txt",
+                             QStringLiteral("Ziel ist neuer als die Quelle")});
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QString summary, listed, copied;
+        QRect box, ok;
+        int scrollRange = -1;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            seen = true;
+            box = modal->frameGeometry();
+            if (auto* label = modal->findChild<QLabel*>(QStringLiteral("lab_Summary")))
+                summary = label->text();
+            if (auto* list = modal->findChild<QPlainTextEdit*>()) {
+                listed = list->toPlainText();
+                scrollRange = list->verticalScrollBar()->maximum();
+                list->selectAll();
+                list->copy();
+                copied = QGuiApplication::clipboard()->text();
+            }
+            if (auto* buttons = modal->findChild<QDialogButtonBox*>()) {
+                QPushButton* button = buttons->button(QDialogButtonBox::Ok);
+                ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+                button->click();
+            } else {
+                modal->close();
+            }
+        });
+        {
+            ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+            progress.begin(800, 0);
+            progress.finished(failures, false);
+        }
+        setMessagePresenter(nullptr);
+
+        QVERIFY(seen);
+        QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                      .arg(box.x())
+                                                      .arg(box.y())
+                                                      .arg(box.width())
+                                                      .arg(box.height())));
+        QVERIFY(screen.contains(ok));
+        QCOMPARE(summary, QStringLiteral("500 von 800 Dateien wurden nicht kopiert."));
+        QVERIFY(scrollRange > 0);
+        const QStringList lines = listed.split(u'\n');
+        QCOMPARE(lines.size(), 500);
+        QCOMPARE(lines.first(), QStringLiteral("/daten/ordner 0/eine recht lange Datei 0.txt — "
+                                               "Ziel ist neuer als die Quelle"));
+        QCOMPARE(copied, listed);
+    }
+};
+
+OVN_TEST_MAIN_GUI(TestShellProgress)
+#include "tst_shellprogress.moc"

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ShellProgressDialog.h"
+
+#include "catalogue/SizeFormatter.h"
+#include "options/MessagePresenter.h"
+#include "options/PascalFormat.h"
+#include "options/ProgramOptions.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProgressDialog>
+
+ShellProgressDialog::ShellProgressDialog(QWidget* parent, Operation operation)
+    : m_parent(parent), m_operation(operation) {}
+
+ShellProgressDialog::~ShellProgressDialog() {
+    delete m_dialog;
+}
+
+void ShellProgressDialog::begin(int files, qint64 bytes) {
+    m_files = files;
+    m_bytes = bytes;
+    m_nextUpdateMs = ShowAfterMs;
+    m_clock.start();
+}
+
+// Called for every file and chunk: until the next update is due it only
+// reads the clock. A Cancel click is seen at the next update.
+bool ShellProgressDialog::step(int filesDone, qint64 bytesDone, const QByteArray& current) {
+    const qint64 now = m_clock.elapsed();
+    if (now < m_nextUpdateMs)
+        return !m_cancelled;
+    m_nextUpdateMs = now + UpdateEveryMs;
+    if (!m_dialog)
+        show();
+    update(filesDone, bytesDone, current);
+    return !m_cancelled;
+}
+
+void ShellProgressDialog::show() {
+    m_dialog = new QProgressDialog(m_parent);
+    m_dialog->setObjectName(QStringLiteral("dlgShellProgress"));
+    m_dialog->setWindowTitle(ProgramOptions::ProgShrtName());
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->setRange(0, 1000);
+    m_dialog->setCancelButtonText(
+        QCoreApplication::translate("shellprogress", "Abbrechen", "cancel"));
+    QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
+    m_dialog->show();
+}
+
+void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArray& current) {
+    const QString what =
+        m_operation == Copy
+            ? QCoreApplication::translate("shellprogress", "Kopiere %d von %d Dateien (%s Bytes)",
+                                          "copying")
+            : QCoreApplication::translate(
+                  "shellprogress", "Verschiebe %d von %d Dateien in den Papierkorb", "trashing");
+    m_dialog->setLabelText(PascalFormat(what, {QString::number(std::min(filesDone + 1, m_files)),
+                                               QString::number(m_files), FormatSize(bytesDone)}) +
+                           QStringLiteral("\n") + QFile::decodeName(current));
+    const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
+    const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
+    m_dialog->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+    QCoreApplication::processEvents();
+}
+
+void ShellProgressDialog::finished(const ShellFailures& failures, bool) {
+    delete m_dialog;
+    if (failures.isEmpty())
+        return;
+    const bool copy = m_operation == Copy;
+    const QString lead =
+        copy ? QCoreApplication::translate("shellprogress",
+                                           "Diese Dateien wurden nicht kopiert:", "not_copied")
+             : QCoreApplication::translate(
+                   "shellprogress",
+                   "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
+    const QString summary = PascalFormat(
+        copy ? QCoreApplication::translate(
+                   "shellprogress", "%d von %d Dateien wurden nicht kopiert.", "not_copied_count")
+             : QCoreApplication::translate("shellprogress",
+                                           "%d von %d Dateien wurden nicht in den Papierkorb "
+                                           "verschoben.",
+                                           "not_trashed_count"),
+        {QString::number(failures.size()),
+         QString::number(std::max<qsizetype>(m_files, failures.size()))});
+    QStringList lines;
+    lines.reserve(failures.size());
+    for (const ShellFailure& f : failures)
+        lines << QFile::decodeName(f.path) + QStringLiteral(" — ") + f.reason;
+    messagePresenter().showFailureList(ProgramOptions::ProgShrtName() + ProgramOptions::ErrFehler(),
+                                       summary, lead, lines);
+}

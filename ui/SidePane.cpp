@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/SidePane.h"
+
+#include "session/RowPair.h"
+#include "ui/DesignLayout.h"
+#include "ui/Icons.h"
+#include "ui/PairTreeView.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using A = DesignLayout::Anchor;
+
+// A caption or hint, with the name under which the translation finds it.
+struct Text {
+    const char* name;
+    QString text;
+};
+
+// What differs between the sides: names, texts, images and the mirrored
+// places of the bottom controls (designed for a panel of 394 x 66).
+struct SideLook {
+    const char* box;
+    QString boxCaption;
+    const char* tree;
+    const char* panel;
+    const char* count;
+    QRect countPlace;
+    int countAnchor;
+    Qt::Alignment countAlignment;
+    Text find, findHint, copy, copyHint;
+    int copyImage;
+    QRect findPlace, copyPlace;
+    int buttonAnchor;
+    const char* folderMenu;
+    Text expand, collapse, deleteFolder;
+    const char* fileMenu;
+    Text copyFile, deleteFiles;
+    int copyFileImage;
+};
+
+// The texts are spelled out per side, so that each keeps its own
+// translation identifier.
+SideLook lookOf(Side side) {
+    if (side == Side::Left)
+        return {
+            "grb_LinkeSeite",
+            QCoreApplication::translate("tovnmain", "Linke Seite", "grb_LinkeSeite.Caption"),
+            "trv_Links",
+            "pan_UntenLeft",
+            "lab_AnzLeft",
+            {108, 8, 278, 15},
+            A::Top | A::Right,
+            Qt::AlignRight | Qt::AlignVCenter,
+            {"bbt_FindLinks",
+             QCoreApplication::translate("tovnmain", "suchen", "bbt_FindLinks.Caption")},
+            {"bbt_FindLinks",
+             QCoreApplication::translate("tovnmain", "... Dateien, die nach rechts kopiert werden",
+                                         "bbt_FindLinks.Hint")},
+            {"bbt_CopyLeftToRght",
+             QCoreApplication::translate("tovnmain", "kopieren", "bbt_CopyLeftToRght.Caption")},
+            {"bbt_CopyLeftToRght",
+             QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach rechts",
+                                         "bbt_CopyLeftToRght.Hint")},
+            5,
+            {6, 28, 106, 30},
+            {118, 28, 106, 30},
+            A::Left | A::Bottom,
+            "mpuLinksDirs",
+            {"mpuLDExpand",
+             QCoreApplication::translate("tovnmain", "Ordner öffnen", "mpuLDExpand.Caption")},
+            {"mpuLDCollapse",
+             QCoreApplication::translate("tovnmain", "Ordner schließen", "mpuLDCollapse.Caption")},
+            {"mpuLDDelete",
+             QCoreApplication::translate("tovnmain", "Ordner löschen", "mpuLDDelete.Caption")},
+            "mpuLinksFiles",
+            {"mpuLFCopy", QCoreApplication::translate("tovnmain", "Kopieren", "mpuLFCopy.Caption")},
+            {"mpuLFDelete",
+             QCoreApplication::translate("tovnmain", "Löschen", "mpuLFDelete.Caption")},
+            5};
+    return {
+        "grb_RechteSeite",
+        QCoreApplication::translate("tovnmain", "Rechte Seite", "grb_RechteSeite.Caption"),
+        "trv_Rchts",
+        "pan_UntenRght",
+        "lab_AnzRght",
+        {10, 8, 278, 15},
+        A::Top | A::Left,
+        Qt::AlignLeft | Qt::AlignVCenter,
+        {"bbt_FindRchts",
+         QCoreApplication::translate("tovnmain", "suchen", "bbt_FindRchts.Caption")},
+        {"bbt_FindRchts",
+         QCoreApplication::translate("tovnmain", "... Dateien, die nach links kopiert werden",
+                                     "bbt_FindRchts.Hint")},
+        {"bbt_CopyRghtToLeft",
+         QCoreApplication::translate("tovnmain", "kopieren", "bbt_CopyRghtToLeft.Caption")},
+        {"bbt_CopyRghtToLeft",
+         QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach links",
+                                     "bbt_CopyRghtToLeft.Hint")},
+        6,
+        {278, 28, 106, 30},
+        {166, 28, 106, 30},
+        A::Right | A::Bottom,
+        "mpuRchtsDirs",
+        {"mpuRDExpand",
+         QCoreApplication::translate("tovnmain", "Ordner öffnen", "mpuRDExpand.Caption")},
+        {"mpuRDCollapse",
+         QCoreApplication::translate("tovnmain", "Ordner schließen", "mpuRDCollapse.Caption")},
+        {"mpuRDDelete",
+         QCoreApplication::translate("tovnmain", "Ordner löschen", "mpuRDDelete.Caption")},
+        "mpuRchtsFiles",
+        {"mpuRFCopy", QCoreApplication::translate("tovnmain", "Kopieren", "mpuRFCopy.Caption")},
+        {"mpuRFDelete", QCoreApplication::translate("tovnmain", "Löschen", "mpuRFDelete.Caption")},
+        6};
+}
+
+QPushButton* imageButton(QWidget* parent, const Text& caption, const Text& hint, int image) {
+    auto* b = new QPushButton(caption.text, parent);
+    b->setObjectName(QString::fromLatin1(caption.name));
+    b->setToolTip(hint.text);
+    b->setIcon(OvnIcons::button(image));
+    return b;
+}
+
+QAction* menuItem(QMenu* menu, const Text& text, int image) {
+    QAction* a = menu->addAction(OvnIcons::button(image), text.text);
+    a->setObjectName(QString::fromLatin1(text.name));
+    return a;
+}
+
+QMenu* menu(QWidget* parent, const char* name) {
+    auto* m = new QMenu(parent);
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+}
+
+} // namespace
+
+SidePane::SidePane(Side side, QWidget* middle, QWidget* bottom, QObject* parent)
+    : QObject(parent), m_side(side) {
+    buildBox(middle);
+    buildBottom(bottom);
+    buildMenus();
+}
+
+void SidePane::buildBox(QWidget* middle) {
+    const SideLook look = lookOf(m_side);
+    m_box = new QGroupBox(look.boxCaption, middle);
+    m_box->setObjectName(QString::fromLatin1(look.box));
+    m_tree = new PairTreeView(m_box);
+    m_tree->setObjectName(QString::fromLatin1(look.tree));
+    auto* inner = new QVBoxLayout(m_box);
+    inner->setContentsMargins(2, 2, 2, 2);
+    inner->addWidget(m_tree);
+    middle->layout()->addWidget(m_box);
+}
+
+void SidePane::buildBottom(QWidget* bottom) {
+    const SideLook look = lookOf(m_side);
+    m_bottom = new QWidget(bottom);
+    m_bottom->setObjectName(QString::fromLatin1(look.panel));
+    auto* design = new DesignLayout(m_bottom, QSize(394, 66));
+    m_count = new QLabel(m_bottom);
+    m_count->setObjectName(QString::fromLatin1(look.count));
+    m_count->setAlignment(look.countAlignment);
+    design->place(m_count, look.countPlace, look.countAnchor);
+    m_find = imageButton(m_bottom, look.find, look.findHint, 4);
+    design->place(m_find, look.findPlace, look.buttonAnchor);
+    m_copy = imageButton(m_bottom, look.copy, look.copyHint, look.copyImage);
+    design->place(m_copy, look.copyPlace, look.buttonAnchor);
+    bottom->layout()->addWidget(m_bottom);
+    connect(m_find, &QPushButton::clicked, this, &SidePane::findClicked);
+    connect(m_copy, &QPushButton::clicked, this, &SidePane::copyClicked);
+}
+
+void SidePane::buildMenus() {
+    const SideLook look = lookOf(m_side);
+    QWidget* owner = m_tree->window();
+    m_folderMenu = menu(owner, look.folderMenu);
+    QAction* expand = menuItem(m_folderMenu, look.expand, 12);
+    QAction* collapse = menuItem(m_folderMenu, look.collapse, 13);
+    QAction* deleteFolder = menuItem(m_folderMenu, look.deleteFolder, 14);
+    m_fileMenu = menu(owner, look.fileMenu);
+    QAction* copy = menuItem(m_fileMenu, look.copyFile, look.copyFileImage);
+    QAction* deleteFiles = menuItem(m_fileMenu, look.deleteFiles, 16);
+    // The keys that do the same in the tree, shown in the menus.
+    for (const auto& [action, key] :
+         {std::pair{expand, Qt::Key_Right}, std::pair{collapse, Qt::Key_Left},
+          std::pair{deleteFiles, Qt::Key_Delete}}) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    connect(expand, &QAction::triggered, this, [this] { emit expandClicked(true); });
+    connect(collapse, &QAction::triggered, this, [this] { emit expandClicked(false); });
+    connect(deleteFolder, &QAction::triggered, this, &SidePane::deleteFolderClicked);
+    connect(copy, &QAction::triggered, this, &SidePane::copyClicked);
+    connect(deleteFiles, &QAction::triggered, this, &SidePane::deleteFilesClicked);
+    m_menu = m_folderMenu;
+}
+
+void SidePane::setRootCaption(const QString& root) {
+    m_box->setTitle(root);
+}
+
+void SidePane::setCountText(const QString& text) {
+    m_count->setText(text);
+}
+
+void SidePane::setCopyEnabled(bool enabled) {
+    m_copy->setEnabled(enabled);
+}
+
+void SidePane::setMenuFor(bool folder) {
+    m_menu = folder ? m_folderMenu : m_fileMenu;
+}
+
+void SidePane::popUpMenu(const QPoint& viewportPos) {
+    m_menu->popup(m_tree->viewport()->mapToGlobal(viewportPos));
+}

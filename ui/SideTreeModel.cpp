@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/SideTreeModel.h"
+
+#include "session/RowPairTree.h"
+#include "ui/Icons.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QCoreApplication>
+
+SideTreeModel::SideTreeModel(RowPairTree* tree, Side side, QObject* parent)
+    : QAbstractItemModel(parent), m_tree(tree), m_side(side) {
+    connect(tree, &RowPairTree::aboutToReset, this, &SideTreeModel::beginResetModel);
+    connect(tree, &RowPairTree::resetDone, this, &SideTreeModel::endResetModel);
+    connect(tree, &RowPairTree::aboutToInsert, this, &SideTreeModel::beginInsert);
+    connect(tree, &RowPairTree::inserted, this, &SideTreeModel::endInsertRows);
+    connect(tree, &RowPairTree::pairChanged, this, &SideTreeModel::rowChanged);
+}
+
+// An index carries its row and its parent pair, not its own pair: what a
+// view asks of every row (the index, whether it can have children) is then
+// answered from the parent alone, without reading each row of a large folder.
+namespace {
+
+RowPair* parentPairOf(const QModelIndex& index) {
+    return static_cast<RowPair*>(index.internalPointer());
+}
+
+} // namespace
+
+RowPair* SideTreeModel::pairOf(const QModelIndex& index) {
+    return parentPairOf(index)->children[size_t(index.row())].get();
+}
+
+const RowData* SideTreeModel::nodeData(const QModelIndex& index) const {
+    return index.isValid() ? &pairOf(index)->nd[m_side] : nullptr;
+}
+
+const RowPair* SideTreeModel::pairAt(const QModelIndex& parent) const {
+    return parent.isValid() ? pairOf(parent) : m_tree->root();
+}
+
+QModelIndex SideTreeModel::indexOf(const RowPair* pair, int column) const {
+    if (!pair || pair == m_tree->root())
+        return {};
+    return createIndex(pair->row, column, pair->parent);
+}
+
+QModelIndex SideTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    const RowPair* p = pairAt(parent);
+    if (row < 0 || column < 0 || column >= ColumnCount || size_t(row) >= p->children.size())
+        return {};
+    return createIndex(row, column, const_cast<RowPair*>(p));
+}
+
+QModelIndex SideTreeModel::parent(const QModelIndex& child) const {
+    if (!child.isValid())
+        return {};
+    return indexOf(parentPairOf(child));
+}
+
+int SideTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    return int(pairAt(parent)->children.size());
+}
+
+int SideTreeModel::columnCount(const QModelIndex&) const {
+    return ColumnCount;
+}
+
+bool SideTreeModel::hasChildren(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return false;
+    const RowPair* p = pairAt(parent);
+    if (!p->children.empty())
+        return true;
+    // Before its first opening a folder promises children; afterwards it shows what it got.
+    return !p->loaded() && p->hasChildren[m_side];
+}
+
+QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const RowData& nd = pairOf(index)->nd[m_side];
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case ColName:
+            return QString::fromUtf8(nd.name);
+        case ColDatum:
+            return nd.timeText();
+        case ColGroesse:
+            return nd.sizeText();
+        }
+        break;
+    case Qt::DecorationRole:
+        if (index.column() == ColName) {
+            if (pairOf(index)->unreadable)
+                return OvnIcons::folderUnreadable();
+            return OvnIcons::tree(nd.isFolder() ? 0 : nd.icon);
+        }
+        break;
+    case Qt::ToolTipRole:
+        if (const RowPair* pair = pairOf(index); pair->unreadable)
+            return m_tree->unreadableText(pair);
+        break;
+    case Qt::ForegroundRole:
+        if (nd.isFolder())
+            return index.column() == ColName ? QVariant() : QBrush(QColor(128, 128, 128));
+        switch (nd.color) {
+        case EntryColor::Newer:
+            return QBrush(QColor(0, 128, 0));
+        case EntryColor::Older:
+            return QBrush(QColor(255, 0, 0));
+        case EntryColor::Orphan:
+            return QBrush(QColor(0, 0, 255));
+        case EntryColor::Placeholder:
+            return QBrush(QColor(128, 128, 128));
+        }
+        break;
+    case Qt::TextAlignmentRole:
+        if (index.column() == ColGroesse)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant SideTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole && section == ColGroesse)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case ColName:
+        return QCoreApplication::translate("ovnmainfrm", "Name", "rsnamestring");
+    case ColDatum:
+        return QCoreApplication::translate("ovnmainfrm", "Datum", "rsdatumstring");
+    case ColGroesse:
+        return QCoreApplication::translate("ovnmainfrm", "Größe", "rsgroessestring");
+    }
+    return {};
+}
+
+Qt::ItemFlags SideTreeModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Lets the views skip file rows when they look for children.
+    if (index.row() >= parentPairOf(index)->firstFileRow)
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled;
+}
+
+void SideTreeModel::beginInsert(RowPair* parent, int first, int last) {
+    beginInsertRows(indexOf(parent), first, last);
+}
+
+void SideTreeModel::rowChanged(RowPair* pair) {
+    const QModelIndex i = indexOf(pair);
+    if (i.isValid())
+        emit dataChanged(i, i);
+}
