@@ -2,14 +2,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into temporary prefixes and checks the installed layout:
 # the program and the sync with their catalogues beside them, the links on
-# the PATH, the sync's manual page, the menu entry and the icon.
+# the PATH, the manual pages, the systemd user units, the menu entry and the
+# icon.
 # Usage: tst_install.sh <build dir> [cmake]
+#        tst_install.sh --fresh [cmake]   builds first as the README's first
+#                                         command does, then installs that
 set -uo pipefail
 build=${1:?build dir}
 cmake=${2:-cmake}
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ordovin-install-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+
+if [ "$build" = --fresh ]; then
+  # Exactly the build of scripts/run.sh, in a folder of its own.
+  build=$work/build
+  if ! ORDOVIN_BUILD_DIR=$build bash "$(dirname "$0")/../../scripts/run.sh" --build-only \
+    >"$work/build.log" 2>&1; then
+    tail -50 "$work/build.log"
+    echo "FAIL: scripts/run.sh --build-only"
+    exit 1
+  fi
+fi
 
 failed=0
 passed=0
@@ -46,11 +60,16 @@ check_layout() { # root as installed, prefix the program believes in
   check "bin/ordovin-sync is a link" test -L "$root/bin/ordovin-sync"
   check "bin/ordovin-sync leads to the sync" \
     test "$(readlink -f "$root/bin/ordovin-sync")" = "$(readlink -f "$sync")"
-  local man=$root/share/man/man1/ordovin-sync.1
-  check "manual page of the sync installed" test -s "$man"
-  if command -v groff >/dev/null; then
-    check "manual page formats without warnings" troff_clean "$man"
-  fi
+  local man
+  for man in ordovin.1 ordovin-sync.1; do
+    check "manual page $man installed" test -s "$root/share/man/man1/$man"
+    if command -v groff >/dev/null; then
+      check "manual page $man formats without warnings" troff_clean "$root/share/man/man1/$man"
+    fi
+  done
+  local units=$root/share/systemd/user
+  check "service unit installed" test -s "$units/ordovin-sync@.service"
+  check "timer unit installed" test -s "$units/ordovin-sync@.timer"
   # Every catalogue of the build lies beside the installed program.
   local qm found=0
   for qm in "$build"/bin/languages/*.qm; do
@@ -83,8 +102,25 @@ check_layout() { # root as installed, prefix the program believes in
   fi
 }
 
+# The service starts the installed sync by its full path; systemd's own check
+# finds the program and the manual page it names.
+units_verify() { # prefix
+  local runtime=$work/runtime-verify
+  mkdir -p "$runtime" && chmod 700 "$runtime"
+  (cd "$1/share/systemd/user" && MANPATH=$1/share/man XDG_RUNTIME_DIR=$runtime \
+    systemd-analyze --user verify ordovin-sync@.timer ordovin-sync@.service)
+}
+service_runs_installed_sync() { # root as installed, prefix the program believes in
+  grep -qxF "ExecStart=$2/bin/ordovin-sync %I \$ORDOVIN_SYNC_ARGS" \
+    "$1/share/systemd/user/ordovin-sync@.service"
+}
+
 if install_into "$work/prefix"; then
   check_layout "$work/prefix"
+  check "service names the installed sync" service_runs_installed_sync "$work/prefix" "$work/prefix"
+  if command -v systemd-analyze >/dev/null; then
+    check "systemd-analyze verify accepts the units" units_verify "$work/prefix"
+  fi
   # A second install over the first (an update) must work too.
   check "installing again over an installation" install_into "$work/prefix"
   check_layout "$work/prefix"
@@ -121,6 +157,7 @@ if install_into /usr "$work/stage"; then
   check "sync link is relative" \
     test "$(readlink "$work/stage/usr/bin/ordovin-sync")" = ../lib/ordovin/ordovin-sync
   check "everything below the prefix" test "$(ls -A "$work/stage")" = usr
+  check "staged service names the final path" service_runs_installed_sync "$work/stage/usr" /usr
 else
   echo "FAIL: cmake --install with DESTDIR"
   failed=$((failed + 1))
