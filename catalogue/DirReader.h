@@ -41,6 +41,9 @@ public:
     bool read(ListedBatch& batch, size_t maxEntries, bool allowHidden);
     // Fills in what read() left open.
     void resolve(ListedBatch& batch) const;
+    // The listing met temporaries of Ordovin's copies (never listed): a copy
+    // may have been killed there.
+    bool sawTemporaries() const { return m_sawTemporaries; }
     // A generous guess at the number of entries, from the directory's size
     // on disk; 0 when there is none. Only for reserving room.
     size_t entriesHint() const;
@@ -50,6 +53,7 @@ private:
     void fail(int error) const;
 
     mutable std::atomic<int> m_error{0};
+    bool m_sawTemporaries = false;
 #ifdef Q_OS_WIN
     struct FindData;
     FindData* m_find; // the handle and the entry not yet taken

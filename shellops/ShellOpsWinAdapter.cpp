@@ -19,7 +19,8 @@ bool ShellDeleteDir(const QByteArray& path, ShellProgress&) {
     return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
 }
 
-bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules&, ShellProgress& progress) {
+bool ShellCopyItems(const CopyPlan& plan, const CopyRules&, ShellProgress& progress) {
+    const QList<CopyItem>& items = plan.items;
     if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
         progress.begin(int(items.size()), 0);
         progress.finished(shared, false);

@@ -134,7 +134,7 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     result.sourceRoot = session.rows().rootPath(from);
     result.targetRoot = session.rows().rootPath(opposite(from));
 
-    QList<CopyItem> plan;
+    CopyPlan plan;
     try {
         plan = session.planCopy(from, m_options.allowNewer);
     } catch (const OvnError& e) {
@@ -143,8 +143,8 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     }
     // The plan follows the selected files in tree order, one item each.
     const std::vector<RowPair*> rows = session.selectedFiles(from);
-    for (qsizetype i = 0; i < plan.size(); ++i) {
-        const CopyItem& item = plan[i];
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        const CopyItem& item = plan.items[i];
         const qint64 bytes = size_t(i) < rows.size() ? rows[size_t(i)]->nd[from].bytes : 0;
         SyncFile file;
         file.source = item.source;
@@ -153,7 +153,7 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
         file.bytes = bytes;
         result.files.append(file);
     }
-    if (m_options.dryRun || plan.isEmpty())
+    if (m_options.dryRun || plan.items.isEmpty())
         return;
 
     const StopRequest stop;

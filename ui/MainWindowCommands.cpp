@@ -198,7 +198,7 @@ void MainWindow::copyFiles(Side side) {
     if (Options->ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        const QList<CopyItem> plan = m_session->planCopy(side, Options->AllowNewerFiles());
+        const CopyPlan plan = m_session->planCopy(side, Options->AllowNewerFiles());
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
         ShellCopyItems(plan, {Options->AllowNewerFiles(), Options->AllowOverwriteWP()}, progress);
