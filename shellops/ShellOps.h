@@ -13,8 +13,10 @@
 // nothing and returns true. On Windows the shell shows its own progress and
 // errors; elsewhere they go to the progress passed in.
 
-// Moves the folder path with all its content to the trash.
-bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShellProgress());
+// Moves the folder path with all its content to the trash. Below root (when
+// given) no link is followed on the way to it.
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShellProgress(),
+                    const QByteArray& root = QByteArray());
 
 // Copies each item's source to its target, creating missing folders below
 // the plan's target root (never the root itself) and keeping the source's
@@ -38,6 +40,8 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules,
 bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets,
                     ShellProgress& progress = stderrShellProgress());
 
-// Moves every path to the trash; never deletes for good.
+// Moves every path to the trash; never deletes for good. Below root (when
+// given) no link is followed on the way to a path.
 bool ShellDeleteFiles(const QList<QByteArray>& paths,
-                      ShellProgress& progress = stderrShellProgress());
+                      ShellProgress& progress = stderrShellProgress(),
+                      const QByteArray& root = QByteArray());

@@ -41,7 +41,8 @@ void clearLeftovers(const TargetTree& tree, const QList<QByteArray>& folders) {
     }
 }
 
-bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress) {
+bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress,
+                    const QByteArray& root) {
     if (paths.isEmpty())
         return true;
     const int count = int(paths.size());
@@ -52,7 +53,7 @@ bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress) {
         if (!progress.step(done, 0, paths[done]))
             break;
         ShellFailure failure;
-        if (!XdgTrash::moveToTrash(paths[done], &failure))
+        if (!XdgTrash::moveToTrash(paths[done], &failure, root))
             failures.append(failure);
     }
     const bool cancelled = done < count;
@@ -62,12 +63,13 @@ bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress) {
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress) {
-    return moveAllToTrash({path}, progress);
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress, const QByteArray& root) {
+    return moveAllToTrash({path}, progress, root);
 }
 
-bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress) {
-    return moveAllToTrash(paths, progress);
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress,
+                      const QByteArray& root) {
+    return moveAllToTrash(paths, progress, root);
 }
 
 bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress& progress) {

@@ -15,7 +15,7 @@ std::vector<std::string> toStd(const QList<QByteArray>& paths) {
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path, ShellProgress&) {
+bool ShellDeleteDir(const QByteArray& path, ShellProgress&, const QByteArray&) {
     return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
 }
 
@@ -36,6 +36,6 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules&, ShellProgress& progr
     return winshell::copyFiles(sources, targets);
 }
 
-bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&) {
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {
     return winshell::deleteFiles(toStd(paths));
 }
