@@ -14,7 +14,9 @@ if [ "${1:-}" = --tests ]; then
   # generator, run in a tiny test, is a Python script; the install test
   # validates the menu entry and the metainfo; the window's screenshot test
   # runs on a virtual X server.
-  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth)
+  # FAT through FUSE is a file system without owners and permission bits.
+  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth
+             fusefat dosfstools fuse3)
 fi
 
 missing=()

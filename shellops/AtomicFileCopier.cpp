@@ -255,6 +255,7 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(out, times) != 0)
         return discard(item.target, CopyReason::systemError(errno));
+    p.temp.setTimes(times);
     struct stat tempStat;
     if (::fstat(out, &tempStat) != 0)
         return discard(item.target, CopyReason::systemError(errno));

@@ -81,6 +81,8 @@ CopyTemporary& CopyTemporary::operator=(CopyTemporary&& other) noexcept {
         close();
         m_fd = other.m_fd;
         m_name = std::move(other.m_name);
+        m_times[0] = other.m_times[0];
+        m_times[1] = other.m_times[1];
         other.m_fd = -1;
         other.m_name.clear();
     }
@@ -141,19 +143,43 @@ int CopyTemporary::linkMarked(int dirFd, const QByteArray& target) {
     return err;
 }
 
+void CopyTemporary::setTimes(const struct timespec (&times)[2]) {
+    m_times[0] = times[0];
+    m_times[1] = times[1];
+}
+
+int CopyTemporary::closeNamed(int dirFd) {
+    // Closing reports what only closing does (NFS writes back here).
+    const int closeErr = ::close(m_fd) == 0 ? 0 : errno;
+    m_fd = -1;
+    if (closeErr)
+        return closeErr;
+    if (m_times[1].tv_nsec != UTIME_OMIT &&
+        ::utimensat(dirFd, m_name.constData(), m_times, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    return 0;
+}
+
+// Some file systems without nameless files (FAT through FUSE) give a
+// renamed file the time of the rename: the times once more, by its new name.
+int CopyTemporary::retime(int dirFd, const QByteArray& target) {
+    if (m_times[1].tv_nsec == UTIME_OMIT)
+        return 0;
+    return ::utimensat(dirFd, target.constData(), m_times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
 int CopyTemporary::placeNew(int dirFd, const QByteArray& target) {
     int err = 0;
     if (m_name.isEmpty()) {
         err = linkOpenFile(m_fd, dirFd, target.constData());
     } else {
-        // Closing reports what only closing does (NFS writes back here).
-        const int closeErr = ::close(m_fd) == 0 ? 0 : errno;
-        m_fd = -1;
-        if (closeErr)
+        if (const int closeErr = closeNamed(dirFd))
             return closeErr;
         err = renameNoReplace(dirFd, m_name.constData(), target.constData());
-        if (err == 0)
+        if (err == 0) {
             m_name.clear();
+            err = retime(dirFd, target);
+        }
     }
     close();
     return err;
@@ -162,21 +188,21 @@ int CopyTemporary::placeNew(int dirFd, const QByteArray& target) {
 int CopyTemporary::placeOver(int dirFd, const QByteArray& target) {
     // No call replaces a name with a file that has none: it gets a marked
     // name first, for as long as the two calls take.
-    if (m_name.isEmpty()) {
+    const bool named = !m_name.isEmpty();
+    if (!named) {
         if (const int err = linkMarked(dirFd, target)) {
             close();
             return err;
         }
-    } else {
-        const int closeErr = ::close(m_fd) == 0 ? 0 : errno;
-        m_fd = -1;
-        if (closeErr)
-            return closeErr;
+    } else if (const int closeErr = closeNamed(dirFd)) {
+        return closeErr;
     }
-    const int err =
-        ::renameat(dirFd, m_name.constData(), dirFd, target.constData()) == 0 ? 0 : errno;
-    if (err == 0)
+    int err = ::renameat(dirFd, m_name.constData(), dirFd, target.constData()) == 0 ? 0 : errno;
+    if (err == 0) {
         m_name.clear();
+        if (named)
+            err = retime(dirFd, target);
+    }
     close();
     return err;
 }

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <cstddef>
+#include <ctime>
+#include <sys/stat.h>
 
 // The file a copy is written to before it takes its target's place. Where
 // the file system allows, it has no name at all until then (O_TMPFILE), so
@@ -32,6 +34,10 @@ public:
     bool create(int dirFd, const QByteArray& targetName);
 
     int fd() const { return m_fd; }
+    // The times it is to carry. A named one gets them again by its name once
+    // it is closed: a share or FUSE file system may write back at closing and
+    // move the modification time to that moment.
+    void setTimes(const struct timespec (&times)[2]);
     // Its name in its folder; empty while it has none.
     const QByteArray& name() const { return m_name; }
 
@@ -56,6 +62,11 @@ private:
     int linkMarked(int dirFd, const QByteArray& target);
     void close();
 
+    // Closes a named one, then gives it its times: 0 or an errno value.
+    int closeNamed(int dirFd);
+    int retime(int dirFd, const QByteArray& target);
+
     int m_fd = -1;
     QByteArray m_name;
+    struct timespec m_times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
 };
