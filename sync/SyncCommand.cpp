@@ -133,6 +133,8 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     result.unreadable << session.takeUnreadableReport();
     result.sourceRoot = session.rows().rootPath(from);
     result.targetRoot = session.rows().rootPath(opposite(from));
+    for (const QByteArray& path : session.skippedSpecialFiles(from))
+        result.specialFiles.append(ProgramOptions::RelativePath(path, result.sourceRoot));
 
     CopyPlan plan;
     try {

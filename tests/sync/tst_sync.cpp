@@ -11,9 +11,12 @@
 #include <QProcessEnvironment>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // ordovin-sync, run as cron or a timer would run it: no display, the
 // profile file in the (temporary) home, the outcome in the exit code, on
@@ -440,6 +443,123 @@ private slots:
         QCOMPARE(doc["counts"]["unreadableFolders"].toInt(), 1);
         QCOMPARE(doc["counts"]["copied"].toInt(), 1);
         QCOMPARE(doc["exitCode"].toInt(), 1);
+    }
+
+    // What looks like a temporary of a copy but is the user's own file is
+    // listed and copied like any other; a FIFO or a socket is mentioned
+    // once and never opened, and makes no failure.
+    void lookalikesAreCopiedSpecialFilesMentioned() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/.thesis.ovn-draft1"), "draft", t);
+        writeFile(fx.path("L/.x.ovn-ABC123"), "mine", t);
+        writeFile(fx.path("R/.cfg.ovn-legacy"), "kept", t);
+        writeFile(fx.path("L/plain.txt"), "plain", t);
+        QCOMPARE(::mkfifo(fx.path("L/pipe").constData(), 0644), 0);
+        fixture::writeProfiles(
+            {{"Aehnlich", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run dry = run({"Aehnlich", "--from", "left", "--hidden", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(sortedLines(dry.out),
+                 (QByteArrayList{".thesis.ovn-draft1", ".x.ovn-ABC123", "plain.txt"}));
+        const Run r = run({"Aehnlich", "--from", "left", "--hidden", "--json"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/.thesis.ovn-draft1"))), QByteArray("draft"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/.cfg.ovn-legacy"))), QByteArray("kept"));
+        QVERIFY2(
+            r.err.contains("Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:\npipe\n"),
+            qPrintable(r.err));
+        QCOMPARE(r.err.count("pipe"), 1);
+        QCOMPARE(json(r)["specialFiles"].toArray(), QJsonArray{"pipe"});
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(fx.path("R/pipe"))));
+    }
+
+    // A link in the backup where a folder belongs (another user's, pointing
+    // into a folder of root's) takes no write: run as root, the file behind
+    // it keeps its content and mode; the file is listed, exit 1.
+    void noWriteThroughALinkInTheBackup() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/zzz");
+        fx.dir("private");
+        writeFile(fx.path("private/victim.conf"), "root's", t - 100);
+        QCOMPARE(::chmod(fx.path("private/victim.conf").constData(), 0600), 0);
+        QCOMPARE(::symlink(fx.path("private").constData(), fx.path("R/zzz").constData()), 0);
+        if (::geteuid() == 0)
+            QCOMPARE(::lchown(fx.path("R/zzz").constData(), 65534, 65534), 0);
+        writeFile(fx.path("L/zzz/victim.conf"), "attacker's", t);
+        fixture::writeProfiles(
+            {{"Link", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run r = run({"Link", "--from", "left", "--allow-newer"});
+
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("private/victim.conf"))), QByteArray("root's"));
+        QCOMPARE(uint(QFileInfo(QFile::decodeName(fx.path("private/victim.conf"))).permissions()),
+                 uint(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        QVERIFY2(r.err.contains("Nicht kopiert:\nzzz/victim.conf — im Ziel steht ein Link, wo ein "
+                                "Ordner sein muss\n"),
+                 qPrintable(r.err));
+    }
+
+    // A medium that goes away during the run: the rest is listed as not
+    // copied, nothing lands in the empty mount point, exit 1.
+    void aMediumThatGoesAwayFillsNoOtherDisk() {
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("mnt");
+        if (::mount("tmpfs", fx.path("mnt").constData(), "tmpfs", 0, "size=512m") != 0)
+            QSKIP("cannot mount a tmpfs");
+        struct Unmount {
+            QByteArray point;
+            ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+        } unmount{fx.path("mnt")};
+        fx.dir("mnt/backup");
+        fx.dir("L/d");
+        for (int i = 0; i < 200; ++i)
+            writeFile(fx.path("L/d/f" + QByteArray::number(i)), QByteArray(1024 * 1024, 'x'), t);
+        fixture::writeProfiles({{"Medium", QFile::decodeName(fx.path("L")),
+                                 QFile::decodeName(fx.path("mnt/backup")), ".*"}});
+        // Unmounted as soon as the copy has made the first folder, with the
+        // copy held still meanwhile.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        QProcess sync;
+        sync.setProcessEnvironment(env);
+        sync.start(program(), {"Medium", "--from", "left"});
+        QVERIFY(sync.waitForStarted());
+        const QByteArray made = fx.path("mnt/backup/d");
+        bool unmounted = false;
+        while (sync.state() != QProcess::NotRunning && !unmounted) {
+            struct stat st;
+            if (::stat(made.constData(), &st) == 0) {
+                ::kill(pid_t(sync.processId()), SIGSTOP);
+                unmounted = ::umount2(fx.path("mnt").constData(), MNT_DETACH) == 0;
+                ::kill(pid_t(sync.processId()), SIGCONT);
+            } else {
+                ::usleep(200);
+            }
+        }
+        QVERIFY(sync.waitForFinished(60000));
+        QVERIFY(unmounted);
+        Run r;
+        r.exitCode = sync.exitCode();
+        r.err = QString::fromLocal8Bit(sync.readAllStandardError());
+
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(QDir(QFile::decodeName(fx.path("mnt")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QVERIFY2(r.err.contains("der Zielordner ist nicht mehr der durchsuchte"),
+                 qPrintable(r.err));
     }
 
     void helpAndVersion() {
