@@ -2,6 +2,7 @@
 #include "FileFixture.h"
 #include "RecordingProgress.h"
 #include "TestEnv.h"
+#include "catalogue/FileFingerprint.h"
 #include "catalogue/TemporaryName.h"
 #include "options/OvnError.h"
 #include "shellops/CopyReason.h"
@@ -444,6 +445,69 @@ private slots:
 
     // A source written to while it is copied (a database, a mail box, a
     // growing log) must not leave a torn copy with the old time.
+    // What the search saw of a target is held against what is there right
+    // before the rename: any change keeps the target, whatever its time.
+    void targetChangedSinceTheSearchIsKept_data() {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("unchanged") << QByteArray("none") << false;
+        QTest::newRow("two seconds later") << QByteArray("+2") << true;
+        QTest::newRow("one hour later") << QByteArray("+3600") << true;
+        QTest::newRow("same size and time, rewritten") << QByteArray("rewrite") << true;
+        QTest::newRow("replaced by a copy of itself") << QByteArray("replace") << true;
+        QTest::newRow("removed") << QByteArray("remove") << true;
+    }
+    void targetChangedSinceTheSearchIsKept() {
+        QFETCH(QByteArray, change);
+        QFETCH(bool, kept);
+        constexpr qint64 T = 1600000000;
+        const QByteArray target = at("dst/doc.txt");
+        QVERIFY(::mkdir(at("dst"), 0755) == 0);
+        QVERIFY(writeFile(at("doc.txt"), "the new version"));
+        QVERIFY(setTimes(at("doc.txt"), T + 100, 0));
+        QVERIFY(writeFile(target, "old"));
+        QVERIFY(setTimes(target, T, 0));
+        QVERIFY(writeFile(at("next.txt"), "next"));
+        const struct stat searched = statOf(target);
+        CopyItem item{at("doc.txt"), target, CopyItem::TargetPresent};
+        item.seen = TargetSeen{qint64(searched.st_size), qint64(searched.st_mtim.tv_sec),
+                               FileFingerprint(searched)};
+        RecordingProgress progress;
+        bool changed = false;
+        progress.beforeStep = [&](int filesDone) {
+            if (filesDone != 1 || changed)
+                return;
+            changed = true;
+            if (change.startsWith('+')) {
+                QVERIFY(writeFile(target, "edited"));
+                QVERIFY(setTimes(target, T + change.mid(1).toLongLong(), 0));
+            } else if (change == "rewrite") {
+                ::usleep(10000);
+                QVERIFY(writeFile(target, "OLD"));
+                QVERIFY(setTimes(target, T, 0));
+            } else if (change == "replace") {
+                QVERIFY(writeFile(at("dst/other"), "old"));
+                QVERIFY(setTimes(at("dst/other"), T, 0));
+                QVERIFY(::rename(at("dst/other"), target) == 0);
+            } else if (change == "remove") {
+                QVERIFY(::unlink(target.constData()) == 0);
+            }
+        };
+        const bool ok = ShellCopyItems(
+            planOf({item, {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}}),
+            CopyRules{}, progress);
+
+        QCOMPARE(readFile(at("dst/next.txt")), QByteArray("next"));
+        QCOMPARE(ok, !kept);
+        if (!kept) {
+            QCOMPARE(readFile(target), QByteArray("the new version"));
+            return;
+        }
+        QVERIFY(readFile(target) != "the new version");
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{target});
+        QCOMPARE(progress.failures[0].reason, CopyReason::targetChangedSinceSearch());
+    }
+
     void sourceChangedWhileCopyingIsNotCopied_data() {
         QTest::addColumn<QByteArray>("change");
         QTest::newRow("rewritten in place") << QByteArray("rewrite");

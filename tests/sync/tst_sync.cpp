@@ -376,6 +376,31 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
     }
 
+    // A read-only source gives a read-only copy: that is no protection the
+    // user put on the backup, and the next version replaces it, night after
+    // night, without the switch.
+    void readOnlyCopyTakesItsNextVersion() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/ro.txt"), "version 1", t);
+        QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0444), 0);
+        fixture::writeProfiles(
+            {{"Lesen", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        QCOMPARE(run({"Lesen", "--from", "left"}).exitCode, 0);
+        QVERIFY(
+            !(QFileInfo(QFile::decodeName(fx.path("R/ro.txt"))).permissions() & QFile::WriteOwner));
+        QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0644), 0);
+        writeFile(fx.path("L/ro.txt"), "version 2", t + 100);
+        QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0444), 0);
+
+        const Run r = run({"Lesen", "--from", "left"});
+
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/ro.txt"))), QByteArray("version 2"));
+    }
+
     // Exit code 1: a write the disk refuses, even to root (here a file-size
     // limit), leaves the old target as it was and is listed with its reason;
     // the other files are copied.
