@@ -3,6 +3,7 @@
 
 #include "catalogue/Comparison.h"
 #include "catalogue/FileFingerprint.h"
+#include "catalogue/FolderPath.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FolderBeneath.h"
@@ -86,8 +87,9 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 AtomicFileCopier::AtomicFileCopier(CopyRules rules, TargetTree& tree, QByteArray sourceRoot,
                                    Tick tick)
-    : m_rules(rules), m_tree(tree), m_sourceRoot(std::move(sourceRoot)), m_tick(std::move(tick)),
-      m_pendingLimit(pendingLimitOfProcess()), m_asRoot(::geteuid() == 0) {}
+    : m_rules(rules), m_versions(rules.versions), m_tree(tree), m_sourceRoot(std::move(sourceRoot)),
+      m_tick(std::move(tick)), m_pendingLimit(pendingLimitOfProcess()), m_asRoot(::geteuid() == 0) {
+}
 
 AtomicFileCopier::~AtomicFileCopier() {
     if (m_flusher.joinable())
@@ -396,13 +398,22 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
     bool present = false;
     if (!targetAllows(dirFd, p, &err, &refusal, &present))
         return discard(p.item.target, err ? CopyReason::systemError(err) : refusal);
+    // Nothing replaced is lost: the old version is kept before the copy
+    // takes its place.
+    const QByteArray folder =
+        p.folder.isEmpty() ? m_tree.root() : WithSeparator(m_tree.root()) + p.folder;
+    if (present) {
+        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name); !why.isEmpty())
+            return discard(p.item.target, why);
+    }
     // Where no target is, none may be replaced: one that appears meanwhile
     // is kept. A rename never replaces a folder either.
     err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
     if (err == EEXIST && !present)
         return discard(p.item.target, CopyReason::targetAppeared());
     if (err != 0)
-        discard(p.item.target, CopyReason::systemError(err));
+        return discard(p.item.target, CopyReason::systemError(err));
+    m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));
 }
 
 // Returns 0 or an errno value; readFailed tells whose fault it was. The copy

@@ -3,6 +3,7 @@
 
 #include "shellops/CopyPlan.h"
 #include "shellops/CopyTemporary.h"
+#include "shellops/OldVersions.h"
 #include "shellops/ShellFailure.h"
 
 #include <QByteArray>
@@ -117,6 +118,7 @@ private:
     static bool sameState(const SourceState& a, const SourceState& b);
 
     CopyRules m_rules;
+    OldVersions m_versions;
     TargetTree& m_tree;
     QByteArray m_sourceRoot;
     Tick m_tick;

@@ -38,10 +38,26 @@ struct CopyItem {
     std::optional<TargetSeen> seen;
 };
 
-// The switches that decide which existing targets a copy may replace.
+// What becomes of a file that a copy replaces.
+struct VersionRules {
+    enum Keep {
+        Trash,  // into the trash of its medium, restorable from any file manager
+        Folder, // below folder, at its path below the target root
+        Drop,   // replaced without keeping it
+    };
+    Keep keep = Trash;
+    QByteArray folder; // for Folder: the run's own folder of versions
+};
+
+// The switches that decide which existing targets a copy may replace, and
+// what becomes of them.
 struct CopyRules {
+    CopyRules(bool allowNewer = false, bool allowReadOnly = false, VersionRules versions = {})
+        : allowNewerFiles(allowNewer), allowOverwriteWP(allowReadOnly),
+          versions(std::move(versions)) {}
     bool allowNewerFiles = false;  // a target newer than its source
     bool allowOverwriteWP = false; // a target the user made read-only
+    VersionRules versions;
 };
 
 // A copy of files from one side into the other. Every target lies below

@@ -59,6 +59,18 @@ QString CopyReason::foreignLink() {
         "foreign_link");
 }
 
+QString CopyReason::noTrashForOldVersion() {
+    return QCoreApplication::translate("shellcopy", "kein Papierkorb für die alte Version",
+                                       "no_trash_for_old_version");
+}
+
+QString CopyReason::oldVersionNotKept(const QString& why) {
+    return PascalFormat(QCoreApplication::translate("shellcopy",
+                                                    "alte Version nicht aufbewahrt: %s",
+                                                    "old_version_not_kept"),
+                        {why});
+}
+
 QString CopyReason::sharedTarget(const QByteArray& target) {
     return PascalFormat(QCoreApplication::translate(
                             "shellcopy", "mehrere Quellen für dasselbe Ziel %s", "shared_target"),

@@ -18,6 +18,8 @@ public:
     static QString outsideTarget();
     static QString targetRootGone();
     static QString foreignLink();
+    static QString noTrashForOldVersion();
+    static QString oldVersionNotKept(const QString& why);
     static QString sharedTarget(const QByteArray& target);
     // strerror(err) as the C library words it.
     static QString systemError(int err);

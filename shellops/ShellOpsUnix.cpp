@@ -140,8 +140,10 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
             copier.commitLater(&failures);
     }
     copier.commit(&failures);
-    if (!rootGone && !copier.rootGone())
+    if (!rootGone && !copier.rootGone()) {
         clearLeftovers(tree, plan.foldersWithLeftovers);
+        tree.restoreFolderTimes();
+    }
     const bool cancelled = done < count;
     progress.finished(failures, cancelled);
     return failures.isEmpty() && !cancelled;

@@ -96,12 +96,21 @@ int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
     int at = ::dup(m_fd);
     if (at < 0)
         return -1;
+    QByteArray parent;
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names[i].isEmpty())
             continue;
+        const QByteArray here = parent.isEmpty() ? names[i] : parent + '/' + names[i];
         int fd = ::openat(at, names[i].constData(), kWalkFlags);
-        if (fd < 0 && errno == ENOENT)
-            fd = makeBelow(at, names[i], withoutLast(sourceFile, int(names.size() - i)));
+        if (fd < 0 && errno == ENOENT) {
+            const QByteArray sourceFolder = withoutLast(sourceFile, int(names.size() - i));
+            fd = makeBelow(at, names[i], sourceFolder);
+            if (fd >= 0) {
+                touch(parent, withoutLast(sourceFolder, 1));
+                touch(here, sourceFolder);
+            }
+        }
+        parent = here;
         const int err = errno;
         ::close(at);
         if (fd < 0) {
@@ -111,6 +120,32 @@ int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
         at = fd;
     }
     return at;
+}
+
+void TargetTree::touch(const QByteArray& relative, const QByteArray& sourceFolder) {
+    if (!m_touched.contains(relative))
+        m_touched.insert(relative, sourceFolder);
+}
+
+void TargetTree::restoreFolderTimes() {
+    for (auto it = m_touched.cbegin(); it != m_touched.cend(); ++it) {
+        struct stat source;
+        if (::stat(it.value().constData(), &source) != 0 || !S_ISDIR(source.st_mode))
+            continue;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+        if (it.key().isEmpty()) {
+            ::futimens(m_fd, times);
+            continue;
+        }
+        QByteArray folder, name;
+        FolderBeneath::split(it.key(), &folder, &name);
+        const int parentFd = find(folder);
+        if (parentFd < 0)
+            continue;
+        ::utimensat(parentFd, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+        ::close(parentFd);
+    }
+    m_touched.clear();
 }
 
 // Made for the owner alone until it has the protection of the folder it

@@ -4,6 +4,7 @@
 #include "catalogue/FolderIdentity.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <optional>
 
 #ifndef Q_OS_WIN
@@ -46,6 +47,13 @@ public:
     // each made one gets their protection.
     int make(const QByteArray& relative, const QByteArray& sourceFile);
 
+    // The folder relative below the root was made or written into; its
+    // source folder's modification time is to be put on it at the end.
+    void touch(const QByteArray& relative, const QByteArray& sourceFolder);
+    // Gives every folder touched its source folder's modification time, as
+    // the copy's own writes moved it. Folders not touched are left alone.
+    void restoreFolderTimes();
+
 private:
     int makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder);
 
@@ -53,6 +61,7 @@ private:
     std::optional<FolderIdentity> m_seen;
     int m_fd = -1;
     FolderIdentity m_opened;
+    QHash<QByteArray, QByteArray> m_touched; // below the root: its source folder
 };
 
 #endif

@@ -4,6 +4,7 @@
 #ifndef Q_OS_WIN
 
 #include "shellops/FolderBeneath.h"
+#include "shellops/PlainCopy.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -250,14 +251,15 @@ int XdgTrash::moveIn(int dirFd, const QByteArray& folder, const QByteArray& name
     return err;
 }
 
-int XdgTrash::linkIn(int dirFd, const QByteArray& folder, const QByteArray& name) {
+int XdgTrash::keepVersion(int dirFd, const QByteArray& folder, const QByteArray& name) {
     QByteArray stored;
     if (const int err = record(recordedPath(dirFd, folder, name), &stored))
         return err;
-    if (::linkat(dirFd, name.constData(), m_files, stored.constData(), 0) == 0)
-        return 0;
-    const int err = errno;
-    ::unlinkat(m_info, (stored + ".trashinfo").constData(), 0);
+    int err = ::linkat(dirFd, name.constData(), m_files, stored.constData(), 0) == 0 ? 0 : errno;
+    if (err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == EXDEV || err == ENOSYS)
+        err = PlainCopy::copyAt(dirFd, name, m_files, stored);
+    if (err != 0)
+        ::unlinkat(m_info, (stored + ".trashinfo").constData(), 0);
     return err;
 }
 

@@ -31,11 +31,11 @@ public:
     // Moves the entry name of the folder opened with (its path folder) to
     // the trash, with its record: 0 or an errno value.
     int moveIn(int dirFd, const QByteArray& folder, const QByteArray& name);
-    // Gives the file name of that folder a second name in the trash, with
-    // its record, and leaves it where it is: 0 or an errno value. For a
-    // version about to be replaced; a file system without hard links gives
-    // EPERM or EOPNOTSUPP.
-    int linkIn(int dirFd, const QByteArray& folder, const QByteArray& name);
+    // Puts the file name of that folder into the trash, with its record, and
+    // leaves it where it is: a version about to be replaced. A second name
+    // where the file system has hard links, a flushed copy elsewhere. 0 or
+    // an errno value.
+    int keepVersion(int dirFd, const QByteArray& folder, const QByteArray& name);
 
     // Moves path to the trash. Below root (empty: the path's own folder) no
     // link is followed on the way. False with failure filled in otherwise.

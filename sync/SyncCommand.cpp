@@ -113,6 +113,19 @@ Profile SyncCommand::storedProfile() const {
     return named.constFirst();
 }
 
+VersionRules SyncCommand::versionRules() const {
+    VersionRules rules;
+    if (m_options.noVersions) {
+        rules.keep = VersionRules::Drop;
+    } else if (!m_options.versionsFolder.isEmpty()) {
+        // One folder per run, named by its start, below the folder given.
+        rules.keep = VersionRules::Folder;
+        rules.folder = QFile::encodeName(QDir(m_options.versionsFolder).absolutePath()) + '/' +
+                       m_started.toString(QStringLiteral("yyyy-MM-dd_HH.mm.ss")).toLatin1();
+    }
+    return rules;
+}
+
 void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) const {
     const Side from = m_options.from;
     ComparisonSession session;
@@ -159,6 +172,7 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
         return;
 
     const StopRequest stop;
-    ShellCopyItems(plan, {m_options.allowNewer, m_options.allowReadOnly}, progress);
+    ShellCopyItems(plan, CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
+                   progress);
     result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
 }

@@ -248,6 +248,37 @@ private slots:
         QCOMPARE(leftoverTemps(at("moved")), QList<QByteArray>());
     }
 
+    // Folders made or filled by a copy get their source folders' times once
+    // their files are in place; a folder the copy did not touch keeps its own.
+    void foldersTakeTheirSourcesTimes() {
+        for (const char* d : {"L", "L/new", "L/new/deep", "L/filled", "R", "R/filled", "R/equal"})
+            QVERIFY(::mkdir(at(d), 0755) == 0);
+        QVERIFY(writeFile(at("L/new/deep/x.txt"), "x"));
+        QVERIFY(writeFile(at("L/filled/y.txt"), "y"));
+        QVERIFY(writeFile(at("L/top.txt"), "top"));
+        const QList<std::pair<QByteArray, qint64>> times{
+            {"L/new/deep", 1500000000}, {"L/new", 1500000100},    {"L/filled", 1500000200},
+            {"L", 1500000300},          {"R/filled", 1400000000}, {"R/equal", 1400000100}};
+        for (const auto& [folder, t] : times)
+            QVERIFY(setTimes(at(folder), t, 0));
+        CopyPlan plan;
+        plan.sourceRoot = at("L");
+        plan.targetRoot = at("R");
+        for (const char* rel : {"new/deep/x.txt", "filled/y.txt", "top.txt"})
+            plan.items.append(
+                {at("L/" + QByteArray(rel)), at("R/" + QByteArray(rel)), CopyItem::TargetAbsent});
+
+        QVERIFY(ShellCopyItems(plan, CopyRules{}));
+
+        for (const auto& [target, t] :
+             QList<std::pair<QByteArray, qint64>>{{"R/new/deep", 1500000000},
+                                                  {"R/new", 1500000100},
+                                                  {"R/filled", 1500000200},
+                                                  {"R", 1500000300},
+                                                  {"R/equal", 1400000100}})
+            QCOMPARE(qint64(statOf(at(target)).st_mtim.tv_sec), t);
+    }
+
     void vanishedSourceIsReportedOthersArrive() {
         QVERIFY(writeFile(at("one.txt"), "1"));
         QVERIFY(writeFile(at("three.txt"), "333"));

@@ -376,6 +376,55 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
     }
 
+    // A replaced file is kept: in the trash by default, below a folder of
+    // the run's own with --versions, not at all with --no-versions.
+    void replacedFilesAreKept_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("kept"); // where the old version is, below the fixture
+        QTest::newRow("trash") << QStringList() << QString("trash");
+        QTest::newRow("folder") << QStringList{"--versions", "VERSIONS"} << QString("VERSIONS");
+        QTest::newRow("none") << QStringList{"--no-versions"} << QString();
+    }
+    void replacedFilesAreKept() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, kept);
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/sub");
+        fx.dir("R/sub");
+        writeFile(fx.path("L/sub/a.txt"), "new", t);
+        writeFile(fx.path("R/sub/a.txt"), "last good", t - 3600 * 24);
+        fixture::writeProfiles({{"Versionen", QFile::decodeName(fx.path("L")),
+                                 QFile::decodeName(fx.path("R")), ".*"}});
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir(trash).removeRecursively();
+        const QString versions = QFile::decodeName(fx.path("versions"));
+        options.replaceInStrings("VERSIONS", versions);
+
+        const Run r = run(QStringList{"Versionen", "--from", "left"} + options);
+
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("new"));
+        const QStringList runs = QDir(versions).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (kept == "trash") {
+            QCOMPARE(readFile(trash + "/files/a.txt"), QByteArray("last good"));
+            QVERIFY(runs.isEmpty());
+        } else if (kept == "VERSIONS") {
+            QCOMPARE(runs.size(), 1);
+            QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d$")
+                         .match(runs[0])
+                         .hasMatch(),
+                     qPrintable(runs[0]));
+            QCOMPARE(readFile(versions + '/' + runs[0] + "/sub/a.txt"), QByteArray("last good"));
+            QVERIFY(!QFileInfo::exists(trash + "/files/a.txt"));
+        } else {
+            QVERIFY(!QFileInfo::exists(trash + "/files/a.txt"));
+            QVERIFY(runs.isEmpty());
+        }
+    }
+
     // A read-only source gives a read-only copy: that is no protection the
     // user put on the backup, and the next version replaces it, night after
     // night, without the switch.
