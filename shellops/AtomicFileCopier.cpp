@@ -4,6 +4,7 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
+#include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FolderBeneath.h"
@@ -85,10 +86,13 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 } // namespace
 
-AtomicFileCopier::AtomicFileCopier(CopyRules rules, TargetTree& tree, QByteArray sourceRoot,
-                                   Tick tick)
-    : m_rules(rules), m_versions(rules.versions), m_tree(tree), m_sourceRoot(std::move(sourceRoot)),
-      m_tick(std::move(tick)), m_pendingLimit(pendingLimitOfProcess()), m_asRoot(::geteuid() == 0) {
+AtomicFileCopier::AtomicFileCopier(CopyContext& context, Tick tick)
+    : m_context(context), m_rules(context.rules), m_tree(context.tree),
+      m_versions(context.rules.versions), m_tick(std::move(tick)),
+      m_pendingLimit(pendingLimitOfProcess()) {}
+
+bool AtomicFileCopier::rootGone() const {
+    return m_context.rootGone;
 }
 
 AtomicFileCopier::~AtomicFileCopier() {
@@ -137,9 +141,9 @@ void AtomicFileCopier::forgetFolders() {
 // A medium unmounted during the copy, or another one in its place: nothing
 // more is written, and the rest is refused.
 bool AtomicFileCopier::checkRoot() {
-    if (!m_rootGone && !m_tree.stillThere())
-        m_rootGone = true;
-    return !m_rootGone;
+    if (!m_context.rootGone && !m_tree.stillThere())
+        m_context.rootGone = true;
+    return !m_context.rootGone;
 }
 
 // Run as root, a link is followed only when its owner owns what it points
@@ -148,8 +152,9 @@ bool AtomicFileCopier::checkRoot() {
 // copy. Each level below the source root is looked at; folders once found
 // trustworthy are not looked at again.
 bool AtomicFileCopier::linksTrusted(const QByteArray& source) {
-    const QByteArray rel = below(source, m_sourceRoot);
-    QByteArray path = rel.isEmpty() ? source.left(source.lastIndexOf('/')) : m_sourceRoot;
+    const QByteArray& root = m_context.sourceRoot;
+    const QByteArray rel = below(source, root);
+    QByteArray path = rel.isEmpty() ? source.left(source.lastIndexOf('/')) : root;
     const QList<QByteArray> names =
         rel.isEmpty() ? QList<QByteArray>{source.mid(source.lastIndexOf('/') + 1)} : rel.split('/');
     for (qsizetype i = 0; i < names.size(); ++i) {
@@ -157,7 +162,7 @@ bool AtomicFileCopier::linksTrusted(const QByteArray& source) {
             path += '/';
         path += names[i];
         const bool isFile = i == names.size() - 1;
-        if (!isFile && m_trustedFolders.contains(path))
+        if (!isFile && m_context.isTrusted(path))
             continue;
         struct stat link, target;
         if (::lstat(path.constData(), &link) != 0)
@@ -166,7 +171,7 @@ bool AtomicFileCopier::linksTrusted(const QByteArray& source) {
             (::stat(path.constData(), &target) != 0 || target.st_uid != link.st_uid))
             return false;
         if (!isFile)
-            m_trustedFolders.insert(path);
+            m_context.trust(path);
     }
     return true;
 }
@@ -175,7 +180,7 @@ bool AtomicFileCopier::linksTrusted(const QByteArray& source) {
 // a FIFO, a socket or a device is refused before it is touched. Returns the
 // descriptor, or -1 with st untouched and refusal or errno set.
 int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st, QString* refusal) {
-    if (m_asRoot && !linksTrusted(item.source)) {
+    if (m_context.asRoot && !linksTrusted(item.source)) {
         *refusal = CopyReason::foreignLink();
         return -1;
     }
@@ -228,18 +233,15 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     // would cost a call per file and settle nothing.
     Pending p{CopyTemporary(), item, QByteArray(), QByteArray(), source, 0};
     FolderBeneath::split(rel, &p.folder, &p.name);
-    const bool known = m_cleared.contains(p.folder);
     const int dirFd = targetFolder(p.folder, item.source, true);
     if (dirFd < 0) {
         const int err = errno;
         return fail(item.target, err == ELOOP || err == ENOTDIR ? CopyReason::linkInTarget()
                                                                 : CopyReason::systemError(err));
     }
-    if (!known) {
-        // The first use of a folder clears the leftovers of killed copies.
+    // The first use of a folder clears the leftovers of killed copies.
+    if (m_context.firstUseOf(p.folder))
         CopyTemporary::removeAbandoned(dirFd);
-        m_cleared.insert(p.folder);
-    }
     if (!p.temp.create(dirFd, p.name))
         return fail(item.target, CopyReason::systemError(errno));
     const int out = p.temp.fd();
@@ -251,17 +253,19 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     bool readFailed = false;
     if (const int copyErr = copyData(in, out, st, &readFailed))
         return discard(readFailed ? item.source : item.target, CopyReason::systemError(copyErr));
-    if (const int err = FileProtection::apply(out, st))
-        return discard(item.target, CopyReason::systemError(err));
-    // Times last: any later write would move the modification time again.
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::futimens(out, times) != 0)
-        return discard(item.target, CopyReason::systemError(errno));
-    p.temp.setTimes(times);
     struct stat tempStat;
     if (::fstat(out, &tempStat) != 0)
         return discard(item.target, CopyReason::systemError(errno));
     p.device = tempStat.st_dev;
+    if (const int err = FileProtection::apply(out, st, &tempStat))
+        return discard(item.target, CopyReason::systemError(err));
+    // Times last: any later write would move the modification time again.
+    // A named temporary gets them once it has its target's name (see
+    // CopyTemporary::setTimes).
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    p.temp.setTimes(times);
+    if (p.temp.name().isEmpty() && ::futimens(out, times) != 0)
+        return discard(item.target, CopyReason::systemError(errno));
     m_pending.push_back(std::move(p));
     m_pendingBytes += st.st_size;
     return true;
@@ -313,6 +317,18 @@ void AtomicFileCopier::commit(ShellFailures* failures) {
     commitLater(failures);
     forgetFolders();
     placeFlushed(failures);
+}
+
+void AtomicFileCopier::commitEach(ShellFailures* failures) {
+    std::vector<Pending> batch;
+    batch.swap(m_pending);
+    m_pendingBytes = 0;
+    for (Pending& p : batch) {
+        const int flushError = ::fsync(p.temp.fd()) == 0 ? 0 : errno;
+        // Opened anew, as for a batch: a folder swapped meanwhile is found out.
+        forgetFolders();
+        putInPlace(p, flushError, failures);
+    }
 }
 
 bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QString* refusal,

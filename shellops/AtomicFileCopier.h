@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+class CopyContext;
 class TargetTree;
 
 // Copies files so that each target is either the old file or the complete
@@ -46,8 +47,8 @@ public:
     // Called now and then with the bytes of the current file copied so far.
     using Tick = std::function<void(qint64 bytesOfFile)>;
 
-    // tree must be open; sourceRoot may be empty.
-    AtomicFileCopier(CopyRules rules, TargetTree& tree, QByteArray sourceRoot, Tick tick = {});
+    // The context's tree must be open.
+    explicit AtomicFileCopier(CopyContext& context, Tick tick = {});
     // Drops the temporary files of copies not committed.
     ~AtomicFileCopier();
     AtomicFileCopier(const AtomicFileCopier&) = delete;
@@ -61,10 +62,14 @@ public:
     // Flushes all copies and puts each in its place where the disk still
     // allows it.
     void commit(ShellFailures* failures);
+    // Flushes each copy by itself and puts it in its place, on the calling
+    // thread: on a share, where a flush of the whole file system means
+    // nothing or everything.
+    void commitEach(ShellFailures* failures);
 
     // The target root no longer is the folder that was searched: nothing
     // more is written, and every file from now on is refused.
-    bool rootGone() const { return m_rootGone; }
+    bool rootGone() const;
 
     // The copies prepared since the last commit.
     int pendingFiles() const { return int(m_pending.size()); }
@@ -117,14 +122,12 @@ private:
     static SourceState stateOf(const struct stat& st);
     static bool sameState(const SourceState& a, const SourceState& b);
 
-    CopyRules m_rules;
-    OldVersions m_versions;
+    CopyContext& m_context;
+    const CopyRules& m_rules;
     TargetTree& m_tree;
-    QByteArray m_sourceRoot;
+    OldVersions m_versions;
     Tick m_tick;
     int m_pendingLimit;
-    bool m_asRoot;
-    bool m_rootGone = false;
     std::vector<char> m_buffer;
     std::vector<Pending> m_pending;
     // The batch being flushed by m_flusher, which fills m_flushResults.
@@ -136,8 +139,4 @@ private:
     // of files share a folder. Opened anew for every batch, so that a folder
     // swapped for a link meanwhile is found out.
     QHash<QByteArray, int> m_folders;
-    // Target folders already cleared of leftovers by this copy.
-    QSet<QByteArray> m_cleared;
-    // Source folders whose links were found trustworthy (run as root).
-    QSet<QByteArray> m_trustedFolders;
 };

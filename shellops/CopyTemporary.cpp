@@ -3,11 +3,13 @@
 
 #include "catalogue/TemporaryName.h"
 
+#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,14 +50,39 @@ int linkOpenFile(int fd, int dirFd, const char* name) {
     return ::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
+// File systems that refused a rename that never replaces: on a share each
+// refusal costs a round trip.
+std::mutex noRenameFlagsLock;
+QSet<dev_t> noRenameFlags;
+
+bool renameFlagsRefused(int dirFd) {
+    struct stat st;
+    if (::fstat(dirFd, &st) != 0)
+        return false;
+    const std::lock_guard<std::mutex> guard(noRenameFlagsLock);
+    return noRenameFlags.contains(st.st_dev);
+}
+
+void refuseRenameFlags(int dirFd) {
+    struct stat st;
+    if (::fstat(dirFd, &st) != 0)
+        return;
+    const std::lock_guard<std::mutex> guard(noRenameFlagsLock);
+    noRenameFlags.insert(st.st_dev);
+}
+
 // renameat() that never replaces: 0, EEXIST when the target exists, or
 // another errno value.
 int renameNoReplace(int dirFd, const char* from, const char* to) {
-    if (::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
-        return err;
+    int err = EINVAL;
+    if (!renameFlagsRefused(dirFd)) {
+        if (::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0)
+            return 0;
+        err = errno;
+        if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
+            return err;
+        refuseRenameFlags(dirFd);
+    }
     // File systems without it (NFS, some FUSE): a link refuses an existing
     // name just as well.
     if (::linkat(dirFd, from, dirFd, to, 0) == 0) {
@@ -148,16 +175,11 @@ void CopyTemporary::setTimes(const struct timespec (&times)[2]) {
     m_times[1] = times[1];
 }
 
-int CopyTemporary::closeNamed(int dirFd) {
+int CopyTemporary::closeNamed() {
     // Closing reports what only closing does (NFS writes back here).
     const int closeErr = ::close(m_fd) == 0 ? 0 : errno;
     m_fd = -1;
-    if (closeErr)
-        return closeErr;
-    if (m_times[1].tv_nsec != UTIME_OMIT &&
-        ::utimensat(dirFd, m_name.constData(), m_times, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno;
-    return 0;
+    return closeErr;
 }
 
 // Some file systems without nameless files (FAT through FUSE) give a
@@ -173,7 +195,7 @@ int CopyTemporary::placeNew(int dirFd, const QByteArray& target) {
     if (m_name.isEmpty()) {
         err = linkOpenFile(m_fd, dirFd, target.constData());
     } else {
-        if (const int closeErr = closeNamed(dirFd))
+        if (const int closeErr = closeNamed())
             return closeErr;
         err = renameNoReplace(dirFd, m_name.constData(), target.constData());
         if (err == 0) {
@@ -194,7 +216,7 @@ int CopyTemporary::placeOver(int dirFd, const QByteArray& target) {
             close();
             return err;
         }
-    } else if (const int closeErr = closeNamed(dirFd)) {
+    } else if (const int closeErr = closeNamed()) {
         return closeErr;
     }
     int err = ::renameat(dirFd, m_name.constData(), dirFd, target.constData()) == 0 ? 0 : errno;

@@ -34,9 +34,9 @@ public:
     bool create(int dirFd, const QByteArray& targetName);
 
     int fd() const { return m_fd; }
-    // The times it is to carry. A named one gets them again by its name once
-    // it is closed: a share or FUSE file system may write back at closing and
-    // move the modification time to that moment.
+    // The times it is to carry. A named one gets them by its new name once it
+    // took its target's place: a share may write back at closing, a FUSE FAT
+    // gives a renamed file the time of the rename, either would move them.
     void setTimes(const struct timespec (&times)[2]);
     // Its name in its folder; empty while it has none.
     const QByteArray& name() const { return m_name; }
@@ -62,8 +62,8 @@ private:
     int linkMarked(int dirFd, const QByteArray& target);
     void close();
 
-    // Closes a named one, then gives it its times: 0 or an errno value.
-    int closeNamed(int dirFd);
+    // Closes a named one: 0 or an errno value.
+    int closeNamed();
     int retime(int dirFd, const QByteArray& target);
 
     int m_fd = -1;

@@ -11,9 +11,10 @@
 // of the copy: it keeps what that file system gives.
 namespace FileProtection {
 
-// Gives the open file or folder fd the protection of source. Returns 0 or
-// the errno value of a real failure.
-int apply(int fd, const struct stat& source);
+// Gives the open file or folder fd the protection of source. current is
+// what fd holds now, when known. Returns 0 or the errno value of a real
+// failure.
+int apply(int fd, const struct stat& source, const struct stat* current = nullptr);
 
 // True for an error by which a file system says it stores no such thing.
 bool notStored(int err);

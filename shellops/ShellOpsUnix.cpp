@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/ServerFileSystem.h"
 #include "shellops/AtomicFileCopier.h"
+#include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyTemporary.h"
+#include "shellops/ParallelCopy.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellProgress.h"
 #include "shellops/TargetTree.h"
@@ -108,12 +111,32 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
     }
 
     progress.begin(count, total);
+    CopyContext context(rules, tree, plan.sourceRoot);
+    // On a share every call waits for the server: several files at a time.
+    if (OnServerFileSystem(plan.targetRoot) ||
+        (!plan.sourceRoot.isEmpty() && OnServerFileSystem(plan.sourceRoot))) {
+        ParallelCopy parallel(context, items, sizes, ParallelCopy::ThreadsForShares);
+        int started = 0;
+        bool cancelled = false;
+        ShellFailures failures = parallel.run(progress, &started, &cancelled);
+        if (started >= 0) {
+            if (context.rootGone) {
+                failures.append(refuseFrom(items, started, CopyReason::targetRootGone()));
+            } else {
+                clearLeftovers(tree, plan.foldersWithLeftovers);
+                tree.restoreFolderTimes();
+            }
+            const bool stopped = cancelled && started < count;
+            progress.finished(failures, stopped);
+            return failures.isEmpty() && !stopped;
+        }
+    }
     ShellFailures failures;
     qint64 bytesDone = 0;
     bool cancelAsked = false;
     int done = 0;
     int current = 0;
-    AtomicFileCopier copier(rules, tree, plan.sourceRoot, [&](qint64 bytesOfFile) {
+    AtomicFileCopier copier(context, [&](qint64 bytesOfFile) {
         const qint64 inFile = qMin(bytesOfFile, sizes[current]);
         if (!progress.step(current, bytesDone + inFile, items[current].source))
             cancelAsked = true;

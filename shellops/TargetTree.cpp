@@ -92,6 +92,7 @@ int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
         return found;
     // Level by level: each name opened relative to the one before, never
     // through a link, and made where it is missing.
+    const std::lock_guard<std::mutex> guard(m_lock);
     const QList<QByteArray> names = relative.split('/');
     int at = ::dup(m_fd);
     if (at < 0)
@@ -106,8 +107,8 @@ int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
             const QByteArray sourceFolder = withoutLast(sourceFile, int(names.size() - i));
             fd = makeBelow(at, names[i], sourceFolder);
             if (fd >= 0) {
-                touch(parent, withoutLast(sourceFolder, 1));
-                touch(here, sourceFolder);
+                touchLocked(parent, withoutLast(sourceFolder, 1));
+                touchLocked(here, sourceFolder);
             }
         }
         parent = here;
@@ -123,6 +124,11 @@ int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
 }
 
 void TargetTree::touch(const QByteArray& relative, const QByteArray& sourceFolder) {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    touchLocked(relative, sourceFolder);
+}
+
+void TargetTree::touchLocked(const QByteArray& relative, const QByteArray& sourceFolder) {
     if (!m_touched.contains(relative))
         m_touched.insert(relative, sourceFolder);
 }

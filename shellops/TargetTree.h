@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <mutex>
 #include <optional>
 
 #ifndef Q_OS_WIN
@@ -12,12 +13,11 @@
 // The target side of one copy: the folder every target lies below, opened
 // once by its path (which may well be a link), and the folders below it,
 // each reached from that descriptor without following any link
-// (FolderBeneath). A link where a folder is expected, made by another user
-// or swapped in while the copy runs, would lead a write out of the tree.
-// Missing folders below the root are made with the protection of the source
-// folders they stand for; the root itself and what lies above it are never
-// made: a root that is missing or no longer the folder that was searched (a
-// medium unmounted, another one mounted in its place) takes no write.
+// (FolderBeneath); several threads may use it at once. A link where a folder is expected, made by
+// another user or swapped in while the copy runs, would lead a write out of the tree. Missing
+// folders below the root are made with the protection of the source folders they stand for; the
+// root itself and what lies above it are never made: a root that is missing or no longer the folder
+// that was searched (a medium unmounted, another one mounted in its place) takes no write.
 class TargetTree {
 public:
     // seen: the root's identity when it was searched; none to take what is there.
@@ -55,6 +55,7 @@ public:
     void restoreFolderTimes();
 
 private:
+    void touchLocked(const QByteArray& relative, const QByteArray& sourceFolder);
     int makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder);
 
     QByteArray m_root;
@@ -62,6 +63,9 @@ private:
     int m_fd = -1;
     FolderIdentity m_opened;
     QHash<QByteArray, QByteArray> m_touched; // below the root: its source folder
+    // make() and touch() may be called from several threads; find() and
+    // stillThere() change nothing.
+    std::mutex m_lock;
 };
 
 #endif
