@@ -14,7 +14,7 @@
 //
 //   sink.pair(a, b)          a (left) and b (right) stand in one row: two
 //                            folders, or two files coloured by their times
-//                            (both of kind Equal when equal);
+//                            and sizes (both of kind Equal when equal);
 //   sink.alone(item, left)   item stands alone, marked as such (a file is
 //                            an orphan), opposite a placeholder of its kind.
 //
@@ -52,6 +52,13 @@ inline void markNewer(CatalogueEntry& item) {
     item.differs = true;
 }
 
+// The very same time, another size: neither is newer.
+inline void markConflict(CatalogueEntry& item) {
+    item.color = EntryColor::Conflict;
+    item.icon = ImgConflict;
+    item.differs = true;
+}
+
 // Names whose keys are equal: the same but for ASCII case. Equal keys have
 // equal lengths, and neighbours in a folder differ mostly near the end
 // (numbers, extensions), so that is where the test starts.
@@ -71,21 +78,28 @@ template <class Sink> void alone(CatalogueEntry& item, bool left, Sink& sink) {
     sink.alone(item, left);
 }
 
-// One entry on each side, of one kind and one name key: folders pair as they
-// are, files are judged by their times only.
+// One entry on each side, of one kind and one name: folders pair as they
+// are, files are judged by their times and sizes (compareFiles).
 template <class Sink>
 void pairEntries(CatalogueEntry& a, CatalogueEntry& b, const TimeRules& rules, Sink& sink) {
     if (a.kind == EntryKind::File) {
-        const int d = compareFileTimes(a.mtime, b.mtime, rules);
-        if (d < 0) {
+        switch (compareFiles(a.mtime, a.bytes, b.mtime, b.bytes, rules)) {
+        case FileRelation::Older:
             markOlder(a);
             markNewer(b);
-        } else if (d > 0) {
+            break;
+        case FileRelation::Newer:
             markNewer(a);
             markOlder(b);
-        } else {
+            break;
+        case FileRelation::Conflict:
+            markConflict(a);
+            markConflict(b);
+            break;
+        case FileRelation::Equal:
             a.kind = EntryKind::Equal;
             b.kind = EntryKind::Equal;
+            break;
         }
     }
     sink.pair(a, b);

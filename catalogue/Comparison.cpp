@@ -18,6 +18,17 @@ int compareFileTimes(qint64 a, qint64 b, const TimeRules& rules) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+FileRelation compareFiles(qint64 aTime, qint64 aBytes, qint64 bTime, qint64 bBytes,
+                          const TimeRules& rules) {
+    if (aBytes == bBytes) {
+        const int d = compareFileTimes(aTime, bTime, rules);
+        return d < 0 ? FileRelation::Older : d > 0 ? FileRelation::Newer : FileRelation::Equal;
+    }
+    if (aTime == bTime)
+        return FileRelation::Conflict;
+    return aTime < bTime ? FileRelation::Older : FileRelation::Newer;
+}
+
 namespace {
 
 // Builds the aligned sides in one walk over the two sorted inputs: each row

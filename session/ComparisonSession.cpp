@@ -382,6 +382,21 @@ std::vector<RowPair*> ComparisonSession::selectedFiles(Side side) const {
     return rows;
 }
 
+std::vector<RowPair*> ComparisonSession::conflicts() const {
+    std::vector<RowPair*> rows;
+    RowPairTree::forEach(const_cast<RowPair*>(m_rows.root()), [&](RowPair* row) {
+        const RowData& nd = row->nd[Side::Left];
+        if (nd.kind == EntryKind::File && nd.color == EntryColor::Conflict)
+            rows.push_back(row);
+    });
+    return rows;
+}
+
+QString ComparisonSession::conflictReason() {
+    return QCoreApplication::translate("ovnmainfrm", "gleiche Zeit, andere Größe",
+                                       "rs_gleiche_zeit_andere_groesse");
+}
+
 QByteArray ComparisonSession::copyTarget(Side from, const RowPair* row) const {
     // A counterpart may differ in ASCII case (the comparison pairs such
     // names only where neither side has a twin), so its real name and the

@@ -86,6 +86,11 @@ public:
     const SelectionCount& count(Side side) const { return m_counts[side]; }
     // The selected real files of side (no folders, no placeholders), in tree order.
     std::vector<RowPair*> selectedFiles(Side side) const;
+    // The pairs of files of the very same time and different sizes, in tree
+    // order: no search selects them, a selection by hand copies them.
+    std::vector<RowPair*> conflicts() const;
+    // Why such a file is not copied: "gleiche Zeit, andere Größe".
+    static QString conflictReason();
 
     // The copy of side's selected files to the other side. Throws OvnError
     // when an older file would replace a newer one while allowNewer is off

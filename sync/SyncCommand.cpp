@@ -133,6 +133,15 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     result.unreadable << session.takeUnreadableReport();
     result.sourceRoot = session.rows().rootPath(from);
     result.targetRoot = session.rows().rootPath(opposite(from));
+    for (const RowPair* row : session.conflicts()) {
+        SyncFile file;
+        file.source = session.rows().allPath(row, from);
+        file.target = session.rows().allPath(row, opposite(from));
+        file.relativePath = ProgramOptions::RelativePath(file.source, result.sourceRoot);
+        file.bytes = row->nd[from].bytes;
+        file.reason = ComparisonSession::conflictReason();
+        result.conflicts.append(file);
+    }
 
     QList<CopyItem> plan;
     try {

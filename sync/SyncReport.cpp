@@ -32,6 +32,8 @@ void SyncReport::printMessages(const SyncResult& result) {
     if (!result.refusal.isEmpty())
         Console::message(result.refusal);
     QStringList notCopied;
+    for (const SyncFile& f : result.conflicts)
+        notCopied << QFile::decodeName(f.relativePath) + QStringLiteral(" — ") + f.reason;
     for (const SyncFile& f : result.files)
         if (!result.dryRun && !f.copied)
             notCopied << QFile::decodeName(f.relativePath) + QStringLiteral(" — ") + f.reason;
@@ -83,8 +85,17 @@ QByteArray SyncReport::json(const SyncResult& result) {
         }
         files.append(file);
     }
+    QJsonArray conflicts;
+    for (const SyncFile& f : result.conflicts)
+        conflicts.append(
+            QJsonObject{{QStringLiteral("relativePath"), QFile::decodeName(f.relativePath)},
+                        {QStringLiteral("source"), QFile::decodeName(f.source)},
+                        {QStringLiteral("target"), QFile::decodeName(f.target)},
+                        {QStringLiteral("bytes"), f.bytes},
+                        {QStringLiteral("reason"), f.reason}});
     QJsonObject counts{{QStringLiteral("files"), int(result.files.size())},
                        {QStringLiteral("bytes"), result.plannedBytes()},
+                       {QStringLiteral("conflicts"), int(result.conflicts.size())},
                        {QStringLiteral("unreadableFolders"), int(result.unreadable.size())}};
     if (!result.dryRun) {
         counts.insert(QStringLiteral("copied"), result.copiedFiles());
@@ -99,6 +110,7 @@ QByteArray SyncReport::json(const SyncResult& result) {
         {QStringLiteral("targetRoot"), QFile::decodeName(result.targetRoot)},
         {QStringLiteral("dryRun"), result.dryRun},
         {QStringLiteral("files"), files},
+        {QStringLiteral("conflicts"), conflicts},
         {QStringLiteral("unreadableFolders"), QJsonArray::fromStringList(result.unreadable)},
         {QStringLiteral("counts"), counts},
         {QStringLiteral("exitCode"), result.exitCode()}};

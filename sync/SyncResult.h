@@ -28,6 +28,9 @@ public:
     QByteArray targetRoot;
     bool dryRun = false;
     QList<SyncFile> files;
+    // Files of the very same time as their counterparts and another size:
+    // never planned, each listed with its reason.
+    QList<SyncFile> conflicts;
     QStringList unreadable;    // "path — reason" of each folder that could not be read
     QString refusal;           // why nothing was copied at all; empty when the copy ran
     QStringList otherFailures; // failures of the copy that name no file of the plan
@@ -43,6 +46,6 @@ public:
     int notCopiedFiles() const;
     // 0 when everything was copied or nothing was to do (or, in a dry run,
     // the plan stands); 1 when a file was not copied, the copy was refused
-    // or a folder could not be read.
+    // or stopped, a pair of files is a conflict or a folder could not be read.
     int exitCode() const;
 };

@@ -584,6 +584,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_ordner_wird_gelesen</comment>
         <translation>Reading folder: %s</translation>
     </message>
+    <message>
+        <source>gleiche Zeit, andere Größe</source>
+        <comment>rs_gleiche_zeit_andere_groesse</comment>
+        <translation>same time, different size</translation>
+    </message>
+    <message>
+        <source>Gleiche Zeit, andere Größe: welche der beiden Dateien neuer ist, lässt sich nicht sagen. „suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie kopiert.</source>
+        <comment>rs_konflikt_hinweis</comment>
+        <translation>Same time, different size: which of the two files is newer cannot be told. “find” does not select it; selected by hand, it is copied.</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>

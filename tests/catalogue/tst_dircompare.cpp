@@ -61,8 +61,17 @@ void referenceCompare(Catalogue& L, Catalogue& R) {
         const auto pair = [&](CatalogueEntry a, CatalogueEntry b) {
             const QByteArray order = std::min(a.name, b.name);
             if (a.kind == EntryKind::File) {
-                const int d = compareFileTimes(a.mtime, b.mtime);
-                if (d == 0) {
+                // The tolerances for one size; another size: the exact
+                // times, and the same time is a conflict.
+                const int d = a.bytes == b.bytes ? compareFileTimes(a.mtime, b.mtime)
+                                                 : (a.mtime > b.mtime) - (a.mtime < b.mtime);
+                if (d == 0 && a.bytes != b.bytes) {
+                    for (CatalogueEntry* e : {&a, &b}) {
+                        e->color = EntryColor::Conflict;
+                        e->icon = 6;
+                        e->differs = true;
+                    }
+                } else if (d == 0) {
                     a.kind = EntryKind::Equal;
                     b.kind = EntryKind::Equal;
                 } else {
@@ -227,16 +236,47 @@ private slots:
         QCOMPARE(catalogueText(r), expectedRight);
     }
 
-    void sizesAreNotCompared() {
+    // The tolerances are for copies of one content: files of one size. For
+    // different sizes the exact times decide, and the same time is a
+    // conflict on both sides. The right file is later by seconds (the left
+    // one at an even second, as FAT stores it).
+    void sizeAndTime_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        const QString equal = QStringLiteral("H:x g2"), older = QStringLiteral("F:x r3*"),
+                      newer = QStringLiteral("F:x g2*"), conflict = QStringLiteral("F:x c6*");
+        const struct {
+            int seconds;
+            bool sameSizeEqual; // within the tolerances
+        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
+                    {3599, false}, {3600, true}, {3601, true}};
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %d s", row.seconds)
+                << true << row.seconds << (row.sameSizeEqual ? equal : older)
+                << (row.sameSizeEqual ? equal : newer);
+            QTest::addRow("other size, %d s", row.seconds)
+                << false << row.seconds << (row.seconds == 0 ? conflict : older)
+                << (row.seconds == 0 ? conflict : newer);
+        }
+        QTest::newRow("other size, left later by 1 s") << false << -1 << newer << older;
+    }
+
+    void sizeAndTime() {
+        QFETCH(bool, sameSize);
+        QFETCH(int, seconds);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
-        fx.file("L/x", DirFixture::DefaultTime, 1);
-        fx.file("R/x", DirFixture::DefaultTime, 1000);
+        fx.file("L/x", DirFixture::DefaultTime, 10);
+        fx.file("R/x", DirFixture::DefaultTime + seconds, sameSize ? 10 : 28);
         Catalogue l, r;
         scanAndCompare(fx, l, r);
-        QCOMPARE(catalogueText(l), QStringList{"H:x g2"});
-        QCOMPARE(catalogueText(r), QStringList{"H:x g2"});
+        QCOMPARE(catalogueText(l), QStringList{left});
+        QCOMPARE(catalogueText(r), QStringList{right});
     }
 
     void tolerance_data() {

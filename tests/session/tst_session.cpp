@@ -176,6 +176,64 @@ private slots:
         QVERIFY(session.planCopy(Side::Left, false).isEmpty());
     }
 
+    // Sizes and times as "suchen" meets them: the right x is later by
+    // seconds. Equal files get no row; the newer one is selected by its
+    // side's search with its counterpart; a conflict (the same time, another
+    // size) by no search, but a selection by hand plans it over its
+    // counterpart. The left x stands at an even second.
+    void searchBySizeAndTime_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("expected"); // "equal", "right newer" or "conflict"
+        const struct {
+            int seconds;
+            bool sameSizeEqual;
+        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
+                    {3599, false}, {3600, true}, {3601, true}};
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %d s", row.seconds)
+                << true << row.seconds << (row.sameSizeEqual ? "equal" : "right newer");
+            QTest::addRow("other size, %d s", row.seconds)
+                << false << row.seconds << (row.seconds == 0 ? "conflict" : "right newer");
+        }
+    }
+
+    void searchBySizeAndTime() {
+        QFETCH(bool, sameSize);
+        QFETCH(int, seconds);
+        QFETCH(QString, expected);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.file("L/x", T, 10);
+        fx.file("R/x", T + seconds, sameSize ? 10 : 28);
+        ComparisonSession session;
+        session.load(settings(fx));
+        RowPair* x = child(session.rows().root(), "x");
+        QCOMPARE(x != nullptr, expected != "equal");
+        QCOMPARE(session.conflicts().size(), size_t(expected == "conflict"));
+
+        QCOMPARE(session.search(Side::Left), 0);
+        QCOMPARE(session.rows().selectedCount(Side::Right), 0);
+        const int right = session.search(Side::Right);
+        QCOMPARE(right, int(expected == "right newer"));
+        QCOMPARE(session.rows().selectedCount(Side::Left), right);
+        if (expected != "conflict")
+            return;
+        QCOMPARE(x->nd[Side::Left].color, EntryColor::Conflict);
+        QCOMPARE(x->nd[Side::Right].color, EntryColor::Conflict);
+        QCOMPARE(session.conflicts(), std::vector<RowPair*>{x});
+        // By hand: selected with its counterpart, counted, planned without
+        // the refusal of an older file, over its counterpart.
+        QVERIFY(session.select(Side::Left, x));
+        QVERIFY(x->selected[Side::Right]);
+        QCOMPARE(session.count(Side::Left).bytes, qint64(10));
+        const QList<CopyItem> plan = session.planCopy(Side::Left, false);
+        QCOMPARE(plan.size(), 1);
+        QCOMPARE(plan[0].target, fx.path("R/x"));
+        QCOMPARE(plan[0].expect, CopyItem::TargetPresent);
+    }
+
     void aBadFilterIsReported() {
         DirFixture fx;
         build(fx);

@@ -146,17 +146,41 @@ private slots:
         QStringList args{"Erzeugt", "--from", from, "--dry-run"};
         if (hidden)
             args << "--hidden";
+        // Conflicts (the same time, another size) are listed, not planned.
+        const bool left = from == "left";
+        QStringList conflicts;
+        for (const QJsonValue c : QJsonDocument::fromJson(readFile(
+                 pair + "/expected.json"))["conflicts"][hidden ? "hidden" : "plain"]
+                                      .toArray())
+            conflicts << c[left ? 0 : 1].toString();
+        QVERIFY(!conflicts.isEmpty());
+        const auto byBytes = [](const QString& a, const QString& b) {
+            return a.toUtf8() < b.toUtf8();
+        };
+        std::sort(conflicts.begin(), conflicts.end(), byBytes);
+        const QString reason = QStringLiteral(" — gleiche Zeit, andere Größe");
+
         const Run list = run(args);
-        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.exitCode, 1);
         QCOMPARE(sortedLines(list.out), expected);
-        QVERIFY2(
-            list.err.startsWith(QStringLiteral("Probelauf: %1 Dateien, ").arg(expected.size())),
-            qPrintable(list.err));
+        QStringList lines = list.err.split(u'\n');
+        QCOMPARE(lines.value(0), QStringLiteral("Nicht kopiert:"));
+        QVERIFY2(lines.value(conflicts.size() + 1)
+                     .startsWith(QStringLiteral("Probelauf: %1 Dateien, ").arg(expected.size())),
+                 qPrintable(list.err));
+        lines = lines.mid(1, conflicts.size());
+        for (QString& c : conflicts)
+            c += reason;
+        // In tree order there, in byte order here.
+        std::sort(lines.begin(), lines.end(), byBytes);
+        QCOMPARE(lines, conflicts);
+        for (QString& c : conflicts)
+            c.chop(reason.size());
         // Standard error is no terminal here: no progress.
         QVERIFY2(!list.err.contains(u'\r'), qPrintable(list.err));
 
         const Run plan = run(args << "--json");
-        QCOMPARE(plan.exitCode, 0);
+        QCOMPARE(plan.exitCode, 1);
         const QJsonObject doc = json(plan);
         QCOMPARE(doc["dryRun"].toBool(), true);
         QCOMPARE(doc["from"].toString(), from);
@@ -164,7 +188,14 @@ private slots:
             pair +
             "/expected.json"))[hidden ? "hidden" : "plain"][from == "left" ? "searchL" : "searchR"]
                                        .toObject();
-        const bool left = from == "left";
+        QCOMPARE(doc["counts"]["conflicts"].toInt(), conflicts.size());
+        QStringList jsonConflicts;
+        for (const QJsonValue c : doc["conflicts"].toArray())
+            jsonConflicts << c["relativePath"].toString();
+        std::sort(jsonConflicts.begin(), jsonConflicts.end(), byBytes);
+        QCOMPARE(jsonConflicts, conflicts);
+        QCOMPARE(doc["conflicts"][0]["reason"].toString(),
+                 QStringLiteral("gleiche Zeit, andere Größe"));
         QCOMPARE(doc["counts"]["files"].toInt(),
                  counts[left ? "anzDatLeft" : "anzDatRght"].toInt());
         QCOMPARE(doc["counts"]["bytes"].toInteger(),
@@ -194,14 +225,18 @@ private slots:
         const QByteArray profiles = readFile(profileFile);
         const QDateTime written = QFileInfo(profileFile).lastModified();
 
+        // The pair holds conflicts, which are listed and never copied: exit 1.
         const Run copy = run({"Kopie", "--from", "left", "--json"});
-        QCOMPARE(copy.exitCode, 0);
+        QCOMPARE(copy.exitCode, 1);
         const QJsonObject doc = json(copy);
         const int files = doc["counts"]["files"].toInt();
         QVERIFY(files > 0);
+        QVERIFY(doc["counts"]["conflicts"].toInt() > 0);
         QCOMPARE(doc["counts"]["copied"].toInt(), files);
         QCOMPARE(doc["counts"]["notCopied"].toInt(), 0);
-        QCOMPARE(doc["exitCode"].toInt(), 0);
+        QCOMPARE(doc["exitCode"].toInt(), 1);
+        for (const QJsonValue c : doc["conflicts"].toArray())
+            QVERIFY(readFile(c["target"].toString()) != readFile(c["source"].toString()));
         for (const QJsonValue f : doc["files"].toArray()) {
             QVERIFY(f["copied"].toBool());
             QCOMPARE(readFile(f["target"].toString()), readFile(f["source"].toString()));
@@ -211,13 +246,66 @@ private slots:
                  qPrintable(copy.err));
 
         const Run again = run({"Kopie", "--from", "left", "--dry-run"});
-        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.exitCode, 1);
         QCOMPARE(again.out, QByteArray());
-        QCOMPARE(again.err, QStringLiteral("Nichts zu kopieren.\n"));
+        QVERIFY2(again.err.startsWith(QStringLiteral("Nicht kopiert:\n")) &&
+                     again.err.endsWith(QStringLiteral("\nNichts zu kopieren.\n")),
+                 qPrintable(again.err));
 
         QCOMPARE(readFile(profileFile), profiles);
         QCOMPARE(QFileInfo(profileFile).lastModified(), written);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // Sizes and times as the unattended run meets them, from the right
+    // side, whose x is later by seconds: equal files are not copied (exit
+    // 0), the newer one is (exit 0), a conflict (the same time, another
+    // size) is listed as not copied and left alone (exit 1).
+    void sizeAndTime_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("expected"); // "equal", "copied" or "conflict"
+        const struct {
+            int seconds;
+            bool sameSizeEqual;
+        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
+                    {3599, false}, {3600, true}, {3601, true}};
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %d s", row.seconds)
+                << true << row.seconds << (row.sameSizeEqual ? "equal" : "copied");
+            QTest::addRow("other size, %d s", row.seconds)
+                << false << row.seconds << (row.seconds == 0 ? "conflict" : "copied");
+        }
+    }
+    void sizeAndTime() {
+        QFETCH(bool, sameSize);
+        QFETCH(int, seconds);
+        QFETCH(QString, expected);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const time_t t = DirFixture::DefaultTime;
+        writeFile(fx.path("L/x"), "ten bytes.", t);
+        const QByteArray right = sameSize ? "TEN BYTES." : "twenty-eight bytes, saved on";
+        writeFile(fx.path("R/x"), right, t + seconds);
+        fixture::writeProfiles(
+            {{"Paar", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run r = run({"Paar", "--from", "right"});
+        QCOMPARE(r.exitCode, expected == "conflict" ? 1 : 0);
+        QCOMPARE(r.out, QByteArray());
+        if (expected == "equal")
+            QCOMPARE(r.err, QStringLiteral("Nichts zu kopieren.\n"));
+        else if (expected == "copied")
+            QCOMPARE(r.err, QStringLiteral("1 von 1 Dateien von rechts nach links kopiert, "
+                                           "%1 Bytes.\n")
+                                .arg(right.size()));
+        else
+            QCOMPARE(r.err, QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe\n"
+                                           "Nichts zu kopieren.\n"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("L/x"))),
+                 expected == "copied" ? right : QByteArray("ten bytes."));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
     }
 
     // Exit code 2: input the sync cannot work with, said clearly, nothing
@@ -289,9 +377,9 @@ private slots:
         const Run r =
             start(QStringLiteral("script"),
                   {"-qec", "'" + program() + "' Erzeugt --from left --dry-run", "/dev/null"});
-        if (r.exitCode != 0 && r.out.isEmpty())
+        if (r.exitCode != plain.exitCode && r.out.isEmpty())
             QSKIP("script(1) cannot provide a terminal here");
-        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.exitCode, plain.exitCode);
         const QString shown = QString::fromUtf8(r.out);
         QVERIFY2(shown.contains(QStringLiteral("\r\x1b[K")) &&
                      shown.contains(QStringLiteral(" Ordner gelesen …")),
