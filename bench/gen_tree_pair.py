@@ -292,7 +292,7 @@ def main():
     if a.files is not None:
         root = g.mixed(a.files)
         g.write_mixed(root, a.out)
-        ignore_case = True
+        ignore_case = ignores_case(a.out)
         counts = {"conflicts": {}}
         for hidden, fname in ((False, "expected.txt"), (True, "expected-hidden.txt")):
             lines, c, conflicts = g.expectation(root, hidden, ignore_case)

@@ -106,14 +106,15 @@ void pairEntries(CatalogueEntry& a, CatalogueEntry& b, const TimeRules& rules, S
 }
 
 // The entries of one kind and one name key on both sides, each side in byte
-// order, where at least one side holds more than one (A.txt and a.txt on a
-// file system that tells case apart). Byte-equal names pair first; names
-// differing in case pair only when exactly one is left on each side, else
-// each stands alone, so that no file is ever paired with its twin's
-// counterpart. The rows follow the byte order of both sides merged.
+// order, where the names are not simply one on each side and the same (A.txt
+// and a.txt on a file system that tells case apart). Byte-equal names pair
+// first; names differing in case pair only where case is ignored and exactly
+// one is left on each side, else each stands alone, so that no file is ever
+// paired with its twin's counterpart. The rows follow the byte order of both
+// sides merged.
 template <class Sink>
-void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, const TimeRules& rules,
-               Sink& sink) {
+void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, NameMatch match,
+               const TimeRules& rules, Sink& sink) {
     size_t restA = 0, restB = 0, lastA = 0, lastB = 0;
     for (size_t p = 0, q = 0; p < m || q < n;) {
         const int c = p == m ? 1 : q == n ? -1 : CompareNameBytes(a[p].name, b[q].name);
@@ -128,7 +129,7 @@ void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, const T
             ++restB;
         }
     }
-    const bool casePair = restA == 1 && restB == 1;
+    const bool casePair = match == NameMatch::IgnoreAsciiCase && restA == 1 && restB == 1;
     bool casePaired = false;
     for (size_t p = 0, q = 0; p < m || q < n;) {
         // The case pair takes the row of whichever of the two comes first.
@@ -151,7 +152,7 @@ void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, const T
 
 // Walks two sorted catalogues' entries side by side. Linear in the two counts.
 template <class Sink>
-void alignSorted(std::vector<CatalogueEntry>& l, std::vector<CatalogueEntry>& r,
+void alignSorted(std::vector<CatalogueEntry>& l, std::vector<CatalogueEntry>& r, NameMatch match,
                  const TimeRules& rules, Sink& sink) {
     size_t i = 0, j = 0;
     while (i < l.size() && j < r.size()) {
@@ -178,10 +179,11 @@ void alignSorted(std::vector<CatalogueEntry>& l, std::vector<CatalogueEntry>& r,
             ++endA;
         while (endB < r.size() && r[endB].kind == b.kind && sameNameKey(r[endB].name, b.name))
             ++endB;
-        if (endA == i + 1 && endB == j + 1)
+        if (endA == i + 1 && endB == j + 1 &&
+            (match == NameMatch::IgnoreAsciiCase || a.name == b.name))
             pairEntries(a, b, rules, sink);
         else
-            nameGroup(&l[i], endA - i, &r[j], endB - j, rules, sink);
+            nameGroup(&l[i], endA - i, &r[j], endB - j, match, rules, sink);
         i = endA;
         j = endB;
     }

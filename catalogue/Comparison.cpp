@@ -72,7 +72,7 @@ std::vector<CatalogueEntry> takeItems(Catalogue& coll) {
 
 } // namespace
 
-void compareCatalogues(Catalogue& left, Catalogue& right, const TimeRules& rules) {
+void compareCatalogues(Catalogue& left, Catalogue& right, NameMatch match, const TimeRules& rules) {
     if (left.count() == 0 && right.count() == 0)
         return;
     if (left.count() == 0 || right.count() == 0) {
@@ -90,7 +90,7 @@ void compareCatalogues(Catalogue& left, Catalogue& right, const TimeRules& rules
     AlignedSides out;
     out.left.reserve(l.size() + r.size());
     out.right.reserve(l.size() + r.size());
-    align::alignSorted(l, r, rules, out);
+    align::alignSorted(l, r, match, rules, out);
     left.swapItems(out.left);
     right.swapItems(out.right);
 }

@@ -28,10 +28,19 @@ enum class FileRelation { Older, Equal, Newer, Conflict };
 FileRelation compareFiles(qint64 aTime, qint64 aBytes, qint64 bTime, qint64 bBytes,
                           const TimeRules& rules = {});
 
+// Which names of two folders stand for one file.
+enum class NameMatch : quint8 {
+    // Both folders keep case apart: Notes.txt and notes.txt are two files.
+    ExactBytes,
+    // A folder on either side ignores case: names differing only in ASCII
+    // case pair, where each side has just that one left.
+    IgnoreAsciiCase,
+};
+
 // Lines up two sorted catalogues fresh from a scan: inserts placeholders so
 // that position i on both sides holds the same name (or a name and its
 // placeholder), colours the files by their UTC times and sizes
-// (compareFiles) and hides equal pairs. Names pair byte-equal first; names differing only in
-// ASCII case pair only where each side has just that one left. Linear in
-// the two counts.
-void compareCatalogues(Catalogue& left, Catalogue& right, const TimeRules& rules = {});
+// (compareFiles) and hides equal pairs. Names pair byte-equal first, then
+// as match allows. Linear in the two counts.
+void compareCatalogues(Catalogue& left, Catalogue& right, NameMatch match,
+                       const TimeRules& rules = {});

@@ -15,6 +15,10 @@ struct FolderStatus {
     bool notEntered = false;
     bool identified = false; // id holds its identity on disk
     FolderIdentity id;
+    // Its file system takes names differing only in case for one
+    // (FolderIgnoresCase); fileSystem is that file system's type.
+    bool ignoresCase = false;
+    qint64 fileSystem = 0;
 
     bool readWhole() const { return error == 0 && !notEntered; }
 };

@@ -114,7 +114,8 @@ private:
     bool enterFolder(RowPair* pair, const PerSide<QByteArray>& paths,
                      const PerSide<FolderStatus>& status);
     std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
-    void addChildRows(RowPair* pair);
+    void addChildRows(RowPair* pair, NameMatch match);
+    NameMatch nameMatch(const PerSide<FolderStatus>& status) const;
     void loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
     bool loadWholeHierarchy(SearchProgress* progress);
     std::vector<FolderReadAhead::Start> topFolders(Side side) const;
