@@ -168,4 +168,7 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     const StopRequest stop;
     ShellCopyItems(plan, {m_options.allowNewer, m_options.allowReadOnly}, progress);
     result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
+    // Also a stop that came after the last file began, while the copies were
+    // flushed and put in place: the run was asked to end early.
+    result.stopAsked = StopRequest::asked();
 }

@@ -42,6 +42,12 @@ void SyncReport::printMessages(const SyncResult& result) {
         Console::message(
             QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") +
             QStringLiteral("\n") + notCopied.join(u'\n'));
+    if (result.stopAsked)
+        Console::message(QCoreApplication::translate(
+            "ordovinsync",
+            "Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an ihrem "
+            "Platz, keine weitere wurde begonnen.",
+            "stop_asked"));
     Console::message(summary(result));
 }
 
@@ -109,6 +115,7 @@ QByteArray SyncReport::json(const SyncResult& result) {
         {QStringLiteral("sourceRoot"), QFile::decodeName(result.sourceRoot)},
         {QStringLiteral("targetRoot"), QFile::decodeName(result.targetRoot)},
         {QStringLiteral("dryRun"), result.dryRun},
+        {QStringLiteral("stopped"), result.stopAsked},
         {QStringLiteral("files"), files},
         {QStringLiteral("conflicts"), conflicts},
         {QStringLiteral("unreadableFolders"), QJsonArray::fromStringList(result.unreadable)},

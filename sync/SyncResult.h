@@ -34,6 +34,7 @@ public:
     QStringList unreadable;    // "path — reason" of each folder that could not be read
     QString refusal;           // why nothing was copied at all; empty when the copy ran
     QStringList otherFailures; // failures of the copy that name no file of the plan
+    bool stopAsked = false;    // SIGINT or SIGTERM came while the copy ran
 
     // Takes the copy's outcome: the files it started (from the first on)
     // and its failures, each tied to its file by target or source path.

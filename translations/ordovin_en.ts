@@ -491,6 +491,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>not_started</comment>
         <translation>not started</translation>
     </message>
+    <message>
+        <source>--from darf nur einmal angegeben werden.</source>
+        <comment>side_twice</comment>
+        <translation>--from may be given only once.</translation>
+    </message>
+    <message>
+        <source>Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an ihrem Platz, keine weitere wurde begonnen.</source>
+        <comment>stop_asked</comment>
+        <translation>Stopped on request (SIGINT or SIGTERM): the files begun are in place, no further one was begun.</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
@@ -650,6 +660,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>kept_at_save</comment>
         <translation>The profile file held data that had not been loaded. It is kept unchanged as:<byte value="xd"/>
 %s</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)</source>
+        <comment>err_not_regular</comment>
+        <translation>not a regular file (a folder, a device or a named pipe)</translation>
+    </message>
+    <message>
+        <source>größer als 64 MiB, zu groß für eine Profil-Datei</source>
+        <comment>err_too_large</comment>
+        <translation>larger than 64 MiB, too large for a profile file</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // ordovin-sync, run as cron or a timer would run it: no display, the
 // profile file in the (temporary) home, the outcome in the exit code, on
@@ -337,6 +338,10 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{"Gut", "--from", "left", "--frobnicate"} << "frobnicate";
         QTest::newRow("side without value") << QStringList{"Gut", "--from"} << "from";
+        QTest::newRow("two sides") << QStringList{"Gut", "--from", "left", "--from", "right"}
+                                   << "--from darf nur einmal angegeben werden.";
+        QTest::newRow("one side twice") << QStringList{"Gut", "--from=left", "--from", "left"}
+                                        << "--from darf nur einmal angegeben werden.";
     }
     void badInput() {
         QFETCH(QStringList, args);
@@ -408,6 +413,104 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.startsWith("Es ist noch kein Profil vorhanden.\n"), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+    }
+
+    // A profile file that is no regular file, or a huge one, is exit code 2
+    // at once: a named pipe no longer keeps the sync waiting, a link to
+    // /dev/zero no longer fills the memory. The message says what the file
+    // is and nothing of overwriting it (the sync never writes it).
+    void profileFileThatCannotBeRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral(
+            "keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)");
+        QTest::newRow("named pipe") << "fifo" << notRegular;
+        QTest::newRow("link to /dev/zero") << "zero" << notRegular;
+        QTest::newRow("folder") << "folder" << notRegular;
+        QTest::newRow("larger than 64 MiB")
+            << "large" << QStringLiteral("größer als 64 MiB, zu groß für eine Profil-Datei");
+    }
+    void profileFileThatCannotBeRead() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QDir().mkpath(fixture::konfigDir());
+        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(file));
+        else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize((qint64(64) << 20) + 1));
+        }
+        const Run r = run({"a", "--from", "left"});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, "Fehler beim Laden der Profile:\n" + file + ": " + reason + "\n");
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(
+            QDir(fixture::konfigDir())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"ovn_Profile.xml"});
+    }
+
+    // A profile file its user may not read: exit code 2, said as the system
+    // says it, nothing of overwriting.
+    void profileFileWithoutReadPermission() {
+        if (::geteuid() == 0) {
+            const QString beside =
+                QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
+            if (!QFile::exists(beside))
+                QVERIFY(QFile::copy(program(), beside));
+        }
+        OVN_RUN_UNPRIVILEGED();
+        fixture::writeProfiles({{"a", "/l", "/r", ".*"}});
+        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+        const Run r = run({"a", "--from", "left"});
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, "Fehler beim Laden der Profile:\n" + file + ": " +
+                            QString::fromLocal8Bit(std::strerror(EACCES)) + "\n");
+    }
+
+    // SIGTERM or SIGINT while the last copies are flushed to the disk (the
+    // signal delivered as the flush starts, by strace): the files are put in
+    // place, and the exit code is 1 as for any stop.
+    void stopDuringTheFinalFlush_data() {
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGINT") << "SIGINT";
+    }
+    void stopDuringTheFinalFlush() {
+        QFETCH(QString, signal);
+        if (QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
+                                                         "inject=getpid:retval=1", "/bin/true"}) !=
+            0)
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/a.txt"), "a", DirFixture::DefaultTime);
+        writeFile(fx.path("L/b.txt"), "bb", DirFixture::DefaultTime);
+        fixture::writeProfiles(
+            {{"P", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const Run r =
+            start(QStringLiteral("strace"),
+                  {"-f", "-qq", "-o", "/dev/null", "-e", "trace=syncfs", "-e",
+                   "inject=syncfs:signal=" + signal, program(), "P", "--from", "left", "--json"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("a"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.txt"))), QByteArray("bb"));
+        QVERIFY2(r.err.contains("Auf Anfrage angehalten (SIGINT oder SIGTERM)"), qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["stopped"].toBool(), true);
+        QCOMPARE(doc["counts"]["copied"].toInt(), 2);
+        QCOMPARE(doc["exitCode"].toInt(), 1);
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
+                     .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"a.txt", "b.txt"}));
     }
 
     // Exit code 1: a read-only target is not replaced unless asked, and is
