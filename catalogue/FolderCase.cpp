@@ -11,13 +11,11 @@ namespace {
 // headers of an older system).
 constexpr qint64 MsdosMagic = 0x4d44; // vfat, msdos
 constexpr qint64 ExfatMagic = 0x2011BAB0;
-constexpr qint64 NtfsMagic = 0x5346544e; // ntfs, ntfs3
+constexpr qint64 NtfsMagic = 0x5346544e;  // ntfs
+constexpr qint64 Ntfs3Magic = 0x7366746e; // ntfs3
 constexpr qint64 SmbMagic = 0x517B;
 constexpr qint64 CifsMagic = 0xFF534D42;
 constexpr qint64 Smb2Magic = 0xFE534D42;
-constexpr qint64 HfsMagic = 0x4244;
-constexpr qint64 HfsPlusMagic = 0x482b;
-constexpr qint64 VboxsfMagic = 0x786f4256;
 constexpr qint64 Ext4Magic = 0xEF53; // ext2, ext3 and ext4
 constexpr qint64 F2fsMagic = 0xF2F52010;
 constexpr qint64 TmpfsMagic = 0x01021994;
@@ -42,12 +40,10 @@ bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root, qint64& 
     case MsdosMagic:
     case ExfatMagic:
     case NtfsMagic:
+    case Ntfs3Magic:
     case SmbMagic:
     case CifsMagic:
     case Smb2Magic:
-    case HfsMagic:
-    case HfsPlusMagic:
-    case VboxsfMagic:
         return true;
     case Ext4Magic:
     case F2fsMagic:
@@ -57,8 +53,9 @@ bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root, qint64& 
         return ::ioctl(fd, GetFlags, &flags) == 0 && (flags & CasefoldFlag) != 0;
     }
     default:
-        // NFS, FUSE and the rest: case is kept apart as a rule. Where it is
-        // not, a copy still never lands on a file it did not expect.
+        // NFS, FUSE, HFS+ and the rest: case is kept apart as a rule, or it
+        // depends on how the volume was made. Where it is not kept apart, a
+        // copy still never lands on a file it did not expect.
         return false;
     }
 }

@@ -12,7 +12,7 @@ struct RootFileSystem {
 
 // Whether the open folder fd, on device dev, takes names differing only in
 // case for one name: its file system ignores case (vfat, exfat, ntfs,
-// cifs/smb, hfs, vboxsf), or it is a folder with the casefold flag on a file
-// system that has one (ext4, f2fs, tmpfs). Always on Windows. type gets the
+// cifs/smb), or it is a folder with the casefold flag on a file system that
+// has one (ext4, f2fs, tmpfs). Always on Windows. type gets the
 // file system's type, taken from root when the device is root's.
 bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root, qint64& type);

@@ -496,6 +496,10 @@ private slots:
         writeFile(fx.path("L/b.txt"), "bb", DirFixture::DefaultTime);
         fixture::writeProfiles(
             {{"P", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        // LeakSanitizer cannot work under a tracer; the child alone goes without it.
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", asan); });
         const Run r =
             start(QStringLiteral("strace"),
                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=syncfs", "-e",

@@ -354,6 +354,10 @@ private slots:
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"x"});
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
                  QStringLiteral("Ausgewählt: 1 Dateien, 10 Bytes"));
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLFCopy")->trigger();
+        QCOMPARE(QFileInfo(QFile::decodeName(fx->path(R("x")))).size(), qint64(10));
+        QCOMPARE(shownRows(left), (QStringList{"blue:b", "newer:g"}));
     }
 
     void searchKeepsFoldersLoadedBefore() {
