@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         std::vector<double> t;
         for (int k = 0; k < std::max(3, reps / 2); ++k) {
             build();
-            t.push_back(millisecondsOf([&] { compareCatalogues(l, r); }));
+            t.push_back(millisecondsOf([&] { compareCatalogues(l, r, NameMatch::ExactBytes); }));
         }
         std::sort(t.begin(), t.end());
         std::printf("CompareColls %7d vs %7d : best %8.2f ms  median %8.2f ms  -> %d rows\n", n, n,
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
             l.add() = fileItem("o" + QByteArray::number(i), Base);
         l.sort();
         r.add() = fileItem("zzz", Base);
-        const double ms = millisecondsOf([&] { compareCatalogues(l, r); });
+        const double ms = millisecondsOf([&] { compareCatalogues(l, r, NameMatch::ExactBytes); });
         std::printf("CompareColls 100000 orphans vs 1 : %8.2f ms\n", ms);
     }
     return 0;

@@ -12,11 +12,14 @@
       64 KB in folders of 100, OUT/R empty.
 
 The mixed pair has folders on one side only, orphans, newer and older files,
-one-hour and two-second shifts (equal), four-second shifts (not equal), names
-differing in ASCII case (a pair), names differing in an umlaut's case (no
-pair), hidden files and hidden folders. All times are even seconds in July
-2021, where no clock change falls, so the local time keeps the UTC distances.
-Standard library only.
+one-hour and two-second shifts of one size (equal) and of two sizes (the
+later one newer), the same time with two sizes (a conflict, which no search
+selects; OUT/expected.json lists them), four-second shifts (not equal), names
+differing in ASCII case (a pair only where the disk ignores case; on one
+that keeps case apart they are two names each standing alone), names
+differing in an umlaut's case (no pair), hidden files and hidden folders. All
+times are even seconds in July 2021, where no clock change falls, so the
+local time keeps the UTC distances. Standard library only.
 """
 
 import argparse
@@ -53,6 +56,34 @@ def even(t):
 def equal_times(a, b):
     s = abs(a - b)
     return s in (3599, 3600) or s < 3
+
+
+def relation(mine, theirs):
+    """"newer", "older", "equal" or "conflict", as the comparison judges two files."""
+    if mine.size == theirs.size:
+        if equal_times(mine.time, theirs.time):
+            return "equal"
+    elif mine.time == theirs.time:
+        return "conflict"
+    return "newer" if mine.time > theirs.time else "older"
+
+
+def ignores_case(folder):
+    """Whether the file system of folder takes names differing in case for one."""
+    probe = os.path.join(folder, ".ordovin-case-probe")
+    with open(probe, "w"):
+        pass
+    try:
+        return os.path.exists(os.path.join(folder, ".ORDOVIN-CASE-PROBE"))
+    finally:
+        os.remove(probe)
+
+
+def apart(p):
+    """The pairs as the comparison sees p on a disk that keeps case apart."""
+    if None in p.names or p.names[0] == p.names[1]:
+        return [p]
+    return [Pair(p.names[0], None, p.sides[0], None), Pair(None, p.names[1], None, p.sides[1])]
 
 
 def name_key(name):
@@ -97,7 +128,13 @@ class Generator:
                   "newer": t - 2 * r.randrange(2, 15 * 43200),
                   "older": t + 2 * r.randrange(2, 15 * 43200),
                   "newer4": t - 4}[how]
-            return [Pair(ln, rn, File(self.size(), tl), File(self.size(), tr))]
+            left, right = File(self.size(), tl), File(self.size(), tr)
+            # Equal and shifted files are copies of one content as a rule;
+            # some keep two sizes: shifted ones then differ by their exact
+            # times, and equal times make a conflict.
+            if how == "equal" and n % 8 or how in ("shift2", "shift1h") and n % 4:
+                right.size = left.size
+            return [Pair(ln, rn, left, right)]
 
         if kind in ("equal", "shift2", "shift1h", "newer", "older", "newer4"):
             return timed(name, name, kind)
@@ -144,6 +181,10 @@ class Generator:
             elif kind == "umlaut":
                 ln = rn = "Ordner-ä%d" % n
             node = {"pairs": [], "sides": (ol, orr), "depth": parent["depth"] + 1}
+            if kind == "case":
+                # Files only: on a disk that keeps case apart everything in
+                # it stands alone, and a large subtree would hide the rest.
+                node["depth"] = 5
             parent["pairs"].append(Pair(ln if ol else None, rn if orr else None, node, node))
             folders.append(node)
         placed = 0
@@ -175,19 +216,24 @@ class Generator:
             else:
                 write_file(target, content.size, content.time)
 
-    def expectation(self, root, hidden):
-        """What "suchen" on each side selects, by construction."""
+    def expectation(self, root, hidden, ignore_case):
+        """What "suchen" on each side selects, by construction, and the
+        conflicts (pairs of relative paths)."""
         lines = {"searchL": [], "searchR": []}
         counts = {}
+        conflicts = set()
         for button, own in (("searchL", 0), ("searchR", 1)):
             other = 1 - own
             sel = {0: [], 1: []}
 
             def visit(node, paths):
-                for p in node["pairs"]:
+                pairs = node["pairs"]
+                if not ignore_case:
+                    pairs = [q for p in pairs for q in apart(p)]
+                for p in pairs:
                     names = p.names
-                    shown = [n is not None and (hidden or not n.startswith("."))
-                             for n in names]
+                    shown = [n is not None and paths[s] is not None and
+                             (hidden or not n.startswith(".")) for s, n in enumerate(names)]
                     content = p.sides[0] if p.sides[0] is not None else p.sides[1]
                     if isinstance(content, dict):
                         sub = [paths[s] + names[s] + "/" if shown[s] else None
@@ -201,9 +247,13 @@ class Generator:
                     partner = shown[other] and paths[other] is not None and theirs is not None
                     if not partner:
                         sel[own].append((paths[own] + names[own], mine.size))
-                    elif not equal_times(mine.time, theirs.time) and mine.time > theirs.time:
+                        continue
+                    how = relation(mine, theirs)
+                    if how == "newer":
                         sel[own].append((paths[own] + names[own], mine.size))
                         sel[other].append((paths[other] + names[other], theirs.size))
+                    elif how == "conflict":
+                        conflicts.add((paths[0] + names[0], paths[1] + names[1]))
 
             visit(root, ["", ""])
             for s, tag in ((0, "L"), (1, "R")):
@@ -211,7 +261,7 @@ class Generator:
                     lines[button].append("%s %s %s" % (button, tag, path))
             counts[button] = {"anzDatLeft": len(sel[0]), "CountLeft": sum(z for _, z in sel[0]),
                               "anzDatRght": len(sel[1]), "CountRght": sum(z for _, z in sel[1])}
-        return lines, counts
+        return lines, counts, sorted(conflicts, key=lambda c: c[0].encode())
 
 
 def write_file(path, size, time, data=None):
@@ -242,10 +292,12 @@ def main():
     if a.files is not None:
         root = g.mixed(a.files)
         g.write_mixed(root, a.out)
-        counts = {}
+        ignore_case = ignores_case(a.out)
+        counts = {"conflicts": {}}
         for hidden, fname in ((False, "expected.txt"), (True, "expected-hidden.txt")):
-            lines, c = g.expectation(root, hidden)
+            lines, c, conflicts = g.expectation(root, hidden, ignore_case)
             counts["hidden" if hidden else "plain"] = c
+            counts["conflicts"]["hidden" if hidden else "plain"] = conflicts
             with open(os.path.join(a.out, fname), "w", encoding="utf-8") as out:
                 for button in ("searchL", "searchR"):
                     out.writelines(line + "\n" for line in lines[button])

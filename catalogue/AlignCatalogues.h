@@ -14,7 +14,7 @@
 //
 //   sink.pair(a, b)          a (left) and b (right) stand in one row: two
 //                            folders, or two files coloured by their times
-//                            (both of kind Equal when equal);
+//                            and sizes (both of kind Equal when equal);
 //   sink.alone(item, left)   item stands alone, marked as such (a file is
 //                            an orphan), opposite a placeholder of its kind.
 //
@@ -52,6 +52,13 @@ inline void markNewer(CatalogueEntry& item) {
     item.differs = true;
 }
 
+// The very same time, another size: neither is newer.
+inline void markConflict(CatalogueEntry& item) {
+    item.color = EntryColor::Conflict;
+    item.icon = ImgConflict;
+    item.differs = true;
+}
+
 // Names whose keys are equal: the same but for ASCII case. Equal keys have
 // equal lengths, and neighbours in a folder differ mostly near the end
 // (numbers, extensions), so that is where the test starts.
@@ -71,35 +78,43 @@ template <class Sink> void alone(CatalogueEntry& item, bool left, Sink& sink) {
     sink.alone(item, left);
 }
 
-// One entry on each side, of one kind and one name key: folders pair as they
-// are, files are judged by their times only.
+// One entry on each side, of one kind and one name: folders pair as they
+// are, files are judged by their times and sizes (compareFiles).
 template <class Sink>
 void pairEntries(CatalogueEntry& a, CatalogueEntry& b, const TimeRules& rules, Sink& sink) {
     if (a.kind == EntryKind::File) {
-        const int d = compareFileTimes(a.mtime, b.mtime, rules);
-        if (d < 0) {
+        switch (compareFiles(a.mtime, a.bytes, b.mtime, b.bytes, rules)) {
+        case FileRelation::Older:
             markOlder(a);
             markNewer(b);
-        } else if (d > 0) {
+            break;
+        case FileRelation::Newer:
             markNewer(a);
             markOlder(b);
-        } else {
+            break;
+        case FileRelation::Conflict:
+            markConflict(a);
+            markConflict(b);
+            break;
+        case FileRelation::Equal:
             a.kind = EntryKind::Equal;
             b.kind = EntryKind::Equal;
+            break;
         }
     }
     sink.pair(a, b);
 }
 
 // The entries of one kind and one name key on both sides, each side in byte
-// order, where at least one side holds more than one (A.txt and a.txt on a
-// file system that tells case apart). Byte-equal names pair first; names
-// differing in case pair only when exactly one is left on each side, else
-// each stands alone, so that no file is ever paired with its twin's
-// counterpart. The rows follow the byte order of both sides merged.
+// order, where the names are not simply one on each side and the same (A.txt
+// and a.txt on a file system that tells case apart). Byte-equal names pair
+// first; names differing in case pair only where case is ignored and exactly
+// one is left on each side, else each stands alone, so that no file is ever
+// paired with its twin's counterpart. The rows follow the byte order of both
+// sides merged.
 template <class Sink>
-void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, const TimeRules& rules,
-               Sink& sink) {
+void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, NameMatch match,
+               const TimeRules& rules, Sink& sink) {
     size_t restA = 0, restB = 0, lastA = 0, lastB = 0;
     for (size_t p = 0, q = 0; p < m || q < n;) {
         const int c = p == m ? 1 : q == n ? -1 : CompareNameBytes(a[p].name, b[q].name);
@@ -114,7 +129,7 @@ void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, const T
             ++restB;
         }
     }
-    const bool casePair = restA == 1 && restB == 1;
+    const bool casePair = match == NameMatch::IgnoreAsciiCase && restA == 1 && restB == 1;
     bool casePaired = false;
     for (size_t p = 0, q = 0; p < m || q < n;) {
         // The case pair takes the row of whichever of the two comes first.
@@ -137,7 +152,7 @@ void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, const T
 
 // Walks two sorted catalogues' entries side by side. Linear in the two counts.
 template <class Sink>
-void alignSorted(std::vector<CatalogueEntry>& l, std::vector<CatalogueEntry>& r,
+void alignSorted(std::vector<CatalogueEntry>& l, std::vector<CatalogueEntry>& r, NameMatch match,
                  const TimeRules& rules, Sink& sink) {
     size_t i = 0, j = 0;
     while (i < l.size() && j < r.size()) {
@@ -164,10 +179,11 @@ void alignSorted(std::vector<CatalogueEntry>& l, std::vector<CatalogueEntry>& r,
             ++endA;
         while (endB < r.size() && r[endB].kind == b.kind && sameNameKey(r[endB].name, b.name))
             ++endB;
-        if (endA == i + 1 && endB == j + 1)
+        if (endA == i + 1 && endB == j + 1 &&
+            (match == NameMatch::IgnoreAsciiCase || a.name == b.name))
             pairEntries(a, b, rules, sink);
         else
-            nameGroup(&l[i], endA - i, &r[j], endB - j, rules, sink);
+            nameGroup(&l[i], endA - i, &r[j], endB - j, match, rules, sink);
         i = endA;
         j = endB;
     }

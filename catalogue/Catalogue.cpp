@@ -2,6 +2,7 @@
 #include "catalogue/Catalogue.h"
 
 #include "catalogue/DirReader.h"
+#include "catalogue/FolderCase.h"
 #include "catalogue/MoveInOrder.h"
 #include "catalogue/NameKey.h"
 #include "catalogue/NameKeyOrder.h"
@@ -147,6 +148,8 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         status.error = reader.error();
         return;
     }
+    status.ignoresCase = FolderIgnoresCase(reader.descriptor(), status.id.dev,
+                                           settings.rootFileSystem, status.fileSystem);
     ScanEntryBuilder own(settings.filter);
     auto first = std::make_unique<ListedBatch>();
     if (!reader.read(*first, SmallFolder, allowHidden)) {

@@ -12,13 +12,14 @@ enum class EntryKind : quint8 {
     Equal = 2, // a file equal to its counterpart: gets no tree row
 };
 
-// Comparison colour of a file ("grün", "rot", "blau", "grau"); Newer until
-// the comparison sets it.
+// Comparison colour of a file ("grün", "rot", "blau", "grau", and a colour
+// of its own for a conflict); Newer until the comparison sets it.
 enum class EntryColor : quint8 {
     Newer = 0,       // newer than its counterpart
     Older = 1,       // older than its counterpart
     Orphan = 2,      // present on this side only
     Placeholder = 3, // stands for an entry missing on this side
+    Conflict = 4,    // the very same time as its counterpart, another size
 };
 
 // Row icons the catalogue hands to the trees.
@@ -28,6 +29,7 @@ enum EntryIcon : qint32 {
     ImgOlder = 3,
     ImgOrphan = 4,
     ImgPlaceholder = 5,
+    ImgConflict = 6, // none of the six row images: the trees show a warning sign
 };
 
 // The date text of an entry: its last write (seconds since 1970, UTC) in

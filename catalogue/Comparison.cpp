@@ -18,6 +18,17 @@ int compareFileTimes(qint64 a, qint64 b, const TimeRules& rules) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+FileRelation compareFiles(qint64 aTime, qint64 aBytes, qint64 bTime, qint64 bBytes,
+                          const TimeRules& rules) {
+    if (aBytes == bBytes) {
+        const int d = compareFileTimes(aTime, bTime, rules);
+        return d < 0 ? FileRelation::Older : d > 0 ? FileRelation::Newer : FileRelation::Equal;
+    }
+    if (aTime == bTime)
+        return FileRelation::Conflict;
+    return aTime < bTime ? FileRelation::Older : FileRelation::Newer;
+}
+
 namespace {
 
 // Builds the aligned sides in one walk over the two sorted inputs: each row
@@ -61,7 +72,7 @@ std::vector<CatalogueEntry> takeItems(Catalogue& coll) {
 
 } // namespace
 
-void compareCatalogues(Catalogue& left, Catalogue& right, const TimeRules& rules) {
+void compareCatalogues(Catalogue& left, Catalogue& right, NameMatch match, const TimeRules& rules) {
     if (left.count() == 0 && right.count() == 0)
         return;
     if (left.count() == 0 || right.count() == 0) {
@@ -79,7 +90,7 @@ void compareCatalogues(Catalogue& left, Catalogue& right, const TimeRules& rules
     AlignedSides out;
     out.left.reserve(l.size() + r.size());
     out.right.reserve(l.size() + r.size());
-    align::alignSorted(l, r, rules, out);
+    align::alignSorted(l, r, match, rules, out);
     left.swapItems(out.left);
     right.swapItems(out.right);
 }

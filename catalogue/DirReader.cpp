@@ -73,6 +73,10 @@ bool DirReader::identity(FolderIdentity&) const {
     return false;
 }
 
+int DirReader::descriptor() const {
+    return -1;
+}
+
 bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
     while (batch.entries.size() < maxEntries) {
         if (!m_find->pending && !FindNextFileW(m_find->handle, &m_find->data)) {
@@ -149,6 +153,10 @@ bool DirReader::identity(FolderIdentity& id) const {
         return false;
     id = m_id;
     return true;
+}
+
+int DirReader::descriptor() const {
+    return m_dir ? m_fd : -1;
 }
 
 bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {

@@ -35,6 +35,9 @@ public:
     int error() const { return m_error.load(std::memory_order_relaxed); }
     // The open directory's identity on disk; false where there is none.
     bool identity(FolderIdentity& id) const;
+    // The open directory's descriptor, for questions about the folder
+    // itself; -1 where there is none (and on Windows).
+    int descriptor() const;
     // Appends the next names (never "." and "..", hidden ones only when
     // allowed) until the batch holds maxEntries. False once the listing is
     // at its end.

@@ -18,6 +18,10 @@ struct FolderStatus {
     // have been killed there, and the next copy clears them.
     bool leftovers = false;
     FolderIdentity id;
+    // Its file system takes names differing only in case for one
+    // (FolderIgnoresCase); fileSystem is that file system's type.
+    bool ignoresCase = false;
+    qint64 fileSystem = 0;
 
     bool readWhole() const { return error == 0 && !notEntered; }
 };

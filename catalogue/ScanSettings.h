@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/FolderCase.h"
+
 #include <QByteArray>
 
 class FileNameFilter;
@@ -10,4 +12,5 @@ struct ScanSettings {
     QByteArray root;     // the side's root, as listed; relative paths start below it
     bool hidden = false; // list hidden entries too
     const FileNameFilter* filter = nullptr; // which file names take part; null: all
+    RootFileSystem rootFileSystem = {};     // once the root is read: spares asking below it
 };

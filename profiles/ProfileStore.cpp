@@ -6,6 +6,7 @@
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
+#include "options/RegularFileRead.h"
 #include "profiles/KeptCopy.h"
 #include "profiles/ProfilOrder.h"
 
@@ -78,11 +79,6 @@ void appendTextElement(QDomDocument& doc, QDomElement& parent, const QString& ta
     parent.appendChild(e);
 }
 
-bool fileIsMissing(const QString& path) {
-    const QFileInfo info(path);
-    return !info.exists() && !info.isSymLink();
-}
-
 QByteArray contentHash(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
@@ -95,17 +91,38 @@ struct FileRead {
     bool missing = false;
 };
 
+// Far more than anyone's profiles (a thousand take some 250 KB), and little
+// enough to be parsed in a few seconds without straining the memory.
+constexpr qint64 ProfileFileLimit = qint64(64) << 20;
+
 FileRead readFile(const QString& path) {
+    RegularFileRead file = RegularFileRead::of(path, ProfileFileLimit);
     FileRead read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        read.missing = fileIsMissing(path);
-        read.error = fileErrorMessage(path, file.errorString());
-        return read;
+    switch (file.outcome) {
+    case RegularFileRead::Read:
+        read.bytes = std::move(file.bytes);
+        break;
+    case RegularFileRead::Missing:
+        read.missing = true;
+        read.error = fileErrorMessage(path, file.reason);
+        break;
+    case RegularFileRead::NotRegular:
+        read.error = fileErrorMessage(
+            path, QCoreApplication::translate(
+                      "profilclass",
+                      "keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)",
+                      "err_not_regular"));
+        break;
+    case RegularFileRead::TooLarge:
+        read.error = fileErrorMessage(
+            path, QCoreApplication::translate("profilclass",
+                                              "größer als 64 MiB, zu groß für eine Profil-Datei",
+                                              "err_too_large"));
+        break;
+    case RegularFileRead::Failed:
+        read.error = fileErrorMessage(path, file.reason);
+        break;
     }
-    read.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        read.error = fileErrorMessage(path, file.errorString());
     return read;
 }
 
@@ -231,9 +248,11 @@ bool ProfileStore::load() {
             return false;
         throw OvnError(file.error);
     }
-    // There but unreadable as a whole: it cannot be kept, so it is never written over.
+    // There but unreadable as a whole: it cannot be kept, so it is never
+    // written over (a store that only reads never writes it anyway).
     if (!file.error.isEmpty())
-        throw OvnError(file.error + QStringLiteral("\r\n") + NotKeptNote());
+        throw OvnError(m_readOnly ? file.error
+                                  : file.error + QStringLiteral("\r\n") + NotKeptNote());
     const QByteArray& bytes = file.bytes;
 
     QDomDocument doc;

@@ -13,10 +13,11 @@ if [ "${1:-}" = --tests ]; then
   # The Windows shell code is checked by the cross compiler; the benchmark's
   # generator, run in a tiny test, is a Python script; the install test
   # validates the menu entry and the metainfo; the window's screenshot test
-  # runs on a virtual X server.
-  # FAT through FUSE is a file system without owners and permission bits.
-  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth
-             fusefat dosfstools fuse3)
+  # runs on a virtual X server; a session test formats a FAT image; a sync
+  # test sends a signal at the copy's flush through strace; FAT through FUSE
+  # is a file system without owners and permission bits.
+  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth dosfstools
+    strace fusefat fuse3)
 fi
 
 missing=()

@@ -67,9 +67,21 @@ QStringList ComparisonSession::load(const SessionSettings& settings) {
     m_counts = {};
     takeRootStates(roots);
     m_rows.setRootPaths(settings.roots[Side::Left], settings.roots[Side::Right]);
+    for (Side side : {Side::Left, Side::Right})
+        if (roots[side].identified)
+            m_scan[side].rootFileSystem = {roots[side].id.dev, roots[side].fileSystem};
     m_rows.addComparedRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right],
-                           settings.times);
+                           nameMatch(roots), settings.times);
     return errors;
+}
+
+NameMatch ComparisonSession::nameMatch(const PerSide<FolderStatus>& status) const {
+    // Where either folder ignores case, Notes.txt copied over opens notes.txt:
+    // the two are one file. Where both keep case apart they are two.
+    return m_settings.ignoreCase || status[Side::Left].ignoresCase ||
+                   status[Side::Right].ignoresCase
+               ? NameMatch::IgnoreAsciiCase
+               : NameMatch::ExactBytes;
 }
 
 void ComparisonSession::scanRoots(PerSide<FolderStatus>& roots, QStringList& errors) {
@@ -189,15 +201,15 @@ void ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& p
         left.clear();
         right.clear();
     }
-    addChildRows(pair);
+    addChildRows(pair, nameMatch(status));
     if (m_progress)
         reportProgress();
 }
 
-void ComparisonSession::addChildRows(RowPair* pair) {
+void ComparisonSession::addChildRows(RowPair* pair, NameMatch match) {
     if (!pair->loaded()) {
         pair->nd[Side::Left].loaded = pair->nd[Side::Right].loaded = true;
-        m_rows.addComparedRows(pair, *m_catalogues[Side::Left], *m_catalogues[Side::Right],
+        m_rows.addComparedRows(pair, *m_catalogues[Side::Left], *m_catalogues[Side::Right], match,
                                m_settings.times);
     }
     if (pair->children.empty())
@@ -403,12 +415,28 @@ std::vector<RowPair*> ComparisonSession::selectedFiles(Side side) const {
     return rows;
 }
 
+std::vector<RowPair*> ComparisonSession::conflicts() const {
+    std::vector<RowPair*> rows;
+    RowPairTree::forEach(const_cast<RowPair*>(m_rows.root()), [&](RowPair* row) {
+        const RowData& nd = row->nd[Side::Left];
+        if (nd.kind == EntryKind::File && nd.color == EntryColor::Conflict)
+            rows.push_back(row);
+    });
+    return rows;
+}
+
+QString ComparisonSession::conflictReason() {
+    return QCoreApplication::translate("ovnmainfrm", "gleiche Zeit, andere Größe",
+                                       "rs_gleiche_zeit_andere_groesse");
+}
+
 QByteArray ComparisonSession::copyTarget(Side from, const RowPair* row) const {
     // A counterpart may differ in ASCII case (the comparison pairs such
-    // names only where neither side has a twin), so its real name and the
-    // real names of paired folders above are used: copying Readme.TXT must
-    // replace readme.txt, not land beside it. A file without counterpart
-    // keeps its own name, so it never lands on a twin's file.
+    // names only where a folder ignores case and neither side has a twin),
+    // so its real name and the real names of paired folders above are used:
+    // copying Readme.TXT must replace readme.txt, not land beside it. A file
+    // without counterpart keeps its own name, so it never lands on a twin's
+    // file, nor on a file of another name where case is kept apart.
     const Side other = opposite(from);
     const RowData& partner = row->nd[other];
     if (partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder) {

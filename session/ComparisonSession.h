@@ -87,6 +87,11 @@ public:
     const SelectionCount& count(Side side) const { return m_counts[side]; }
     // The selected real files of side (no folders, no placeholders), in tree order.
     std::vector<RowPair*> selectedFiles(Side side) const;
+    // The pairs of files of the very same time and different sizes, in tree
+    // order: no search selects them, a selection by hand copies them.
+    std::vector<RowPair*> conflicts() const;
+    // Why such a file is not copied: "gleiche Zeit, andere Größe".
+    static QString conflictReason();
 
     // The copy of side's selected files to the other side. Throws OvnError
     // when an older file would replace a newer one while allowNewer is off
@@ -113,7 +118,8 @@ private:
     bool enterFolder(RowPair* pair, const PerSide<QByteArray>& paths,
                      const PerSide<FolderStatus>& status);
     std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
-    void addChildRows(RowPair* pair);
+    void addChildRows(RowPair* pair, NameMatch match);
+    NameMatch nameMatch(const PerSide<FolderStatus>& status) const;
     void loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
     bool loadWholeHierarchy(SearchProgress* progress);
     std::vector<FolderReadAhead::Start> topFolders(Side side) const;

@@ -131,12 +131,12 @@ void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
 }
 
 void RowPairTree::addComparedRows(RowPair* parent, Catalogue& left, Catalogue& right,
-                                  const TimeRules& rules) {
+                                  NameMatch match, const TimeRules& rules) {
     std::vector<CatalogueEntry> l = takeItems(left);
     std::vector<CatalogueEntry> r = takeItems(right);
     m_newRows.clear();
     RowSink sink{m_pool, m_newRows};
-    align::alignSorted(l, r, rules, sink);
+    align::alignSorted(l, r, match, rules, sink);
     insertRows(parent, m_newRows);
     // The storage of a usual folder serves the next one; a large folder's
     // is given back.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/Comparison.h"
 #include "catalogue/FolderPath.h"
 #include "session/RowPair.h"
 #include "session/RowPairPool.h"
@@ -12,7 +13,6 @@
 #include <vector>
 
 class Catalogue;
-struct TimeRules;
 
 // The rows of both trees as one tree of row pairs, with the selection of
 // each side. Adding rows adds them to both trees at once, so partner rows
@@ -37,7 +37,7 @@ public:
     // does, and adds the rows of the outcome below parent at once, without
     // aligned catalogues in between: equal files cost no row and no
     // placeholder. The catalogues must be refilled before reuse.
-    void addComparedRows(RowPair* parent, Catalogue& left, Catalogue& right,
+    void addComparedRows(RowPair* parent, Catalogue& left, Catalogue& right, NameMatch match,
                          const TimeRules& rules);
     // While a bulk load runs, one reset is announced instead of each insertion.
     void beginBulk();

@@ -14,4 +14,8 @@ struct SessionSettings {
     QString filter;            // the regular expression for file names
     bool hidden = false;       // hidden files and folders take part
     TimeRules times;
+    // Names differing only in ASCII case pair where a folder of the pair
+    // ignores case, as its file system says; tests set ignoreCase to see
+    // that rule on a disk that keeps case apart.
+    bool ignoreCase = false;
 };

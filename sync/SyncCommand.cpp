@@ -148,6 +148,15 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     result.targetRoot = session.rows().rootPath(opposite(from));
     for (const QByteArray& path : session.skippedSpecialFiles(from))
         result.specialFiles.append(ProgramOptions::RelativePath(path, result.sourceRoot));
+    for (const RowPair* row : session.conflicts()) {
+        SyncFile file;
+        file.source = session.rows().allPath(row, from);
+        file.target = session.rows().allPath(row, opposite(from));
+        file.relativePath = ProgramOptions::RelativePath(file.source, result.sourceRoot);
+        file.bytes = row->nd[from].bytes;
+        file.reason = ComparisonSession::conflictReason();
+        result.conflicts.append(file);
+    }
 
     CopyPlan plan;
     try {
@@ -175,4 +184,7 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     ShellCopyItems(plan, CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
                    progress);
     result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
+    // Also a stop that came after the last file began, while the copies were
+    // flushed and put in place: the run was asked to end early.
+    result.stopAsked = StopRequest::asked();
 }

@@ -114,6 +114,10 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     if (!parser.isSet(from))
         return refuse(QCoreApplication::translate(
             "ordovinsync", "Die Seite fehlt: --from left oder --from right.", "no_side"));
+    // A second --from is a mistake in a script, not a choice: which side was meant is unclear.
+    if (parser.values(from).size() > 1)
+        return refuse(QCoreApplication::translate(
+            "ordovinsync", "--from darf nur einmal angegeben werden.", "side_twice"));
     const QString side = parser.value(from);
     if (side == u"left")
         options.from = Side::Left;

@@ -42,6 +42,8 @@ void SyncReport::printMessages(const SyncResult& result) {
             QStringLiteral("\n") + names.join(u'\n'));
     }
     QStringList notCopied;
+    for (const SyncFile& f : result.conflicts)
+        notCopied << QFile::decodeName(f.relativePath) + QStringLiteral(" — ") + f.reason;
     for (const SyncFile& f : result.files)
         if (!result.dryRun && !f.copied)
             notCopied << QFile::decodeName(f.relativePath) + QStringLiteral(" — ") + f.reason;
@@ -50,6 +52,12 @@ void SyncReport::printMessages(const SyncResult& result) {
         Console::message(
             QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") +
             QStringLiteral("\n") + notCopied.join(u'\n'));
+    if (result.stopAsked)
+        Console::message(QCoreApplication::translate(
+            "ordovinsync",
+            "Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an ihrem "
+            "Platz, keine weitere wurde begonnen.",
+            "stop_asked"));
     Console::message(summary(result));
 }
 
@@ -93,8 +101,17 @@ QByteArray SyncReport::json(const SyncResult& result) {
         }
         files.append(file);
     }
+    QJsonArray conflicts;
+    for (const SyncFile& f : result.conflicts)
+        conflicts.append(
+            QJsonObject{{QStringLiteral("relativePath"), QFile::decodeName(f.relativePath)},
+                        {QStringLiteral("source"), QFile::decodeName(f.source)},
+                        {QStringLiteral("target"), QFile::decodeName(f.target)},
+                        {QStringLiteral("bytes"), f.bytes},
+                        {QStringLiteral("reason"), f.reason}});
     QJsonObject counts{{QStringLiteral("files"), int(result.files.size())},
                        {QStringLiteral("bytes"), result.plannedBytes()},
+                       {QStringLiteral("conflicts"), int(result.conflicts.size())},
                        {QStringLiteral("unreadableFolders"), int(result.unreadable.size())}};
     if (!result.dryRun) {
         counts.insert(QStringLiteral("copied"), result.copiedFiles());
@@ -108,7 +125,9 @@ QByteArray SyncReport::json(const SyncResult& result) {
         {QStringLiteral("sourceRoot"), QFile::decodeName(result.sourceRoot)},
         {QStringLiteral("targetRoot"), QFile::decodeName(result.targetRoot)},
         {QStringLiteral("dryRun"), result.dryRun},
+        {QStringLiteral("stopped"), result.stopAsked},
         {QStringLiteral("files"), files},
+        {QStringLiteral("conflicts"), conflicts},
         {QStringLiteral("unreadableFolders"), QJsonArray::fromStringList(result.unreadable)},
         {QStringLiteral("counts"), counts},
         {QStringLiteral("exitCode"), result.exitCode()}};

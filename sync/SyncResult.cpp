@@ -63,6 +63,7 @@ int SyncResult::notCopiedFiles() const {
 
 int SyncResult::exitCode() const {
     const bool incomplete = !refusal.isEmpty() || !unreadable.isEmpty() ||
-                            !otherFailures.isEmpty() || notCopiedFiles() > 0;
+                            !otherFailures.isEmpty() || !conflicts.isEmpty() || stopAsked ||
+                            notCopiedFiles() > 0;
     return incomplete ? 1 : 0;
 }

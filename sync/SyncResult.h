@@ -28,11 +28,15 @@ public:
     QByteArray targetRoot;
     bool dryRun = false;
     QList<SyncFile> files;
+    // Files of the very same time as their counterparts and another size:
+    // never planned, each listed with its reason.
+    QList<SyncFile> conflicts;
     QStringList unreadable;    // "path — reason" of each folder that could not be read
     QString refusal;           // why nothing was copied at all; empty when the copy ran
     QStringList otherFailures; // failures of the copy that name no file of the plan
     // FIFOs, sockets and devices that differ: never copied, told once, no failure.
     QList<QByteArray> specialFiles; // below the source root
+    bool stopAsked = false;    // SIGINT or SIGTERM came while the copy ran
 
     // Takes the copy's outcome: the files it started (from the first on)
     // and its failures, each tied to its file by target or source path.
@@ -45,6 +49,6 @@ public:
     int notCopiedFiles() const;
     // 0 when everything was copied or nothing was to do (or, in a dry run,
     // the plan stands); 1 when a file was not copied, the copy was refused
-    // or a folder could not be read.
+    // or stopped, a pair of files is a conflict or a folder could not be read.
     int exitCode() const;
 };

@@ -491,6 +491,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>not_started</comment>
         <translation>not started</translation>
     </message>
+    <message>
+        <source>--from darf nur einmal angegeben werden.</source>
+        <comment>side_twice</comment>
+        <translation>--from may be given only once.</translation>
+    </message>
+    <message>
+        <source>Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an ihrem Platz, keine weitere wurde begonnen.</source>
+        <comment>stop_asked</comment>
+        <translation>Stopped on request (SIGINT or SIGTERM): the files begun are in place, no further one was begun.</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
@@ -584,6 +594,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_ordner_wird_gelesen</comment>
         <translation>Reading folder: %s</translation>
     </message>
+    <message>
+        <source>gleiche Zeit, andere Größe</source>
+        <comment>rs_gleiche_zeit_andere_groesse</comment>
+        <translation>same time, different size</translation>
+    </message>
+    <message>
+        <source>Gleiche Zeit, andere Größe: welche der beiden Dateien neuer ist, lässt sich nicht sagen. „suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie kopiert.</source>
+        <comment>rs_konflikt_hinweis</comment>
+        <translation>Same time, different size: which of the two files is newer cannot be told. “find” does not select it; selected by hand, it is copied.</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -640,6 +660,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>kept_at_save</comment>
         <translation>The profile file held data that had not been loaded. It is kept unchanged as:<byte value="xd"/>
 %s</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)</source>
+        <comment>err_not_regular</comment>
+        <translation>not a regular file (a folder, a device or a named pipe)</translation>
+    </message>
+    <message>
+        <source>größer als 64 MiB, zu groß für eine Profil-Datei</source>
+        <comment>err_too_large</comment>
+        <translation>larger than 64 MiB, too large for a profile file</translation>
     </message>
 </context>
 <context>

@@ -4,9 +4,11 @@
 #include "session/RowPairTree.h"
 #include "ui/Icons.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
+#include <QStyle>
 
 SideTreeModel::SideTreeModel(RowPairTree* tree, Side side, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree), m_side(side) {
@@ -98,12 +100,21 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
         if (index.column() == ColName) {
             if (pairOf(index)->unreadable)
                 return OvnIcons::folderUnreadable();
+            if (nd.kind == EntryKind::File && nd.color == EntryColor::Conflict)
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
             return OvnIcons::tree(nd.isFolder() ? 0 : nd.icon);
         }
         break;
     case Qt::ToolTipRole:
         if (const RowPair* pair = pairOf(index); pair->unreadable)
             return m_tree->unreadableText(pair);
+        if (nd.kind == EntryKind::File && nd.color == EntryColor::Conflict)
+            return QCoreApplication::translate(
+                "ovnmainfrm",
+                "Gleiche Zeit, andere Größe: welche der beiden Dateien neuer ist, lässt sich "
+                "nicht sagen. „suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie "
+                "kopiert.",
+                "rs_konflikt_hinweis");
         break;
     case Qt::ForegroundRole:
         if (nd.isFolder())
@@ -117,6 +128,8 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
             return QBrush(QColor(0, 0, 255));
         case EntryColor::Placeholder:
             return QBrush(QColor(128, 128, 128));
+        case EntryColor::Conflict:
+            return QBrush(QColor(204, 102, 0));
         }
         break;
     case Qt::TextAlignmentRole:

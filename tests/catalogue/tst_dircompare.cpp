@@ -12,10 +12,11 @@ namespace {
 // The comparison as the rules read, quadratic, for checking the one walk on
 // small inputs: entries of one kind and one name key form a group, the
 // groups stand in catalogue order. Within a group byte-equal names pair
-// first; a name differing in case pairs only when it is the last one left on
-// both sides; every other name stands alone opposite a placeholder. The rows
+// first; where case is ignored, a name differing in case pairs only when it
+// is the last one left on both sides; every other name stands alone
+// opposite a placeholder. The rows
 // of a group follow the smaller name of each row.
-void referenceCompare(Catalogue& L, Catalogue& R) {
+void referenceCompare(Catalogue& L, Catalogue& R, NameMatch match) {
     const auto key = [](const CatalogueEntry& it) {
         QByteArray k = it.name;
         for (char& c : k)
@@ -61,8 +62,17 @@ void referenceCompare(Catalogue& L, Catalogue& R) {
         const auto pair = [&](CatalogueEntry a, CatalogueEntry b) {
             const QByteArray order = std::min(a.name, b.name);
             if (a.kind == EntryKind::File) {
-                const int d = compareFileTimes(a.mtime, b.mtime);
-                if (d == 0) {
+                // The tolerances for one size; another size: the exact
+                // times, and the same time is a conflict.
+                const int d = a.bytes == b.bytes ? compareFileTimes(a.mtime, b.mtime)
+                                                 : (a.mtime > b.mtime) - (a.mtime < b.mtime);
+                if (d == 0 && a.bytes != b.bytes) {
+                    for (CatalogueEntry* e : {&a, &b}) {
+                        e->color = EntryColor::Conflict;
+                        e->icon = 6;
+                        e->differs = true;
+                    }
+                } else if (d == 0) {
                     a.kind = EntryKind::Equal;
                     b.kind = EntryKind::Equal;
                 } else {
@@ -86,7 +96,7 @@ void referenceCompare(Catalogue& L, Catalogue& R) {
                     rs.erase(rs.begin() + qsizetype(y));
                     break;
                 }
-        if (ls.size() == 1 && rs.size() == 1) {
+        if (match == NameMatch::IgnoreAsciiCase && ls.size() == 1 && rs.size() == 1) {
             pair(ls[0], rs[0]);
         } else {
             for (const CatalogueEntry& a : ls)
@@ -123,10 +133,11 @@ class TestDirCompare : public QObject {
     Q_OBJECT
 
     // Scans the two folders of a fixture, "L" and "R", and compares them.
-    static void scanAndCompare(const DirFixture& fx, Catalogue& l, Catalogue& r) {
+    static void scanAndCompare(const DirFixture& fx, Catalogue& l, Catalogue& r,
+                               NameMatch match = NameMatch::IgnoreAsciiCase) {
         l.scan(fx.path("L"), {fx.path("L")});
         r.scan(fx.path("R"), {fx.path("R")});
-        compareCatalogues(l, r);
+        compareCatalogues(l, r, match);
     }
 
     // Entries "d:name" (folder) or "f:name[@seconds]" (file, time offset).
@@ -177,9 +188,10 @@ private slots:
             << QStringList{"D:D g0*", "F:a r3*", "F:b b4*", "F:c b4*"}
             << QStringList{"D:~ g0*", "F:a g2*", "F:~ y5*", "F:~ y5*"};
 
-        // Names differing only in case, where the file system holds both.
-        // Byte-equal names pair first; a case pair only when each side has
-        // just that one left; rows in byte order ("A.TXT" < "A.txt" < "a.txt").
+        // Names differing only in case, where a folder ignores case (though
+        // the other holds both). Byte-equal names pair first; a case pair
+        // only when each side has just that one left; rows in byte order
+        // ("A.TXT" < "A.txt" < "a.txt").
         QTest::newRow("file twins sending: exact pair, twin alone")
             << QByteArrayList{"f:A.txt", "f:a.txt@10"} << QByteArrayList{"f:a.txt"}
             << QStringList{"F:A.txt b4*", "F:a.txt g2*"} << QStringList{"F:~ y5*", "F:a.txt r3*"};
@@ -213,6 +225,7 @@ private slots:
             << QStringList{"D:X g0", "H:x g2"} << QStringList{"D:x g0", "H:X g2"};
     }
 
+    // Where case is ignored (as the rows with twins above assume).
     void alignment() {
         QFETCH(QByteArrayList, left);
         QFETCH(QByteArrayList, right);
@@ -227,16 +240,93 @@ private slots:
         QCOMPARE(catalogueText(r), expectedRight);
     }
 
-    void sizesAreNotCompared() {
+    // Where both folders keep case apart, names pair by their bytes alone:
+    // Notes.txt and notes.txt are two files, each opposite a placeholder, in
+    // byte order.
+    void alignmentKeepingCase_data() {
+        QTest::addColumn<QByteArrayList>("left");
+        QTest::addColumn<QByteArrayList>("right");
+        QTest::addColumn<QStringList>("expectedLeft");
+        QTest::addColumn<QStringList>("expectedRight");
+        QTest::newRow("names differing in case: two files")
+            << QByteArrayList{"f:Notes.txt@10"} << QByteArrayList{"f:notes.txt"}
+            << QStringList{"F:Notes.txt b4*", "F:~ y5*"}
+            << QStringList{"F:~ y5*", "F:notes.txt b4*"};
+        QTest::newRow("exact twin pairs, the other stands alone")
+            << QByteArrayList{"f:A.txt", "f:a.txt@10"} << QByteArrayList{"f:a.txt"}
+            << QStringList{"F:A.txt b4*", "F:a.txt g2*"} << QStringList{"F:~ y5*", "F:a.txt r3*"};
+        QTest::newRow("exact pair, the last two stay apart")
+            << QByteArrayList{"f:a.txt", "f:A.txt"} << QByteArrayList{"f:a.txt", "f:A.TXT@10"}
+            << QStringList{"F:~ y5*", "F:A.txt b4*", "H:a.txt g2"}
+            << QStringList{"F:A.TXT b4*", "F:~ y5*", "H:a.txt g2"};
+        QTest::newRow("folders differing in case: two folders")
+            << QByteArrayList{"d:Docs"} << QByteArrayList{"d:docs"}
+            << QStringList{"D:Docs g0*", "D:~ g0*"} << QStringList{"D:~ g0*", "D:docs g0*"};
+        QTest::newRow("folder and file twins apart")
+            << QByteArrayList{"d:X", "f:x"} << QByteArrayList{"d:x", "f:X"}
+            << QStringList{"D:X g0*", "D:~ g0*", "F:~ y5*", "F:x b4*"}
+            << QStringList{"D:~ g0*", "D:x g0*", "F:X b4*", "F:~ y5*"};
+        QTest::newRow("same names pair as ever")
+            << QByteArrayList{"f:Same@10", "f:b"} << QByteArrayList{"f:Same", "f:c"}
+            << QStringList{"F:b b4*", "F:~ y5*", "F:Same g2*"}
+            << QStringList{"F:~ y5*", "F:c b4*", "F:Same r3*"};
+    }
+
+    void alignmentKeepingCase() {
+        QFETCH(QByteArrayList, left);
+        QFETCH(QByteArrayList, right);
+        QFETCH(QStringList, expectedLeft);
+        QFETCH(QStringList, expectedRight);
+        DirFixture fx;
+        build(fx, "L", left);
+        build(fx, "R", right);
+        Catalogue l, r;
+        scanAndCompare(fx, l, r, NameMatch::ExactBytes);
+        QCOMPARE(catalogueText(l), expectedLeft);
+        QCOMPARE(catalogueText(r), expectedRight);
+    }
+
+    // The tolerances are for copies of one content: files of one size. For
+    // different sizes the exact times decide, and the same time is a
+    // conflict on both sides. The right file is later by seconds (the left
+    // one at an even second, as FAT stores it).
+    void sizeAndTime_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        const QString equal = QStringLiteral("H:x g2"), older = QStringLiteral("F:x r3*"),
+                      newer = QStringLiteral("F:x g2*"), conflict = QStringLiteral("F:x c6*");
+        const struct {
+            int seconds;
+            bool sameSizeEqual; // within the tolerances
+        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
+                    {3599, false}, {3600, true}, {3601, true}};
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %d s", row.seconds)
+                << true << row.seconds << (row.sameSizeEqual ? equal : older)
+                << (row.sameSizeEqual ? equal : newer);
+            QTest::addRow("other size, %d s", row.seconds)
+                << false << row.seconds << (row.seconds == 0 ? conflict : older)
+                << (row.seconds == 0 ? conflict : newer);
+        }
+        QTest::newRow("other size, left later by 1 s") << false << -1 << newer << older;
+    }
+
+    void sizeAndTime() {
+        QFETCH(bool, sameSize);
+        QFETCH(int, seconds);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
-        fx.file("L/x", DirFixture::DefaultTime, 1);
-        fx.file("R/x", DirFixture::DefaultTime, 1000);
+        fx.file("L/x", DirFixture::DefaultTime, 10);
+        fx.file("R/x", DirFixture::DefaultTime + seconds, sameSize ? 10 : 28);
         Catalogue l, r;
         scanAndCompare(fx, l, r);
-        QCOMPARE(catalogueText(l), QStringList{"H:x g2"});
-        QCOMPARE(catalogueText(r), QStringList{"H:x g2"});
+        QCOMPARE(catalogueText(l), QStringList{left});
+        QCOMPARE(catalogueText(r), QStringList{right});
     }
 
     void tolerance_data() {
@@ -393,7 +483,7 @@ private slots:
             e.name = "x";
             e.mtime = side == &l ? a : a + apart;
         }
-        compareCatalogues(l, r, rules);
+        compareCatalogues(l, r, NameMatch::ExactBytes, rules);
         QCOMPARE(l.at(0).kind == EntryKind::Equal, expected == 0);
     }
 
@@ -425,9 +515,10 @@ private slots:
                 }
                 side.sort();
             }
+            const NameMatch match = round % 2 ? NameMatch::IgnoreAsciiCase : NameMatch::ExactBytes;
             Catalogue refL = sides[0], refR = sides[1];
-            referenceCompare(refL, refR);
-            compareCatalogues(sides[0], sides[1]);
+            referenceCompare(refL, refR, match);
+            compareCatalogues(sides[0], sides[1], match);
             QCOMPARE(fullTexts(sides[0]), fullTexts(refL));
             QCOMPARE(fullTexts(sides[1]), fullTexts(refR));
         }

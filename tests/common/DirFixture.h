@@ -71,6 +71,20 @@ public:
         QCOMPARE(::utimensat(AT_FDCWD, path(rel).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
 
+    // Whether the fixture's file system takes names differing in case for
+    // one (it keeps them apart as a rule: ext4, tmpfs).
+    bool ignoresCase() const {
+        const QByteArray probe = path(".case-probe");
+        const int fd = ::open(probe.constData(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        struct stat st;
+        const bool same = ::stat(path(".CASE-PROBE").constData(), &st) == 0;
+        ::unlink(probe.constData());
+        return same;
+    }
+
     // An even second, so that the 2-second rounding keeps it.
     static constexpr time_t DefaultTime = 1'600'000'000;
 

@@ -7,6 +7,7 @@
 #include "profiles/ProfileStore.h"
 
 #include <QDomDocument>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(ProfileList)
 
@@ -269,6 +270,54 @@ private slots:
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), broken);
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt-2.xml")), other);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+
+    // Only a regular file of at most 64 MiB is read: a named pipe would keep
+    // the window waiting for ever, a link to /dev/zero would fill the memory.
+    // Each is refused at once and, as it cannot be kept, never written over.
+    void onlyARegularFileOfSaneSizeIsRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral(
+            "keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)");
+        QTest::newRow("named pipe") << "fifo" << notRegular;
+        QTest::newRow("link to /dev/zero") << "zero" << notRegular;
+        QTest::newRow("folder") << "folder" << notRegular;
+        QTest::newRow("larger than 64 MiB")
+            << "large" << QStringLiteral("größer als 64 MiB, zu groß für eine Profil-Datei");
+    }
+
+    void onlyARegularFileOfSaneSizeIsRead() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QByteArray file = QFile::encodeName(path());
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(file.constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path()));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(path()));
+        else {
+            QFile f(path());
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize((qint64(64) << 20) + 1));
+        }
+        const QString load = errorOf([&] { store->load(); });
+        QCOMPARE(load, path() + QStringLiteral(": ") + reason + QStringLiteral("\r\n") +
+                           ProfileStore::NotKeptNote());
+        QVERIFY(ProfArr.isEmpty());
+        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        QVERIFY(errorOf([&] { store->save(); }).startsWith(path() + QStringLiteral(": ") + reason));
+        const QFileInfo after(path());
+        QCOMPARE(after.isFile(), kind == "large");
+        QCOMPARE(after.isSymLink(), kind == "zero");
+        QCOMPARE(
+            QDir(dir->path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"ovn_Profile.xml"});
+
+        // The store of the unattended sync only reads: it says nothing of overwriting.
+        store->setReadOnly(true);
+        QCOMPARE(errorOf([&] { store->load(); }), path() + QStringLiteral(": ") + reason);
     }
 
     // A store that only reads leaves the settings folder as it found it,

@@ -4,7 +4,9 @@
 #include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 
+#include <QProcess>
 #include <algorithm>
+#include <sys/mount.h>
 
 // A comparison session driven as the window and the unattended sync drive
 // it, with no window: load, open folders, search, plan the copy.
@@ -174,6 +176,217 @@ private slots:
         session.clearSelection();
         QCOMPARE(session.count(Side::Left).files, 0);
         QVERIFY(session.planCopy(Side::Left, false).items.isEmpty());
+    }
+
+    // Sizes and times as "suchen" meets them: the right x is later by
+    // seconds. Equal files get no row; the newer one is selected by its
+    // side's search with its counterpart; a conflict (the same time, another
+    // size) by no search, but a selection by hand plans it over its
+    // counterpart. The left x stands at an even second.
+    void searchBySizeAndTime_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("expected"); // "equal", "right newer" or "conflict"
+        const struct {
+            int seconds;
+            bool sameSizeEqual;
+        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
+                    {3599, false}, {3600, true}, {3601, true}};
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %d s", row.seconds)
+                << true << row.seconds << (row.sameSizeEqual ? "equal" : "right newer");
+            QTest::addRow("other size, %d s", row.seconds)
+                << false << row.seconds << (row.seconds == 0 ? "conflict" : "right newer");
+        }
+    }
+
+    void searchBySizeAndTime() {
+        QFETCH(bool, sameSize);
+        QFETCH(int, seconds);
+        QFETCH(QString, expected);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.file("L/x", T, 10);
+        fx.file("R/x", T + seconds, sameSize ? 10 : 28);
+        ComparisonSession session;
+        session.load(settings(fx));
+        RowPair* x = child(session.rows().root(), "x");
+        QCOMPARE(x != nullptr, expected != "equal");
+        QCOMPARE(session.conflicts().size(), size_t(expected == "conflict"));
+
+        QCOMPARE(session.search(Side::Left), 0);
+        QCOMPARE(session.rows().selectedCount(Side::Right), 0);
+        const int right = session.search(Side::Right);
+        QCOMPARE(right, int(expected == "right newer"));
+        QCOMPARE(session.rows().selectedCount(Side::Left), right);
+        if (expected != "conflict")
+            return;
+        QCOMPARE(x->nd[Side::Left].color, EntryColor::Conflict);
+        QCOMPARE(x->nd[Side::Right].color, EntryColor::Conflict);
+        QCOMPARE(session.conflicts(), std::vector<RowPair*>{x});
+        // By hand: selected with its counterpart, counted, planned without
+        // the refusal of an older file, over its counterpart.
+        QVERIFY(session.select(Side::Left, x));
+        QVERIFY(x->selected[Side::Right]);
+        QCOMPARE(session.count(Side::Left).bytes, qint64(10));
+        const QList<CopyItem> plan = session.planCopy(Side::Left, false).items;
+        QCOMPARE(plan.size(), 1);
+        QCOMPARE(plan[0].target, fx.path("R/x"));
+        QCOMPARE(plan[0].expect, CopyItem::TargetPresent);
+    }
+
+    // Names differing only in case: where both folders keep case apart (the
+    // test's own disk) they are two files, each opposite a placeholder, and
+    // each is planned onto its own name; where a folder ignores case (set
+    // here as a folder on such a disk would) they pair and the copy goes to
+    // the counterpart's real name. Twins pair exactly either way.
+    void caseFollowsTheFolders_data() {
+        QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<QStringList>("leftRows");
+        QTest::addColumn<QStringList>("targets"); // of the left search's plan
+        QTest::newRow("case kept apart")
+            << false << QStringList{"Docs", "", "A.txt", "a.txt", "Notes.txt", ""}
+            << QStringList{"A.txt", "Docs/new.txt", "Notes.txt", "a.txt"};
+        QTest::newRow("case ignored") << true << QStringList{"Docs", "A.txt", "a.txt", "Notes.txt"}
+                                      << QStringList{"A.txt", "a.txt", "docs/new.txt", "notes.txt"};
+    }
+
+    void caseFollowsTheFolders() {
+        QFETCH(bool, ignoreCase);
+        QFETCH(QStringList, leftRows);
+        QFETCH(QStringList, targets);
+        DirFixture fx;
+        if (fx.ignoresCase())
+            QSKIP("the test's file system ignores case");
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/Docs");
+        fx.dir("R/docs");
+        fx.file("L/Docs/new.txt", T, 1);
+        fx.file("L/Notes.txt", T + 100, 2);
+        fx.file("R/notes.txt", T, 3);
+        fx.file("L/A.txt", T, 4);
+        fx.file("L/a.txt", T + 100, 5);
+        fx.file("R/a.txt", T, 6);
+        fx.file("R/zz", T, 7);
+        SessionSettings s = settings(fx);
+        s.ignoreCase = ignoreCase;
+        ComparisonSession session;
+        session.load(s);
+        QCOMPARE(names(session.rows().root(), Side::Left), leftRows << "");
+        session.search(Side::Left);
+        QStringList planned;
+        for (const CopyItem& item : session.planCopy(Side::Left, false).items) {
+            QVERIFY(item.target.startsWith(fx.path("R") + '/'));
+            const QByteArray rel = item.target.mid(fx.path("R").size() + 1);
+            planned << QString::fromUtf8(rel);
+            QCOMPARE(item.expect, QFileInfo::exists(QFile::decodeName(item.target))
+                                      ? CopyItem::TargetPresent
+                                      : CopyItem::TargetAbsent);
+        }
+        planned.sort();
+        QCOMPARE(planned, targets);
+    }
+
+    // What a scan tells of its folder's case, on the test's own disk.
+    void theScanTellsTheFoldersCase() {
+        DirFixture fx;
+        fx.dir("L");
+        Catalogue c;
+        FolderStatus status;
+        c.scan(fx.path("L"), {fx.path("L")}, status);
+        QCOMPARE(status.ignoresCase, fx.ignoresCase());
+#ifdef Q_OS_LINUX
+        QVERIFY(status.fileSystem != 0);
+        // A folder on the root's device is taken to be on the root's file
+        // system, without asking again: here one said to be FAT.
+        ScanSettings onFat{fx.path("L")};
+        onFat.rootFileSystem = {status.id.dev, 0x4d44};
+        c.scan(fx.path("L"), onFat, status);
+        QVERIFY(status.ignoresCase);
+        QCOMPARE(status.fileSystem, qint64(0x4d44));
+#endif
+    }
+
+    // Run as root: a folder on a file system that ignores case, mounted by
+    // the test, as the right root and as a folder below it. Notes.txt pairs
+    // with notes.txt there and the plan goes to notes.txt; on the test's
+    // own disk beside it the two stay apart.
+    void caseIgnoringFileSystem_data() {
+        QTest::addColumn<QStringList>("mkfs");
+        QTest::addColumn<bool>("casefold"); // the folder needs the casefold flag
+        QTest::newRow("vfat") << QStringList{"mkfs.vfat"} << false;
+        QTest::newRow("ext4, casefold folder")
+            << QStringList{"mkfs.ext4", "-q", "-O", "casefold"} << true;
+    }
+
+    void caseIgnoringFileSystem() {
+        QFETCH(QStringList, mkfs);
+        QFETCH(bool, casefold);
+        if (::geteuid() != 0)
+            QSKIP("mounting an image needs root");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("R/mnt");
+        const QString image = QFile::decodeName(fx.path("image"));
+        QFile f(image);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(16 << 20));
+        f.close();
+        if (QProcess::execute(mkfs.first(), mkfs.mid(1) << image) != 0)
+            QSKIP(qPrintable(mkfs.first() + " is not there or failed"));
+        if (QProcess::execute("mount",
+                              {"-o", "loop", image, QFile::decodeName(fx.path("R/mnt"))}) != 0)
+            QSKIP(qPrintable(QStringLiteral("this system cannot mount the image (%1)")
+                                 .arg(QString::fromLatin1(QTest::currentDataTag()))));
+        const auto unmount =
+            qScopeGuard([&] { ::umount2(fx.path("R/mnt").constData(), MNT_DETACH); });
+        QByteArray folder = "R/mnt";
+        if (casefold) {
+            folder += "/cf";
+            fx.dir(folder);
+            if (QProcess::execute("chattr", {"+F", QFile::decodeName(fx.path(folder))}) != 0)
+                QSKIP("no casefold flag here");
+        }
+        fx.dir("L/sub");
+        fx.dir(folder + "/sub");
+        for (const QByteArray& dir : {QByteArray("L"), QByteArray("L/sub")})
+            fx.file(dir + "/Notes.txt", T + 100, 2);
+        fx.file(folder + "/notes.txt", T, 3);
+        fx.file(folder + "/sub/notes.txt", T, 3);
+        fx.file("R/notes.txt", T, 3);
+
+        // The mounted folder as the right root.
+        SessionSettings s = settings(fx);
+        s.roots[Side::Right] = fx.path(folder);
+        ComparisonSession session;
+        session.load(s);
+        QCOMPARE(names(session.rows().root(), Side::Left), (QStringList{"sub", "Notes.txt"}));
+        QCOMPARE(names(session.rows().root(), Side::Right), (QStringList{"sub", "notes.txt"}));
+        QCOMPARE(session.search(Side::Left), 2);
+        QStringList targets;
+        for (const CopyItem& item : session.planCopy(Side::Left, false).items)
+            targets << QString::fromUtf8(item.target.mid(fx.path(folder).size() + 1));
+        targets.sort();
+        QCOMPARE(targets, (QStringList{"notes.txt", "sub/notes.txt"}));
+        QCOMPARE(session.copyTarget(Side::Left, child(session.rows().root(), "Notes.txt")),
+                 fx.path(folder + "/notes.txt"));
+
+        // A folder below a root that keeps case apart: only there they pair.
+        if (!casefold) {
+            fx.dir("L/mnt");
+            fx.file("L/mnt/Notes.txt", T + 100, 2);
+            ComparisonSession mixed;
+            mixed.load(settings(fx));
+            RowPair* root = mixed.rows().root();
+            QCOMPARE(names(root, Side::Left), (QStringList{"mnt", "sub", "Notes.txt", ""}));
+            QCOMPARE(names(root, Side::Right), (QStringList{"mnt", "", "", "notes.txt"}));
+            RowPair* mnt = child(root, "mnt");
+            mixed.loadFolder(mnt);
+            QCOMPARE(names(mnt, Side::Left), (QStringList{"", "Notes.txt"}));
+            QCOMPARE(names(mnt, Side::Right), (QStringList{"sub", "notes.txt"}));
+        }
     }
 
     void aBadFilterIsReported() {

@@ -149,17 +149,41 @@ private slots:
         QStringList args{"Erzeugt", "--from", from, "--dry-run"};
         if (hidden)
             args << "--hidden";
+        // Conflicts (the same time, another size) are listed, not planned.
+        const bool left = from == "left";
+        QStringList conflicts;
+        for (const QJsonValue c : QJsonDocument::fromJson(readFile(
+                 pair + "/expected.json"))["conflicts"][hidden ? "hidden" : "plain"]
+                                      .toArray())
+            conflicts << c[left ? 0 : 1].toString();
+        QVERIFY(!conflicts.isEmpty());
+        const auto byBytes = [](const QString& a, const QString& b) {
+            return a.toUtf8() < b.toUtf8();
+        };
+        std::sort(conflicts.begin(), conflicts.end(), byBytes);
+        const QString reason = QStringLiteral(" — gleiche Zeit, andere Größe");
+
         const Run list = run(args);
-        QCOMPARE(list.exitCode, 0);
+        QCOMPARE(list.exitCode, 1);
         QCOMPARE(sortedLines(list.out), expected);
-        QVERIFY2(
-            list.err.startsWith(QStringLiteral("Probelauf: %1 Dateien, ").arg(expected.size())),
-            qPrintable(list.err));
+        QStringList lines = list.err.split(u'\n');
+        QCOMPARE(lines.value(0), QStringLiteral("Nicht kopiert:"));
+        QVERIFY2(lines.value(conflicts.size() + 1)
+                     .startsWith(QStringLiteral("Probelauf: %1 Dateien, ").arg(expected.size())),
+                 qPrintable(list.err));
+        lines = lines.mid(1, conflicts.size());
+        for (QString& c : conflicts)
+            c += reason;
+        // In tree order there, in byte order here.
+        std::sort(lines.begin(), lines.end(), byBytes);
+        QCOMPARE(lines, conflicts);
+        for (QString& c : conflicts)
+            c.chop(reason.size());
         // Standard error is no terminal here: no progress.
         QVERIFY2(!list.err.contains(u'\r'), qPrintable(list.err));
 
         const Run plan = run(args << "--json");
-        QCOMPARE(plan.exitCode, 0);
+        QCOMPARE(plan.exitCode, 1);
         const QJsonObject doc = json(plan);
         QCOMPARE(doc["dryRun"].toBool(), true);
         QCOMPARE(doc["from"].toString(), from);
@@ -167,7 +191,14 @@ private slots:
             pair +
             "/expected.json"))[hidden ? "hidden" : "plain"][from == "left" ? "searchL" : "searchR"]
                                        .toObject();
-        const bool left = from == "left";
+        QCOMPARE(doc["counts"]["conflicts"].toInt(), conflicts.size());
+        QStringList jsonConflicts;
+        for (const QJsonValue c : doc["conflicts"].toArray())
+            jsonConflicts << c["relativePath"].toString();
+        std::sort(jsonConflicts.begin(), jsonConflicts.end(), byBytes);
+        QCOMPARE(jsonConflicts, conflicts);
+        QCOMPARE(doc["conflicts"][0]["reason"].toString(),
+                 QStringLiteral("gleiche Zeit, andere Größe"));
         QCOMPARE(doc["counts"]["files"].toInt(),
                  counts[left ? "anzDatLeft" : "anzDatRght"].toInt());
         QCOMPARE(doc["counts"]["bytes"].toInteger(),
@@ -197,14 +228,18 @@ private slots:
         const QByteArray profiles = readFile(profileFile);
         const QDateTime written = QFileInfo(profileFile).lastModified();
 
+        // The pair holds conflicts, which are listed and never copied: exit 1.
         const Run copy = run({"Kopie", "--from", "left", "--json"});
-        QCOMPARE(copy.exitCode, 0);
+        QCOMPARE(copy.exitCode, 1);
         const QJsonObject doc = json(copy);
         const int files = doc["counts"]["files"].toInt();
         QVERIFY(files > 0);
+        QVERIFY(doc["counts"]["conflicts"].toInt() > 0);
         QCOMPARE(doc["counts"]["copied"].toInt(), files);
         QCOMPARE(doc["counts"]["notCopied"].toInt(), 0);
-        QCOMPARE(doc["exitCode"].toInt(), 0);
+        QCOMPARE(doc["exitCode"].toInt(), 1);
+        for (const QJsonValue c : doc["conflicts"].toArray())
+            QVERIFY(readFile(c["target"].toString()) != readFile(c["source"].toString()));
         for (const QJsonValue f : doc["files"].toArray()) {
             QVERIFY(f["copied"].toBool());
             QCOMPARE(readFile(f["target"].toString()), readFile(f["source"].toString()));
@@ -214,13 +249,66 @@ private slots:
                  qPrintable(copy.err));
 
         const Run again = run({"Kopie", "--from", "left", "--dry-run"});
-        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.exitCode, 1);
         QCOMPARE(again.out, QByteArray());
-        QCOMPARE(again.err, QStringLiteral("Nichts zu kopieren.\n"));
+        QVERIFY2(again.err.startsWith(QStringLiteral("Nicht kopiert:\n")) &&
+                     again.err.endsWith(QStringLiteral("\nNichts zu kopieren.\n")),
+                 qPrintable(again.err));
 
         QCOMPARE(readFile(profileFile), profiles);
         QCOMPARE(QFileInfo(profileFile).lastModified(), written);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // Sizes and times as the unattended run meets them, from the right
+    // side, whose x is later by seconds: equal files are not copied (exit
+    // 0), the newer one is (exit 0), a conflict (the same time, another
+    // size) is listed as not copied and left alone (exit 1).
+    void sizeAndTime_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("expected"); // "equal", "copied" or "conflict"
+        const struct {
+            int seconds;
+            bool sameSizeEqual;
+        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
+                    {3599, false}, {3600, true}, {3601, true}};
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %d s", row.seconds)
+                << true << row.seconds << (row.sameSizeEqual ? "equal" : "copied");
+            QTest::addRow("other size, %d s", row.seconds)
+                << false << row.seconds << (row.seconds == 0 ? "conflict" : "copied");
+        }
+    }
+    void sizeAndTime() {
+        QFETCH(bool, sameSize);
+        QFETCH(int, seconds);
+        QFETCH(QString, expected);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const time_t t = DirFixture::DefaultTime;
+        writeFile(fx.path("L/x"), "ten bytes.", t);
+        const QByteArray right = sameSize ? "TEN BYTES." : "twenty-eight bytes, saved on";
+        writeFile(fx.path("R/x"), right, t + seconds);
+        fixture::writeProfiles(
+            {{"Paar", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run r = run({"Paar", "--from", "right"});
+        QCOMPARE(r.exitCode, expected == "conflict" ? 1 : 0);
+        QCOMPARE(r.out, QByteArray());
+        if (expected == "equal")
+            QCOMPARE(r.err, QStringLiteral("Nichts zu kopieren.\n"));
+        else if (expected == "copied")
+            QCOMPARE(r.err, QStringLiteral("1 von 1 Dateien von rechts nach links kopiert, "
+                                           "%1 Bytes.\n")
+                                .arg(right.size()));
+        else
+            QCOMPARE(r.err, QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe\n"
+                                           "Nichts zu kopieren.\n"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("L/x"))),
+                 expected == "copied" ? right : QByteArray("ten bytes."));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
     }
 
     // Exit code 2: input the sync cannot work with, said clearly, nothing
@@ -252,6 +340,10 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{"Gut", "--from", "left", "--frobnicate"} << "frobnicate";
         QTest::newRow("side without value") << QStringList{"Gut", "--from"} << "from";
+        QTest::newRow("two sides") << QStringList{"Gut", "--from", "left", "--from", "right"}
+                                   << "--from darf nur einmal angegeben werden.";
+        QTest::newRow("one side twice") << QStringList{"Gut", "--from=left", "--from", "left"}
+                                        << "--from darf nur einmal angegeben werden.";
     }
     void badInput() {
         QFETCH(QStringList, args);
@@ -292,9 +384,9 @@ private slots:
         const Run r =
             start(QStringLiteral("script"),
                   {"-qec", "'" + program() + "' Erzeugt --from left --dry-run", "/dev/null"});
-        if (r.exitCode != 0 && r.out.isEmpty())
+        if (r.exitCode != plain.exitCode && r.out.isEmpty())
             QSKIP("script(1) cannot provide a terminal here");
-        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.exitCode, plain.exitCode);
         const QString shown = QString::fromUtf8(r.out);
         QVERIFY2(shown.contains(QStringLiteral("\r\x1b[K")) &&
                      shown.contains(QStringLiteral(" Ordner gelesen …")),
@@ -323,6 +415,108 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.startsWith("Es ist noch kein Profil vorhanden.\n"), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+    }
+
+    // A profile file that is no regular file, or a huge one, is exit code 2
+    // at once: a named pipe no longer keeps the sync waiting, a link to
+    // /dev/zero no longer fills the memory. The message says what the file
+    // is and nothing of overwriting it (the sync never writes it).
+    void profileFileThatCannotBeRead_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral(
+            "keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)");
+        QTest::newRow("named pipe") << "fifo" << notRegular;
+        QTest::newRow("link to /dev/zero") << "zero" << notRegular;
+        QTest::newRow("folder") << "folder" << notRegular;
+        QTest::newRow("larger than 64 MiB")
+            << "large" << QStringLiteral("größer als 64 MiB, zu groß für eine Profil-Datei");
+    }
+    void profileFileThatCannotBeRead() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QDir().mkpath(fixture::konfigDir());
+        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkdir(file));
+        else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize((qint64(64) << 20) + 1));
+        }
+        const Run r = run({"a", "--from", "left"});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, "Fehler beim Laden der Profile:\n" + file + ": " + reason + "\n");
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(
+            QDir(fixture::konfigDir())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"ovn_Profile.xml"});
+    }
+
+    // A profile file its user may not read: exit code 2, said as the system
+    // says it, nothing of overwriting.
+    void profileFileWithoutReadPermission() {
+        if (::geteuid() == 0) {
+            const QString beside =
+                QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
+            if (!QFile::exists(beside))
+                QVERIFY(QFile::copy(program(), beside));
+        }
+        OVN_RUN_UNPRIVILEGED();
+        fixture::writeProfiles({{"a", "/l", "/r", ".*"}});
+        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+        const Run r = run({"a", "--from", "left"});
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, "Fehler beim Laden der Profile:\n" + file + ": " +
+                            QString::fromLocal8Bit(std::strerror(EACCES)) + "\n");
+    }
+
+    // SIGTERM or SIGINT while the last copies are flushed to the disk (the
+    // signal delivered as the flush starts, by strace): the files are put in
+    // place, and the exit code is 1 as for any stop.
+    void stopDuringTheFinalFlush_data() {
+        QTest::addColumn<QString>("signal");
+        QTest::newRow("SIGTERM") << "SIGTERM";
+        QTest::newRow("SIGINT") << "SIGINT";
+    }
+    void stopDuringTheFinalFlush() {
+        QFETCH(QString, signal);
+        if (QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
+                                                         "inject=getpid:retval=1", "/bin/true"}) !=
+            0)
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/a.txt"), "a", DirFixture::DefaultTime);
+        writeFile(fx.path("L/b.txt"), "bb", DirFixture::DefaultTime);
+        fixture::writeProfiles(
+            {{"P", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        // LeakSanitizer cannot work under a tracer; the child alone goes without it.
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", asan); });
+        const Run r =
+            start(QStringLiteral("strace"),
+                  {"-f", "-qq", "-o", "/dev/null", "-e", "trace=syncfs", "-e",
+                   "inject=syncfs:signal=" + signal, program(), "P", "--from", "left", "--json"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("a"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.txt"))), QByteArray("bb"));
+        QVERIFY2(r.err.contains("Auf Anfrage angehalten (SIGINT oder SIGTERM)"), qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["stopped"].toBool(), true);
+        QCOMPARE(doc["counts"]["copied"].toInt(), 2);
+        QCOMPARE(doc["exitCode"].toInt(), 1);
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
+                     .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"a.txt", "b.txt"}));
     }
 
     // Exit code 1: a read-only target is not replaced unless asked, and is

@@ -21,7 +21,8 @@
 // Helpers to read and drive the two trees of the main window as a user would.
 namespace treekit {
 
-// Rows as shown: "name" plus the colour letter of a file (g, r, b, x for grey)
+// Rows as shown: "name" plus the colour letter of a file (g, r, b, x for grey,
+// c for a conflict)
 // or "/" for a folder, indented by depth; only expanded folders show children.
 inline QStringList shownRows(PairTreeView* view) {
     QStringList out;
@@ -34,7 +35,7 @@ inline QStringList shownRows(PairTreeView* view) {
         if (nd.isFolder())
             tag = QStringLiteral("/");
         else
-            tag = QStringLiteral(":") + QString("grbx").at(int(nd.color));
+            tag = QStringLiteral(":") + QString("grbxc").at(int(nd.color));
         out << QString(depth * 2, u' ') + QString::fromUtf8(nd.name) + tag;
     }
     return out;

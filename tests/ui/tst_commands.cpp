@@ -281,21 +281,43 @@ private slots:
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{".hidden", ".thesis.ovn-draft1"}));
     }
 
-    void caseDifferingNamesLandOnTheirCounterparts() {
-        fx->content(L("Readme.TXT"), "new readme", T + 100);
-        fx->content(R("readme.txt"), "old readme", T);
+    // On a disk that keeps case apart Notes.txt and notes.txt are two
+    // files: the newer Notes.txt does not replace notes.txt but arrives
+    // beside it, and a folder Docs beside docs, both directions.
+    void caseDifferingNamesStayApartWhereCaseIsKept() {
+        if (fx->ignoresCase())
+            QSKIP("the test's file system ignores case");
+        fx->content(L("Notes.txt"), "new notes", T + 100);
+        fx->content(R("notes.txt"), "unrelated notes", T);
         fx->dir(L("Docs"));
         fx->dir(R("docs"));
         fx->content(L("Docs/new.txt"), "doc", T);
+        fx->content(R("docs/other.txt"), "other", T);
         open();
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
+                 (QStringList{"Docs/", "/", "Notes.txt:b", ":x"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
+                 (QStringList{"/", "docs/", ":x", "notes.txt:b"}));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
-        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Readme.TXT", "new.txt"}));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Notes.txt", "new.txt"}));
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
-        QCOMPARE(read(R("readme.txt")), QByteArray("new readme"));
-        QVERIFY(!exists(R("Readme.TXT")));
-        QCOMPARE(read(R("docs/new.txt")), QByteArray("doc"));
-        QVERIFY(!exists(R("Docs")));
+        QCOMPARE(boxes->boxes.size(), 1); // the question only
+        QCOMPARE(read(R("Notes.txt")), QByteArray("new notes"));
+        QCOMPARE(read(R("notes.txt")), QByteArray("unrelated notes"));
+        QCOMPARE(read(R("Docs/new.txt")), QByteArray("doc"));
+        QVERIFY(!exists(R("docs/new.txt")));
+
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, Side::Right), (QStringList{"notes.txt", "other.txt"}));
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
+        QCOMPARE(read(L("notes.txt")), QByteArray("unrelated notes"));
+        QCOMPARE(read(L("Notes.txt")), QByteArray("new notes"));
+        QCOMPARE(read(L("docs/other.txt")), QByteArray("other"));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(w->session().count(Side::Left).files, 0);
     }
 
     // Entries "path=content@seconds" (a file, its folders made as needed) or
@@ -333,9 +355,10 @@ private slots:
         return out;
     }
 
-    // Names that differ only in case on a file system that holds both: each
-    // file reaches its own name with its own content, none is overwritten by
-    // its twin's, and a second search finds nothing left to copy.
+    // Names that differ only in case on a file system that holds both and
+    // keeps them apart: each file reaches its own name with its own content,
+    // none is overwritten by its twin's or by a name of another case, and a
+    // second search finds nothing left to copy.
     void caseTwinsEachReachTheirOwnName_data() {
         QTest::addColumn<QByteArrayList>("source");
         QTest::addColumn<QByteArrayList>("target");
@@ -353,9 +376,9 @@ private slots:
         QTest::newRow("two candidates opposite: none is replaced")
             << QByteArrayList{"A.txt=new@100"} << QByteArrayList{"a.txt=x", "A.TXT=y"} << true
             << QStringList{"A.TXT=y", "A.txt=new", "a.txt=x"};
-        QTest::newRow("one candidate each: replaced despite case")
+        QTest::newRow("one candidate each: two files")
             << QByteArrayList{"Readme.TXT=new@100", "a=a"} << QByteArrayList{"readme.txt=old"}
-            << true << QStringList{"a=a", "readme.txt=new"};
+            << true << QStringList{"Readme.TXT=new", "a=a", "readme.txt=old"};
         QTest::newRow("folder twins sending")
             << QByteArrayList{"Docs/x=dx", "docs/y=dy@100"} << QByteArrayList{"docs/"} << true
             << QStringList{"Docs/", "Docs/x=dx", "docs/", "docs/y=dy"};
@@ -372,6 +395,8 @@ private slots:
     }
 
     void caseTwinsEachReachTheirOwnName() {
+        if (fx->ignoresCase())
+            QSKIP("the test's file system ignores case");
         QFETCH(QByteArrayList, source);
         QFETCH(QByteArrayList, target);
         QFETCH(bool, fromLeft);
@@ -506,6 +531,8 @@ private slots:
 
     // A generated pair: search and copy on the left leave nothing to copy.
     void searchAndCopyEndToEnd() {
+        // Mix and mix, and names differing in case, pair only where case is ignored.
+        const bool caseIgnored = fx->ignoresCase();
         QRandomGenerator rng(4711);
         QList<QByteArray> newerOnRight;
         const QList<QByteArray> folders{"", "A/", "A/B/", "OnlyL/", "Mix/"};
@@ -571,7 +598,7 @@ private slots:
             }, t{};
             const QByteArray rel = source.mid(fx->path("L").size() + 1);
             QByteArray target = partner.isEmpty() ? fx->path("R/" + rel) : partner;
-            if (partner.isEmpty() && rel.startsWith("Mix/"))
+            if (partner.isEmpty() && rel.startsWith("Mix/") && caseIgnored)
                 target = fx->path("R/mix/" + rel.mid(4));
             QVERIFY2(::stat(target.constData(), &t) == 0, target.constData());
             ::stat(source.constData(), &s);
@@ -583,7 +610,8 @@ private slots:
         }
         for (const QByteArray& rel : newerOnRight)
             QCOMPARE(read(R(rel)), QByteArray("keep"));
-        QVERIFY(!exists(R("Mix")));
+        if (!caseIgnored)
+            QVERIFY(exists(R("Mix")));
         QVERIFY(temporaries(QFile::decodeName(fx->root())).isEmpty());
     }
 };

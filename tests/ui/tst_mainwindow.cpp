@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTreeView>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(QList<QRect>)
 
@@ -126,6 +127,24 @@ private slots:
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
             QVERIFY2(!Options->property(prop).toBool(), prop);
         }
+    }
+
+    // A profile file that is a named pipe no longer keeps the start waiting
+    // for a writer: the window says what it is and leaves it as it is.
+    void profileFileThatIsAPipeDoesNotHangTheStart() {
+        QDir().mkpath(fixture::konfigDir());
+        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        QCOMPARE(boxes.texts(),
+                 (QStringList{"Fehler beim Laden der Profile:\r\n" + file +
+                                  ": keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine "
+                                  "benannte Pipe)\r\nDie Datei wird nicht überschrieben, denn sie "
+                                  "kann nicht aufbewahrt werden.",
+                              "Es ist noch kein Profil vorhanden."}));
+        QVERIFY(!QFileInfo(file).isFile() && QFileInfo::exists(file));
     }
 
     void profileCountLabel_data() {

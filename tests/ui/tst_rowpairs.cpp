@@ -162,11 +162,12 @@ private slots:
                 }
                 side.sort();
             }
+            const NameMatch match = round % 2 ? NameMatch::IgnoreAsciiCase : NameMatch::ExactBytes;
             Catalogue left = sides[0], right = sides[1];
             RowPairTree aligned, direct;
-            compareCatalogues(left, right);
+            compareCatalogues(left, right, match);
             aligned.addRows(aligned.root(), left, right);
-            direct.addComparedRows(direct.root(), sides[0], sides[1], TimeRules());
+            direct.addComparedRows(direct.root(), sides[0], sides[1], match, TimeRules());
             QCOMPARE(describe(direct), describe(aligned));
         }
     }

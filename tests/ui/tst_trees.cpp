@@ -318,6 +318,48 @@ private slots:
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"older.txt"});
     }
 
+    // The same time, another size: both rows in a colour of their own with
+    // a tooltip that says why, skipped by "suchen", selected by a click.
+    void conflictShowsOnBothSidesAndWaitsForTheUser() {
+        fx->file(L("x"), T, 10);
+        fx->file(R("x"), T, 28);
+        both("newer", T + 100, T);
+        fx->file(L("blue"), T);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        PairTreeView* right = ui<PairTreeView>(*w, "trv_Rchts");
+        QCOMPARE(shownRows(left), (QStringList{"blue:b", "newer:g", "x:c"}));
+        QCOMPARE(shownRows(right), (QStringList{":x", "newer:r", "x:c"}));
+        QSet<QRgb> colours;
+        for (PairTreeView* view : {left, right})
+            for (const char* name : {"blue", "newer", "x"})
+                if (const QModelIndex i = findRow(view, name); i.isValid())
+                    colours << i.data(Qt::ForegroundRole).value<QBrush>().color().rgb();
+        QCOMPARE(colours.size(), 4); // blue, green, red, and the conflict's own
+        for (PairTreeView* view : {left, right}) {
+            const QModelIndex x = findRow(view, "x");
+            QVERIFY2(x.data(Qt::ToolTipRole)
+                         .toString()
+                         .startsWith(QStringLiteral("Gleiche Zeit, andere Größe: ")),
+                     qPrintable(x.data(Qt::ToolTipRole).toString()));
+            QVERIFY(!x.data(Qt::DecorationRole).value<QIcon>().isNull());
+            QVERIFY(!findRow(view, "newer").data(Qt::ToolTipRole).isValid());
+        }
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"blue", "newer"}));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
+        click(left, findRow(left, "x"));
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"x"});
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"x"});
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 1 Dateien, 10 Bytes"));
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLFCopy")->trigger();
+        QCOMPARE(QFileInfo(QFile::decodeName(fx->path(R("x")))).size(), qint64(10));
+        QCOMPARE(shownRows(left), (QStringList{"blue:b", "newer:g"}));
+    }
+
     void searchKeepsFoldersLoadedBefore() {
         fx->dir(L("Open"));
         fx->dir(L("Closed"));
