@@ -368,7 +368,8 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QSt
         return false;
     }
     if (!m_rules.allowNewerFiles &&
-        compareFileTimes(st.st_mtim.tv_sec, p.source.mtime.tv_sec) > 0) {
+        compareFiles(st.st_mtim.tv_sec, st.st_size, p.source.mtime.tv_sec, p.source.size) ==
+            FileRelation::Newer) {
         *refusal = CopyReason::targetNewer();
         return false;
     }
