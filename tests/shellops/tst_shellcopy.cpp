@@ -407,8 +407,10 @@ private slots:
             << present << QByteArray("newer") << QByteArray("none") << true << false << QString();
         QTest::newRow("edited later kept")
             << present << QByteArray("older") << QByteArray("newer") << false << false << newer;
-        QTest::newRow("one second newer counts as equal")
+        QTest::newRow("one second newer, same size, counts as equal")
             << present << QByteArray("1s") << QByteArray("none") << false << false << QString();
+        QTest::newRow("one second newer, other size, is newer")
+            << present << QByteArray("1s-size") << QByteArray("none") << false << false << newer;
         QTest::newRow("vanished later, made again")
             << present << QByteArray("older") << QByteArray("vanish") << false << false
             << QString();
@@ -433,9 +435,12 @@ private slots:
         QVERIFY(writeFile(at("next.txt"), "next"));
         QByteArray old;
         if (before != "none") {
-            old = "target " + before;
+            // As long as the source where only the time is to tell.
+            old = before == "1s" ? QByteArray("sourc1") : "target " + before;
             QVERIFY(writeFile(target, old, before == "0444" ? 0444 : 0644));
-            const qint64 t = before == "newer" ? T + 100 : before == "1s" ? T + 1 : T - 100;
+            const qint64 t = before == "newer"                       ? T + 100
+                             : before == "1s" || before == "1s-size" ? T + 1
+                                                                     : T - 100;
             QVERIFY(setTimes(target, t, 0));
         }
         RecordingProgress progress;
