@@ -208,6 +208,27 @@ private slots:
         QCOMPARE(readFile(dir + "/inner.txt"), QByteArray("inner"));
     }
 
+    // Below the root no link is followed: a link put where a folder was
+    // leads the trash command nowhere else.
+    void noLinkFollowedBelowTheRoot() {
+        QVERIFY(::mkdir(at("root"), 0755) == 0 && ::mkdir(at("elsewhere"), 0755) == 0);
+        QVERIFY(writeFile(at("elsewhere/victim.conf"), "keep"));
+        QVERIFY(::symlink(at("elsewhere").constData(), at("root/zzz").constData()) == 0);
+        QVERIFY(::mkdir(at("root/real"), 0755) == 0 && writeFile(at("root/real/x.txt"), "x"));
+        RecordingProgress progress;
+
+        QVERIFY(!ShellDeleteFiles({at("root/zzz/victim.conf"), at("root/real/x.txt")}, progress,
+                                  at("root")));
+
+        QCOMPARE(readFile(at("elsewhere/victim.conf")), QByteArray("keep"));
+        QVERIFY(!exists(at("root/real/x.txt")));
+        // The root itself may be a link.
+        QVERIFY(::symlink(at("root").constData(), at("root-link").constData()) == 0);
+        QVERIFY(writeFile(at("root/real/y.txt"), "y"));
+        QVERIFY(ShellDeleteFiles({at("root-link/real/y.txt")}, progress, at("root-link")));
+        QVERIFY(!exists(at("root/real/y.txt")));
+    }
+
     void missingPathIsReportedOthersGo() {
         QVERIFY(writeFile(at("1.txt"), "1"));
         QVERIFY(writeFile(at("3.txt"), "3"));
