@@ -36,7 +36,7 @@ public:
     QStringList otherFailures; // failures of the copy that name no file of the plan
     // FIFOs, sockets and devices that differ: never copied, told once, no failure.
     QList<QByteArray> specialFiles; // below the source root
-    bool stopAsked = false;    // SIGINT or SIGTERM came while the copy ran
+    bool stopAsked = false;         // SIGINT or SIGTERM came while the copy ran
 
     // Takes the copy's outcome: the files it started (from the first on)
     // and its failures, each tied to its file by target or source path.
