@@ -16,6 +16,16 @@
 
 namespace {
 
+// The folder's path below the root with "/" between names, as exclusion
+// patterns are written.
+QByteArray relativeFolder(const QByteArray& path, const QByteArray& root) {
+    QByteArray rel = ProgramOptions::RelativePath(path, root);
+#ifdef Q_OS_WIN
+    rel.replace('\\', '/');
+#endif
+    return rel;
+}
+
 // Appends the entries of from to to in the given order.
 void appendInOrder(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>& from,
                    const std::vector<quint32>& order) {
@@ -150,7 +160,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     }
     status.ignoresCase = FolderIgnoresCase(reader.descriptor(), status.id.dev,
                                            settings.rootFileSystem, status.fileSystem);
-    ScanEntryBuilder own(settings.filter);
+    ScanEntryBuilder own(settings.filter, settings.exclusions, relativeFolder(path, settings.root));
     auto first = std::make_unique<ListedBatch>();
     if (!reader.read(*first, SmallFolder, allowHidden)) {
         // All listed: built here, without a second thread.
@@ -176,7 +186,8 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         return;
     }
 
-    ScanEntryBuilder helper(settings.filter);
+    ScanEntryBuilder helper(settings.filter, settings.exclusions,
+                            relativeFolder(path, settings.root));
     // Either thread may end up building most of the entries.
     const size_t expected = reader.entriesHint();
     own.reserve(expected);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/ScanEntryBuilder.h"
 
+#include "catalogue/ExclusionPatterns.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/SharedBlock.h"
 
@@ -12,6 +13,16 @@ void ScanEntryBuilder::reserve(size_t entries) {
     m_order.reserve(entries, entries * 8); // long names and names with capitals
 }
 
+bool ScanEntryBuilder::leftOut(const ListedBatch& batch, const ListedBatch::Entry& entry) {
+    if (!m_exclusions)
+        return false;
+    if (!m_relativeFolder.isEmpty() && !m_relativeFolder.endsWith('/'))
+        m_relativeFolder += '/';
+    m_path = m_relativeFolder;
+    m_path.append(batch.name(entry), entry.nameLength);
+    return m_exclusions->excludes(m_path, entry.isDir);
+}
+
 void ScanEntryBuilder::add(const ListedBatch& batch) {
     // The filter first, in listing order. When it fails, the entries before
     // the failing one are still built.
@@ -20,8 +31,9 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
     try {
         for (size_t i = 0; i < batch.entries.size(); ++i) {
             const ListedBatch::Entry& l = batch.entries[i];
-            // Folders are never filtered.
-            if (l.isDir || passes(m_filter, QByteArrayView(batch.name(l), l.nameLength)))
+            // Folders are never filtered by name, but may be left out.
+            if ((l.isDir || passes(m_filter, QByteArrayView(batch.name(l), l.nameLength))) &&
+                !leftOut(batch, l))
                 m_passing.push_back(quint32(i));
         }
     } catch (...) {

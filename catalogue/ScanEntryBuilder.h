@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class ExclusionPatterns;
 class FileNameFilter;
 
 // Turns listed entries of one directory into catalogue entries, in listing
@@ -15,8 +16,13 @@ class FileNameFilter;
 // whichever thread feeds it, one thread at a time.
 class ScanEntryBuilder {
 public:
-    // filter decides which files take part (null: all); it must outlive the builder.
-    explicit ScanEntryBuilder(const FileNameFilter* filter) : m_filter(filter) {}
+    // filter decides which files take part (null: all), exclusions what is
+    // left out of the folder at relativeFolder below the root (null:
+    // nothing); both must outlive the builder.
+    explicit ScanEntryBuilder(const FileNameFilter* filter,
+                              const ExclusionPatterns* exclusions = nullptr,
+                              QByteArray relativeFolder = QByteArray())
+        : m_filter(filter), m_exclusions(exclusions), m_relativeFolder(std::move(relativeFolder)) {}
     // Room for that many entries, so a large folder's entries are not
     // copied again and again as they grow.
     void reserve(size_t entries);
@@ -26,7 +32,12 @@ public:
     NameKeyOrder& order() { return m_order; }
 
 private:
+    bool leftOut(const ListedBatch& batch, const ListedBatch::Entry& entry);
+
     const FileNameFilter* m_filter;
+    const ExclusionPatterns* m_exclusions;
+    QByteArray m_relativeFolder; // with a trailing "/" once used
+    QByteArray m_path;           // of the entry at hand, below the root
     std::vector<CatalogueEntry> m_items;
     NameKeyOrder m_order;
     std::vector<quint32> m_passing; // of the batch at hand

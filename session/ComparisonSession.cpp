@@ -57,8 +57,11 @@ ComparisonSession::~ComparisonSession() = default;
 QStringList ComparisonSession::load(const SessionSettings& settings) {
     m_settings = settings;
     m_filter = std::make_unique<FileNameFilter>(settings.filter);
+    m_exclusions = ExclusionPatterns(settings.exclusions);
     for (Side side : {Side::Left, Side::Right})
         m_scan[side] = {settings.roots[side], settings.hidden, m_filter.get()};
+    for (Side side : {Side::Left, Side::Right})
+        m_scan[side].exclusions = m_exclusions.isEmpty() ? nullptr : &m_exclusions;
     PerSide<FolderStatus> roots;
     QStringList errors;
     scanRoots(roots, errors);

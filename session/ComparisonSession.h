@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/ExclusionPatterns.h"
 #include "session/FolderReadAhead.h"
 #include "session/RowPairTree.h"
 #include "session/SessionSettings.h"
@@ -130,6 +131,7 @@ private:
 
     SessionSettings m_settings;
     std::unique_ptr<FileNameFilter> m_filter;
+    ExclusionPatterns m_exclusions;
     PerSide<ScanSettings> m_scan;
     RowPairTree m_rows;
     PerSide<std::unique_ptr<Catalogue>> m_catalogues;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // What one comparison run compares, and how: the two roots of a profile,
 // its file-name filter, and the switches that change what is read.
@@ -13,6 +14,7 @@ struct SessionSettings {
     PerSide<QByteArray> roots; // as the profile names them, in the file system's encoding
     QString filter;            // the regular expression for file names
     bool hidden = false;       // hidden files and folders take part
+    QStringList exclusions;    // ExclusionPatterns: what is left out on both sides
     TimeRules times;
     // Names differing only in ASCII case pair where a folder of the pair
     // ignores case, as its file system says; tests set ignoreCase to see

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
 #include "TestEnv.h"
+#include "Unprivileged.h"
 #include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 
@@ -77,6 +78,36 @@ class TestSession : public QObject {
     }
 
 private slots:
+    // What the patterns leave out is neither listed nor read, on both sides:
+    // here the left-out folder could not even be read.
+    void exclusionsLeaveOutFilesAndFolders() {
+        OVN_RUN_UNPRIVILEGED();
+        DirFixture fx;
+        for (const char* d : {"L", "R", "L/app", "L/app/node_modules", "L/.cache", "L/sub", "R/app",
+                              "R/app/node_modules"})
+            fx.dir(d);
+        fx.file("L/app/node_modules/lib.js", T, 1);
+        fx.file("R/app/node_modules/old.js", T, 1);
+        fx.file("L/.cache/x", T, 1);
+        fx.file("L/sub/b.tmp", T, 1);
+        fx.file("L/a.tmp", T, 1);
+        fx.file("L/keep.txt", T, 1);
+        fx.file("L/sub/keep.txt", T, 1);
+        QCOMPARE(::chmod(fx.path("L/app/node_modules").constData(), 0), 0);
+        SessionSettings s = settings(fx, true);
+        s.exclusions = QStringList{"node_modules/", "*.tmp", ".cache/"};
+        ComparisonSession session;
+        QVERIFY(session.load(s).isEmpty());
+
+        QCOMPARE(session.search(Side::Left), 2);
+
+        ::chmod(fx.path("L/app/node_modules").constData(), 0755);
+        QCOMPARE(session.takeUnreadableReport(), QStringList());
+        QCOMPARE(relative(session.selectedPaths(Side::Left), fx.path("L")),
+                 (QStringList{"keep.txt", "sub/keep.txt"}));
+        QCOMPARE(names(child(session.rows().root(), "app"), Side::Right), QStringList());
+    }
+
     void loadShowsTheFirstLevelAndOpensFoldersOnce() {
         DirFixture fx;
         build(fx);
