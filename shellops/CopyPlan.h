@@ -76,6 +76,10 @@ struct CopyPlan {
     // Folders below targetRoot in which the search met temporaries of
     // copies that may have been killed: the copy clears them too.
     QList<QByteArray> foldersWithLeftovers;
+    // How many files are copied at a time; 0: as the file systems ask for
+    // (several on a share, one at a time on a local disk). Tests set it to
+    // see the other way on the disk at hand.
+    int filesAtOnce = 0;
 };
 
 // Every source of the plan whose target is also the target of another

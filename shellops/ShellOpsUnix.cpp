@@ -10,6 +10,8 @@
 #include "shellops/TargetTree.h"
 #include "shellops/XdgTrash.h"
 
+#include <QHash>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,21 @@ ShellFailures refuseFrom(const QList<CopyItem>& items, qsizetype first, const QS
     for (qsizetype i = first; i < items.size(); ++i)
         out.append({items[i].target, reason});
     return out;
+}
+
+// The failures in the order of their items (a failure names the target, or
+// the source where that could not be read), whatever order they came in.
+void inItemOrder(ShellFailures& failures, const QList<CopyItem>& items) {
+    QHash<QByteArray, qsizetype> index;
+    index.reserve(items.size() * 2);
+    for (qsizetype i = items.size(); i-- > 0;) {
+        index.insert(items[i].target, i);
+        index.insert(items[i].source, i);
+    }
+    std::stable_sort(
+        failures.begin(), failures.end(), [&](const ShellFailure& a, const ShellFailure& b) {
+            return index.value(a.path, items.size()) < index.value(b.path, items.size());
+        });
 }
 
 // Leftovers of killed copies in folders no file of this copy goes to.
@@ -113,9 +130,14 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
     progress.begin(count, total);
     CopyContext context(rules, tree, plan.sourceRoot);
     // On a share every call waits for the server: several files at a time.
-    if (OnServerFileSystem(plan.targetRoot) ||
-        (!plan.sourceRoot.isEmpty() && OnServerFileSystem(plan.sourceRoot))) {
-        ParallelCopy parallel(context, items, sizes, ParallelCopy::ThreadsForShares);
+    int atOnce = plan.filesAtOnce;
+    if (atOnce == 0)
+        atOnce = OnServerFileSystem(plan.targetRoot) ||
+                         (!plan.sourceRoot.isEmpty() && OnServerFileSystem(plan.sourceRoot))
+                     ? ParallelCopy::ThreadsForShares
+                     : 1;
+    if (atOnce > 1) {
+        ParallelCopy parallel(context, items, sizes, atOnce);
         int started = 0;
         bool cancelled = false;
         ShellFailures failures = parallel.run(progress, &started, &cancelled);
@@ -127,6 +149,7 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
                 tree.restoreFolderTimes();
             }
             const bool stopped = cancelled && started < count;
+            inItemOrder(failures, items);
             progress.finished(failures, stopped);
             return failures.isEmpty() && !stopped;
         }
@@ -168,6 +191,7 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
         tree.restoreFolderTimes();
     }
     const bool cancelled = done < count;
+    inItemOrder(failures, items);
     progress.finished(failures, cancelled);
     return failures.isEmpty() && !cancelled;
 }
