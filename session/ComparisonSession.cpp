@@ -71,6 +71,12 @@ QStringList ComparisonSession::load(const SessionSettings& settings) {
     return errors;
 }
 
+void ComparisonSession::setHidden(bool hidden) {
+    m_settings.hidden = hidden;
+    for (ScanSettings& scan : m_scan)
+        scan.hidden = hidden;
+}
+
 void ComparisonSession::scanRoots(PerSide<FolderStatus>& roots, QStringList& errors) {
     for (const auto& c : m_catalogues)
         c->clear();

@@ -202,7 +202,11 @@ void MainWindow::buildTopPanel() {
             [](bool on) { Options->setAllowOverwriteWP(on); });
     connect(m_allowFolderDelete, &QCheckBox::toggled, this,
             [](bool on) { Options->setAllowDelDir(on); });
-    connect(m_hidden, &QCheckBox::toggled, this, [](bool on) { Options->setAllowHidden(on); });
+    // Takes effect at the next folder opening or search, not only at the next load.
+    connect(m_hidden, &QCheckBox::toggled, this, [this](bool on) {
+        Options->setAllowHidden(on);
+        m_session->setHidden(on);
+    });
 
     QPushButton* refresh =
         imageButton(m_top, "bbt_Refresh",

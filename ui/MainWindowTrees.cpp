@@ -25,12 +25,15 @@ void MainWindow::chooseProfile() {
     const int pos = m_profileList->currentIndex();
     if (loadProfile(pos)) {
         Options->setAktProfil(pos);
+        // The rows are new: nothing of the old ones is left to copy.
+        setCopyEnabled(false);
     } else {
         const int current = Options->aktProfil();
         m_profileList->setCurrentIndex(current >= 0 && current < m_profileList->count() ? current
                                                                                         : -1);
     }
     m_session->clearSelection();
+    showCounts(0);
 }
 
 void MainWindow::reload() {

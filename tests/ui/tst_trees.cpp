@@ -4,6 +4,8 @@
 #include "TreeTestKit.h"
 #include "options/ProgramOptions.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -316,6 +318,102 @@ private slots:
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"older.txt"});
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"older.txt"});
+    }
+
+    // The switch counts from the next reading on: a folder opened or a
+    // search after ticking it lists the hidden file without "Neu einlesen".
+    void hiddenSwitchTakesEffectAtTheNextReading_data() {
+        QTest::addColumn<bool>("bySearch");
+        QTest::newRow("search") << true;
+        QTest::newRow("folder opening") << false;
+    }
+
+    void hiddenSwitchTakesEffectAtTheNextReading() {
+        QFETCH(bool, bySearch);
+        fx->dir(L("sub"));
+        fx->dir(R("sub"));
+        fx->file(L("sub/.secret.txt"), T, 3);
+        fx->file(L("sub/plain.txt"), T, 3);
+        open();
+        QCheckBox* hidden = ui<QCheckBox>(*w, "cb_AllowHidden");
+        QTest::mouseClick(hidden, Qt::LeftButton, {}, QPoint(5, hidden->height() / 2));
+        QVERIFY(hidden->isChecked());
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        if (bySearch) {
+            QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+            QCOMPARE(selectedNames(*w, Side::Left), (QStringList{".secret.txt", "plain.txt"}));
+        } else {
+            QTest::mouseClick(left->viewport(), Qt::LeftButton, {},
+                              arrowPoint(left, findRow(left, "sub")));
+        }
+        QCOMPARE(shownRows(left), (QStringList{"sub/", "  .secret.txt:b", "  plain.txt:b"}));
+        // Unticked, the rows read meanwhile stay until the next reading.
+        QTest::mouseClick(hidden, Qt::LeftButton, {}, QPoint(5, hidden->height() / 2));
+        QCOMPARE(shownRows(left), (QStringList{"sub/", "  .secret.txt:b", "  plain.txt:b"}));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(shownRows(left), (QStringList{"sub/", "  plain.txt:b"}));
+    }
+
+    // "Größe" of a folder row stays empty on both sides; files show theirs.
+    void folderRowsShowNoSize() {
+        fx->dir(L("Sub"));
+        fx->dir(R("Sub"));
+        fx->file(L("Sub/a"), T + 100, 1234);
+        fx->file(R("Sub/a"), T, 1234);
+        fx->dir(L("OnlyLeft"));
+        fx->file(L("f"), T, 1234567);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        left->expand(findRow(left, "Sub"));
+        for (PairTreeView* view : {left, ui<PairTreeView>(*w, "trv_Rchts")}) {
+            QStringList sizes;
+            for (QModelIndex i = view->model()->index(0, 0); i.isValid(); i = view->indexBelow(i))
+                sizes << i.siblingAtColumn(SideTreeModel::ColGroesse).data().toString();
+            if (view == left)
+                QCOMPARE(sizes, (QStringList{"", "", "1.234", "1.234.567"}));
+            else
+                QCOMPARE(sizes, (QStringList{"", "", "1.234", ""}));
+        }
+    }
+
+    // Choosing another profile empties the rows: the counts say so, and
+    // the copy buttons wait for the next search. A choice that cannot be
+    // shown keeps the rows, and with them the copy buttons.
+    void profileChoiceClearsCountsAndCopyButtons_data() {
+        QTest::addColumn<bool>("otherShown");
+        QTest::newRow("other profile shown") << true;
+        QTest::newRow("other profile's folder missing") << false;
+    }
+
+    void profileChoiceClearsCountsAndCopyButtons() {
+        QFETCH(bool, otherShown);
+        both("a", T + 100, T, 2);
+        fx->file(L("b"), T, 2);
+        fx->dir("QL");
+        if (otherShown)
+            fx->dir("QR");
+        fixture::writeProfiles(
+            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), ".*"},
+             {"Q", QFile::decodeName(fx->path("QL")), QFile::decodeName(fx->path("QR")), ".*"}});
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
+        w = std::make_unique<MainWindow>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 2 Dateien, 4 Bytes"));
+        QVERIFY(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
+
+        boxes->clear();
+        choose(ui<QComboBox>(*w, "cmb_SelectProfil"), 1);
+        QCOMPARE(boxes->boxes.size(), otherShown ? 0 : 1);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QVERIFY(selectedNames(*w, Side::Left).isEmpty());
+        QCOMPARE(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled(), !otherShown);
+        QCOMPARE(ui<QPushButton>(*w, "bbt_CopyRghtToLeft")->isEnabled(), !otherShown);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).size(), otherShown ? 0 : 2);
     }
 
     void searchKeepsFoldersLoadedBefore() {
