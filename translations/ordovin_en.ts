@@ -613,11 +613,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>The profile file does not have the right format.</translation>
     </message>
     <message>
-        <source>Kein Profil geändert oder neu erstellt</source>
-        <comment>err_notneu_notchg</comment>
-        <translation>No profile changed or newly created</translation>
-    </message>
-    <message>
         <source>„%s“ enthält das Zeichen %s, das die Profil-Datei nicht aufnehmen kann.</source>
         <comment>err_unstorable_char</comment>
         <translation>“%s” contains the character %s, which the profile file cannot hold.</translation>

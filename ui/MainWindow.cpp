@@ -78,8 +78,7 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     move(50, 50);
     resize(1010, 627);
 
-    Options = new ProgramOptions;
-    Profiles = new ProfileStore;
+    m_profiles = new ProfileStore(this);
     m_session = new ComparisonSession(this);
 
     buildTopPanel();
@@ -106,23 +105,19 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     m_state->read();
     restoreBounds();
 
-    Profiles->setProfilDatei(settingsFile(ProgramOptions::ProfilDatei()));
+    m_profiles->setFileName(settingsFile(ProgramOptions::ProfilDatei()));
     setWindowTitle(ProgramOptions::ProgShrtName());
     setCopyEnabled(false);
     showCounts(0);
 
-    // The profile dialog reads the profile file's path set above.
     m_programInfo = new ProgramInfoDialog(this);
-    m_profileDialog = new ProfileDialog(this);
+    m_profileDialog = new ProfileDialog(*m_profiles, this);
 }
 
 MainWindow::~MainWindow() {
+    // The dialogs go first: the profile dialog shows the store's list.
     delete m_profileDialog;
     delete m_programInfo;
-    delete Profiles;
-    Profiles = nullptr;
-    delete Options;
-    Options = nullptr;
 }
 
 void MainWindow::restoreBounds() {
@@ -161,6 +156,7 @@ void MainWindow::buildTopPanel() {
     m_profileList = new QComboBox(m_top);
     m_profileList->setObjectName(QStringLiteral("cmb_SelectProfil"));
     m_profileList->setEditable(false);
+    m_profileList->setModel(m_profiles->nameModel());
     m_profileList->setMaxVisibleItems(16);
     m_profileList->setToolTip(QCoreApplication::translate("tovnmain", "Auswählen eines Profils",
                                                           "cmb_SelectProfil.Hint"));
@@ -196,17 +192,8 @@ void MainWindow::buildTopPanel() {
                         QCoreApplication::translate("tovnmain", "versteckte Dateien suchen",
                                                     "cb_AllowHidden.Caption"));
     design->place(m_hidden, {320, 94, 210, 19});
-    connect(m_allowNewer, &QCheckBox::toggled, this,
-            [](bool on) { Options->setAllowNewerFiles(on); });
-    connect(m_allowReadOnly, &QCheckBox::toggled, this,
-            [](bool on) { Options->setAllowOverwriteWP(on); });
-    connect(m_allowFolderDelete, &QCheckBox::toggled, this,
-            [](bool on) { Options->setAllowDelDir(on); });
     // Takes effect at the next folder opening or search, not only at the next load.
-    connect(m_hidden, &QCheckBox::toggled, this, [this](bool on) {
-        Options->setAllowHidden(on);
-        m_session->setHidden(on);
-    });
+    connect(m_hidden, &QCheckBox::toggled, m_session, &ComparisonSession::setHidden);
 
     QPushButton* refresh =
         imageButton(m_top, "bbt_Refresh",
@@ -317,44 +304,63 @@ void MainWindow::firstShow() {
     }
     bool ok = false;
     const int stored = m_state->value(QStringLiteral("aktuellesProfil")).toInt(&ok);
-    Options->setAktProfil(ok ? stored : 0);
-    ErrorGuard([] { Profiles->setProfilIsLoaded(Profiles->load()); },
+    m_currentProfile = ok ? stored : 0;
+    ErrorGuard([this] { m_profiles->setLoaded(m_profiles->load()); },
                ProfileStore::ProfilErrLoad());
     selectStoredProfile(fillProfileList());
     chooseProfile();
 }
 
+// The choice box shows the store's list itself; this says how many there are.
 int MainWindow::fillProfileList() {
-    m_profileList->clear();
-    const int n = int(ProfArr.size());
+    const int n = m_profiles->count();
     if (n == 0) {
-        Options->ShowError(ProfileStore::ProfNotExists());
+        ProgramOptions::ShowError(ProfileStore::ProfNotExists());
         return 0;
     }
-    m_profileList->addItems(profileNames(ProfArr));
+    showProfileCount();
+    return n;
+}
+
+void MainWindow::showProfileCount() {
+    const int n = m_profiles->count();
+    if (n == 0)
+        return; // the label keeps its last text
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
     m_profileCount->setText(PascalFormat(fmt, {QString::number(n)}));
-    return n;
 }
 
 void MainWindow::selectStoredProfile(int count) {
     if (count <= 0) {
         m_profileList->setCurrentIndex(-1);
-        Options->setAktProfil(-1);
+        m_currentProfile = -1;
         return;
     }
     m_profileList->setMaxVisibleItems(count);
-    const int pos = Options->aktProfil();
+    const int pos = m_currentProfile;
     m_profileList->setCurrentIndex(pos >= 0 && pos < count ? pos : -1);
 }
 
 void MainWindow::showProfileDialog() {
     if (m_busy)
         return;
-    if (m_profileDialog->exec() != QDialog::Accepted)
+    m_profileDialog->setCurrentProfile(m_currentProfile);
+    const bool accepted = m_profileDialog->exec() == QDialog::Accepted;
+    // Both boxes show the one list, which the dialog may have changed: the
+    // profile the trees show keeps its place in it, or there is none.
+    if (m_shownProfile)
+        m_currentProfile = m_profiles->indexOf(*m_shownProfile);
+    if (!accepted) {
+        showProfileCount();
+        const int n = m_profiles->count();
+        m_profileList->setCurrentIndex(m_currentProfile < n ? m_currentProfile : -1);
         return;
-    selectStoredProfile(fillProfileList());
+    }
+    const int count = fillProfileList();
+    if (m_profileDialog->chosenProfile() >= 0)
+        m_currentProfile = m_profileDialog->chosenProfile();
+    selectStoredProfile(count);
     chooseProfile();
 }
 
@@ -395,6 +401,6 @@ void MainWindow::writeWindowState() {
     m_state->setValue(QStringLiteral("Top"), QString::number(origin.y()));
     m_state->setValue(QStringLiteral("Width"), QString::number(bounds.width()));
     m_state->setValue(QStringLiteral("Height"), QString::number(bounds.height()));
-    m_state->setValue(QStringLiteral("aktuellesProfil"), QString::number(Options->aktProfil()));
+    m_state->setValue(QStringLiteral("aktuellesProfil"), QString::number(m_currentProfile));
     ErrorGuard([this] { m_state->write(); }, windowStateError());
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "catalogue/Side.h"
+#include "profiles/Profile.h"
 
 #include <QElapsedTimer>
 #include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,7 @@ class QPushButton;
 class BusyPanel;
 class ComparisonSession;
 class ProfileDialog;
+class ProfileStore;
 class ProgramInfoDialog;
 class SidePane;
 class SingleInstance;
@@ -36,6 +39,7 @@ public:
     ~MainWindow() override;
 
     ComparisonSession& session() { return *m_session; }
+    ProfileStore& profileStore() { return *m_profiles; }
 
     // How long a read goes on before the window says what it reads, and how
     // often a search looks at the window's events (tests: 0, at once and
@@ -69,6 +73,7 @@ private:
 
     // Profiles.
     int fillProfileList();
+    void showProfileCount();
     void chooseProfile();
     void showProfileDialog();
     void selectStoredProfile(int count);
@@ -103,7 +108,12 @@ private:
 
     SingleInstance* m_channel;
     std::unique_ptr<WindowStateFile> m_state;
+    ProfileStore* m_profiles = nullptr;
     ComparisonSession* m_session = nullptr;
+    // The position of the current profile in the list, -1 for none; and
+    // the profile the trees show, found again when the list has changed.
+    int m_currentProfile = -1;
+    std::optional<Profile> m_shownProfile;
     bool m_shown = false;
     bool m_mirroringExpansion = false;
     bool m_busy = false;          // a read or a search runs; the window waits for it

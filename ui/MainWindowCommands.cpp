@@ -17,6 +17,7 @@
 #include "ui/SidePane.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -190,18 +191,18 @@ void MainWindow::copyFiles(Side side) {
     if (m_busy)
         return;
     if (m_session->count(side).files < 1) {
-        Options->ShowError(ProgramOptions::ErrNonCopy());
+        ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
         return;
     }
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLCopy() : ProgramOptions::QuestRCopy();
-    if (Options->ShowQuestion(question) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        const QList<CopyItem> plan = m_session->planCopy(side, Options->AllowNewerFiles());
+        const QList<CopyItem> plan = m_session->planCopy(side, m_allowNewer->isChecked());
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        ShellCopyItems(plan, {Options->AllowNewerFiles(), Options->AllowOverwriteWP()}, progress);
+        ShellCopyItems(plan, {m_allowNewer->isChecked(), m_allowReadOnly->isChecked()}, progress);
     });
 }
 
@@ -209,12 +210,12 @@ void MainWindow::deleteFiles(Side side) {
     if (m_busy)
         return;
     if (m_session->count(side).files < 1) {
-        Options->ShowError(ProgramOptions::ErrNonDel());
+        ProgramOptions::ShowError(ProgramOptions::ErrNonDel());
         return;
     }
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
-    if (Options->ShowQuestion(question) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
         const QList<QByteArray> paths = m_session->selectedPaths(side);
@@ -227,8 +228,8 @@ void MainWindow::deleteFiles(Side side) {
 void MainWindow::deleteFolder(Side side) {
     if (m_busy)
         return;
-    if (!Options->AllowDelDir()) {
-        Options->ShowError(ProgramOptions::ErrDenyDelDir());
+    if (!m_allowFolderDelete->isChecked()) {
+        ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
         return;
     }
     // The folder under the pop-up; a placeholder or no row is no folder to delete.
@@ -240,7 +241,7 @@ void MainWindow::deleteFolder(Side side) {
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();
-    if (Options->ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
         return;
     runCommand([&] {
         setPanelsEnabled(false);

@@ -13,6 +13,7 @@
 #include "ui/SidePane.h"
 #include "ui/SideTreeModel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -24,11 +25,11 @@ void MainWindow::chooseProfile() {
         return;
     const int pos = m_profileList->currentIndex();
     if (loadProfile(pos)) {
-        Options->setAktProfil(pos);
+        m_currentProfile = pos;
         // The rows are new: nothing of the old ones is left to copy.
         setCopyEnabled(false);
     } else {
-        const int current = Options->aktProfil();
+        const int current = m_currentProfile;
         m_profileList->setCurrentIndex(current >= 0 && current < m_profileList->count() ? current
                                                                                         : -1);
     }
@@ -39,36 +40,31 @@ void MainWindow::chooseProfile() {
 void MainWindow::reload() {
     if (m_busy)
         return;
-    loadProfile(Options->aktProfil());
+    loadProfile(m_currentProfile);
     resetSelection();
 }
 
 bool MainWindow::loadProfile(int index) {
-    if (index < 0)
+    const std::optional<Profile> found = m_profiles->profileAt(index);
+    if (!found)
         return false;
-    Profile profile;
-    if (!Profiles->profileAt(index, profile))
-        return false;
+    const Profile& profile = *found;
     if (const auto missing = ProfileSettings::missingFolder(profile)) {
-        Profiles->setErrPathSide(missing->side);
-        Profiles->setErrWrongPath(missing->path);
-        Options->ShowError(missing->message());
+        ProgramOptions::ShowError(missing->message());
         return false;
     }
-    Options->setAktLinks(profile.left);
-    Options->setAktRechts(profile.right);
-    Options->setAktFilter(profile.filter);
+    m_shownProfile = profile;
     m_panes[Side::Left]->setRootCaption(profile.left);
     m_panes[Side::Right]->setRootCaption(profile.right);
     m_filter->setText(profile.filter);
 
-    const SessionSettings settings = ProfileSettings::settings(profile, Options->AllowHidden());
+    const SessionSettings settings = ProfileSettings::settings(profile, m_hidden->isChecked());
     QStringList errors;
     if (!readDisk(profile.left, [&] { errors = m_session->load(settings); }))
         return false;
     // Each side reports its own error, the left first.
     for (const QString& error : errors)
-        Options->ShowError(error);
+        ProgramOptions::ShowError(error);
     reportUnreadable();
     return true;
 }
@@ -128,7 +124,7 @@ void MainWindow::closeIfAskedMeanwhile() {
 void MainWindow::reportUnreadable() {
     const QStringList lines = m_session->takeUnreadableReport();
     if (!lines.isEmpty())
-        Options->ShowError(ComparisonSession::unreadableMessage(lines));
+        ProgramOptions::ShowError(ComparisonSession::unreadableMessage(lines));
 }
 
 void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded) {

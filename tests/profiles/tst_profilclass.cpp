@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProfilSatzToString.h"
-#include "RecordingPresenter.h"
+#include "ProfileToString.h"
 #include "TestEnv.h"
 #include "profiles/ProfileStore.h"
 
+#include <QAbstractItemModelTester>
+
 namespace {
 
-Profile satz(const QString& name, const QString& links = QString()) {
+Profile profile(const QString& name, const QString& links = QString()) {
     return {name, links, links.isEmpty() ? QString() : links + "-r", ".*"};
 }
 
-QStringList names() {
+QStringList names(const ProfileStore& store) {
     QStringList out;
-    for (const auto& p : std::as_const(ProfArr))
+    for (const auto& p : store.profiles())
         out << p.name;
     return out;
 }
@@ -23,29 +24,43 @@ class TestProfilClass : public QObject {
     Q_OBJECT
 
 private slots:
-    void newStoreEmptiesArrayAndStartsClear() {
-        ProfArr = {satz("alt")};
+    // The sync's store and the window's are two: making one leaves the other's list alone.
+    void storesKeepTheirOwnLists() {
+        ProfileStore window;
+        window.add(profile("Daten"));
         {
-            ProfileStore store;
-            QVERIFY(ProfArr.isEmpty());
-            QVERIFY(!store.ProfilIsLoaded() && !store.profNeu() && !store.profChange());
-            QVERIFY(store.ProfilDatei().isEmpty() && store.profoldName().isEmpty());
-            QVERIFY(store.ErrPathSide().isEmpty() && store.ErrWrongPath().isEmpty());
-            ProfArr = {satz("noch da")};
+            ProfileStore other;
+            QVERIFY(other.profiles().isEmpty());
+            other.add(profile("anderes"));
         }
-        QVERIFY(ProfArr.isEmpty());
+        QCOMPARE(names(window), QStringList{"Daten"});
     }
 
-    void textsAndPropertiesByName() {
+    // Both choice boxes show the store's list through its model, in its order.
+    void nameModelFollowsTheList() {
         ProfileStore store;
-        QCOMPARE(store.property("ProfilErrLoad").toString(), "Fehler beim Laden der Profile:");
-        QCOMPARE(store.property("ProfilErrSave").toString(), "Fehler beim Speichern der Profile:");
-        QCOMPARE(store.property("ProfNotExists").toString(), "Es ist noch kein Profil vorhanden.");
-        QCOMPARE(store.property("pathNotExists").toString(), "Der %s Pfad existiert nicht:");
-        QVERIFY(store.setProperty("profoldName", "x"));
-        QVERIFY(store.setProperty("profChange", true));
-        QCOMPARE(store.profoldName(), "x");
-        QVERIFY(store.profChange());
+        QAbstractItemModel* model = store.nameModel();
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto shown = [model] {
+            QStringList out;
+            for (int row = 0; row < model->rowCount(); ++row)
+                out << model->index(row, 0).data().toString();
+            return out;
+        };
+        QCOMPARE(shown(), QStringList{});
+        store.add(profile("b"));
+        store.add(profile("a"));
+        QCOMPARE(shown(), (QStringList{"a", "b"}));
+        store.replace("b", profile("c"));
+        QCOMPARE(shown(), (QStringList{"a", "c"}));
+        QVERIFY(store.removeFirst("a"));
+        QVERIFY(!store.removeFirst("a"));
+        QCOMPARE(shown(), QStringList{"c"});
+        store.setProfiles({profile("z"), profile("y")});
+        QCOMPARE(shown(), (QStringList{"z", "y"}));
+        store.sortProfiles();
+        QCOMPARE(shown(), (QStringList{"y", "z"}));
     }
 
     void sortOrder_data() {
@@ -71,85 +86,58 @@ private slots:
         QFETCH(QStringList, input);
         QFETCH(QStringList, expected);
         ProfileStore store;
-        store.setProfNeu(true);
         for (const auto& n : input)
-            store.put(satz(n));
-        QCOMPARE(names(), expected);
+            store.add(profile(n));
+        QCOMPARE(names(store), expected);
 
-        // The same order when the array was filled from outside.
-        ProfArr.clear();
+        // The same order when the list was filled from outside.
+        ProfileList unsorted;
         for (const auto& n : input)
-            ProfArr.append(satz(n));
+            unsorted.append(profile(n));
+        store.setProfiles(unsorted);
         store.sortProfiles();
-        QCOMPARE(names(), expected);
+        QCOMPARE(names(store), expected);
     }
 
     void equalNamesGetTheSelectionSortOrder() {
         ProfileStore store;
-        store.setProfNeu(true);
-        store.put(satz("x", "/1"));
-        store.put(satz("x", "/2"));
-        store.put(satz("a"));
-        QCOMPARE(names(), (QStringList{"a", "x", "x"}));
-        QCOMPARE(ProfArr[1].left, "/2");
-        QCOMPARE(ProfArr[2].left, "/1");
+        store.add(profile("x", "/1"));
+        store.add(profile("x", "/2"));
+        store.add(profile("a"));
+        QCOMPARE(names(store), (QStringList{"a", "x", "x"}));
+        QCOMPARE(store.profiles()[1].left, "/2");
+        QCOMPARE(store.profiles()[2].left, "/1");
     }
 
-    void putProfil_data() {
-        QTest::addColumn<bool>("neu");
-        QTest::addColumn<bool>("change");
-        QTest::addColumn<QString>("oldName");
+    void addAndReplace_data() {
+        QTest::addColumn<QString>("replaced"); // empty: added
         QTest::addColumn<QStringList>("expectedNames");
         QTest::addColumn<int>("changedCount");
-        QTest::addColumn<bool>("boxShown");
-        // Start: x (/1), x (/2), m, unsorted on purpose; the record put is "neu" (/n).
-        QTest::newRow("add") << true << false << "" << QStringList{"m", "neu", "x", "x"} << 1
-                             << false;
-        QTest::newRow("change replaces every equal name")
-            << false << true << "x" << QStringList{"m", "neu", "neu"} << 2 << false;
-        QTest::newRow("change wins over add")
-            << true << true << "x" << QStringList{"m", "neu", "neu"} << 2 << false;
-        QTest::newRow("change of unknown name only sorts")
-            << false << true << "y" << QStringList{"m", "x", "x"} << 0 << false;
-        QTest::newRow("change is case-sensitive")
-            << false << true << "X" << QStringList{"m", "x", "x"} << 0 << false;
-        QTest::newRow("no mode: message, nothing changed")
-            << false << false << "x" << QStringList{"x", "x", "m"} << 0 << true;
+        // Start: x (/1), x (/2), m, unsorted on purpose; the profile put is "neu" (/n).
+        QTest::newRow("add") << "" << QStringList{"m", "neu", "x", "x"} << 1;
+        QTest::newRow("replace changes every equal name")
+            << "x" << QStringList{"m", "neu", "neu"} << 2;
+        QTest::newRow("replace of an unknown name only sorts")
+            << "y" << QStringList{"m", "x", "x"} << 0;
+        QTest::newRow("replace is case-sensitive") << "X" << QStringList{"m", "x", "x"} << 0;
     }
 
-    void putProfil() {
-        QFETCH(bool, neu);
-        QFETCH(bool, change);
-        QFETCH(QString, oldName);
+    void addAndReplace() {
+        QFETCH(QString, replaced);
         QFETCH(QStringList, expectedNames);
         QFETCH(int, changedCount);
-        QFETCH(bool, boxShown);
-        RecordingPresenter boxes;
         ProfileStore store;
-        ProfArr = {satz("x", "/1"), satz("x", "/2"), satz("m")};
-        store.setProfNeu(neu);
-        store.setProfChange(change);
-        store.setProfoldName(oldName);
-
-        const Profile neuSatz{"neu", "/n", "/n-r", "'q'"};
-        store.put(neuSatz);
-
-        QCOMPARE(names(), expectedNames);
-        QCOMPARE(ProfArr.count(neuSatz), changedCount);
-        QCOMPARE(store.profNeu(), neu);
-        QCOMPARE(store.profChange(), change);
-        QCOMPARE(store.profoldName(), oldName);
-        if (boxShown) {
-            QCOMPARE(boxes.boxes.size(), 1);
-            QCOMPARE(boxes.boxes[0].kind, "error");
-            QCOMPARE(boxes.boxes[0].caption, "Ordovin");
-            QCOMPARE(boxes.boxes[0].text, "Kein Profil geändert oder neu erstellt");
-        } else {
-            QVERIFY(boxes.boxes.isEmpty());
-        }
+        store.setProfiles({profile("x", "/1"), profile("x", "/2"), profile("m")});
+        const Profile neu{"neu", "/n", "/n-r", "'q'"};
+        if (replaced.isEmpty())
+            store.add(neu);
+        else
+            store.replace(replaced, neu);
+        QCOMPARE(names(store), expectedNames);
+        QCOMPARE(store.profiles().count(neu), changedCount);
     }
 
-    void getProfil_data() {
+    void profileAt_data() {
         QTest::addColumn<int>("index");
         QTest::addColumn<bool>("found");
         QTest::newRow("first") << 0 << true;
@@ -159,15 +147,15 @@ private slots:
         QTest::newRow("negative") << -1 << false;
     }
 
-    void getProfil() {
+    void profileAt() {
         QFETCH(int, index);
         QFETCH(bool, found);
         ProfileStore store;
-        ProfArr = {satz("a", "/a"), satz("b", "/b"), satz("c", "/c")};
-        const Profile before{"vorher", "/l", "/r", "f"};
-        Profile out = before;
-        QCOMPARE(store.profileAt(index, out), found);
-        QCOMPARE(out, found ? ProfArr.at(index) : before);
+        store.setProfiles({profile("a", "/a"), profile("b", "/b"), profile("c", "/c")});
+        const std::optional<Profile> out = store.profileAt(index);
+        QCOMPARE(out.has_value(), found);
+        if (found)
+            QCOMPARE(*out, store.profiles().at(index));
     }
 };
 

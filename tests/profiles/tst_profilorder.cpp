@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProfilSatzToString.h"
+#include "ProfileToString.h"
 #include "TestEnv.h"
 #include "profiles/ProfilOrder.h"
 #include "profiles/ProfileStore.h"
@@ -128,11 +128,11 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, distinct);
         ProfileStore store;
-        ProfArr = randomProfiles(count, distinct, quint32(count + distinct));
-        ProfileList expected = ProfArr;
+        store.setProfiles(randomProfiles(count, distinct, quint32(count + distinct)));
+        ProfileList expected = store.profiles();
         referenceSelectionSort(expected);
         store.sortProfiles();
-        QCOMPARE(ProfArr, expected);
+        QCOMPARE(store.profiles(), expected);
     }
 
     // Through the file: the records in random order, loaded as they always were.
@@ -159,29 +159,28 @@ private slots:
         file.close();
 
         ProfileStore store;
-        store.setProfilDatei(file.fileName());
+        store.setFileName(file.fileName());
         QVERIFY(store.load());
-        QCOMPARE(ProfArr, referenceLoad(records));
+        QCOMPARE(store.profiles(), referenceLoad(records));
 
         // Written and read again, the order stays.
-        const ProfileList loaded = ProfArr;
+        const ProfileList loaded = store.profiles();
         QVERIFY(store.save());
         QVERIFY(store.load());
-        QCOMPARE(ProfArr, loaded);
+        QCOMPARE(store.profiles(), loaded);
     }
 
     // A new profile in the dialog: one append, one sort.
     void addingOneKeepsTheOrder() {
         ProfileStore store;
-        ProfArr = randomProfiles(3000, 40, 99);
+        store.setProfiles(randomProfiles(3000, 40, 99));
         store.sortProfiles();
-        ProfileList expected = ProfArr;
+        ProfileList expected = store.profiles();
         const Profile neu{"DATEN7", "/neu", "", ""};
         expected.append(neu);
         referenceSelectionSort(expected);
-        store.setProfNeu(true);
-        store.put(neu);
-        QCOMPARE(ProfArr, expected);
+        store.add(neu);
+        QCOMPARE(store.profiles(), expected);
     }
 };
 

@@ -2,7 +2,6 @@
 #include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/ProgramOptions.h"
 
 #include <QLabel>
 #include <QPushButton>

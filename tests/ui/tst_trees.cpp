@@ -2,7 +2,7 @@
 #include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/ProgramOptions.h"
+#include "ui/ProfileDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace treekit;
 
@@ -505,11 +506,22 @@ private slots:
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), before);
     }
 
+    // The profile shown was deleted in the profile dialog, which was then
+    // cancelled: no profile is current, and "Neu einlesen" reads nothing.
     void refreshWithoutProfileChangesNothing() {
         fx->file(L("a"), T);
         open();
-        Options->setAktProfil(-1);
+        ProfileDialog* d = ui<ProfileDialog>(*w, "dlgProfile");
+        QTimer::singleShot(0, d, [d] {
+            QTest::mouseClick(ui<QPushButton>(d, "bbt_Loeschen"), Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(d, "bbt_Cancel"), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, d, [d] { d->reject(); }); // never hang on a failed step
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Profile"), Qt::LeftButton);
+        QCOMPARE(boxes->texts(), QStringList{"Es ist noch kein Profil vorhanden."});
+        QCOMPARE(ui<QComboBox>(*w, "cmb_SelectProfil")->currentIndex(), -1);
         fx->file(L("b"), T);
+        boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"a:b"});
         QVERIFY(boxes->boxes.isEmpty());
