@@ -6,8 +6,8 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/KeptCopy.h"
-#include "profiles/ProfilOrder.h"
 #include "profiles/ProfileNameModel.h"
+#include "profiles/ProfileOrder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -69,7 +69,7 @@ void appendTextElement(QDomDocument& doc, QDomElement& parent, const QString& ta
 
 // The selection sort's order, equal names included, without its n² steps.
 void sortByName(ProfileList& list) {
-    ProfilOrder::apply(list, ProfilOrder::selectionSort(ProfilOrder::nameRanks(list)));
+    ProfileOrder::apply(list, ProfileOrder::selectionSort(ProfileOrder::nameRanks(list)));
 }
 
 bool fileIsMissing(const QString& path) {
@@ -269,8 +269,8 @@ bool ProfileStore::load() {
     }
     // The order of adding each record and sorting after it, in one pass.
     const std::vector<qsizetype> order =
-        ProfilOrder::sortedAfterEachAppend(ProfilOrder::nameRanks(loaded));
-    ProfilOrder::apply(loaded, order);
+        ProfileOrder::sortedAfterEachAppend(ProfileOrder::nameRanks(loaded));
+    ProfileOrder::apply(loaded, order);
     change([&](ProfileList& list) { list = std::move(loaded); });
     m_replaceable = contentHash(bytes);
     return true;
@@ -374,11 +374,11 @@ bool ProfileStore::removeFirst(const QString& name) {
 
 void ProfileStore::sortProfiles() {
     const std::vector<qsizetype> order =
-        ProfilOrder::selectionSort(ProfilOrder::nameRanks(m_profiles));
+        ProfileOrder::selectionSort(ProfileOrder::nameRanks(m_profiles));
     // The boxes lose their choice at a change: none when the order stays.
     for (size_t i = 0; i < order.size(); ++i) {
         if (order[i] != qsizetype(i)) {
-            change([&](ProfileList& list) { ProfilOrder::apply(list, order); });
+            change([&](ProfileList& list) { ProfileOrder::apply(list, order); });
             return;
         }
     }

@@ -24,23 +24,22 @@
 
 namespace {
 
-QString rsProfileBearb() {
+QString captionFormat() {
     return QCoreApplication::translate("dlgsuchprofil", "%s — Profile bearbeiten",
                                        "rsprofilebearb");
 }
-QString rsProfile() {
-    return QCoreApplication::translate("dlgsuchprofil", "%d Profile", "rsprofile");
+// "1 Profil", "2 Profile"; each form keeps its own text.
+QString countText(int n) {
+    const QString format =
+        n > 1 ? QCoreApplication::translate("dlgsuchprofil", "%d Profile", "rsprofile")
+              : QCoreApplication::translate("dlgsuchprofil", "%d Profil", "rsprofil");
+    return PascalFormat(format, {QString::number(n)});
 }
-QString rsProfil() {
-    return QCoreApplication::translate("dlgsuchprofil", "%d Profil", "rsprofil");
+QString sideText(bool left) {
+    return left ? QCoreApplication::translate("dlgsuchprofil", "linke", "rslinke")
+                : QCoreApplication::translate("dlgsuchprofil", "rechte", "rsrechte");
 }
-QString rsLinke() {
-    return QCoreApplication::translate("dlgsuchprofil", "linke", "rslinke");
-}
-QString rsRechte() {
-    return QCoreApplication::translate("dlgsuchprofil", "rechte", "rsrechte");
-}
-QString rsProfilName() {
+QString nameFieldText() {
     return QCoreApplication::translate("dlgsuchprofil", "Profilname", "rsprofilname");
 }
 
@@ -56,7 +55,7 @@ QString missingFolderMessage(const Profile& profile) {
     const bool leftThere = folderExists(profile.left);
     if (leftThere && folderExists(profile.right))
         return {};
-    return PascalFormat(ProfileStore::pathNotExists(), {leftThere ? rsRechte() : rsLinke()}) +
+    return PascalFormat(ProfileStore::pathNotExists(), {sideText(!leftThere)}) +
            QStringLiteral("\r\n") + (leftThere ? profile.right : profile.left);
 }
 
@@ -271,7 +270,7 @@ void ProfileDialog::showEvent(QShowEvent* event) {
 }
 
 void ProfileDialog::prepareShowing() {
-    setWindowTitle(PascalFormat(rsProfileBearb(), {ProgramOptions::ProgShrtName()}));
+    setWindowTitle(PascalFormat(captionFormat(), {ProgramOptions::ProgShrtName()}));
     m_chosen.reset();
 
     // A failed load is reported and the dialog stays open, since it is where
@@ -304,7 +303,7 @@ int ProfileDialog::fillProfileList() {
         ProgramOptions::ShowError(ProfileStore::ProfNotExists());
         return 0;
     }
-    m_count->setText(PascalFormat(n > 1 ? rsProfile() : rsProfil(), {QString::number(n)}));
+    m_count->setText(countText(n));
     return n;
 }
 
@@ -374,7 +373,7 @@ void ProfileDialog::selectFirst() {
 
 bool ProfileDialog::fieldsStorable() const {
     const std::initializer_list<std::pair<const QLineEdit*, QString>> checked{
-        {m_name, rsProfilName()},
+        {m_name, nameFieldText()},
         {m_left, m_leftLabel->text()},
         {m_right, m_rightLabel->text()},
         {m_filter, m_filterLabel->text()}};

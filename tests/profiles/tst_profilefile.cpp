@@ -35,7 +35,7 @@ template <typename Fn> QString errorOf(Fn fn) {
 
 } // namespace
 
-class TestProfilFile : public QObject {
+class TestProfileFile : public QObject {
     Q_OBJECT
 
     QTemporaryDir* dir = nullptr;
@@ -463,5 +463,5 @@ private slots:
     }
 };
 
-OVN_TEST_MAIN_CORE(TestProfilFile)
-#include "tst_profilfile.moc"
+OVN_TEST_MAIN_CORE(TestProfileFile)
+#include "tst_profilefile.moc"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ProfileToString.h"
 #include "TestEnv.h"
-#include "profiles/ProfilOrder.h"
+#include "profiles/ProfileOrder.h"
 #include "profiles/ProfileStore.h"
 
 #include <QRandomGenerator>
@@ -85,7 +85,7 @@ QString xmlEscape(QString s) {
 } // namespace
 
 // The order of the profile list: exactly the selection sort's, equal names included.
-class TestProfilOrder : public QObject {
+class TestProfileOrder : public QObject {
     Q_OBJECT
 
 private slots:
@@ -102,15 +102,15 @@ private slots:
                     records.append({names[rest % names.size()], QString::number(i), "", ""});
 
                 ProfileList sorted = records;
-                ProfilOrder::apply(sorted,
-                                   ProfilOrder::selectionSort(ProfilOrder::nameRanks(sorted)));
+                ProfileOrder::apply(sorted,
+                                    ProfileOrder::selectionSort(ProfileOrder::nameRanks(sorted)));
                 ProfileList expected = records;
                 referenceSelectionSort(expected);
                 QCOMPARE(sorted, expected);
 
                 ProfileList loaded = records;
-                ProfilOrder::apply(
-                    loaded, ProfilOrder::sortedAfterEachAppend(ProfilOrder::nameRanks(loaded)));
+                ProfileOrder::apply(
+                    loaded, ProfileOrder::sortedAfterEachAppend(ProfileOrder::nameRanks(loaded)));
                 QCOMPARE(loaded, referenceLoad(records));
             }
         }
@@ -184,5 +184,5 @@ private slots:
     }
 };
 
-OVN_TEST_MAIN_CORE(TestProfilOrder)
-#include "tst_profilorder.moc"
+OVN_TEST_MAIN_CORE(TestProfileOrder)
+#include "tst_profileorder.moc"

@@ -20,7 +20,7 @@ QStringList names(const ProfileStore& store) {
 
 } // namespace
 
-class TestProfilClass : public QObject {
+class TestProfileStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -159,5 +159,5 @@ private slots:
     }
 };
 
-OVN_TEST_MAIN_CORE(TestProfilClass)
-#include "tst_profilclass.moc"
+OVN_TEST_MAIN_CORE(TestProfileStore)
+#include "tst_profilestore.moc"
