@@ -252,6 +252,13 @@ In the profile dialog you give a profile name, set the left and the right path a
         <comment>rsprofilname</comment>
         <translation>Profile name</translation>
     </message>
+    <message>
+        <source>Das Profil ist noch nicht gespeichert.<byte value="xd"/>
+Jetzt speichern?</source>
+        <comment>rsnichtgespeichert</comment>
+        <translation>The profile has not been saved yet.<byte value="xd"/>
+Save it now?</translation>
+    </message>
 </context>
 <context>
     <name>optionclass</name>

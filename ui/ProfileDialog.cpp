@@ -2,6 +2,7 @@
 #include "ui/ProfileDialog.h"
 
 #include "options/ErrorGuard.h"
+#include "options/MessagePresenter.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
@@ -163,7 +164,11 @@ void ProfileDialog::buildCurrent() {
     DesignLayout* design = groupBody(m_currentBox, QSize(559, 326), &body);
     using A = DesignLayout::Anchor;
 
+    m_nameLabel = label(body, "lab_profName", nameFieldText());
+    m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    design->place(m_nameLabel, {18, 8, 130, 20});
     m_name = edit(body, "edi_profName");
+    m_nameLabel->setBuddy(m_name);
     design->place(m_name, {156, 0, 168, 36});
 
     m_leftLabel =
@@ -235,7 +240,7 @@ void ProfileDialog::buildCurrent() {
         QCoreApplication::translate("dlgsuchprofil", "... dieses Profils", "bbt_profSave.Hint"));
     m_save->setEnabled(false);
     design->place(m_save, {419, 289, 128, 30}, A::Right | A::Bottom);
-    connect(m_save, &QPushButton::clicked, this, &ProfileDialog::saveProfile);
+    connect(m_save, &QPushButton::clicked, this, [this] { saveProfile(); });
 }
 
 void ProfileDialog::buildButtons() {
@@ -345,7 +350,9 @@ void ProfileDialog::newProfile() {
     m_name->clear();
     m_left->clear();
     m_right->clear();
+    m_newFilter = m_filter->text();
     setEditable(true);
+    m_name->setFocus();
 }
 
 void ProfileDialog::editProfile() {
@@ -360,6 +367,7 @@ void ProfileDialog::editProfile() {
     m_editedName = profile->name;
     setFields(*profile);
     setEditable(true);
+    m_name->setFocus();
 }
 
 void ProfileDialog::selectFirst() {
@@ -387,20 +395,50 @@ bool ProfileDialog::fieldsStorable() const {
     return true;
 }
 
-void ProfileDialog::saveProfile() {
+bool ProfileDialog::saveProfile() {
     // A control character (a pasted line end, an odd folder name) would make
     // the file unreadable or come back changed: refused, the fields stay for
     // correcting it.
     if (!fieldsStorable())
-        return;
+        return false;
+    const Profile saved = fields();
     if (m_mode == Mode::Editing)
-        m_store.replace(m_editedName, fields());
+        m_store.replace(m_editedName, saved);
     else if (m_mode == Mode::New)
-        m_store.add(fields());
+        m_store.add(saved);
+    // What was just made is what the user wants to see next.
+    m_chosen = saved;
     m_mode = Mode::Viewing;
     m_editedName.clear();
     setEditable(false);
     selectFirst();
+    return true;
+}
+
+bool ProfileDialog::hasUnsavedChanges() const {
+    switch (m_mode) {
+    case Mode::Viewing:
+        return false;
+    case Mode::New:
+        return fields() != Profile{QString(), QString(), QString(), m_newFilter};
+    case Mode::Editing:
+        for (const Profile& p : m_store.profiles())
+            if (p.name == m_editedName)
+                return fields() != p;
+        return true;
+    }
+    return false;
+}
+
+void ProfileDialog::accept() {
+    // OK (or Enter) after typing a profile keeps it when the user says so.
+    if (hasUnsavedChanges() &&
+        ProgramOptions::ShowQuestion(QCoreApplication::translate(
+            "dlgsuchprofil", "Das Profil ist noch nicht gespeichert.\r\nJetzt speichern?",
+            "rsnichtgespeichert")) == MessagePresenter::Yes &&
+        !saveProfile())
+        return;
+    QDialog::accept();
 }
 
 void ProfileDialog::deleteProfile() {

@@ -35,9 +35,12 @@ public:
     // The profile shown first at the next showing (outside the list: the first).
     void setCurrentProfile(int index) { m_wanted = index; }
     // The position of the profile chosen here, for the main window to show:
-    // the last one shown while both its folders exist. -1 for none.
+    // the one saved last or the last one shown while both its folders
+    // exist, whichever came later. -1 for none.
     int chosenProfile() const;
 
+    // OK and Enter: unsaved changes are saved first when the user says so.
+    void accept() override;
     // Every way out (OK, Cancel, Escape, close box) passes here.
     void done(int result) override;
 
@@ -60,7 +63,9 @@ private:
     void selectFirst();
     void newProfile();
     void editProfile();
-    void saveProfile();
+    // False when a field holds what the file cannot take (reported).
+    bool saveProfile();
+    bool hasUnsavedChanges() const;
     void deleteProfile();
     void chooseFolder(QLineEdit* field);
     // False, with the reason shown, when a field holds a character the
@@ -74,6 +79,7 @@ private:
     FolderChooser m_chooseFolder;
     Mode m_mode = Mode::Viewing;
     QString m_editedName; // the profile being edited, by the name it had
+    QString m_newFilter;  // the filter a new profile started with
     int m_wanted = -1;
     std::optional<Profile> m_chosen;
 
@@ -81,6 +87,7 @@ private:
     QLabel* m_count = nullptr;
     QComboBox* m_list = nullptr;
     QGroupBox* m_currentBox = nullptr;
+    QLabel* m_nameLabel = nullptr;
     QLineEdit* m_name = nullptr;
     QLabel* m_leftLabel = nullptr;
     QLineEdit* m_left = nullptr;

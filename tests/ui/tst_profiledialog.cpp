@@ -788,6 +788,84 @@ private slots:
         QCOMPARE(storedPosition(), QStringLiteral("2"));
     }
 
+    // Every field of a new profile filled, then OK or Enter: the dialog asks,
+    // keeps the profile on Yes and the main window shows it; on No nothing
+    // is kept. The name field has its label and takes the focus.
+    void okWithAnUnsavedProfileAsks_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK, yes") << false << int(MessagePresenter::Yes);
+        QTest::newRow("Enter, yes") << true << int(MessagePresenter::Yes);
+        QTest::newRow("OK, no") << false << int(MessagePresenter::No);
+    }
+
+    void okWithAnUnsavedProfileAsks() {
+        QFETCH(bool, enter);
+        QFETCH(int, answer);
+        writeABC();
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        QCOMPARE(ui<QLabel>(d, "lab_profName")->text(), QStringLiteral("Profilname"));
+        QCOMPARE(ui<QLabel>(d, "lab_profName")->buddy(), ui<QLineEdit>(d, "edi_profName"));
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, &d, [&] {
+            click(ui<QPushButton>(d, "bbt_profNeu"));
+            focused = d.focusWidget();
+            typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
+            typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
+            typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
+            if (enter)
+                QTest::keyClick(ui<QLineEdit>(d, "edi_DirRechts"), Qt::Key_Return);
+            else
+                click(ui<QPushButton>(d, "bbt_Back"));
+        });
+        QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
+        boxes.answers = {answer};
+        ui<QPushButton>(w, "bbt_Profile")->click();
+        QCOMPARE(focused, ui<QLineEdit>(d, "edi_profName"));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(boxes.texts(),
+                 QStringList{"Das Profil ist noch nicht gespeichert.\r\nJetzt speichern?"});
+        QComboBox* list = ui<QComboBox>(w, "cmb_SelectProfil");
+        if (answer == MessagePresenter::Yes) {
+            QCOMPARE(items(list), (QStringList{"A", "B", "C", "Neu"}));
+            QCOMPARE(list->currentIndex(), 3);
+            QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("nl"));
+            QCOMPARE(profilesOnDisk().size(), 4);
+        } else {
+            QCOMPARE(items(list), (QStringList{"A", "B", "C"}));
+            QCOMPARE(list->currentIndex(), 0);
+            QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("al"));
+            QCOMPARE(profilesOnDisk(), abcOnDisk());
+        }
+    }
+
+    // Saved with "Speichern", then OK: the new profile is the one shown.
+    void savedProfileIsShownAfterOk() {
+        writeABC();
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"1\"/>"));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        QTimer::singleShot(0, &d, [&] {
+            click(ui<QPushButton>(d, "bbt_profNeu"));
+            typeInto(ui<QLineEdit>(d, "edi_profName"), "0 zuerst");
+            typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("zl"));
+            typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("zr"));
+            click(ui<QPushButton>(d, "bbt_profSave"));
+            click(ui<QPushButton>(d, "bbt_Back"));
+        });
+        QTimer::singleShot(5000, &d, [&] { d.reject(); });
+        ui<QPushButton>(w, "bbt_Profile")->click();
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 0);
+        QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("zr"));
+    }
+
     void okRefillsTheMainWindow() {
         writeABC();
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
