@@ -14,6 +14,7 @@
 #include "ui/PairTreeView.h"
 #include "ui/ProfileDialog.h"
 #include "ui/ProgramInfoDialog.h"
+#include "ui/RowColors.h"
 #include "ui/SidePane.h"
 #include "ui/SideTreeModel.h"
 #include "ui/SingleInstance.h"
@@ -63,6 +64,41 @@ QWidget* panel(QWidget* parent, const char* name) {
     auto* p = new QWidget(parent);
     p->setObjectName(QString::fromLatin1(name));
     return p;
+}
+
+// The key to the colours of the file rows, where a new user sees it.
+QWidget* buildLegend(QWidget* parent) {
+    QWidget* legend = panel(parent, "pan_Legende");
+    auto* lines = new QVBoxLayout(legend);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(0);
+    const struct {
+        const char* name;
+        EntryColor color;
+        QString text;
+    } keys[] = {
+        {"lab_LegendeBlau", EntryColor::Orphan,
+         QCoreApplication::translate("tovnmain", "blau: nur hier", "lab_LegendeBlau")},
+        {"lab_LegendeGruen", EntryColor::Newer,
+         QCoreApplication::translate("tovnmain", "grün: neuer", "lab_LegendeGruen")},
+        {"lab_LegendeRot", EntryColor::Older,
+         QCoreApplication::translate("tovnmain", "rot: älter", "lab_LegendeRot")},
+        {"lab_LegendeGrau", EntryColor::Placeholder,
+         QCoreApplication::translate("tovnmain", "grau: fehlt hier", "lab_LegendeGrau")},
+    };
+    for (const auto& key : keys) {
+        QLabel* line = label(legend, key.name, key.text);
+        QPalette colours = line->palette();
+        colours.setColor(QPalette::WindowText, rowColor(key.color));
+        line->setPalette(colours);
+        lines->addWidget(line);
+    }
+    legend->setToolTip(QCoreApplication::translate(
+        "tovnmain",
+        "blau: nur auf dieser Seite, grün: neuer als das Gegenstück, rot: älter als das "
+        "Gegenstück, grau: fehlt auf dieser Seite. „suchen“ wählt die blauen und grünen Dateien.",
+        "pan_Legende.Hint"));
+    return legend;
 }
 
 QString windowStateError() {
@@ -192,6 +228,7 @@ void MainWindow::buildTopPanel() {
                         QCoreApplication::translate("tovnmain", "versteckte Dateien suchen",
                                                     "cb_AllowHidden.Caption"));
     design->place(m_hidden, {320, 94, 210, 19});
+    design->place(buildLegend(m_top), {540, 6, 138, 64});
     // Takes effect at the next folder opening or search, not only at the next load.
     connect(m_hidden, &QCheckBox::toggled, m_session, &ComparisonSession::setHidden);
 

@@ -78,9 +78,8 @@ public:
         if (m_last >= 0 && now - m_last < m_every)
             return;
         m_last = now;
-        m_panel->setText(PascalFormat(
-            QCoreApplication::translate("ovnmainfrm", "%d Ordner gelesen …", "rs_ordner_gelesen"),
-            {QString::number(count)}));
+        m_panel->setText(QCoreApplication::translate("ovnmainfrm", "%n Ordner gelesen …",
+                                                     "rs_ordner_gelesen", count));
         // The trees and the commands are disabled meanwhile, and the
         // commands refuse to run (see m_busy).
         m_pumping = true;
@@ -101,17 +100,18 @@ private:
 } // namespace
 
 void MainWindow::showCounts(int withBytes) {
-    const QString files =
-        QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %d Dateien", "frm_anzsaetze");
-    const QString filesBytes = QCoreApplication::translate(
-        "ovnmainfrm", "Ausgewählt: %d Dateien, %s Bytes", "frm_anzsaetkb");
     for (Side side : {Side::Left, Side::Right}) {
         const SelectionCount& c = m_session->count(side);
-        const QString n = QString::number(c.files);
         // Only the side whose own selection changed last shows its bytes.
+        // German keeps "Dateien" for every count; a catalogue has its forms.
         const bool bytes = withBytes == (side == Side::Left ? 1 : 2);
-        m_panes[side]->setCountText(bytes ? PascalFormat(filesBytes, {n, FormatSize(c.bytes)})
-                                          : PascalFormat(files, {n}));
+        m_panes[side]->setCountText(
+            bytes ? PascalFormat(QCoreApplication::translate("ovnmainfrm",
+                                                             "Ausgewählt: %n Dateien, %s Bytes",
+                                                             "frm_anzsaetkb", c.files),
+                                 {FormatSize(c.bytes)})
+                  : QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %n Dateien",
+                                                "frm_anzsaetze", c.files));
     }
 }
 

@@ -4,8 +4,10 @@
 #include "session/RowPair.h"
 #include "ui/DesignLayout.h"
 #include "ui/Icons.h"
+#include "ui/KeyHint.h"
 #include "ui/PairTreeView.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,6 +46,7 @@ struct SideLook {
     const char* fileMenu;
     Text copyFile, deleteFiles;
     int copyFileImage;
+    QKeySequence findKey, copyKey;
 };
 
 // The texts are spelled out per side, so that each keeps its own
@@ -84,7 +87,9 @@ SideLook lookOf(Side side) {
             {"mpuLFCopy", QCoreApplication::translate("tovnmain", "Kopieren", "mpuLFCopy.Caption")},
             {"mpuLFDelete",
              QCoreApplication::translate("tovnmain", "Löschen", "mpuLFDelete.Caption")},
-            5};
+            5,
+            QKeySequence(Qt::Key_F3),
+            QKeySequence(Qt::Key_F6)};
     return {
         "grb_RechteSeite",
         QCoreApplication::translate("tovnmain", "Rechte Seite", "grb_RechteSeite.Caption"),
@@ -118,7 +123,9 @@ SideLook lookOf(Side side) {
         "mpuRchtsFiles",
         {"mpuRFCopy", QCoreApplication::translate("tovnmain", "Kopieren", "mpuRFCopy.Caption")},
         {"mpuRFDelete", QCoreApplication::translate("tovnmain", "Löschen", "mpuRFDelete.Caption")},
-        6};
+        6,
+        QKeySequence(Qt::SHIFT | Qt::Key_F3),
+        QKeySequence(Qt::SHIFT | Qt::Key_F6)};
 }
 
 QPushButton* imageButton(QWidget* parent, const Text& caption, const Text& hint, int image) {
@@ -127,6 +134,16 @@ QPushButton* imageButton(QWidget* parent, const Text& caption, const Text& hint,
     b->setToolTip(hint.text);
     b->setIcon(OvnIcons::button(image));
     return b;
+}
+
+// The key of a button, shown in its hint; a disabled or hidden button ignores it.
+void giveKey(QPushButton* button, const QKeySequence& key) {
+    auto* action = new QAction(button);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    button->addAction(action);
+    QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
+    button->setToolTip(withKeyHint(button->toolTip(), key));
 }
 
 QAction* menuItem(QMenu* menu, const Text& text, int image) {
@@ -175,6 +192,8 @@ void SidePane::buildBottom(QWidget* bottom) {
     design->place(m_find, look.findPlace, look.buttonAnchor);
     m_copy = imageButton(m_bottom, look.copy, look.copyHint, look.copyImage);
     design->place(m_copy, look.copyPlace, look.buttonAnchor);
+    giveKey(m_find, look.findKey);
+    giveKey(m_copy, look.copyKey);
     bottom->layout()->addWidget(m_bottom);
     connect(m_find, &QPushButton::clicked, this, &SidePane::findClicked);
     connect(m_copy, &QPushButton::clicked, this, &SidePane::copyClicked);

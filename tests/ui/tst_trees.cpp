@@ -70,6 +70,33 @@ private slots:
         QVERIFY(boxes->boxes.isEmpty());
     }
 
+    // The key to the colours stands in the window, in the rows' own colours.
+    void legendShowsTheRowColours() {
+        fx->file(L("a"), T);
+        both("b", T + 100, T);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        PairTreeView* right = ui<PairTreeView>(*w, "trv_Rchts");
+        const struct {
+            const char* label;
+            QString text;
+            QModelIndex row;
+        } keys[] = {
+            {"lab_LegendeBlau", "blau: nur hier", findRow(left, "a")},
+            {"lab_LegendeGruen", "grün: neuer", findRow(left, "b")},
+            {"lab_LegendeRot", "rot: älter", findRow(right, "b")},
+            {"lab_LegendeGrau", "grau: fehlt hier", right->model()->index(0, 0)},
+        };
+        for (const auto& key : keys) {
+            QLabel* label = ui<QLabel>(*w, key.label);
+            QVERIFY2(label->isVisible(), key.label);
+            QCOMPARE(label->text(), key.text);
+            QCOMPARE(label->palette().color(QPalette::WindowText),
+                     key.row.data(Qt::ForegroundRole).value<QBrush>().color());
+        }
+        QVERIFY(ui<QWidget>(*w, "pan_Legende")->toolTip().contains("„suchen“"));
+    }
+
     void openingALeftOnlyFolderFillsPlaceholders() {
         fx->dir(L("D"));
         fx->file(L("D/x"), T);
