@@ -8,6 +8,7 @@
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
 #include "ui/BusyPanel.h"
+#include "ui/BusyState.h"
 #include "ui/DesignLayout.h"
 #include "ui/Icons.h"
 #include "ui/KeyHint.h"
@@ -129,8 +130,10 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     m_busyPanel = new BusyPanel(this);
     m_busyPanel->setFixedHeight(m_bottom->minimumHeight());
     column->addWidget(m_busyPanel);
-    connect(m_busyPanel, &BusyPanel::cancelClicked, this, [this] { m_cancelSearch = true; });
-    m_session->setWhileReading([this] { readingGoesOn(); });
+    m_busy = new BusyState(m_top, m_bottom, m_busyPanel,
+                           {{m_panes[Side::Left]->tree(), m_panes[Side::Right]->tree()}}, this);
+    connect(m_busy, &BusyState::closeWhenIdle, this, &QWidget::close, Qt::QueuedConnection);
+    m_session->setWhileReading([this] { m_busy->readingGoesOn(); });
 
     // Without a settings folder (its failure has been shown) neither file is
     // read or written: not in the root, not anywhere else.
@@ -154,6 +157,10 @@ MainWindow::~MainWindow() {
     // The dialogs go first: the profile dialog shows the store's list.
     delete m_profileDialog;
     delete m_programInfo;
+}
+
+void MainWindow::setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs) {
+    m_busy->setTimes(showReadingAfterMs, searchLooksEveryMs);
 }
 
 void MainWindow::restoreBounds() {
@@ -380,7 +387,7 @@ void MainWindow::selectStoredProfile(int count) {
 }
 
 void MainWindow::showProfileDialog() {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
     m_profileDialog->setCurrentProfile(m_currentProfile);
     const bool accepted = m_profileDialog->exec() == QDialog::Accepted;
@@ -419,11 +426,8 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (m_busy) {
-        // The search stops at the next folder, a read at its end; then the
-        // window closes.
-        m_closeWhenIdle = true;
-        m_cancelSearch = true;
+    // Busy, the work stops first; then the window closes.
+    if (!m_busy->mayClose()) {
         e->ignore();
         return;
     }

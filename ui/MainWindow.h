@@ -4,7 +4,6 @@
 #include "catalogue/Side.h"
 #include "profiles/Profile.h"
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QWidget>
 #include <functional>
@@ -18,6 +17,7 @@ class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class BusyPanel;
+class BusyState;
 class ComparisonSession;
 class ProfileDialog;
 class ProfileStore;
@@ -44,10 +44,7 @@ public:
     // How long a read goes on before the window says what it reads, and how
     // often a search looks at the window's events (tests: 0, at once and
     // after every folder).
-    void setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs) {
-        m_showReadingAfter = showReadingAfterMs;
-        m_searchLooksEvery = searchLooksEveryMs;
-    }
+    void setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs);
 
     // The settings folder, created when missing; empty after a reported failure.
     static QString settingsFolder();
@@ -80,14 +77,6 @@ private:
     bool loadProfile(int index);
     void reload();
 
-    // Reading the disk for a profile or a folder: work runs while the window
-    // keeps painting and, after a moment, says what it reads.
-    // False when refused: asked for from within another read's or a
-    // search's look at the events.
-    bool readDisk(const QString& what, const std::function<void()>& work);
-    void readingGoesOn();
-    void closeIfAskedMeanwhile();
-
     // Trees.
     void treeExpanded(Side side, const QModelIndex& index, bool expanded);
     void contextMenu(Side side, const QPoint& pos);
@@ -107,6 +96,7 @@ private:
     template <class Work> void runCommand(Work&& work);
 
     SingleInstance* m_channel;
+    BusyState* m_busy = nullptr;
     std::unique_ptr<WindowStateFile> m_state;
     ProfileStore* m_profiles = nullptr;
     ComparisonSession* m_session = nullptr;
@@ -116,15 +106,6 @@ private:
     std::optional<Profile> m_shownProfile;
     bool m_shown = false;
     bool m_mirroringExpansion = false;
-    bool m_busy = false;          // a read or a search runs; the window waits for it
-    bool m_cancelSearch = false;  // "abbrechen" or Escape during a search
-    bool m_closeWhenIdle = false; // closing was asked while busy
-    bool m_pumping = false;       // events are handled in the midst of the busy work
-    int m_showReadingAfter = 250;
-    int m_searchLooksEvery = 50;
-    QString m_reading; // what readDisk reads
-    QElapsedTimer m_readingClock;
-    bool m_readingShown = false;
     QPoint m_popupPos; // where the last context menu was opened, in the tree
 
     QWidget* m_top = nullptr;

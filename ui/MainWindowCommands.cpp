@@ -10,94 +10,15 @@
 #include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
 #include "shellops/ShellOps.h"
-#include "ui/BusyPanel.h"
+#include "ui/BusyState.h"
 #include "ui/MainWindow.h"
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
 #include "ui/SidePane.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QPointer>
-
-namespace {
-
-// While a search runs: the busy panel with "abbrechen" stands in for the
-// bottom panel, everything else waits, the trees are not painted (their
-// rows are being built) and the cursor says the window is busy. Restored on
-// every path, errors included.
-class SearchScope {
-public:
-    SearchScope(QWidget* top, QWidget* bottom, BusyPanel* busy, const PerSide<SidePane*>& panes)
-        : m_top(top), m_bottom(bottom), m_busy(busy), m_panes(panes),
-          m_focus(QApplication::focusWidget()) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        m_bottom->hide();
-        m_busy->setText(QString());
-        m_busy->start(true);
-        m_top->setEnabled(false);
-        for (SidePane* p : m_panes) {
-            p->tree()->setUpdatesEnabled(false);
-            p->tree()->setEnabled(false);
-        }
-    }
-    ~SearchScope() {
-        for (SidePane* p : m_panes) {
-            p->tree()->setEnabled(true);
-            p->tree()->setUpdatesEnabled(true);
-        }
-        m_top->setEnabled(true);
-        m_busy->hide();
-        m_bottom->show();
-        if (m_focus)
-            m_focus->setFocus();
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    QWidget* m_top;
-    QWidget* m_bottom;
-    BusyPanel* m_busy;
-    PerSide<SidePane*> m_panes;
-    QPointer<QWidget> m_focus;
-};
-
-// Shows how many folders a search has read and keeps the window painting
-// and listening for "abbrechen", a few times a second.
-class SearchPump final : public SearchProgress {
-public:
-    SearchPump(BusyPanel* panel, const bool& cancel, bool& pumping, int every)
-        : m_panel(panel), m_cancel(cancel), m_pumping(pumping), m_every(every) {
-        m_clock.start();
-    }
-    void foldersRead(int count) override {
-        const qint64 now = m_clock.elapsed();
-        if (m_last >= 0 && now - m_last < m_every)
-            return;
-        m_last = now;
-        m_panel->setText(QCoreApplication::translate("ovnmainfrm", "%n Ordner gelesen …",
-                                                     "rs_ordner_gelesen", count));
-        // The trees and the commands are disabled meanwhile, and the
-        // commands refuse to run (see m_busy).
-        m_pumping = true;
-        QCoreApplication::processEvents();
-        m_pumping = false;
-    }
-    bool cancelled() override { return m_cancel; }
-
-private:
-    BusyPanel* m_panel;
-    const bool& m_cancel;
-    bool& m_pumping;
-    int m_every;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-};
-
-} // namespace
 
 void MainWindow::showCounts(int withBytes) {
     for (Side side : {Side::Left, Side::Right}) {
@@ -137,19 +58,15 @@ void MainWindow::setCopyEnabled(bool enabled) {
 }
 
 void MainWindow::find(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
-    m_busy = true;
-    m_cancelSearch = false;
     const PerSide<PairTreeView::State> before{
         {m_panes[Side::Left]->tree()->state(), m_panes[Side::Right]->tree()->state()}};
     int found = -1;
-    {
-        SearchScope scope(m_top, m_bottom, m_busyPanel, m_panes);
-        SearchPump progress(m_busyPanel, m_cancelSearch, m_pumping, m_searchLooksEvery);
-        progress.foldersRead(0);
+    m_busy->run(BusyState::Work::Searching, QString(), [&] {
+        m_busy->foldersRead(0);
         ErrorGuard([&] {
-            found = m_session->search(side, &progress);
+            found = m_session->search(side, m_busy);
             if (found < 0)
                 return;
             // Right after the reset of a search the views' layout is pending, so
@@ -163,8 +80,7 @@ void MainWindow::find(Side side) {
                 });
             }
         });
-    }
-    m_busy = false;
+    });
     if (found >= 0) {
         setCopyEnabled(true);
         showCounts(side == Side::Left ? 1 : 2);
@@ -176,19 +92,19 @@ void MainWindow::find(Side side) {
             pane->tree()->restoreState(before[pane->side()]);
     }
     reportUnreadable();
-    closeIfAskedMeanwhile();
 }
 
 // Precondition and question are the caller's; this is the work under the
 // guard, followed on every path by enabled panels and a reload.
 template <class Work> void MainWindow::runCommand(Work&& work) {
-    ErrorGuard(work);
+    // The shell operation shows its own progress; everything else waits.
+    m_busy->run(BusyState::Work::Copying, QString(), [&] { ErrorGuard(work); });
     setPanelsEnabled(true);
     reload();
 }
 
 void MainWindow::copyFiles(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
     if (m_session->count(side).files < 1) {
         ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
@@ -207,7 +123,7 @@ void MainWindow::copyFiles(Side side) {
 }
 
 void MainWindow::deleteFiles(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
     if (m_session->count(side).files < 1) {
         ProgramOptions::ShowError(ProgramOptions::ErrNonDel());
@@ -226,7 +142,7 @@ void MainWindow::deleteFiles(Side side) {
 }
 
 void MainWindow::deleteFolder(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
     if (!m_allowFolderDelete->isChecked()) {
         ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
