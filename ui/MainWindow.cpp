@@ -9,21 +9,16 @@
 #include "session/ComparisonSession.h"
 #include "ui/BusyPanel.h"
 #include "ui/BusyState.h"
-#include "ui/DesignLayout.h"
-#include "ui/Icons.h"
-#include "ui/KeyHint.h"
 #include "ui/PairTreeView.h"
 #include "ui/ProfileDialog.h"
 #include "ui/ProgramInfoDialog.h"
-#include "ui/RowColors.h"
 #include "ui/SidePane.h"
 #include "ui/SideTreeModel.h"
 #include "ui/SingleInstance.h"
+#include "ui/TopPanel.h"
 #include "ui/VisibleBounds.h"
 #include "ui/WindowStateFile.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -31,75 +26,16 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
-QPushButton* imageButton(QWidget* parent, const char* name, const QString& text,
-                         const QString& hint, int imageIndex) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setIcon(OvnIcons::button(imageIndex));
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
 QWidget* panel(QWidget* parent, const char* name) {
     auto* p = new QWidget(parent);
     p->setObjectName(QString::fromLatin1(name));
     return p;
-}
-
-// The key to the colours of the file rows, where a new user sees it.
-QWidget* buildLegend(QWidget* parent) {
-    QWidget* legend = panel(parent, "pan_Legende");
-    auto* lines = new QVBoxLayout(legend);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
-    const struct {
-        const char* name;
-        EntryColor color;
-        QString text;
-    } keys[] = {
-        {"lab_LegendeBlau", EntryColor::Orphan,
-         QCoreApplication::translate("tovnmain", "blau: nur hier", "lab_LegendeBlau")},
-        {"lab_LegendeGruen", EntryColor::Newer,
-         QCoreApplication::translate("tovnmain", "grün: neuer", "lab_LegendeGruen")},
-        {"lab_LegendeRot", EntryColor::Older,
-         QCoreApplication::translate("tovnmain", "rot: älter", "lab_LegendeRot")},
-        {"lab_LegendeGrau", EntryColor::Placeholder,
-         QCoreApplication::translate("tovnmain", "grau: fehlt hier", "lab_LegendeGrau")},
-    };
-    for (const auto& key : keys) {
-        QLabel* line = label(legend, key.name, key.text);
-        QPalette colours = line->palette();
-        colours.setColor(QPalette::WindowText, rowColor(key.color));
-        line->setPalette(colours);
-        lines->addWidget(line);
-    }
-    legend->setToolTip(QCoreApplication::translate(
-        "tovnmain",
-        "blau: nur auf dieser Seite, grün: neuer als das Gegenstück, rot: älter als das "
-        "Gegenstück, grau: fehlt auf dieser Seite. „suchen“ wählt die blauen und grünen Dateien.",
-        "pan_Legende.Hint"));
-    return legend;
 }
 
 QString windowStateError() {
@@ -186,95 +122,14 @@ void MainWindow::restoreBounds() {
 }
 
 void MainWindow::buildTopPanel() {
-    m_top = panel(this, "pan_Oben");
-    m_top->setFixedHeight(128);
-    auto* design = new DesignLayout(m_top, QSize(788, 128));
-    using A = DesignLayout::Anchor;
-
-    m_profileCount =
-        label(m_top, "lab_Profile",
-              QCoreApplication::translate("tovnmain", "Profil", "lab_Profile.Caption"));
-    design->place(m_profileCount, {16, 10, 100, 15});
-
-    m_profileList = new QComboBox(m_top);
-    m_profileList->setObjectName(QStringLiteral("cmb_SelectProfil"));
-    m_profileList->setEditable(false);
-    m_profileList->setModel(m_profiles->nameModel());
-    m_profileList->setMaxVisibleItems(16);
-    m_profileList->setToolTip(QCoreApplication::translate("tovnmain", "Auswählen eines Profils",
-                                                          "cmb_SelectProfil.Hint"));
-    design->place(m_profileList, {16, 32, 216, 23});
-    // activated() comes from the user only; choices made in code stay silent.
-    connect(m_profileList, &QComboBox::activated, this, &MainWindow::chooseProfile);
-
-    design->place(
-        label(m_top, "lab_Filter",
-              QCoreApplication::translate("tovnmain", "Datei-Filter", "lab_Filter.Caption")),
-        {246, 10, 100, 15});
-    m_filter = new QLineEdit(QStringLiteral(".*"), m_top);
-    m_filter->setObjectName(QStringLiteral("edi_DatFilt"));
-    m_filter->setReadOnly(true);
-    design->place(m_filter, {246, 32, 248, 23});
-
-    m_allowNewer =
-        checkBox(m_top, "cb_AllowNewerFiles",
-                 QCoreApplication::translate("tovnmain", "neuere Dateien mit älteren überschreiben",
-                                             "cb_AllowNewerFiles.Caption"));
-    design->place(m_allowNewer, {16, 72, 290, 19});
-    m_allowReadOnly =
-        checkBox(m_top, "cb_AllowOverwriteWP",
-                 QCoreApplication::translate("tovnmain", "schreibgeschützte Dateien überschreiben",
-                                             "cb_AllowOverwriteWP.Caption"));
-    design->place(m_allowReadOnly, {16, 94, 290, 19});
-    m_allowFolderDelete =
-        checkBox(m_top, "cb_AllowDeleteDir",
-                 QCoreApplication::translate("tovnmain", "löschen von Ordnern erlauben",
-                                             "cb_AllowDeleteDir.Caption"));
-    design->place(m_allowFolderDelete, {320, 72, 210, 19});
-    m_hidden = checkBox(m_top, "cb_AllowHidden",
-                        QCoreApplication::translate("tovnmain", "versteckte Dateien suchen",
-                                                    "cb_AllowHidden.Caption"));
-    design->place(m_hidden, {320, 94, 210, 19});
-    design->place(buildLegend(m_top), {540, 6, 138, 64});
+    m_top = new TopPanel(m_profiles->nameModel(), this);
+    connect(m_top, &TopPanel::profileChosen, this, &MainWindow::chooseProfile);
     // Takes effect at the next folder opening or search, not only at the next load.
-    connect(m_hidden, &QCheckBox::toggled, m_session, &ComparisonSession::setHidden);
-
-    QPushButton* refresh =
-        imageButton(m_top, "bbt_Refresh",
-                    QCoreApplication::translate("tovnmain", "Neu einlesen", "bbt_Refresh.Caption"),
-                    QCoreApplication::translate("tovnmain", "... der Ordner auf beiden Seiten",
-                                                "bbt_Refresh.Hint"),
-                    3);
-    design->place(refresh, {544, 74, 130, 30}, A::Top | A::Right);
-    QPushButton* quit = imageButton(
-        m_top, "bbt_Beenden",
-        QCoreApplication::translate("tovnmain", "Beenden", "bbt_Beenden.Caption"),
-        QCoreApplication::translate("tovnmain", "... des Programmes", "bbt_Beenden.Hint"), 0);
-    design->place(quit, {680, 10, 98, 30}, A::Top | A::Right);
-    QPushButton* info = imageButton(
-        m_top, "bbt_Ueber", QCoreApplication::translate("tovnmain", "Info", "bbt_Ueber.Caption"),
-        QCoreApplication::translate("tovnmain", "... über das Programm", "bbt_Ueber.Hint"), 1);
-    design->place(info, {680, 42, 98, 30}, A::Top | A::Right);
-    QPushButton* profiles =
-        imageButton(m_top, "bbt_Profile",
-                    QCoreApplication::translate("tovnmain", "Profile", "bbt_Profile.Caption"),
-                    QCoreApplication::translate("tovnmain", "... erstellen, ändern oder löschen",
-                                                "bbt_Profile.Hint"),
-                    2);
-    design->place(profiles, {680, 74, 98, 30}, A::Top | A::Right);
-    // Keys for the two, shown in their hints; a disabled button ignores its key.
-    for (const auto& [button, key] : {std::pair{refresh, QKeySequence(Qt::Key_F5)},
-                                      std::pair{quit, QKeySequence(Qt::CTRL | Qt::Key_Q)}}) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        addAction(action);
-        connect(action, &QAction::triggered, button, &QPushButton::click);
-        button->setToolTip(withKeyHint(button->toolTip(), key));
-    }
-    connect(refresh, &QPushButton::clicked, this, &MainWindow::reload);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    connect(info, &QPushButton::clicked, this, [this] { m_programInfo->exec(); });
-    connect(profiles, &QPushButton::clicked, this, &MainWindow::showProfileDialog);
+    connect(m_top, &TopPanel::hiddenToggled, m_session, &ComparisonSession::setHidden);
+    connect(m_top, &TopPanel::refreshClicked, this, &MainWindow::reload);
+    connect(m_top, &TopPanel::quitClicked, this, &QWidget::close);
+    connect(m_top, &TopPanel::infoClicked, this, [this] { m_programInfo->exec(); });
+    connect(m_top, &TopPanel::profilesClicked, this, &MainWindow::showProfileDialog);
 }
 
 void MainWindow::buildMiddleAndBottom() {
@@ -372,18 +227,18 @@ void MainWindow::showProfileCount() {
         return; // the label keeps its last text
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
-    m_profileCount->setText(PascalFormat(fmt, {QString::number(n)}));
+    m_top->setProfileCount(PascalFormat(fmt, {QString::number(n)}));
 }
 
 void MainWindow::selectStoredProfile(int count) {
     if (count <= 0) {
-        m_profileList->setCurrentIndex(-1);
+        m_top->profileList()->setCurrentIndex(-1);
         m_currentProfile = -1;
         return;
     }
-    m_profileList->setMaxVisibleItems(count);
+    m_top->profileList()->setMaxVisibleItems(count);
     const int pos = m_currentProfile;
-    m_profileList->setCurrentIndex(pos >= 0 && pos < count ? pos : -1);
+    m_top->profileList()->setCurrentIndex(pos >= 0 && pos < count ? pos : -1);
 }
 
 void MainWindow::showProfileDialog() {
@@ -398,7 +253,7 @@ void MainWindow::showProfileDialog() {
     if (!accepted) {
         showProfileCount();
         const int n = m_profiles->count();
-        m_profileList->setCurrentIndex(m_currentProfile < n ? m_currentProfile : -1);
+        m_top->profileList()->setCurrentIndex(m_currentProfile < n ? m_currentProfile : -1);
         return;
     }
     const int count = fillProfileList();

@@ -24,6 +24,7 @@ class ProfileStore;
 class ProgramInfoDialog;
 class SidePane;
 class SingleInstance;
+class TopPanel;
 class WindowStateFile;
 
 // The main window: the profile choice and the four switches at the top,
@@ -108,17 +109,10 @@ private:
     bool m_mirroringExpansion = false;
     QPoint m_popupPos; // where the last context menu was opened, in the tree
 
-    QWidget* m_top = nullptr;
+    TopPanel* m_top = nullptr;
     QWidget* m_middle = nullptr;
     QWidget* m_bottom = nullptr;
     BusyPanel* m_busyPanel = nullptr;
-    QLabel* m_profileCount = nullptr;
-    QComboBox* m_profileList = nullptr;
-    QLineEdit* m_filter = nullptr;
-    QCheckBox* m_allowNewer = nullptr;
-    QCheckBox* m_allowReadOnly = nullptr;
-    QCheckBox* m_allowFolderDelete = nullptr;
-    QCheckBox* m_hidden = nullptr;
     PerSide<SidePane*> m_panes;
     ProgramInfoDialog* m_programInfo = nullptr;
     ProfileDialog* m_profileDialog = nullptr;

@@ -15,8 +15,8 @@
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
 #include "ui/SidePane.h"
+#include "ui/TopPanel.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -115,10 +115,10 @@ void MainWindow::copyFiles(Side side) {
     if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        const QList<CopyItem> plan = m_session->planCopy(side, m_allowNewer->isChecked());
+        const QList<CopyItem> plan = m_session->planCopy(side, m_top->allowNewer());
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        ShellCopyItems(plan, {m_allowNewer->isChecked(), m_allowReadOnly->isChecked()}, progress);
+        ShellCopyItems(plan, {m_top->allowNewer(), m_top->allowReadOnly()}, progress);
     });
 }
 
@@ -144,7 +144,7 @@ void MainWindow::deleteFiles(Side side) {
 void MainWindow::deleteFolder(Side side) {
     if (m_busy->isBusy())
         return;
-    if (!m_allowFolderDelete->isChecked()) {
+    if (!m_top->allowFolderDelete()) {
         ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
         return;
     }

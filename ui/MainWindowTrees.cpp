@@ -11,6 +11,7 @@
 #include "ui/PairTreeView.h"
 #include "ui/SidePane.h"
 #include "ui/SideTreeModel.h"
+#include "ui/TopPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,15 +22,15 @@
 void MainWindow::chooseProfile() {
     if (m_busy->isBusy())
         return;
-    const int pos = m_profileList->currentIndex();
+    const int pos = m_top->profileList()->currentIndex();
     if (loadProfile(pos)) {
         m_currentProfile = pos;
         // The rows are new: nothing of the old ones is left to copy.
         setCopyEnabled(false);
     } else {
         const int current = m_currentProfile;
-        m_profileList->setCurrentIndex(current >= 0 && current < m_profileList->count() ? current
-                                                                                        : -1);
+        m_top->profileList()->setCurrentIndex(
+            current >= 0 && current < m_top->profileList()->count() ? current : -1);
     }
     m_session->clearSelection();
     showCounts(0);
@@ -54,9 +55,9 @@ bool MainWindow::loadProfile(int index) {
     m_shownProfile = profile;
     m_panes[Side::Left]->setRootCaption(profile.left);
     m_panes[Side::Right]->setRootCaption(profile.right);
-    m_filter->setText(profile.filter);
+    m_top->setFilter(profile.filter);
 
-    const SessionSettings settings = ProfileSettings::settings(profile, m_hidden->isChecked());
+    const SessionSettings settings = ProfileSettings::settings(profile, m_top->hidden());
     QStringList errors;
     if (!m_busy->run(BusyState::Work::Reading, profile.left,
                      [&] { errors = m_session->load(settings); }))

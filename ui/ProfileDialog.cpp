@@ -6,7 +6,6 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
-#include "ui/DesignLayout.h"
 #include "ui/Icons.h"
 
 #include <QComboBox>
@@ -17,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,13 +91,13 @@ QPushButton* imageButton(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-// A group box whose children are placed below its title, in design pixels.
-DesignLayout* groupBody(QGroupBox* group, QSize designSize, QWidget** body) {
-    *body = new QWidget(group);
-    auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(*body);
-    return new DesignLayout(*body, designSize);
+// A field with its "..." button beside it.
+QHBoxLayout* withButton(QWidget* field, QWidget* button) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(field, 1);
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    return row;
 }
 
 } // namespace
@@ -128,14 +128,12 @@ void ProfileDialog::buildChoice() {
         this);
     m_choiceBox->setObjectName(QStringLiteral("grb_profAuswahl"));
     m_choiceBox->setFixedHeight(82);
-    QWidget* body = nullptr;
-    DesignLayout* design = groupBody(m_choiceBox, QSize(559, 60), &body);
+    QGroupBox* body = m_choiceBox;
 
     m_count =
         label(body, "lab_AnzProfile",
               QCoreApplication::translate("dlgsuchprofil", "%s Profile", "lab_AnzProfile.Caption"));
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    design->place(m_count, {80, 16, 68, 19});
 
     m_list = new QComboBox(body);
     m_list->setObjectName(QStringLiteral("cmb_profAuswahl"));
@@ -144,7 +142,15 @@ void ProfileDialog::buildChoice() {
     m_list->setMaxVisibleItems(10);
     m_list->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "Profil auswählen", "cmb_profAuswahl.Hint"));
-    design->place(m_list, {156, 8, 168, 35});
+    m_count->setMinimumWidth(68);
+    m_list->setFixedSize(168, 35);
+    auto* row = new QHBoxLayout(m_choiceBox);
+    row->setContentsMargins(80, 4, 8, 8);
+    row->setSpacing(8);
+    row->addWidget(m_count);
+    row->addWidget(m_list);
+    row->addStretch();
+
     // Only a choice of the user; selecting from code leaves the fields alone.
     connect(m_list, &QComboBox::activated, this, [this](int index) {
         // An edit follows the choice: the fields now show this profile, so a
@@ -160,60 +166,47 @@ void ProfileDialog::buildCurrent() {
         QCoreApplication::translate("dlgsuchprofil", "aktuelles Profil", "grb_profAktuell.Caption"),
         this);
     m_currentBox->setObjectName(QStringLiteral("grb_profAktuell"));
-    QWidget* body = nullptr;
-    DesignLayout* design = groupBody(m_currentBox, QSize(559, 326), &body);
-    using A = DesignLayout::Anchor;
+    QGroupBox* body = m_currentBox;
 
     m_nameLabel = label(body, "lab_profName", nameFieldText());
     m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    design->place(m_nameLabel, {18, 8, 130, 20});
     m_name = edit(body, "edi_profName");
     m_nameLabel->setBuddy(m_name);
-    design->place(m_name, {156, 0, 168, 36});
 
     m_leftLabel =
         label(body, "Label1",
               QCoreApplication::translate("dlgsuchprofil", "linker Ordner", "Label1.Caption"));
-    design->place(m_leftLabel, {18, 48, 200, 20});
     m_left = edit(body, "edi_DirLinks");
-    design->place(m_left, {18, 70, 473, 36}, A::Left | A::Top | A::Right);
     m_chooseLeft =
         button(body, "bbt_suchLinks",
                QCoreApplication::translate("dlgsuchprofil", "...", "bbt_suchLinks.Caption"));
     m_chooseLeft->setToolTip(QCoreApplication::translate(
         "dlgsuchprofil", "den linken Ordner einstellen", "bbt_suchLinks.Hint"));
     m_chooseLeft->setEnabled(false);
-    design->place(m_chooseLeft, {499, 78, 42, 22}, A::Right | A::Top);
     connect(m_chooseLeft, &QPushButton::clicked, this, [this] { chooseFolder(m_left); });
 
     m_rightLabel =
         label(body, "Label2",
               QCoreApplication::translate("dlgsuchprofil", "rechter Ordner", "Label2.Caption"));
-    design->place(m_rightLabel, {18, 120, 200, 20});
     m_right = edit(body, "edi_DirRechts");
-    design->place(m_right, {18, 146, 473, 36}, A::Left | A::Top | A::Right);
     m_chooseRight =
         button(body, "bbt_suchRechts",
                QCoreApplication::translate("dlgsuchprofil", "...", "bbt_suchRechts.Caption"));
     m_chooseRight->setToolTip(QCoreApplication::translate(
         "dlgsuchprofil", "den rechten Ordner einstellen", "bbt_suchRechts.Hint"));
     m_chooseRight->setEnabled(false);
-    design->place(m_chooseRight, {499, 152, 42, 22}, A::Right | A::Top);
     connect(m_chooseRight, &QPushButton::clicked, this, [this] { chooseFolder(m_right); });
 
     m_filterLabel = label(
         body, "Label3",
         QCoreApplication::translate("dlgsuchprofil", "RegEx für Datei-Suche", "Label3.Caption"));
-    design->place(m_filterLabel, {18, 200, 200, 20});
     m_filter = edit(body, "edi_RegEx");
-    design->place(m_filter, {18, 224, 473, 36}, A::Left | A::Top | A::Right);
 
     m_new = imageButton(
         body, "bbt_profNeu",
         QCoreApplication::translate("dlgsuchprofil", "Neues Profil", "bbt_profNeu.Caption"), 7);
     m_new->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "... anlegen", "bbt_profNeu.Hint"));
-    design->place(m_new, {16, 289, 128, 30}, A::Left | A::Bottom);
     connect(m_new, &QPushButton::clicked, this, &ProfileDialog::newProfile);
 
     m_edit = imageButton(
@@ -222,7 +215,6 @@ void ProfileDialog::buildCurrent() {
     // Its hint is not shown as a tooltip.
     m_edit->setStatusTip(
         QCoreApplication::translate("dlgsuchprofil", "... dieses Profils", "bbt_Bearbeiten.Hint"));
-    design->place(m_edit, {146, 289, 128, 30}, A::Left | A::Bottom);
     connect(m_edit, &QPushButton::clicked, this, &ProfileDialog::editProfile);
 
     m_delete = imageButton(
@@ -230,7 +222,6 @@ void ProfileDialog::buildCurrent() {
         QCoreApplication::translate("dlgsuchprofil", "Löschen", "bbt_Loeschen.Caption"), 8);
     m_delete->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "... dieses Profils", "bbt_Loeschen.Hint"));
-    design->place(m_delete, {276, 289, 128, 30}, A::Left | A::Bottom);
     connect(m_delete, &QPushButton::clicked, this, &ProfileDialog::deleteProfile);
 
     m_save = imageButton(
@@ -239,8 +230,48 @@ void ProfileDialog::buildCurrent() {
     m_save->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "... dieses Profils", "bbt_profSave.Hint"));
     m_save->setEnabled(false);
-    design->place(m_save, {419, 289, 128, 30}, A::Right | A::Bottom);
     connect(m_save, &QPushButton::clicked, this, [this] { saveProfile(); });
+
+    // The name beside its label, each folder with its "..." button, the
+    // filter as wide as the folders, the four commands at the bottom.
+    m_nameLabel->setFixedWidth(130);
+    m_name->setFixedSize(168, 36);
+    for (QLineEdit* field : {m_left, m_right, m_filter})
+        field->setMinimumHeight(36);
+    m_chooseLeft->setFixedSize(42, 22);
+    m_chooseRight->setFixedSize(42, 22);
+    for (QPushButton* b : {m_new, m_edit, m_delete, m_save})
+        b->setMinimumSize(128, 30);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
+    nameRow->addWidget(m_nameLabel);
+    nameRow->addWidget(m_name);
+    nameRow->addStretch();
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(m_filter, 1);
+    filterRow->addSpacing(8 + 42);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(2);
+    commands->addWidget(m_new);
+    commands->addWidget(m_edit);
+    commands->addWidget(m_delete);
+    commands->addStretch();
+    commands->addWidget(m_save);
+    auto* column = new QVBoxLayout(m_currentBox);
+    column->setContentsMargins(18, 4, 16, 8);
+    column->setSpacing(2);
+    column->addLayout(nameRow);
+    column->addSpacing(10);
+    column->addWidget(m_leftLabel);
+    column->addLayout(withButton(m_left, m_chooseLeft));
+    column->addSpacing(12);
+    column->addWidget(m_rightLabel);
+    column->addLayout(withButton(m_right, m_chooseRight));
+    column->addSpacing(12);
+    column->addWidget(m_filterLabel);
+    column->addLayout(filterRow);
+    column->addStretch();
+    column->addLayout(commands);
 }
 
 void ProfileDialog::buildButtons() {
@@ -249,7 +280,6 @@ void ProfileDialog::buildButtons() {
     m_buttons->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_buttons->setLineWidth(2);
     m_buttons->setFixedHeight(50);
-    auto* design = new DesignLayout(m_buttons, QSize(563, 50));
 
     // The platform's own OK and Cancel, in the platform's order.
     auto* buttons =
@@ -258,7 +288,9 @@ void ProfileDialog::buildButtons() {
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setObjectName(QStringLiteral("bbt_Back"));
     ok->setDefault(true);
-    design->place(buttons, {347, 8, 204, 30}, DesignLayout::Right | DesignLayout::Top);
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(8, 6, 10, 6);
+    row->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }

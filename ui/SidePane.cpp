@@ -2,7 +2,6 @@
 #include "ui/SidePane.h"
 
 #include "session/RowPair.h"
-#include "ui/DesignLayout.h"
 #include "ui/Icons.h"
 #include "ui/KeyHint.h"
 #include "ui/PairTreeView.h"
@@ -10,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -18,29 +18,21 @@
 
 namespace {
 
-using A = DesignLayout::Anchor;
-
 // A caption or hint, with the name under which the translation finds it.
 struct Text {
     const char* name;
     QString text;
 };
 
-// What differs between the sides: names, texts, images and the mirrored
-// places of the bottom controls (designed for a panel of 394 x 66).
+// What differs between the sides: names, texts, images and keys.
 struct SideLook {
     const char* box;
     QString boxCaption;
     const char* tree;
     const char* panel;
     const char* count;
-    QRect countPlace;
-    int countAnchor;
-    Qt::Alignment countAlignment;
     Text find, findHint, copy, copyHint;
     int copyImage;
-    QRect findPlace, copyPlace;
-    int buttonAnchor;
     const char* folderMenu;
     Text expand, collapse, deleteFolder;
     const char* fileMenu;
@@ -59,9 +51,6 @@ SideLook lookOf(Side side) {
             "trv_Links",
             "pan_UntenLeft",
             "lab_AnzLeft",
-            {108, 8, 278, 15},
-            A::Top | A::Right,
-            Qt::AlignRight | Qt::AlignVCenter,
             {"bbt_FindLinks",
              QCoreApplication::translate("tovnmain", "suchen", "bbt_FindLinks.Caption")},
             {"bbt_FindLinks",
@@ -73,9 +62,6 @@ SideLook lookOf(Side side) {
              QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach rechts",
                                          "bbt_CopyLeftToRght.Hint")},
             5,
-            {6, 28, 106, 30},
-            {118, 28, 106, 30},
-            A::Left | A::Bottom,
             "mpuLinksDirs",
             {"mpuLDExpand",
              QCoreApplication::translate("tovnmain", "Ordner öffnen", "mpuLDExpand.Caption")},
@@ -96,9 +82,6 @@ SideLook lookOf(Side side) {
         "trv_Rchts",
         "pan_UntenRght",
         "lab_AnzRght",
-        {10, 8, 278, 15},
-        A::Top | A::Left,
-        Qt::AlignLeft | Qt::AlignVCenter,
         {"bbt_FindRchts",
          QCoreApplication::translate("tovnmain", "suchen", "bbt_FindRchts.Caption")},
         {"bbt_FindRchts",
@@ -110,9 +93,6 @@ SideLook lookOf(Side side) {
          QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach links",
                                      "bbt_CopyRghtToLeft.Hint")},
         6,
-        {278, 28, 106, 30},
-        {166, 28, 106, 30},
-        A::Right | A::Bottom,
         "mpuRchtsDirs",
         {"mpuRDExpand",
          QCoreApplication::translate("tovnmain", "Ordner öffnen", "mpuRDExpand.Caption")},
@@ -133,6 +113,7 @@ QPushButton* imageButton(QWidget* parent, const Text& caption, const Text& hint,
     b->setObjectName(QString::fromLatin1(caption.name));
     b->setToolTip(hint.text);
     b->setIcon(OvnIcons::button(image));
+    b->setMinimumSize(106, 30);
     return b;
 }
 
@@ -183,17 +164,34 @@ void SidePane::buildBottom(QWidget* bottom) {
     const SideLook look = lookOf(m_side);
     m_bottom = new QWidget(bottom);
     m_bottom->setObjectName(QString::fromLatin1(look.panel));
-    auto* design = new DesignLayout(m_bottom, QSize(394, 66));
     m_count = new QLabel(m_bottom);
     m_count->setObjectName(QString::fromLatin1(look.count));
-    m_count->setAlignment(look.countAlignment);
-    design->place(m_count, look.countPlace, look.countAnchor);
-    m_find = imageButton(m_bottom, look.find, look.findHint, 4);
-    design->place(m_find, look.findPlace, look.buttonAnchor);
+    // Its text never widens the window: the pane's width is half of it.
+    m_count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_find = imageButton(m_bottom, look.find, look.findHint, OvnIcons::Find);
     m_copy = imageButton(m_bottom, look.copy, look.copyHint, look.copyImage);
-    design->place(m_copy, look.copyPlace, look.buttonAnchor);
     giveKey(m_find, look.findKey);
     giveKey(m_copy, look.copyKey);
+
+    // Mirrored: "suchen" on the outer side, the count towards the middle.
+    const bool left = m_side == Side::Left;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    if (left) {
+        buttons->addWidget(m_find);
+        buttons->addWidget(m_copy);
+        buttons->addStretch();
+    } else {
+        buttons->addStretch();
+        buttons->addWidget(m_copy);
+        buttons->addWidget(m_find);
+    }
+    m_count->setAlignment((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    auto* column = new QVBoxLayout(m_bottom);
+    column->setContentsMargins(left ? 6 : 10, 6, left ? 8 : 10, 8);
+    column->setSpacing(4);
+    column->addWidget(m_count);
+    column->addLayout(buttons);
     bottom->layout()->addWidget(m_bottom);
     connect(m_find, &QPushButton::clicked, this, &SidePane::findClicked);
     connect(m_copy, &QPushButton::clicked, this, &SidePane::copyClicked);
