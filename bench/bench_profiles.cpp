@@ -9,7 +9,6 @@
 // duplicates and case variants. Each figure is the median of the repetitions.
 // "window" also times the main window's start (headless, in a temporary home).
 
-#include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 
@@ -59,9 +58,9 @@ QByteArray profileFile(int count) {
     return xml + "</profiles>\n";
 }
 
-QStringList names() {
+QStringList names(const ProfileStore& store) {
     QStringList out;
-    for (const Profile& p : std::as_const(ProfArr))
+    for (const Profile& p : store.profiles())
         out << p.name + u'|' + p.left;
     return out;
 }
@@ -91,26 +90,19 @@ int main(int argc, char** argv) {
     };
     writeFile();
 
-    ProgramOptions options;
-    Options = &options;
     ProfileStore store;
-    store.setProfilDatei(path);
+    store.setFileName(path);
     const double load = medianOf(repetitions, [&] { store.load(); });
-    const QStringList loaded = names();
+    const QStringList loaded = names(store);
     const double save = medianOf(repetitions, [&] { store.save(); });
     store.load();
-    const bool orderKept = names() == loaded;
+    const bool orderKept = names(store) == loaded;
     const double sort = medianOf(repetitions, [&] { store.sortProfiles(); });
-    const double add = medianOf(repetitions, [&] {
-        store.setProfNeu(true);
-        store.put({"Musik7", "/neu", "/neu2", ".*"});
-        store.setProfNeu(false);
-    });
+    const double add = medianOf(repetitions, [&] { store.add({"Musik7", "/neu", "/neu2", ".*"}); });
     std::printf("%d profiles (%.1f MB): load %.1f ms, save %.1f ms, sort %.1f ms, "
                 "add one %.1f ms; order after save and load %s\n",
                 count, double(xml.size()) / 1e6, load, save, sort, add,
                 orderKept ? "unchanged" : "CHANGED");
-    Options = nullptr;
 
     if (window) {
         writeFile();

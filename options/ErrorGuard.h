@@ -11,8 +11,7 @@
 template <class Work> bool ErrorGuard(Work&& work, const QString& lead = QString()) {
     auto show = [&](const QString& msg) {
         const QString text = lead.isEmpty() ? msg : lead + QStringLiteral("\r\n") + msg;
-        if (Options)
-            Options->ShowError(text);
+        ProgramOptions::ShowError(text);
     };
     try {
         work();

@@ -3,13 +3,13 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
 
 QString normalise(QString code) {
-    // "en_GB.UTF-8@euro" -> "en_GB"; LANGUAGE may hold a list "en_GB:en".
-    code = code.section(u':', 0, 0);
+    // "en_GB.UTF-8@euro" -> "en_GB", "en-GB" -> "en_GB".
     code = code.section(u'.', 0, 0).section(u'@', 0, 0).trimmed();
     code.replace(u'-', u'_');
     if (code == u"C" || code == u"POSIX")
@@ -17,52 +17,76 @@ QString normalise(QString code) {
     return code;
 }
 
-bool loadInto(QCoreApplication& app, const QString& file, const QString& lang,
-              const QStringList& dirs) {
-    // Try "en_GB" before "en".
+// "en_GB", then "en".
+QStringList withBaseLanguage(const QString& lang) {
     QStringList candidates{lang};
     if (lang.contains(u'_'))
         candidates << lang.section(u'_', 0, 0);
+    return candidates;
+}
+
+bool loadInto(QCoreApplication& app, const QString& file, const QString& lang,
+              const QStringList& dirs) {
     for (const QString& dir : dirs) {
-        for (const QString& c : candidates) {
-            auto* tr = new QTranslator(&app);
-            if (tr->load(file + u'_' + c, dir)) {
-                QCoreApplication::installTranslator(tr);
-                return true;
-            }
-            delete tr;
+        auto* tr = new QTranslator(&app);
+        if (tr->load(file + u'_' + lang, dir)) {
+            QCoreApplication::installTranslator(tr);
+            return true;
         }
+        delete tr;
     }
     return false;
 }
 
+void installQtTexts(QCoreApplication& app, const QString& lang) {
+    const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString& c : withBaseLanguage(lang))
+        if (loadInto(app, QStringLiteral("qtbase"), c, {qtDir}))
+            return;
+}
+
 } // namespace
 
-QString requestedLanguage(const QStringList& args) {
+QStringList requestedLanguages(const QStringList& args) {
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
+        QString value;
         if (a == u"--lang" && i + 1 < args.size())
-            return normalise(args[i + 1]);
-        if (a.startsWith(u"--lang="))
-            return normalise(a.mid(7));
+            value = args[i + 1];
+        else if (a.startsWith(u"--lang="))
+            value = a.mid(7);
+        else
+            continue;
+        const QString lang = normalise(value);
+        return lang.isEmpty() ? QStringList() : QStringList{lang};
     }
-    for (const char* var : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const QString v = normalise(qEnvironmentVariable(var));
-        if (!v.isEmpty())
-            return v;
+    QStringList wanted;
+    for (const QString& l : QLocale::system().uiLanguages()) {
+        const QString lang = normalise(l);
+        if (!lang.isEmpty() && !wanted.contains(lang))
+            wanted << lang;
     }
+    return wanted;
+}
+
+QString installLanguage(QCoreApplication& app, const QStringList& wanted) {
+    const QString base = QCoreApplication::applicationDirPath();
+    const QStringList dirs{base + "/languages", base + "/locale"};
+    for (const QString& lang : wanted) {
+        if (lang.startsWith(u"de"))
+            break;
+        for (const QString& c : withBaseLanguage(lang)) {
+            if (loadInto(app, QStringLiteral("ordovin"), c, dirs)) {
+                installQtTexts(app, c);
+                return c;
+            }
+        }
+    }
+    // Qt's standard buttons ("Ja", "Nein") in German too.
+    installQtTexts(app, QStringLiteral("de"));
     return {};
 }
 
 QString installTranslation(QCoreApplication& app, const QStringList& args) {
-    const QString lang = requestedLanguage(args);
-    const QString qtDir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // Qt's standard buttons ("Ja", "Nein") follow the program's language.
-    loadInto(app, QStringLiteral("qtbase"), lang.isEmpty() ? QStringLiteral("de") : lang, {qtDir});
-    if (lang.isEmpty() || lang.startsWith(u"de"))
-        return {};
-    const QString base = QCoreApplication::applicationDirPath();
-    if (loadInto(app, QStringLiteral("ordovin"), lang, {base + "/languages", base + "/locale"}))
-        return lang;
-    return {};
+    return installLanguage(app, requestedLanguages(args));
 }

@@ -6,12 +6,19 @@
 
 class QCoreApplication;
 
-// The language the user asked for: "--lang X" (or "--lang=X") on the command
-// line, else LANGUAGE, LC_ALL, LC_MESSAGES, LANG. Returns a bare code such as
-// "en" or "en_GB"; empty for none or for the C locale.
-QString requestedLanguage(const QStringList& args);
+// The languages the user asked for, most wanted first, as bare codes such
+// as "en" or "en_GB": "--lang X" (or "--lang=X") alone when given, else the
+// user's list (QLocale::uiLanguages: on Unix LANGUAGE, then LC_ALL,
+// LC_MESSAGES or LANG). The C locale names none.
+QStringList requestedLanguages(const QStringList& args);
 
-// Installs the catalogue of that language from the "languages" or "locale"
-// folder beside the program (German is the source and needs none), plus Qt's
-// own texts for the standard buttons. Returns the language installed, or empty.
+// Installs the catalogue of the first language of wanted that Ordovin has
+// one for, from the "languages" or "locale" folder beside the program, and
+// Qt's own texts (the standard buttons) in the same language. German is the
+// source and needs no catalogue of Ordovin's: it is taken where it comes in
+// the list, and when no language of the list has one. Returns the language
+// installed, or empty for German.
+QString installLanguage(QCoreApplication& app, const QStringList& wanted);
+
+// installLanguage for the languages of args and the user's settings.
 QString installTranslation(QCoreApplication& app, const QStringList& args);

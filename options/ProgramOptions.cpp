@@ -5,8 +5,6 @@
 
 #include <QCoreApplication>
 
-ProgramOptions* Options = nullptr;
-
 QString ProgramOptions::ProgErstellt() {
     return QStringLiteral("C++20, Qt " QT_VERSION_STR);
 }
@@ -74,11 +72,11 @@ QString ProgramOptions::ErrFehler() {
     return QCoreApplication::translate("optionclass", " — Fehler", "err_fehler");
 }
 
-void ProgramOptions::ShowError(const QString& msg) const {
+void ProgramOptions::ShowError(const QString& msg) {
     messagePresenter().showError(ProgShrtName() + ErrFehler(), msg);
 }
 
-int ProgramOptions::ShowQuestion(const QString& msg) const {
+int ProgramOptions::ShowQuestion(const QString& msg) {
     return messagePresenter().showQuestion(ProgShrtName(), msg);
 }
 

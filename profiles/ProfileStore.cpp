@@ -2,13 +2,13 @@
 #include "profiles/ProfileStore.h"
 
 #include "options/AtomicFileWrite.h"
-#include "options/MessagePresenter.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "options/RegularFileRead.h"
 #include "profiles/KeptCopy.h"
-#include "profiles/ProfilOrder.h"
+#include "profiles/ProfileNameModel.h"
+#include "profiles/ProfileOrder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -17,17 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <utility>
-
-ProfileList ProfArr;
-ProfileStore* Profiles = nullptr;
-
-QStringList profileNames(const ProfileList& profiles) {
-    QStringList names;
-    names.reserve(profiles.size());
-    for (const Profile& p : profiles)
-        names.append(p.name);
-    return names;
-}
 
 namespace {
 
@@ -79,6 +68,11 @@ void appendTextElement(QDomDocument& doc, QDomElement& parent, const QString& ta
     parent.appendChild(e);
 }
 
+// The selection sort's order, equal names included, without its n² steps.
+void sortByName(ProfileList& list) {
+    ProfileOrder::apply(list, ProfileOrder::selectionSort(ProfileOrder::nameRanks(list)));
+}
+
 QByteArray contentHash(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
@@ -128,12 +122,23 @@ FileRead readFile(const QString& path) {
 
 } // namespace
 
-ProfileStore::ProfileStore(QObject* parent) : QObject(parent) {
-    ProfArr.clear();
+ProfileStore::ProfileStore(QObject* parent)
+    : QObject(parent), m_names(new ProfileNameModel(m_profiles, this)) {}
+
+ProfileStore::~ProfileStore() = default;
+
+QAbstractItemModel* ProfileStore::nameModel() const {
+    return m_names;
 }
 
-ProfileStore::~ProfileStore() {
-    ProfArr.clear();
+// Every change of the list goes through here, so both boxes follow it.
+template <class Change> void ProfileStore::change(Change&& change) {
+    m_names->beginChange();
+    struct End {
+        ProfileNameModel* names;
+        ~End() { names->endChange(); }
+    } end{m_names};
+    change(m_profiles);
 }
 
 QString ProfileStore::ProfilErrLoad() {
@@ -155,10 +160,6 @@ QString ProfileStore::pathNotExists() {
 QString ProfileStore::ErrWrongProfil() {
     return QCoreApplication::translate("profilclass", "Profil-Datei hat nicht das richtige Format.",
                                        "err_wrong_profil");
-}
-QString ProfileStore::ErrNotNeuNotChg() {
-    return QCoreApplication::translate("profilclass", "Kein Profil geändert oder neu erstellt",
-                                       "err_notneu_notchg");
 }
 QString ProfileStore::ErrUnstorableChar() {
     return QCoreApplication::translate(
@@ -205,10 +206,10 @@ QString ProfileStore::unstorableCharacter(const QString& text, bool strict) {
     return QString();
 }
 
-void ProfileStore::setProfilDatei(const QString& v) {
-    if (v == m_profilDatei)
+void ProfileStore::setFileName(const QString& fileName) {
+    if (fileName == m_fileName)
         return;
-    m_profilDatei = v;
+    m_fileName = fileName;
     m_replaceable.clear();
 }
 
@@ -220,7 +221,7 @@ OvnError ProfileStore::unreadable(const QString& message, const QByteArray& byte
     if (m_readOnly)
         return OvnError(message);
     try {
-        const KeptCopy kept = KeptCopy::keepBeside(m_profilDatei, bytes);
+        const KeptCopy kept = KeptCopy::keepBeside(m_fileName, bytes);
         m_replaceable = contentHash(bytes);
         return OvnError(message + QStringLiteral("\r\n") +
                         PascalFormat(KeptCopyNote(), {QDir::toNativeSeparators(kept.path)}));
@@ -231,20 +232,15 @@ OvnError ProfileStore::unreadable(const QString& message, const QByteArray& byte
 }
 
 bool ProfileStore::load() {
-    ProfArr.clear();
-    // Whatever happens, a later put must not add by accident.
-    struct ClearNeu {
-        ProfileStore* self;
-        ~ClearNeu() { self->setProfNeu(false); }
-    } clearNeu{this};
+    change([](ProfileList& list) { list.clear(); });
 
     // Without a settings folder there is nothing to read (already reported).
-    if (m_profilDatei.isEmpty())
+    if (m_fileName.isEmpty())
         return false;
-    const FileRead file = readFile(m_profilDatei);
+    const FileRead file = readFile(m_fileName);
     if (file.missing) {
         // No file in a folder that is there: the first start, nothing to report.
-        if (QFileInfo(QFileInfo(m_profilDatei).absolutePath()).isDir())
+        if (QFileInfo(QFileInfo(m_fileName).absolutePath()).isDir())
             return false;
         throw OvnError(file.error);
     }
@@ -260,7 +256,7 @@ bool ProfileStore::load() {
     int line = 0;
     int column = 0;
     if (!doc.setContent(bytes, &parseError, &line, &column)) {
-        throw unreadable(QDir::toNativeSeparators(m_profilDatei) +
+        throw unreadable(QDir::toNativeSeparators(m_fileName) +
                              QStringLiteral(":%1:%2: %3")
                                  .arg(QString::number(line), QString::number(column), parseError),
                          bytes);
@@ -272,37 +268,35 @@ bool ProfileStore::load() {
     // Tolerant on purpose: any element with an attribute is a profile.
     ProfileList loaded;
     for (QDomNode node = root.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        setProfNeu(true);
-        setProfChange(false);
         if (!node.hasAttributes())
             continue;
-        Profile satz;
-        satz.name = firstAttributeValue(node);
+        Profile profile;
+        profile.name = firstAttributeValue(node);
         for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
             if (!child.isElement())
                 continue;
             const QString name = child.nodeName();
             const QString text = child.firstChild().nodeValue();
             if (name == tagLinks)
-                satz.left = text;
+                profile.left = text;
             else if (name == tagRechts)
-                satz.right = text;
+                profile.right = text;
             else if (name == tagFilter)
-                satz.filter = unquoteFilter(text);
+                profile.filter = unquoteFilter(text);
         }
-        loaded.append(std::move(satz));
+        loaded.append(std::move(profile));
     }
     // The order of adding each record and sorting after it, in one pass.
     const std::vector<qsizetype> order =
-        ProfilOrder::sortedAfterEachAppend(ProfilOrder::nameRanks(loaded));
-    ProfilOrder::apply(loaded, order);
-    ProfArr = std::move(loaded);
+        ProfileOrder::sortedAfterEachAppend(ProfileOrder::nameRanks(loaded));
+    ProfileOrder::apply(loaded, order);
+    change([&](ProfileList& list) { list = std::move(loaded); });
     m_replaceable = contentHash(bytes);
     return true;
 }
 
 void ProfileStore::keepUnknownContent() {
-    const FileRead file = readFile(m_profilDatei);
+    const FileRead file = readFile(m_fileName);
     if (file.missing)
         return;
     if (!file.error.isEmpty())
@@ -310,7 +304,7 @@ void ProfileStore::keepUnknownContent() {
     if (contentHash(file.bytes) == m_replaceable)
         return;
     try {
-        const KeptCopy kept = KeptCopy::keepBeside(m_profilDatei, file.bytes);
+        const KeptCopy kept = KeptCopy::keepBeside(m_fileName, file.bytes);
         m_keptNotice = PascalFormat(KeptAtSaveNote(), {QDir::toNativeSeparators(kept.path)});
     } catch (const OvnError& e) {
         throw OvnError(e.message() + QStringLiteral("\r\n") + NotKeptNote());
@@ -318,21 +312,22 @@ void ProfileStore::keepUnknownContent() {
 }
 
 bool ProfileStore::save() {
-    if (ProfArr.isEmpty())
+    if (m_profiles.isEmpty())
         return false;
     // Never a file in some other place when the settings folder is missing.
-    if (m_profilDatei.isEmpty())
+    if (m_fileName.isEmpty())
         throw OvnError(ProgramOptions::ErrCfgLoading());
     if (m_readOnly)
         throw OvnError(ProfilErrSave());
     sortProfiles();
 
     // What the reader could not read back is not written.
-    for (const Profile& satz : std::as_const(ProfArr)) {
-        for (const QString& text : {satz.name, satz.left, satz.right, quoteFilter(satz.filter)}) {
+    for (const Profile& profile : std::as_const(m_profiles)) {
+        for (const QString& text :
+             {profile.name, profile.left, profile.right, quoteFilter(profile.filter)}) {
             const QString bad = unstorableCharacter(text);
             if (!bad.isEmpty())
-                throw OvnError(PascalFormat(ErrUnstorableChar(), {satz.name, bad}));
+                throw OvnError(PascalFormat(ErrUnstorableChar(), {profile.name, bad}));
         }
     }
 
@@ -341,49 +336,69 @@ bool ProfileStore::save() {
         QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")));
     QDomElement root = doc.createElement(tagRoot);
     doc.appendChild(root);
-    for (const Profile& satz : std::as_const(ProfArr)) {
-        QDomElement profil = doc.createElement(tagProfil);
-        profil.setAttribute(attrId, satz.name);
-        root.appendChild(profil);
-        appendTextElement(doc, profil, tagLinks, satz.left);
-        appendTextElement(doc, profil, tagRechts, satz.right);
-        appendTextElement(doc, profil, tagFilter, quoteFilter(satz.filter));
+    for (const Profile& profile : std::as_const(m_profiles)) {
+        QDomElement element = doc.createElement(tagProfil);
+        element.setAttribute(attrId, profile.name);
+        root.appendChild(element);
+        appendTextElement(doc, element, tagLinks, profile.left);
+        appendTextElement(doc, element, tagRechts, profile.right);
+        appendTextElement(doc, element, tagFilter, quoteFilter(profile.filter));
     }
     const QByteArray data = doc.toByteArray(2);
 
     keepUnknownContent();
     // A new file beside the old one, renamed over it only when complete: a
     // crash, a full disk or a size limit keeps the previous profiles.
-    writeFileAtomically(m_profilDatei, data);
+    writeFileAtomically(m_fileName, data);
     m_replaceable = contentHash(data);
     return true;
 }
 
-bool ProfileStore::profileAt(int index, Profile& satz) const {
-    if (index < 0 || index >= ProfArr.size())
-        return false;
-    satz = ProfArr.at(index);
-    return true;
+std::optional<Profile> ProfileStore::profileAt(int index) const {
+    if (index < 0 || index >= m_profiles.size())
+        return std::nullopt;
+    return m_profiles.at(index);
 }
 
-void ProfileStore::put(const Profile& satz) {
-    if (!m_profNeu && !m_profChange) {
-        messagePresenter().showError(ProgramOptions::ProgShrtName(), ErrNotNeuNotChg());
-        return;
-    }
-    if (m_profChange) {
-        // Names need not be unique: every record of that name is changed.
-        for (Profile& p : ProfArr) {
-            if (p.name == m_profoldName)
-                p = satz;
+void ProfileStore::setProfiles(const ProfileList& profiles) {
+    change([&](ProfileList& list) { list = profiles; });
+}
+
+void ProfileStore::add(const Profile& profile) {
+    change([&](ProfileList& list) {
+        list.append(profile);
+        sortByName(list);
+    });
+}
+
+void ProfileStore::replace(const QString& name, const Profile& profile) {
+    change([&](ProfileList& list) {
+        for (Profile& p : list) {
+            if (p.name == name)
+                p = profile;
         }
-    } else {
-        ProfArr.append(satz);
+        sortByName(list);
+    });
+}
+
+bool ProfileStore::removeFirst(const QString& name) {
+    for (qsizetype i = 0; i < m_profiles.size(); ++i) {
+        if (m_profiles.at(i).name == name) {
+            change([i](ProfileList& list) { list.removeAt(i); });
+            return true;
+        }
     }
-    sortProfiles();
+    return false;
 }
 
 void ProfileStore::sortProfiles() {
-    // The selection sort's order, equal names included, without its n² steps.
-    ProfilOrder::apply(ProfArr, ProfilOrder::selectionSort(ProfilOrder::nameRanks(ProfArr)));
+    const std::vector<qsizetype> order =
+        ProfileOrder::selectionSort(ProfileOrder::nameRanks(m_profiles));
+    // The boxes lose their choice at a change: none when the order stays.
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] != qsizetype(i)) {
+            change([&](ProfileList& list) { ProfileOrder::apply(list, order); });
+            return;
+        }
+    }
 }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake git clang-format pkg-config libpcre2-dev
-  qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
+  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl-dev
 )
 if [ "${1:-}" = --tests ]; then

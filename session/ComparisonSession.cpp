@@ -87,6 +87,12 @@ NameMatch ComparisonSession::nameMatch(const PerSide<FolderStatus>& status) cons
                : NameMatch::ExactBytes;
 }
 
+void ComparisonSession::setHidden(bool hidden) {
+    m_settings.hidden = hidden;
+    for (ScanSettings& scan : m_scan)
+        scan.hidden = hidden;
+}
+
 void ComparisonSession::scanRoots(PerSide<FolderStatus>& roots, QStringList& errors) {
     for (const auto& c : m_catalogues)
         c->clear();

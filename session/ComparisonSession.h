@@ -55,6 +55,9 @@ public:
     // was shown. Returns the errors of the file-name filter, the left
     // side's first (each side that holds a file reports its own).
     QStringList load(const SessionSettings& settings);
+    // Whether hidden files and folders take part from the next reading on
+    // (a folder opened, a search); the rows already read stay as they are.
+    void setHidden(bool hidden);
     // Reads and compares the level below a folder pair, once. Throws
     // OvnError for an error of the file-name filter; the pair stays unloaded.
     void loadFolder(RowPair* pair);

@@ -2,6 +2,7 @@
 #include "session/ProfileSettings.h"
 
 #include "options/PascalFormat.h"
+#include "profiles/ProfileStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "profiles/ProfileStore.h"
+#include "profiles/Profile.h"
 #include "session/SessionSettings.h"
 
 #include <QString>

@@ -33,6 +33,6 @@ struct RowData {
     bool isCopyable() const { return isCounted() && !special; }
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
     QString timeText() const { return EntryTimeText(name, mtime); }
-    // With thousands separators; "0" for a folder; empty for a placeholder.
-    QString sizeText() const { return EntrySizeText(kind, name, bytes); }
+    // With thousands separators; empty for a folder and for a placeholder.
+    QString sizeText() const { return isFolder() ? QString() : EntrySizeText(kind, name, bytes); }
 };

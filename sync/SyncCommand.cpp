@@ -74,7 +74,7 @@ Profile SyncCommand::storedProfile() const {
         throw BadInput(noProfileYet(file));
     ProfileStore store;
     store.setReadOnly(true);
-    store.setProfilDatei(file);
+    store.setFileName(file);
     try {
         if (!store.load())
             throw BadInput(noProfileYet(file));
@@ -85,7 +85,7 @@ Profile SyncCommand::storedProfile() const {
     }
     QList<Profile> named;
     QStringList names;
-    for (const Profile& p : std::as_const(ProfArr)) {
+    for (const Profile& p : store.profiles()) {
         names << p.name;
         if (p.name == m_options.profile)
             named << p;

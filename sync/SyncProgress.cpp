@@ -31,9 +31,8 @@ bool SyncProgress::due() {
 
 void SyncProgress::foldersRead(int count) {
     if (due())
-        Console::progress(PascalFormat(
-            QCoreApplication::translate("ovnmainfrm", "%d Ordner gelesen …", "rs_ordner_gelesen"),
-            {QString::number(count)}));
+        Console::progress(QCoreApplication::translate("ovnmainfrm", "%n Ordner gelesen …",
+                                                      "rs_ordner_gelesen", count));
 }
 
 void SyncProgress::begin(int files, qint64 bytes) {

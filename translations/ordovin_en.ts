@@ -35,6 +35,11 @@
         <comment>unexpected_argument</comment>
         <translation>Unexpected argument: %1</translation>
     </message>
+    <message>
+        <source>ordovin: Kein Bildschirm erreichbar (DISPLAY oder WAYLAND_DISPLAY). Das Fenster braucht einen; „ordovin-sync“ arbeitet ohne.</source>
+        <comment>no_display</comment>
+        <translation>ordovin: No display can be reached (DISPLAY or WAYLAND_DISPLAY). The window needs one; “ordovin-sync” works without.</translation>
+    </message>
 </context>
 <context>
     <name>dlgproginfo</name>
@@ -251,6 +256,13 @@ In the profile dialog you give a profile name, set the left and the right path a
         <source>Profilname</source>
         <comment>rsprofilname</comment>
         <translation>Profile name</translation>
+    </message>
+    <message>
+        <source>Das Profil ist noch nicht gespeichert.<byte value="xd"/>
+Jetzt speichern?</source>
+        <comment>rsnichtgespeichert</comment>
+        <translation>The profile has not been saved yet.<byte value="xd"/>
+Save it now?</translation>
     </message>
 </context>
 <context>
@@ -515,21 +527,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>%d profile</translation>
     </message>
     <message>
-        <source>Ausgewählt: %d Dateien</source>
-        <comment>frm_anzsaetze</comment>
-        <translation>Selected: %d files</translation>
-    </message>
-    <message>
-        <source>Ausgewählt: %d Dateien, %s Bytes</source>
-        <comment>frm_anzsaetkb</comment>
-        <translation>Selected: %d files, %s bytes</translation>
-    </message>
-    <message>
-        <source>%d Ordner gelesen …</source>
-        <comment>rs_ordner_gelesen</comment>
-        <translation>%d folders read …</translation>
-    </message>
-    <message>
         <source>linke</source>
         <comment>rslinke</comment>
         <translation>left</translation>
@@ -604,6 +601,35 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_konflikt_hinweis</comment>
         <translation>Same time, different size: which of the two files is newer cannot be told. “find” does not select it; selected by hand, it is copied.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Ordner gelesen …</source>
+        <comment>rs_ordner_gelesen</comment>
+        <translation>
+            <numerusform>%n folder read …</numerusform>
+            <numerusform>%n folders read …</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Ausgewählt: %n Dateien, %s Bytes</source>
+        <comment>frm_anzsaetkb</comment>
+        <translation>
+            <numerusform>Selected: %n file, %s bytes</numerusform>
+            <numerusform>Selected: %n files, %s bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Ausgewählt: %n Dateien</source>
+        <comment>frm_anzsaetze</comment>
+        <translation>
+            <numerusform>Selected: %n file</numerusform>
+            <numerusform>Selected: %n files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>dd.MM.yyyy hh:mm</source>
+        <comment>rsdatumformat</comment>
+        <translation>yyyy-MM-dd hh:mm</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -631,11 +657,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Profil-Datei hat nicht das richtige Format.</source>
         <comment>err_wrong_profil</comment>
         <translation>The profile file does not have the right format.</translation>
-    </message>
-    <message>
-        <source>Kein Profil geändert oder neu erstellt</source>
-        <comment>err_notneu_notchg</comment>
-        <translation>No profile changed or newly created</translation>
     </message>
     <message>
         <source>„%s“ enthält das Zeichen %s, das die Profil-Datei nicht aufnehmen kann.</source>
@@ -713,16 +734,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Kopiere %d von %d Dateien (%s Bytes)</source>
-        <comment>copying</comment>
-        <translation>Copying %d of %d files (%s bytes)</translation>
-    </message>
-    <message>
-        <source>Verschiebe %d von %d Dateien in den Papierkorb</source>
-        <comment>trashing</comment>
-        <translation>Moving %d of %d files to the trash</translation>
-    </message>
-    <message>
         <source>Diese Dateien wurden nicht kopiert:</source>
         <comment>not_copied</comment>
         <translation>These files were not copied:</translation>
@@ -732,15 +743,37 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>not_trashed</comment>
         <translation>These files were not moved to the trash:</translation>
     </message>
-    <message>
-        <source>%d von %d Dateien wurden nicht kopiert.</source>
-        <comment>not_copied_count</comment>
-        <translation>%d of %d files were not copied.</translation>
+    <message numerus="yes">
+        <source>Kopiere %d von %n Dateien (%s Bytes)</source>
+        <comment>copying</comment>
+        <translation>
+            <numerusform>Copying %d of %n file (%s bytes)</numerusform>
+            <numerusform>Copying %d of %n files (%s bytes)</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>%d von %d Dateien wurden nicht in den Papierkorb verschoben.</source>
+    <message numerus="yes">
+        <source>Verschiebe %d von %n Dateien in den Papierkorb</source>
+        <comment>trashing</comment>
+        <translation>
+            <numerusform>Moving %d of %n file to the trash</numerusform>
+            <numerusform>Moving %d of %n files to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %n Dateien wurden nicht kopiert.</source>
+        <comment>not_copied_count</comment>
+        <translation>
+            <numerusform>%d of %n file was not copied.</numerusform>
+            <numerusform>%d of %n files were not copied.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %n Dateien wurden nicht in den Papierkorb verschoben.</source>
         <comment>not_trashed_count</comment>
-        <translation>%d of %d files were not moved to the trash.</translation>
+        <translation>
+            <numerusform>%d of %n file was not moved to the trash.</numerusform>
+            <numerusform>%d of %n files were not moved to the trash.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -919,6 +952,31 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Löschen</source>
         <comment>mpuRFDelete.Caption</comment>
         <translation>Delete</translation>
+    </message>
+    <message>
+        <source>blau: nur hier</source>
+        <comment>lab_LegendeBlau</comment>
+        <translation>blue: only here</translation>
+    </message>
+    <message>
+        <source>grün: neuer</source>
+        <comment>lab_LegendeGruen</comment>
+        <translation>green: newer</translation>
+    </message>
+    <message>
+        <source>rot: älter</source>
+        <comment>lab_LegendeRot</comment>
+        <translation>red: older</translation>
+    </message>
+    <message>
+        <source>grau: fehlt hier</source>
+        <comment>lab_LegendeGrau</comment>
+        <translation>grey: missing here</translation>
+    </message>
+    <message>
+        <source>blau: nur auf dieser Seite, grün: neuer als das Gegenstück, rot: älter als das Gegenstück, grau: fehlt auf dieser Seite. „suchen“ wählt die blauen und grünen Dateien.</source>
+        <comment>pan_Legende.Hint</comment>
+        <translation>blue: only on this side, green: newer than its counterpart, red: older than its counterpart, grey: missing on this side. “find” selects the blue and green files.</translation>
     </message>
 </context>
 </TS>

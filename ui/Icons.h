@@ -7,8 +7,9 @@
 // The program's images: the button images of the main window (by their index
 // in the window's button image list), the six row icons of the two trees and
 // the program's logo. Button images come from the desktop's icon theme when it
-// has them; everything else, and every button image the theme lacks, is drawn
-// here, so a machine without any icon theme still shows all images.
+// has them; everything else, and every button image the theme lacks, comes
+// from the SVG files built into the program (icons/icons.qrc), so a machine
+// without any icon theme still shows all images.
 class OvnIcons {
 public:
     // Indices of the button image list.

@@ -8,20 +8,17 @@
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
 #include "ui/BusyPanel.h"
-#include "ui/DesignLayout.h"
-#include "ui/Icons.h"
-#include "ui/KeyHint.h"
+#include "ui/BusyState.h"
 #include "ui/PairTreeView.h"
 #include "ui/ProfileDialog.h"
 #include "ui/ProgramInfoDialog.h"
 #include "ui/SidePane.h"
 #include "ui/SideTreeModel.h"
 #include "ui/SingleInstance.h"
+#include "ui/TopPanel.h"
 #include "ui/VisibleBounds.h"
 #include "ui/WindowStateFile.h"
 
-#include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,35 +26,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton* imageButton(QWidget* parent, const char* name, const QString& text,
-                         const QString& hint, int imageIndex) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    b->setIcon(OvnIcons::button(imageIndex));
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const QString& text) {
-    auto* c = new QCheckBox(text, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
 
 QWidget* panel(QWidget* parent, const char* name) {
     auto* p = new QWidget(parent);
@@ -78,8 +51,7 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     move(50, 50);
     resize(1010, 627);
 
-    Options = new ProgramOptions;
-    Profiles = new ProfileStore;
+    m_profiles = new ProfileStore(this);
     m_session = new ComparisonSession(this);
 
     buildTopPanel();
@@ -94,8 +66,10 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     m_busyPanel = new BusyPanel(this);
     m_busyPanel->setFixedHeight(m_bottom->minimumHeight());
     column->addWidget(m_busyPanel);
-    connect(m_busyPanel, &BusyPanel::cancelClicked, this, [this] { m_cancelSearch = true; });
-    m_session->setWhileReading([this] { readingGoesOn(); });
+    m_busy = new BusyState(m_top, m_bottom, m_busyPanel,
+                           {{m_panes[Side::Left]->tree(), m_panes[Side::Right]->tree()}}, this);
+    connect(m_busy, &BusyState::closeWhenIdle, this, &QWidget::close, Qt::QueuedConnection);
+    m_session->setWhileReading([this] { m_busy->readingGoesOn(); });
 
     // Without a settings folder (its failure has been shown) neither file is
     // read or written: not in the root, not anywhere else.
@@ -106,23 +80,23 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     m_state->read();
     restoreBounds();
 
-    Profiles->setProfilDatei(settingsFile(ProgramOptions::ProfilDatei()));
+    m_profiles->setFileName(settingsFile(ProgramOptions::ProfilDatei()));
     setWindowTitle(ProgramOptions::ProgShrtName());
     setCopyEnabled(false);
     showCounts(0);
 
-    // The profile dialog reads the profile file's path set above.
     m_programInfo = new ProgramInfoDialog(this);
-    m_profileDialog = new ProfileDialog(this);
+    m_profileDialog = new ProfileDialog(*m_profiles, this);
 }
 
 MainWindow::~MainWindow() {
+    // The dialogs go first: the profile dialog shows the store's list.
     delete m_profileDialog;
     delete m_programInfo;
-    delete Profiles;
-    Profiles = nullptr;
-    delete Options;
-    Options = nullptr;
+}
+
+void MainWindow::setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs) {
+    m_busy->setTimes(showReadingAfterMs, searchLooksEveryMs);
 }
 
 void MainWindow::restoreBounds() {
@@ -148,98 +122,14 @@ void MainWindow::restoreBounds() {
 }
 
 void MainWindow::buildTopPanel() {
-    m_top = panel(this, "pan_Oben");
-    m_top->setFixedHeight(128);
-    auto* design = new DesignLayout(m_top, QSize(788, 128));
-    using A = DesignLayout::Anchor;
-
-    m_profileCount =
-        label(m_top, "lab_Profile",
-              QCoreApplication::translate("tovnmain", "Profil", "lab_Profile.Caption"));
-    design->place(m_profileCount, {16, 10, 100, 15});
-
-    m_profileList = new QComboBox(m_top);
-    m_profileList->setObjectName(QStringLiteral("cmb_SelectProfil"));
-    m_profileList->setEditable(false);
-    m_profileList->setMaxVisibleItems(16);
-    m_profileList->setToolTip(QCoreApplication::translate("tovnmain", "Auswählen eines Profils",
-                                                          "cmb_SelectProfil.Hint"));
-    design->place(m_profileList, {16, 32, 216, 23});
-    // activated() comes from the user only; choices made in code stay silent.
-    connect(m_profileList, &QComboBox::activated, this, &MainWindow::chooseProfile);
-
-    design->place(
-        label(m_top, "lab_Filter",
-              QCoreApplication::translate("tovnmain", "Datei-Filter", "lab_Filter.Caption")),
-        {246, 10, 100, 15});
-    m_filter = new QLineEdit(QStringLiteral(".*"), m_top);
-    m_filter->setObjectName(QStringLiteral("edi_DatFilt"));
-    m_filter->setReadOnly(true);
-    design->place(m_filter, {246, 32, 248, 23});
-
-    m_allowNewer =
-        checkBox(m_top, "cb_AllowNewerFiles",
-                 QCoreApplication::translate("tovnmain", "neuere Dateien mit älteren überschreiben",
-                                             "cb_AllowNewerFiles.Caption"));
-    design->place(m_allowNewer, {16, 72, 290, 19});
-    m_allowReadOnly =
-        checkBox(m_top, "cb_AllowOverwriteWP",
-                 QCoreApplication::translate("tovnmain", "schreibgeschützte Dateien überschreiben",
-                                             "cb_AllowOverwriteWP.Caption"));
-    design->place(m_allowReadOnly, {16, 94, 290, 19});
-    m_allowFolderDelete =
-        checkBox(m_top, "cb_AllowDeleteDir",
-                 QCoreApplication::translate("tovnmain", "löschen von Ordnern erlauben",
-                                             "cb_AllowDeleteDir.Caption"));
-    design->place(m_allowFolderDelete, {320, 72, 210, 19});
-    m_hidden = checkBox(m_top, "cb_AllowHidden",
-                        QCoreApplication::translate("tovnmain", "versteckte Dateien suchen",
-                                                    "cb_AllowHidden.Caption"));
-    design->place(m_hidden, {320, 94, 210, 19});
-    connect(m_allowNewer, &QCheckBox::toggled, this,
-            [](bool on) { Options->setAllowNewerFiles(on); });
-    connect(m_allowReadOnly, &QCheckBox::toggled, this,
-            [](bool on) { Options->setAllowOverwriteWP(on); });
-    connect(m_allowFolderDelete, &QCheckBox::toggled, this,
-            [](bool on) { Options->setAllowDelDir(on); });
-    connect(m_hidden, &QCheckBox::toggled, this, [](bool on) { Options->setAllowHidden(on); });
-
-    QPushButton* refresh =
-        imageButton(m_top, "bbt_Refresh",
-                    QCoreApplication::translate("tovnmain", "Neu einlesen", "bbt_Refresh.Caption"),
-                    QCoreApplication::translate("tovnmain", "... der Ordner auf beiden Seiten",
-                                                "bbt_Refresh.Hint"),
-                    3);
-    design->place(refresh, {544, 74, 130, 30}, A::Top | A::Right);
-    QPushButton* quit = imageButton(
-        m_top, "bbt_Beenden",
-        QCoreApplication::translate("tovnmain", "Beenden", "bbt_Beenden.Caption"),
-        QCoreApplication::translate("tovnmain", "... des Programmes", "bbt_Beenden.Hint"), 0);
-    design->place(quit, {680, 10, 98, 30}, A::Top | A::Right);
-    QPushButton* info = imageButton(
-        m_top, "bbt_Ueber", QCoreApplication::translate("tovnmain", "Info", "bbt_Ueber.Caption"),
-        QCoreApplication::translate("tovnmain", "... über das Programm", "bbt_Ueber.Hint"), 1);
-    design->place(info, {680, 42, 98, 30}, A::Top | A::Right);
-    QPushButton* profiles =
-        imageButton(m_top, "bbt_Profile",
-                    QCoreApplication::translate("tovnmain", "Profile", "bbt_Profile.Caption"),
-                    QCoreApplication::translate("tovnmain", "... erstellen, ändern oder löschen",
-                                                "bbt_Profile.Hint"),
-                    2);
-    design->place(profiles, {680, 74, 98, 30}, A::Top | A::Right);
-    // Keys for the two, shown in their hints; a disabled button ignores its key.
-    for (const auto& [button, key] : {std::pair{refresh, QKeySequence(Qt::Key_F5)},
-                                      std::pair{quit, QKeySequence(Qt::CTRL | Qt::Key_Q)}}) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        addAction(action);
-        connect(action, &QAction::triggered, button, &QPushButton::click);
-        button->setToolTip(withKeyHint(button->toolTip(), key));
-    }
-    connect(refresh, &QPushButton::clicked, this, &MainWindow::reload);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    connect(info, &QPushButton::clicked, this, [this] { m_programInfo->exec(); });
-    connect(profiles, &QPushButton::clicked, this, &MainWindow::showProfileDialog);
+    m_top = new TopPanel(m_profiles->nameModel(), this);
+    connect(m_top, &TopPanel::profileChosen, this, &MainWindow::chooseProfile);
+    // Takes effect at the next folder opening or search, not only at the next load.
+    connect(m_top, &TopPanel::hiddenToggled, m_session, &ComparisonSession::setHidden);
+    connect(m_top, &TopPanel::refreshClicked, this, &MainWindow::reload);
+    connect(m_top, &TopPanel::quitClicked, this, &QWidget::close);
+    connect(m_top, &TopPanel::infoClicked, this, [this] { m_programInfo->exec(); });
+    connect(m_top, &TopPanel::profilesClicked, this, &MainWindow::showProfileDialog);
 }
 
 void MainWindow::buildMiddleAndBottom() {
@@ -313,44 +203,63 @@ void MainWindow::firstShow() {
     }
     bool ok = false;
     const int stored = m_state->value(QStringLiteral("aktuellesProfil")).toInt(&ok);
-    Options->setAktProfil(ok ? stored : 0);
-    ErrorGuard([] { Profiles->setProfilIsLoaded(Profiles->load()); },
+    m_currentProfile = ok ? stored : 0;
+    ErrorGuard([this] { m_profiles->setLoaded(m_profiles->load()); },
                ProfileStore::ProfilErrLoad());
     selectStoredProfile(fillProfileList());
     chooseProfile();
 }
 
+// The choice box shows the store's list itself; this says how many there are.
 int MainWindow::fillProfileList() {
-    m_profileList->clear();
-    const int n = int(ProfArr.size());
+    const int n = m_profiles->count();
     if (n == 0) {
-        Options->ShowError(ProfileStore::ProfNotExists());
+        ProgramOptions::ShowError(ProfileStore::ProfNotExists());
         return 0;
     }
-    m_profileList->addItems(profileNames(ProfArr));
+    showProfileCount();
+    return n;
+}
+
+void MainWindow::showProfileCount() {
+    const int n = m_profiles->count();
+    if (n == 0)
+        return; // the label keeps its last text
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
-    m_profileCount->setText(PascalFormat(fmt, {QString::number(n)}));
-    return n;
+    m_top->setProfileCount(PascalFormat(fmt, {QString::number(n)}));
 }
 
 void MainWindow::selectStoredProfile(int count) {
     if (count <= 0) {
-        m_profileList->setCurrentIndex(-1);
-        Options->setAktProfil(-1);
+        m_top->profileList()->setCurrentIndex(-1);
+        m_currentProfile = -1;
         return;
     }
-    m_profileList->setMaxVisibleItems(count);
-    const int pos = Options->aktProfil();
-    m_profileList->setCurrentIndex(pos >= 0 && pos < count ? pos : -1);
+    m_top->profileList()->setMaxVisibleItems(count);
+    const int pos = m_currentProfile;
+    m_top->profileList()->setCurrentIndex(pos >= 0 && pos < count ? pos : -1);
 }
 
 void MainWindow::showProfileDialog() {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
-    if (m_profileDialog->exec() != QDialog::Accepted)
+    m_profileDialog->setCurrentProfile(m_currentProfile);
+    const bool accepted = m_profileDialog->exec() == QDialog::Accepted;
+    // Both boxes show the one list, which the dialog may have changed: the
+    // profile the trees show keeps its place in it, or there is none.
+    if (m_shownProfile)
+        m_currentProfile = m_profiles->indexOf(*m_shownProfile);
+    if (!accepted) {
+        showProfileCount();
+        const int n = m_profiles->count();
+        m_top->profileList()->setCurrentIndex(m_currentProfile < n ? m_currentProfile : -1);
         return;
-    selectStoredProfile(fillProfileList());
+    }
+    const int count = fillProfileList();
+    if (m_profileDialog->chosenProfile() >= 0)
+        m_currentProfile = m_profileDialog->chosenProfile();
+    selectStoredProfile(count);
     chooseProfile();
 }
 
@@ -372,11 +281,8 @@ void MainWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (m_busy) {
-        // The search stops at the next folder, a read at its end; then the
-        // window closes.
-        m_closeWhenIdle = true;
-        m_cancelSearch = true;
+    // Busy, the work stops first; then the window closes.
+    if (!m_busy->mayClose()) {
         e->ignore();
         return;
     }
@@ -391,6 +297,6 @@ void MainWindow::writeWindowState() {
     m_state->setValue(QStringLiteral("Top"), QString::number(origin.y()));
     m_state->setValue(QStringLiteral("Width"), QString::number(bounds.width()));
     m_state->setValue(QStringLiteral("Height"), QString::number(bounds.height()));
-    m_state->setValue(QStringLiteral("aktuellesProfil"), QString::number(Options->aktProfil()));
+    m_state->setValue(QStringLiteral("aktuellesProfil"), QString::number(m_currentProfile));
     ErrorGuard([this] { m_state->write(); }, windowStateError());
 }

@@ -2,12 +2,13 @@
 #pragma once
 
 #include "catalogue/Side.h"
+#include "profiles/Profile.h"
 
-#include <QElapsedTimer>
 #include <QPoint>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -16,11 +17,14 @@ class QLineEdit;
 class QModelIndex;
 class QPushButton;
 class BusyPanel;
+class BusyState;
 class ComparisonSession;
 class ProfileDialog;
+class ProfileStore;
 class ProgramInfoDialog;
 class SidePane;
 class SingleInstance;
+class TopPanel;
 class WindowStateFile;
 
 // The main window: the profile choice and the four switches at the top,
@@ -36,14 +40,12 @@ public:
     ~MainWindow() override;
 
     ComparisonSession& session() { return *m_session; }
+    ProfileStore& profileStore() { return *m_profiles; }
 
     // How long a read goes on before the window says what it reads, and how
     // often a search looks at the window's events (tests: 0, at once and
     // after every folder).
-    void setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs) {
-        m_showReadingAfter = showReadingAfterMs;
-        m_searchLooksEvery = searchLooksEveryMs;
-    }
+    void setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs);
 
     // The settings folder, created when missing; empty after a reported failure.
     static QString settingsFolder();
@@ -69,19 +71,12 @@ private:
 
     // Profiles.
     int fillProfileList();
+    void showProfileCount();
     void chooseProfile();
     void showProfileDialog();
     void selectStoredProfile(int count);
     bool loadProfile(int index);
     void reload();
-
-    // Reading the disk for a profile or a folder: work runs while the window
-    // keeps painting and, after a moment, says what it reads.
-    // False when refused: asked for from within another read's or a
-    // search's look at the events.
-    bool readDisk(const QString& what, const std::function<void()>& work);
-    void readingGoesOn();
-    void closeIfAskedMeanwhile();
 
     // Trees.
     void treeExpanded(Side side, const QModelIndex& index, bool expanded);
@@ -102,32 +97,22 @@ private:
     template <class Work> void runCommand(Work&& work);
 
     SingleInstance* m_channel;
+    BusyState* m_busy = nullptr;
     std::unique_ptr<WindowStateFile> m_state;
+    ProfileStore* m_profiles = nullptr;
     ComparisonSession* m_session = nullptr;
+    // The position of the current profile in the list, -1 for none; and
+    // the profile the trees show, found again when the list has changed.
+    int m_currentProfile = -1;
+    std::optional<Profile> m_shownProfile;
     bool m_shown = false;
     bool m_mirroringExpansion = false;
-    bool m_busy = false;          // a read or a search runs; the window waits for it
-    bool m_cancelSearch = false;  // "abbrechen" or Escape during a search
-    bool m_closeWhenIdle = false; // closing was asked while busy
-    bool m_pumping = false;       // events are handled in the midst of the busy work
-    int m_showReadingAfter = 250;
-    int m_searchLooksEvery = 50;
-    QString m_reading; // what readDisk reads
-    QElapsedTimer m_readingClock;
-    bool m_readingShown = false;
     QPoint m_popupPos; // where the last context menu was opened, in the tree
 
-    QWidget* m_top = nullptr;
+    TopPanel* m_top = nullptr;
     QWidget* m_middle = nullptr;
     QWidget* m_bottom = nullptr;
     BusyPanel* m_busyPanel = nullptr;
-    QLabel* m_profileCount = nullptr;
-    QComboBox* m_profileList = nullptr;
-    QLineEdit* m_filter = nullptr;
-    QCheckBox* m_allowNewer = nullptr;
-    QCheckBox* m_allowReadOnly = nullptr;
-    QCheckBox* m_allowFolderDelete = nullptr;
-    QCheckBox* m_hidden = nullptr;
     PerSide<SidePane*> m_panes;
     ProgramInfoDialog* m_programInfo = nullptr;
     ProfileDialog* m_profileDialog = nullptr;

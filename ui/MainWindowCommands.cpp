@@ -10,107 +10,29 @@
 #include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
 #include "shellops/ShellOps.h"
-#include "ui/BusyPanel.h"
+#include "ui/BusyState.h"
 #include "ui/MainWindow.h"
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
 #include "ui/SidePane.h"
+#include "ui/TopPanel.h"
 
-#include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QPointer>
-
-namespace {
-
-// While a search runs: the busy panel with "abbrechen" stands in for the
-// bottom panel, everything else waits, the trees are not painted (their
-// rows are being built) and the cursor says the window is busy. Restored on
-// every path, errors included.
-class SearchScope {
-public:
-    SearchScope(QWidget* top, QWidget* bottom, BusyPanel* busy, const PerSide<SidePane*>& panes)
-        : m_top(top), m_bottom(bottom), m_busy(busy), m_panes(panes),
-          m_focus(QApplication::focusWidget()) {
-        QApplication::setOverrideCursor(Qt::BusyCursor);
-        m_bottom->hide();
-        m_busy->setText(QString());
-        m_busy->start(true);
-        m_top->setEnabled(false);
-        for (SidePane* p : m_panes) {
-            p->tree()->setUpdatesEnabled(false);
-            p->tree()->setEnabled(false);
-        }
-    }
-    ~SearchScope() {
-        for (SidePane* p : m_panes) {
-            p->tree()->setEnabled(true);
-            p->tree()->setUpdatesEnabled(true);
-        }
-        m_top->setEnabled(true);
-        m_busy->hide();
-        m_bottom->show();
-        if (m_focus)
-            m_focus->setFocus();
-        QApplication::restoreOverrideCursor();
-    }
-
-private:
-    QWidget* m_top;
-    QWidget* m_bottom;
-    BusyPanel* m_busy;
-    PerSide<SidePane*> m_panes;
-    QPointer<QWidget> m_focus;
-};
-
-// Shows how many folders a search has read and keeps the window painting
-// and listening for "abbrechen", a few times a second.
-class SearchPump final : public SearchProgress {
-public:
-    SearchPump(BusyPanel* panel, const bool& cancel, bool& pumping, int every)
-        : m_panel(panel), m_cancel(cancel), m_pumping(pumping), m_every(every) {
-        m_clock.start();
-    }
-    void foldersRead(int count) override {
-        const qint64 now = m_clock.elapsed();
-        if (m_last >= 0 && now - m_last < m_every)
-            return;
-        m_last = now;
-        m_panel->setText(PascalFormat(
-            QCoreApplication::translate("ovnmainfrm", "%d Ordner gelesen …", "rs_ordner_gelesen"),
-            {QString::number(count)}));
-        // The trees and the commands are disabled meanwhile, and the
-        // commands refuse to run (see m_busy).
-        m_pumping = true;
-        QCoreApplication::processEvents();
-        m_pumping = false;
-    }
-    bool cancelled() override { return m_cancel; }
-
-private:
-    BusyPanel* m_panel;
-    const bool& m_cancel;
-    bool& m_pumping;
-    int m_every;
-    QElapsedTimer m_clock;
-    qint64 m_last = -1;
-};
-
-} // namespace
 
 void MainWindow::showCounts(int withBytes) {
-    const QString files =
-        QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %d Dateien", "frm_anzsaetze");
-    const QString filesBytes = QCoreApplication::translate(
-        "ovnmainfrm", "Ausgewählt: %d Dateien, %s Bytes", "frm_anzsaetkb");
     for (Side side : {Side::Left, Side::Right}) {
         const SelectionCount& c = m_session->count(side);
-        const QString n = QString::number(c.files);
         // Only the side whose own selection changed last shows its bytes.
+        // German keeps "Dateien" for every count; a catalogue has its forms.
         const bool bytes = withBytes == (side == Side::Left ? 1 : 2);
-        m_panes[side]->setCountText(bytes ? PascalFormat(filesBytes, {n, FormatSize(c.bytes)})
-                                          : PascalFormat(files, {n}));
+        m_panes[side]->setCountText(
+            bytes ? PascalFormat(QCoreApplication::translate("ovnmainfrm",
+                                                             "Ausgewählt: %n Dateien, %s Bytes",
+                                                             "frm_anzsaetkb", c.files),
+                                 {FormatSize(c.bytes)})
+                  : QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %n Dateien",
+                                                "frm_anzsaetze", c.files));
     }
 }
 
@@ -136,19 +58,15 @@ void MainWindow::setCopyEnabled(bool enabled) {
 }
 
 void MainWindow::find(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
-    m_busy = true;
-    m_cancelSearch = false;
     const PerSide<PairTreeView::State> before{
         {m_panes[Side::Left]->tree()->state(), m_panes[Side::Right]->tree()->state()}};
     int found = -1;
-    {
-        SearchScope scope(m_top, m_bottom, m_busyPanel, m_panes);
-        SearchPump progress(m_busyPanel, m_cancelSearch, m_pumping, m_searchLooksEvery);
-        progress.foldersRead(0);
+    m_busy->run(BusyState::Work::Searching, QString(), [&] {
+        m_busy->foldersRead(0);
         ErrorGuard([&] {
-            found = m_session->search(side, &progress);
+            found = m_session->search(side, m_busy);
             if (found < 0)
                 return;
             // Right after the reset of a search the views' layout is pending, so
@@ -162,8 +80,7 @@ void MainWindow::find(Side side) {
                 });
             }
         });
-    }
-    m_busy = false;
+    });
     if (found >= 0) {
         setCopyEnabled(true);
         showCounts(side == Side::Left ? 1 : 2);
@@ -175,46 +92,46 @@ void MainWindow::find(Side side) {
             pane->tree()->restoreState(before[pane->side()]);
     }
     reportUnreadable();
-    closeIfAskedMeanwhile();
 }
 
 // Precondition and question are the caller's; this is the work under the
 // guard, followed on every path by enabled panels and a reload.
 template <class Work> void MainWindow::runCommand(Work&& work) {
-    ErrorGuard(work);
+    // The shell operation shows its own progress; everything else waits.
+    m_busy->run(BusyState::Work::Copying, QString(), [&] { ErrorGuard(work); });
     setPanelsEnabled(true);
     reload();
 }
 
 void MainWindow::copyFiles(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
     if (m_session->count(side).files < 1) {
-        Options->ShowError(ProgramOptions::ErrNonCopy());
+        ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
         return;
     }
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLCopy() : ProgramOptions::QuestRCopy();
-    if (Options->ShowQuestion(question) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        const CopyPlan plan = m_session->planCopy(side, Options->AllowNewerFiles());
+        const CopyPlan plan = m_session->planCopy(side, m_top->allowNewer());
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        ShellCopyItems(plan, {Options->AllowNewerFiles(), Options->AllowOverwriteWP()}, progress);
+        ShellCopyItems(plan, {m_top->allowNewer(), m_top->allowReadOnly()}, progress);
     });
 }
 
 void MainWindow::deleteFiles(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
     if (m_session->count(side).files < 1) {
-        Options->ShowError(ProgramOptions::ErrNonDel());
+        ProgramOptions::ShowError(ProgramOptions::ErrNonDel());
         return;
     }
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
-    if (Options->ShowQuestion(question) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
         const QList<QByteArray> paths = m_session->selectedPaths(side);
@@ -225,10 +142,10 @@ void MainWindow::deleteFiles(Side side) {
 }
 
 void MainWindow::deleteFolder(Side side) {
-    if (m_busy)
+    if (m_busy->isBusy())
         return;
-    if (!Options->AllowDelDir()) {
-        Options->ShowError(ProgramOptions::ErrDenyDelDir());
+    if (!m_top->allowFolderDelete()) {
+        ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
         return;
     }
     // The folder under the pop-up; a placeholder or no row is no folder to delete.
@@ -240,7 +157,7 @@ void MainWindow::deleteFolder(Side side) {
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();
-    if (Options->ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
         return;
     runCommand([&] {
         setPanelsEnabled(false);

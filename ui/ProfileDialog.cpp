@@ -2,10 +2,10 @@
 #include "ui/ProfileDialog.h"
 
 #include "options/ErrorGuard.h"
+#include "options/MessagePresenter.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
-#include "ui/DesignLayout.h"
 #include "ui/Icons.h"
 
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,29 +25,44 @@
 
 namespace {
 
-QString rsProfileBearb() {
+QString captionFormat() {
     return QCoreApplication::translate("dlgsuchprofil", "%s — Profile bearbeiten",
                                        "rsprofilebearb");
 }
-QString rsProfile() {
-    return QCoreApplication::translate("dlgsuchprofil", "%d Profile", "rsprofile");
+// "1 Profil", "2 Profile"; each form keeps its own text.
+QString countText(int n) {
+    const QString format =
+        n > 1 ? QCoreApplication::translate("dlgsuchprofil", "%d Profile", "rsprofile")
+              : QCoreApplication::translate("dlgsuchprofil", "%d Profil", "rsprofil");
+    return PascalFormat(format, {QString::number(n)});
 }
-QString rsProfil() {
-    return QCoreApplication::translate("dlgsuchprofil", "%d Profil", "rsprofil");
+QString sideText(bool left) {
+    return left ? QCoreApplication::translate("dlgsuchprofil", "linke", "rslinke")
+                : QCoreApplication::translate("dlgsuchprofil", "rechte", "rsrechte");
 }
-QString rsLinke() {
-    return QCoreApplication::translate("dlgsuchprofil", "linke", "rslinke");
-}
-QString rsRechte() {
-    return QCoreApplication::translate("dlgsuchprofil", "rechte", "rsrechte");
-}
-QString rsProfilName() {
+QString nameFieldText() {
     return QCoreApplication::translate("dlgsuchprofil", "Profilname", "rsprofilname");
 }
 
 // A folder counts when it exists as a folder, links followed.
 bool folderExists(const QString& path) {
     return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+// "Der linke Pfad existiert nicht:" and the path, for the left folder when
+// it is missing (also when both are), else for the right one; empty when
+// both are there.
+QString missingFolderMessage(const Profile& profile) {
+    const bool leftThere = folderExists(profile.left);
+    if (leftThere && folderExists(profile.right))
+        return {};
+    return PascalFormat(ProfileStore::pathNotExists(), {sideText(!leftThere)}) +
+           QStringLiteral("\r\n") + (leftThere ? profile.right : profile.left);
+}
+
+QString defaultFolderChooser(QWidget* parent, const QString& preset) {
+    return QDir::toNativeSeparators(
+        QFileDialog::getExistingDirectory(parent, QString(), QDir::fromNativeSeparators(preset)));
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
@@ -75,375 +91,404 @@ QPushButton* imageButton(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-// A group box whose children are placed below its title, in design pixels.
-DesignLayout* groupBody(QGroupBox* group, QSize designSize, QWidget** body) {
-    *body = new QWidget(group);
-    auto* layout = new QVBoxLayout(group);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(*body);
-    return new DesignLayout(*body, designSize);
+// A field with its "..." button beside it.
+QHBoxLayout* withButton(QWidget* field, QWidget* button) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(field, 1);
+    row->addWidget(button, 0, Qt::AlignVCenter);
+    return row;
 }
 
 } // namespace
 
-ProfileDialog::FolderChooser ProfileDialog::sdd_Verzeichnis = &ProfileDialog::defaultFolderChooser;
-
-QString ProfileDialog::defaultFolderChooser(QWidget* parent, const QString& preset) {
-    return QDir::toNativeSeparators(
-        QFileDialog::getExistingDirectory(parent, QString(), QDir::fromNativeSeparators(preset)));
-}
-
-ProfileDialog::ProfileDialog(QWidget* parent) : QDialog(parent) {
+ProfileDialog::ProfileDialog(ProfileStore& store, QWidget* parent)
+    : QDialog(parent), m_store(store), m_chooseFolder(&defaultFolderChooser) {
     setObjectName(QStringLiteral("dlgProfile"));
     setFixedSize(563, 479);
 
-    buildAuswahl();
-    buildAktuell();
-    buildBottom();
+    buildChoice();
+    buildCurrent();
+    buildButtons();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(grb_profAuswahl);
-    column->addWidget(grb_profAktuell, 1);
-    column->addWidget(pan_BotBut);
+    column->addWidget(m_choiceBox);
+    column->addWidget(m_currentBox, 1);
+    column->addWidget(m_buttons);
 
     // No form-state storage: the dialog has no state worth keeping, and the
     // profile file would read any element it added there as a profile.
 }
 
-void ProfileDialog::buildAuswahl() {
-    grb_profAuswahl = new QGroupBox(
+void ProfileDialog::buildChoice() {
+    m_choiceBox = new QGroupBox(
         QCoreApplication::translate("dlgsuchprofil", "Profil erstellen, bearbeiten oder löschen",
                                     "grb_profAuswahl.Caption"),
         this);
-    grb_profAuswahl->setObjectName(QStringLiteral("grb_profAuswahl"));
-    grb_profAuswahl->setFixedHeight(82);
-    QWidget* body = nullptr;
-    DesignLayout* design = groupBody(grb_profAuswahl, QSize(559, 60), &body);
+    m_choiceBox->setObjectName(QStringLiteral("grb_profAuswahl"));
+    m_choiceBox->setFixedHeight(82);
+    QGroupBox* body = m_choiceBox;
 
-    lab_AnzProfile =
+    m_count =
         label(body, "lab_AnzProfile",
               QCoreApplication::translate("dlgsuchprofil", "%s Profile", "lab_AnzProfile.Caption"));
-    lab_AnzProfile->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    design->place(lab_AnzProfile, {80, 16, 68, 19});
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    cmb_profAuswahl = new QComboBox(body);
-    cmb_profAuswahl->setObjectName(QStringLiteral("cmb_profAuswahl"));
-    cmb_profAuswahl->setEditable(false);
-    cmb_profAuswahl->setMaxVisibleItems(10);
-    cmb_profAuswahl->setToolTip(
+    m_list = new QComboBox(body);
+    m_list->setObjectName(QStringLiteral("cmb_profAuswahl"));
+    m_list->setEditable(false);
+    m_list->setModel(m_store.nameModel());
+    m_list->setMaxVisibleItems(10);
+    m_list->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "Profil auswählen", "cmb_profAuswahl.Hint"));
-    design->place(cmb_profAuswahl, {156, 8, 168, 35});
+    m_count->setMinimumWidth(68);
+    m_list->setFixedSize(168, 35);
+    auto* row = new QHBoxLayout(m_choiceBox);
+    row->setContentsMargins(80, 4, 8, 8);
+    row->setSpacing(8);
+    row->addWidget(m_count);
+    row->addWidget(m_list);
+    row->addStretch();
+
     // Only a choice of the user; selecting from code leaves the fields alone.
-    connect(cmb_profAuswahl, &QComboBox::activated, this, &ProfileDialog::cmb_profAuswahlChange);
+    connect(m_list, &QComboBox::activated, this, [this](int index) {
+        // An edit follows the choice: the fields now show this profile, so a
+        // save must change this one and not the one the edit was started on.
+        if (m_mode == Mode::Editing && index >= 0)
+            m_editedName = m_list->itemText(index);
+        showProfile(index);
+    });
 }
 
-void ProfileDialog::buildAktuell() {
-    grb_profAktuell = new QGroupBox(
+void ProfileDialog::buildCurrent() {
+    m_currentBox = new QGroupBox(
         QCoreApplication::translate("dlgsuchprofil", "aktuelles Profil", "grb_profAktuell.Caption"),
         this);
-    grb_profAktuell->setObjectName(QStringLiteral("grb_profAktuell"));
-    QWidget* body = nullptr;
-    DesignLayout* design = groupBody(grb_profAktuell, QSize(559, 326), &body);
-    using A = DesignLayout::Anchor;
+    m_currentBox->setObjectName(QStringLiteral("grb_profAktuell"));
+    QGroupBox* body = m_currentBox;
 
-    edi_profName = edit(body, "edi_profName");
-    design->place(edi_profName, {156, 0, 168, 36});
+    m_nameLabel = label(body, "lab_profName", nameFieldText());
+    m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_name = edit(body, "edi_profName");
+    m_nameLabel->setBuddy(m_name);
 
-    Label1 = label(body, "Label1",
-                   QCoreApplication::translate("dlgsuchprofil", "linker Ordner", "Label1.Caption"));
-    design->place(Label1, {18, 48, 200, 20});
-    edi_DirLinks = edit(body, "edi_DirLinks");
-    design->place(edi_DirLinks, {18, 70, 473, 36}, A::Left | A::Top | A::Right);
-    bbt_suchLinks =
+    m_leftLabel =
+        label(body, "Label1",
+              QCoreApplication::translate("dlgsuchprofil", "linker Ordner", "Label1.Caption"));
+    m_left = edit(body, "edi_DirLinks");
+    m_chooseLeft =
         button(body, "bbt_suchLinks",
                QCoreApplication::translate("dlgsuchprofil", "...", "bbt_suchLinks.Caption"));
-    bbt_suchLinks->setToolTip(QCoreApplication::translate(
+    m_chooseLeft->setToolTip(QCoreApplication::translate(
         "dlgsuchprofil", "den linken Ordner einstellen", "bbt_suchLinks.Hint"));
-    bbt_suchLinks->setEnabled(false);
-    design->place(bbt_suchLinks, {499, 78, 42, 22}, A::Right | A::Top);
-    connect(bbt_suchLinks, &QPushButton::clicked, this, &ProfileDialog::bbt_suchLinksClick);
+    m_chooseLeft->setEnabled(false);
+    connect(m_chooseLeft, &QPushButton::clicked, this, [this] { chooseFolder(m_left); });
 
-    Label2 =
+    m_rightLabel =
         label(body, "Label2",
               QCoreApplication::translate("dlgsuchprofil", "rechter Ordner", "Label2.Caption"));
-    design->place(Label2, {18, 120, 200, 20});
-    edi_DirRechts = edit(body, "edi_DirRechts");
-    design->place(edi_DirRechts, {18, 146, 473, 36}, A::Left | A::Top | A::Right);
-    bbt_suchRechts =
+    m_right = edit(body, "edi_DirRechts");
+    m_chooseRight =
         button(body, "bbt_suchRechts",
                QCoreApplication::translate("dlgsuchprofil", "...", "bbt_suchRechts.Caption"));
-    bbt_suchRechts->setToolTip(QCoreApplication::translate(
+    m_chooseRight->setToolTip(QCoreApplication::translate(
         "dlgsuchprofil", "den rechten Ordner einstellen", "bbt_suchRechts.Hint"));
-    bbt_suchRechts->setEnabled(false);
-    design->place(bbt_suchRechts, {499, 152, 42, 22}, A::Right | A::Top);
-    connect(bbt_suchRechts, &QPushButton::clicked, this, &ProfileDialog::bbt_suchRechtsClick);
+    m_chooseRight->setEnabled(false);
+    connect(m_chooseRight, &QPushButton::clicked, this, [this] { chooseFolder(m_right); });
 
-    Label3 = label(
+    m_filterLabel = label(
         body, "Label3",
         QCoreApplication::translate("dlgsuchprofil", "RegEx für Datei-Suche", "Label3.Caption"));
-    design->place(Label3, {18, 200, 200, 20});
-    edi_RegEx = edit(body, "edi_RegEx");
-    design->place(edi_RegEx, {18, 224, 473, 36}, A::Left | A::Top | A::Right);
+    m_filter = edit(body, "edi_RegEx");
 
-    bbt_profNeu = imageButton(
+    m_new = imageButton(
         body, "bbt_profNeu",
         QCoreApplication::translate("dlgsuchprofil", "Neues Profil", "bbt_profNeu.Caption"), 7);
-    bbt_profNeu->setToolTip(
+    m_new->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "... anlegen", "bbt_profNeu.Hint"));
-    design->place(bbt_profNeu, {16, 289, 128, 30}, A::Left | A::Bottom);
-    connect(bbt_profNeu, &QPushButton::clicked, this, &ProfileDialog::bbt_profNeuClick);
+    connect(m_new, &QPushButton::clicked, this, &ProfileDialog::newProfile);
 
-    bbt_Bearbeiten = imageButton(
+    m_edit = imageButton(
         body, "bbt_Bearbeiten",
         QCoreApplication::translate("dlgsuchprofil", "Bearbeiten", "bbt_Bearbeiten.Caption"), 2);
     // Its hint is not shown as a tooltip.
-    bbt_Bearbeiten->setStatusTip(
+    m_edit->setStatusTip(
         QCoreApplication::translate("dlgsuchprofil", "... dieses Profils", "bbt_Bearbeiten.Hint"));
-    design->place(bbt_Bearbeiten, {146, 289, 128, 30}, A::Left | A::Bottom);
-    connect(bbt_Bearbeiten, &QPushButton::clicked, this, &ProfileDialog::bbt_BearbeitenClick);
+    connect(m_edit, &QPushButton::clicked, this, &ProfileDialog::editProfile);
 
-    bbt_Loeschen = imageButton(
+    m_delete = imageButton(
         body, "bbt_Loeschen",
         QCoreApplication::translate("dlgsuchprofil", "Löschen", "bbt_Loeschen.Caption"), 8);
-    bbt_Loeschen->setToolTip(
+    m_delete->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "... dieses Profils", "bbt_Loeschen.Hint"));
-    design->place(bbt_Loeschen, {276, 289, 128, 30}, A::Left | A::Bottom);
-    connect(bbt_Loeschen, &QPushButton::clicked, this, &ProfileDialog::bbt_LoeschenClick);
+    connect(m_delete, &QPushButton::clicked, this, &ProfileDialog::deleteProfile);
 
-    bbt_profSave = imageButton(
+    m_save = imageButton(
         body, "bbt_profSave",
         QCoreApplication::translate("dlgsuchprofil", "Speichern", "bbt_profSave.Caption"), 9);
-    bbt_profSave->setToolTip(
+    m_save->setToolTip(
         QCoreApplication::translate("dlgsuchprofil", "... dieses Profils", "bbt_profSave.Hint"));
-    bbt_profSave->setEnabled(false);
-    design->place(bbt_profSave, {419, 289, 128, 30}, A::Right | A::Bottom);
-    connect(bbt_profSave, &QPushButton::clicked, this, &ProfileDialog::bbt_profSaveClick);
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { saveProfile(); });
+
+    // The name beside its label, each folder with its "..." button, the
+    // filter as wide as the folders, the four commands at the bottom.
+    m_nameLabel->setFixedWidth(130);
+    m_name->setFixedSize(168, 36);
+    for (QLineEdit* field : {m_left, m_right, m_filter})
+        field->setMinimumHeight(36);
+    m_chooseLeft->setFixedSize(42, 22);
+    m_chooseRight->setFixedSize(42, 22);
+    for (QPushButton* b : {m_new, m_edit, m_delete, m_save})
+        b->setMinimumSize(128, 30);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
+    nameRow->addWidget(m_nameLabel);
+    nameRow->addWidget(m_name);
+    nameRow->addStretch();
+    auto* filterRow = new QHBoxLayout;
+    filterRow->addWidget(m_filter, 1);
+    filterRow->addSpacing(8 + 42);
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(2);
+    commands->addWidget(m_new);
+    commands->addWidget(m_edit);
+    commands->addWidget(m_delete);
+    commands->addStretch();
+    commands->addWidget(m_save);
+    auto* column = new QVBoxLayout(m_currentBox);
+    column->setContentsMargins(18, 4, 16, 8);
+    column->setSpacing(2);
+    column->addLayout(nameRow);
+    column->addSpacing(10);
+    column->addWidget(m_leftLabel);
+    column->addLayout(withButton(m_left, m_chooseLeft));
+    column->addSpacing(12);
+    column->addWidget(m_rightLabel);
+    column->addLayout(withButton(m_right, m_chooseRight));
+    column->addSpacing(12);
+    column->addWidget(m_filterLabel);
+    column->addLayout(filterRow);
+    column->addStretch();
+    column->addLayout(commands);
 }
 
-void ProfileDialog::buildBottom() {
-    pan_BotBut = new QFrame(this);
-    pan_BotBut->setObjectName(QStringLiteral("pan_BotBut"));
-    pan_BotBut->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pan_BotBut->setLineWidth(2);
-    pan_BotBut->setFixedHeight(50);
-    auto* design = new DesignLayout(pan_BotBut, QSize(563, 50));
+void ProfileDialog::buildButtons() {
+    m_buttons = new QFrame(this);
+    m_buttons->setObjectName(QStringLiteral("pan_BotBut"));
+    m_buttons->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_buttons->setLineWidth(2);
+    m_buttons->setFixedHeight(50);
 
     // The platform's own OK and Cancel, in the platform's order.
     auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, pan_BotBut);
-    bbt_Cancel = buttons->button(QDialogButtonBox::Cancel);
-    bbt_Cancel->setObjectName(QStringLiteral("bbt_Cancel"));
-    bbt_Back = buttons->button(QDialogButtonBox::Ok);
-    bbt_Back->setObjectName(QStringLiteral("bbt_Back"));
-    bbt_Back->setDefault(true);
-    design->place(buttons, {347, 8, 204, 30}, DesignLayout::Right | DesignLayout::Top);
-    connect(bbt_Back, &QPushButton::clicked, this, &ProfileDialog::bbt_BackClick);
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_buttons);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("bbt_Cancel"));
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("bbt_Back"));
+    ok->setDefault(true);
+    auto* row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(8, 6, 10, 6);
+    row->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+int ProfileDialog::chosenProfile() const {
+    return m_chosen ? m_store.indexOf(*m_chosen) : -1;
 }
 
 void ProfileDialog::showEvent(QShowEvent* event) {
     // Restoring a minimised dialog is no new showing.
     if (!event->spontaneous())
-        FormShow();
+        prepareShowing();
     QDialog::showEvent(event);
 }
 
-void ProfileDialog::FormShow() {
-    setWindowTitle(PascalFormat(rsProfileBearb(), {ProgramOptions::ProgShrtName()}));
-    const int wanted = Options->aktProfil();
+void ProfileDialog::prepareShowing() {
+    setWindowTitle(PascalFormat(captionFormat(), {ProgramOptions::ProgShrtName()}));
+    m_chosen.reset();
 
     // A failed load is reported and the dialog stays open, since it is where
     // the first profile is made; no file yet is no failure. The load empties
     // the store first; profiles made here before, which the file could not
     // take or which were not written yet, are put back rather than lost.
-    if (!Profiles->ProfilIsLoaded()) {
-        const ProfileList held = ProfArr;
+    if (!m_store.isLoaded()) {
+        const ProfileList held = m_store.profiles();
         bool loaded = false;
-        ErrorGuard([&] { loaded = Profiles->load(); }, ProfileStore::ProfilErrLoad());
+        ErrorGuard([&] { loaded = m_store.load(); }, ProfileStore::ProfilErrLoad());
         if (loaded)
-            Profiles->setProfilIsLoaded(true);
+            m_store.setLoaded(true);
         else
-            ProfArr = held;
+            m_store.setProfiles(held);
     }
 
-    const int n = FillProfAuswahl();
+    m_list->setCurrentIndex(-1);
+    const int n = fillProfileList();
     if (n <= 0)
         return;
-    cmb_profAuswahl->setMaxVisibleItems(n);
-    const int index = wanted >= 0 && wanted < n ? wanted : 0;
-    cmb_profAuswahl->setCurrentIndex(index);
-    if (!ShowProfil(index))
-        reportMissingFolder();
+    m_list->setMaxVisibleItems(n);
+    const int index = m_wanted >= 0 && m_wanted < n ? m_wanted : 0;
+    m_list->setCurrentIndex(index);
+    showProfile(index);
 }
 
-int ProfileDialog::FillProfAuswahl() {
-    cmb_profAuswahl->clear();
-    const int n = int(ProfArr.size());
+int ProfileDialog::fillProfileList() {
+    const int n = m_store.count();
     if (n == 0) {
-        Options->ShowError(ProfileStore::ProfNotExists());
+        ProgramOptions::ShowError(ProfileStore::ProfNotExists());
         return 0;
     }
-    cmb_profAuswahl->addItems(profileNames(ProfArr));
-    lab_AnzProfile->setText(PascalFormat(n > 1 ? rsProfile() : rsProfil(), {QString::number(n)}));
-    cmb_profAuswahl->setCurrentIndex(-1);
+    m_count->setText(countText(n));
     return n;
 }
 
-bool ProfileDialog::ShowProfil(int index) {
-    if (index < 0)
+bool ProfileDialog::showProfile(int index) {
+    const std::optional<Profile> profile = m_store.profileAt(index);
+    if (!profile)
         return false;
-    Profile satz;
-    if (!Profiles->profileAt(index, satz))
+    setFields(*profile);
+    const QString missing = missingFolderMessage(*profile);
+    if (!missing.isEmpty()) {
+        ProgramOptions::ShowError(missing);
         return false;
-    edi_profName->setText(satz.name);
-    edi_DirLinks->setText(satz.left);
-    edi_DirRechts->setText(satz.right);
-    edi_RegEx->setText(satz.filter);
-
-    const bool linksOk = folderExists(satz.left);
-    if (linksOk && folderExists(satz.right)) {
-        Options->setAktProfil(index);
-        return true;
     }
-    Profiles->setErrPathSide(linksOk ? rsRechte() : rsLinke());
-    Profiles->setErrWrongPath(linksOk ? satz.right : satz.left);
-    return false;
+    m_chosen = *profile;
+    return true;
 }
 
-void ProfileDialog::reportMissingFolder() const {
-    Options->ShowError(PascalFormat(ProfileStore::pathNotExists(), {Profiles->ErrPathSide()}) +
-                       QStringLiteral("\r\n") + Profiles->ErrWrongPath());
+Profile ProfileDialog::fields() const {
+    return {m_name->text(), m_left->text(), m_right->text(), m_filter->text()};
 }
 
-void ProfileDialog::cmb_profAuswahlChange() {
-    const int index = cmb_profAuswahl->currentIndex();
-    // An edit follows the choice: the fields now show this profile, so a save
-    // must change this one and not the one the edit was started on.
-    if (Profiles->profChange() && index >= 0)
-        Profiles->setProfoldName(cmb_profAuswahl->itemText(index));
-    if (!ShowProfil(index))
-        reportMissingFolder();
+void ProfileDialog::setFields(const Profile& profile) {
+    m_name->setText(profile.name);
+    m_left->setText(profile.left);
+    m_right->setText(profile.right);
+    m_filter->setText(profile.filter);
 }
 
-void ProfileDialog::enableEditable(bool on) {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{edi_profName, edi_DirLinks, bbt_suchLinks, edi_DirRechts,
-                                         bbt_suchRechts, edi_RegEx, bbt_profSave})
+void ProfileDialog::setEditable(bool on) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_left, m_chooseLeft, m_right,
+                                                      m_chooseRight, m_filter, m_save})
         w->setEnabled(on);
 }
 
-void ProfileDialog::bbt_profNeuClick() {
+void ProfileDialog::newProfile() {
     // A new profile never replaces one, even when an edit was started before.
-    Profiles->setProfNeu(true);
-    Profiles->setProfChange(false);
-    Profiles->setProfoldName(QString());
-    edi_profName->clear();
-    edi_DirLinks->clear();
-    edi_DirRechts->clear();
-    enableEditable(true);
+    m_mode = Mode::New;
+    m_editedName.clear();
+    m_name->clear();
+    m_left->clear();
+    m_right->clear();
+    m_newFilter = m_filter->text();
+    setEditable(true);
+    m_name->setFocus();
 }
 
-void ProfileDialog::bbt_BearbeitenClick() {
+void ProfileDialog::editProfile() {
     // The old name comes from the list; the fields may still show another
     // profile (after "Speichern", "Löschen" or "Neues Profil"), so they are
     // filled from the same entry: a save then only ever changes that profile
     // with values edited from its own.
-    const int index = cmb_profAuswahl->currentIndex();
-    Profile satz;
-    if (!Profiles->profileAt(index, satz))
+    const std::optional<Profile> profile = m_store.profileAt(m_list->currentIndex());
+    if (!profile)
         return;
-    Profiles->setProfChange(true);
-    Profiles->setProfNeu(false);
-    Profiles->setProfoldName(cmb_profAuswahl->itemText(index));
-    edi_profName->setText(satz.name);
-    edi_DirLinks->setText(satz.left);
-    edi_DirRechts->setText(satz.right);
-    edi_RegEx->setText(satz.filter);
-    enableEditable(true);
+    m_mode = Mode::Editing;
+    m_editedName = profile->name;
+    setFields(*profile);
+    setEditable(true);
+    m_name->setFocus();
 }
 
-void ProfileDialog::refillAndSelectFirst() {
-    cmb_profAuswahl->setCurrentIndex(-1);
-    const int n = FillProfAuswahl();
+void ProfileDialog::selectFirst() {
+    m_list->setCurrentIndex(-1);
+    const int n = fillProfileList();
     if (n > 0) {
-        cmb_profAuswahl->setCurrentIndex(0);
-        cmb_profAuswahl->setMaxVisibleItems(n);
+        m_list->setCurrentIndex(0);
+        m_list->setMaxVisibleItems(n);
     }
 }
 
 bool ProfileDialog::fieldsStorable() const {
-    const std::initializer_list<std::pair<const QLineEdit*, QString>> fields{
-        {edi_profName, rsProfilName()},
-        {edi_DirLinks, Label1->text()},
-        {edi_DirRechts, Label2->text()},
-        {edi_RegEx, Label3->text()}};
-    for (const auto& [field, what] : fields) {
+    const std::initializer_list<std::pair<const QLineEdit*, QString>> checked{
+        {m_name, nameFieldText()},
+        {m_left, m_leftLabel->text()},
+        {m_right, m_rightLabel->text()},
+        {m_filter, m_filterLabel->text()}};
+    for (const auto& [field, what] : checked) {
         const QString bad = ProfileStore::unstorableCharacter(field->text(), true);
         if (!bad.isEmpty()) {
-            Options->ShowError(PascalFormat(ProfileStore::ErrUnstorableChar(), {what, bad}));
+            ProgramOptions::ShowError(PascalFormat(ProfileStore::ErrUnstorableChar(), {what, bad}));
             return false;
         }
     }
     return true;
 }
 
-void ProfileDialog::bbt_profSaveClick() {
+bool ProfileDialog::saveProfile() {
     // A control character (a pasted line end, an odd folder name) would make
     // the file unreadable or come back changed: refused, the fields stay for
     // correcting it.
     if (!fieldsStorable())
-        return;
-    Profiles->put(
-        {edi_profName->text(), edi_DirLinks->text(), edi_DirRechts->text(), edi_RegEx->text()});
-    Profiles->setProfNeu(false);
-    Profiles->setProfChange(false);
-    Profiles->setProfoldName(QString());
-    enableEditable(false);
-    refillAndSelectFirst();
+        return false;
+    const Profile saved = fields();
+    if (m_mode == Mode::Editing)
+        m_store.replace(m_editedName, saved);
+    else if (m_mode == Mode::New)
+        m_store.add(saved);
+    // What was just made is what the user wants to see next.
+    m_chosen = saved;
+    m_mode = Mode::Viewing;
+    m_editedName.clear();
+    setEditable(false);
+    selectFirst();
+    return true;
 }
 
-void ProfileDialog::bbt_LoeschenClick() {
-    const QString name = edi_profName->text();
-    for (qsizetype i = 0; i < ProfArr.size(); ++i) {
-        if (ProfArr.at(i).name == name) {
-            ProfArr.removeAt(i);
-            break;
-        }
+bool ProfileDialog::hasUnsavedChanges() const {
+    switch (m_mode) {
+    case Mode::Viewing:
+        return false;
+    case Mode::New:
+        return fields() != Profile{QString(), QString(), QString(), m_newFilter};
+    case Mode::Editing:
+        for (const Profile& p : m_store.profiles())
+            if (p.name == m_editedName)
+                return fields() != p;
+        return true;
     }
-    refillAndSelectFirst();
+    return false;
+}
+
+void ProfileDialog::accept() {
+    // OK (or Enter) after typing a profile keeps it when the user says so.
+    if (hasUnsavedChanges() &&
+        ProgramOptions::ShowQuestion(QCoreApplication::translate(
+            "dlgsuchprofil", "Das Profil ist noch nicht gespeichert.\r\nJetzt speichern?",
+            "rsnichtgespeichert")) == MessagePresenter::Yes &&
+        !saveProfile())
+        return;
+    QDialog::accept();
+}
+
+void ProfileDialog::deleteProfile() {
+    m_store.removeFirst(m_name->text());
+    selectFirst();
 }
 
 void ProfileDialog::chooseFolder(QLineEdit* field) {
-    const QString chosen = sdd_Verzeichnis ? sdd_Verzeichnis(this, field->text()) : QString();
+    const QString chosen = m_chooseFolder ? m_chooseFolder(this, field->text()) : QString();
     if (!chosen.isEmpty())
         field->setText(chosen);
 }
 
-void ProfileDialog::bbt_suchLinksClick() {
-    chooseFolder(edi_DirLinks);
-}
-
-void ProfileDialog::bbt_suchRechtsClick() {
-    chooseFolder(edi_DirRechts);
-}
-
-void ProfileDialog::bbt_BackClick() {
-    Options->setAktLinks(edi_DirLinks->text());
-    Options->setAktRechts(edi_DirRechts->text());
-    Options->setAktFilter(edi_RegEx->text());
-    accept();
-}
-
 void ProfileDialog::done(int result) {
-    FormClose();
-    QDialog::done(result);
-}
-
-void ProfileDialog::FormClose() {
-    ErrorGuard([] { Profiles->save(); }, ProfileStore::ProfilErrSave());
+    ErrorGuard([this] { m_store.save(); }, ProfileStore::ProfilErrSave());
     // Content of the file that this run had not loaded was kept: say where.
-    const QString notice = Profiles->takeKeptNotice();
+    const QString notice = m_store.takeKeptNotice();
     if (!notice.isEmpty())
-        Options->ShowError(notice);
+        ProgramOptions::ShowError(notice);
+    QDialog::done(result);
 }

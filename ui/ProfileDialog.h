@@ -1,66 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "profiles/Profile.h"
+
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
-class QDialogButtonBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class ProfileStore;
 
-// The profile dialog: create, edit and delete profiles and pick the current
-// one. Created once after the main window, shown modally from its "Profile"
-// button; the store's mode flags and the enabled states carry over from one
-// showing to the next. The profile file is written each time it closes.
+// The profile dialog: create, edit and delete the store's profiles and pick
+// the one to work with. Created once with the main window, shown modally
+// from its "Profile" button; its mode and the enabled fields carry over from
+// one showing to the next. The profile file is written each time it closes.
+// The widgets keep their names ("cmb_profAuswahl", "bbt_profNeu").
 class ProfileDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ProfileDialog(QWidget* parent = nullptr);
+    explicit ProfileDialog(ProfileStore& store, QWidget* parent = nullptr);
 
     // The folder chooser behind the two "..." buttons: gets the field's text
     // as preset, returns the chosen folder or an empty text when cancelled.
     // Replaceable, so that nothing modal opens where nobody can answer it.
     using FolderChooser = std::function<QString(QWidget* parent, const QString& preset)>;
-    static FolderChooser sdd_Verzeichnis;
-    static QString defaultFolderChooser(QWidget* parent, const QString& preset);
+    void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
 
-    // Components, named as on the screen.
-    QGroupBox* grb_profAuswahl = nullptr;
-    QLabel* lab_AnzProfile = nullptr;
-    QComboBox* cmb_profAuswahl = nullptr;
-    QGroupBox* grb_profAktuell = nullptr;
-    QLineEdit* edi_profName = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* edi_DirLinks = nullptr;
-    QPushButton* bbt_suchLinks = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* edi_DirRechts = nullptr;
-    QPushButton* bbt_suchRechts = nullptr;
-    QLabel* Label3 = nullptr;
-    QLineEdit* edi_RegEx = nullptr;
-    QPushButton* bbt_profNeu = nullptr;
-    QPushButton* bbt_Bearbeiten = nullptr;
-    QPushButton* bbt_Loeschen = nullptr;
-    QPushButton* bbt_profSave = nullptr;
-    QFrame* pan_BotBut = nullptr;
-    QPushButton* bbt_Cancel = nullptr;
-    QPushButton* bbt_Back = nullptr;
+    // The profile shown first at the next showing (outside the list: the first).
+    void setCurrentProfile(int index) { m_wanted = index; }
+    // The position of the profile chosen here, for the main window to show:
+    // the one saved last or the last one shown while both its folders
+    // exist, whichever came later. -1 for none.
+    int chosenProfile() const;
 
-public slots:
-    void cmb_profAuswahlChange();
-    void bbt_profNeuClick();
-    void bbt_BearbeitenClick();
-    void bbt_profSaveClick();
-    void bbt_LoeschenClick();
-    void bbt_suchLinksClick();
-    void bbt_suchRechtsClick();
-    void bbt_BackClick();
-
+    // OK and Enter: unsaved changes are saved first when the user says so.
+    void accept() override;
     // Every way out (OK, Cancel, Escape, close box) passes here.
     void done(int result) override;
 
@@ -68,21 +48,58 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildAuswahl();
-    void buildAktuell();
-    void buildBottom();
+    enum class Mode { Viewing, New, Editing };
 
-    void FormShow();
-    void FormClose();
-    // Refills the list from the store; the number of profiles.
-    int FillProfAuswahl();
-    // Puts the profile at index into the fields; false when one of its folders is missing.
-    bool ShowProfil(int index);
-    void reportMissingFolder() const;
-    void refillAndSelectFirst();
+    void buildChoice();
+    void buildCurrent();
+    void buildButtons();
+
+    void prepareShowing();
+    // Shows the store's count; the number of profiles (0 is reported).
+    int fillProfileList();
+    // Puts the profile at index into the fields; false, with the missing
+    // folder reported, when one of its folders is missing.
+    bool showProfile(int index);
+    void selectFirst();
+    void newProfile();
+    void editProfile();
+    // False when a field holds what the file cannot take (reported).
+    bool saveProfile();
+    bool hasUnsavedChanges() const;
+    void deleteProfile();
+    void chooseFolder(QLineEdit* field);
     // False, with the reason shown, when a field holds a character the
     // profile file cannot take.
     bool fieldsStorable() const;
-    void enableEditable(bool on);
-    void chooseFolder(QLineEdit* field);
+    void setEditable(bool on);
+    Profile fields() const;
+    void setFields(const Profile& profile);
+
+    ProfileStore& m_store;
+    FolderChooser m_chooseFolder;
+    Mode m_mode = Mode::Viewing;
+    QString m_editedName; // the profile being edited, by the name it had
+    QString m_newFilter;  // the filter a new profile started with
+    int m_wanted = -1;
+    std::optional<Profile> m_chosen;
+
+    QGroupBox* m_choiceBox = nullptr;
+    QLabel* m_count = nullptr;
+    QComboBox* m_list = nullptr;
+    QGroupBox* m_currentBox = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QLineEdit* m_name = nullptr;
+    QLabel* m_leftLabel = nullptr;
+    QLineEdit* m_left = nullptr;
+    QPushButton* m_chooseLeft = nullptr;
+    QLabel* m_rightLabel = nullptr;
+    QLineEdit* m_right = nullptr;
+    QPushButton* m_chooseRight = nullptr;
+    QLabel* m_filterLabel = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QPushButton* m_new = nullptr;
+    QPushButton* m_edit = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_save = nullptr;
+    QFrame* m_buttons = nullptr;
 };

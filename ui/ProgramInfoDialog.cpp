@@ -17,11 +17,11 @@
 
 namespace {
 
-QString rsBerDasProgramm() {
+QString captionFormat() {
     return QCoreApplication::translate("dlgproginfo", "%s — über das Programm", "rsberdasprogra");
 }
 
-QString anleitungText() {
+QString manualText() {
     return QCoreApplication::translate(
         "dlgproginfo",
         "Ordovin ist ein Backup-Programm. Es vergleicht zwei Ordner und findet alle Dateien, "
@@ -88,57 +88,55 @@ ProgramInfoDialog::ProgramInfoDialog(QWidget* parent) : QDialog(parent) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panProgInfo);
 
-    Panel1 = new QFrame;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(2);
-    Panel1->setFixedHeight(262);
-    pcProgInfo = new QTabWidget;
-    pcProgInfo->setObjectName(QStringLiteral("pcProgInfo"));
-    auto* panelLayout = new QVBoxLayout(Panel1);
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("Panel1"));
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(2);
+    frame->setFixedHeight(262);
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("pcProgInfo"));
+    auto* panelLayout = new QVBoxLayout(frame);
     panelLayout->setContentsMargins(2, 2, 2, 2);
-    panelLayout->addWidget(pcProgInfo);
+    panelLayout->addWidget(m_pages);
 
-    tsProgramm = buildProgrammPage();
-    tsAnleitung = buildAnleitungPage();
-    pcProgInfo->addTab(
-        tsProgramm, QCoreApplication::translate("dlgproginfo", "Programm", "tsProgramm.Caption"));
-    pcProgInfo->addTab(tsAnleitung, QCoreApplication::translate("dlgproginfo", "Kurzanleitung",
-                                                                "tsAnleitung.Caption"));
+    m_programPage = buildProgramPage();
+    m_pages->addTab(m_programPage,
+                    QCoreApplication::translate("dlgproginfo", "Programm", "tsProgramm.Caption"));
+    m_pages->addTab(buildManualPage(), QCoreApplication::translate("dlgproginfo", "Kurzanleitung",
+                                                                   "tsAnleitung.Caption"));
+    m_pages->setCurrentWidget(m_programPage);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    btn_Back = buttons->button(QDialogButtonBox::Ok);
-    btn_Back->setObjectName(QStringLiteral("btn_Back"));
-    btn_Back->setDefault(true);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("btn_Back"));
+    ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* column = new QVBoxLayout(panProgInfo);
     column->setContentsMargins(0, 0, 8, 8);
-    column->addWidget(Panel1);
+    column->addWidget(frame);
     column->addStretch();
     column->addWidget(buttons);
-
-    FormCreate();
 }
 
-QWidget* ProgramInfoDialog::buildProgrammPage() {
+QWidget* ProgramInfoDialog::buildProgramPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsProgramm"));
 
-    piImage = new QLabel;
-    piImage->setObjectName(QStringLiteral("piImage"));
-    piImage->setFixedSize(128, 116);
-    piImage->setPixmap(OvnIcons::logo(QSize(128, 116)));
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("piImage"));
+    logo->setFixedSize(128, 116);
+    logo->setPixmap(OvnIcons::logo(QSize(128, 116)));
 
-    lbProgName = valueLabel("lbProgName");
-    lbProgVers = valueLabel("lbProgVers");
-    lbCopyright = valueLabel("lbCopyright");
+    m_name = valueLabel("lbProgName");
+    m_version = valueLabel("lbProgVers");
+    m_copyright = valueLabel("lbCopyright");
     // A long legal notice wraps beside the logo; keep room for its second line.
-    lbCopyright->setWordWrap(true);
-    lbCopyright->setMinimumHeight(2 * lbCopyright->fontMetrics().lineSpacing());
-    lbErstelltMit = valueLabel("lbErstelltMit");
-    lbHilfeVon1 = valueLabel("lbHilfeVon1");
-    lbBeschreibung = valueLabel("lbBeschreibung");
+    m_copyright->setWordWrap(true);
+    m_copyright->setMinimumHeight(2 * m_copyright->fontMetrics().lineSpacing());
+    m_madeWith = valueLabel("lbErstelltMit");
+    m_tools = valueLabel("lbHilfeVon1");
+    m_description = valueLabel("lbBeschreibung");
 
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(4, 32, 8, 8);
@@ -150,79 +148,73 @@ QWidget* ProgramInfoDialog::buildProgrammPage() {
     grid->addWidget(captionLabel("Label1", QCoreApplication::translate(
                                                "dlgproginfo", "Programmname:", "Label1.Caption")),
                     0, 0);
-    grid->addWidget(lbProgName, 0, 1);
+    grid->addWidget(m_name, 0, 1);
     grid->addWidget(
         captionLabel("Label2", QCoreApplication::translate("dlgproginfo",
                                                            "Programmversion:", "Label2.Caption")),
         1, 0);
-    grid->addWidget(lbProgVers, 1, 1);
+    grid->addWidget(m_version, 1, 1);
     grid->addWidget(captionLabel("Label3", QCoreApplication::translate(
                                                "dlgproginfo", "Copyrights:", "Label3.Caption")),
                     2, 0);
-    grid->addWidget(lbCopyright, 2, 1);
+    grid->addWidget(m_copyright, 2, 1);
     grid->addWidget(captionLabel("Label4", QCoreApplication::translate(
                                                "dlgproginfo", "Erstellt mit:", "Label4.Caption")),
                     3, 0);
-    grid->addWidget(lbErstelltMit, 3, 1);
+    grid->addWidget(m_madeWith, 3, 1);
     grid->addWidget(captionLabel("Label5", QCoreApplication::translate("dlgproginfo",
                                                                        "und:", "Label5.Caption")),
                     4, 0);
-    grid->addWidget(lbHilfeVon1, 4, 1);
+    grid->addWidget(m_tools, 4, 1);
     grid->setRowMinimumHeight(5, 12);
     grid->addWidget(captionLabel("Label6", QCoreApplication::translate(
                                                "dlgproginfo", "Beschreibung:", "Label6.Caption")),
                     6, 0);
-    grid->addWidget(lbBeschreibung, 6, 1, 1, 2);
-    grid->addWidget(piImage, 0, 2, 5, 1, Qt::AlignTop | Qt::AlignRight);
+    grid->addWidget(m_description, 6, 1, 1, 2);
+    grid->addWidget(logo, 0, 2, 5, 1, Qt::AlignTop | Qt::AlignRight);
     grid->setRowStretch(7, 1);
     return page;
 }
 
-QWidget* ProgramInfoDialog::buildAnleitungPage() {
+QWidget* ProgramInfoDialog::buildManualPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsAnleitung"));
-    piAnleitMemo = new QPlainTextEdit;
-    piAnleitMemo->setObjectName(QStringLiteral("piAnleitMemo"));
-    piAnleitMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    piAnleitMemo->setPlainText(anleitungText());
+    auto* manual = new QPlainTextEdit;
+    manual->setObjectName(QStringLiteral("piAnleitMemo"));
+    manual->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    manual->setPlainText(manualText());
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 8, 0, 0);
-    layout->addWidget(piAnleitMemo);
+    layout->addWidget(manual);
     return page;
-}
-
-void ProgramInfoDialog::FormCreate() {
-    m_versionInfoRead = false;
-    pcProgInfo->setCurrentWidget(tsProgramm);
 }
 
 void ProgramInfoDialog::showEvent(QShowEvent* event) {
     // Restoring a minimised dialog is no new showing.
-    if (!event->spontaneous())
-        FormShow();
+    if (!event->spontaneous()) {
+        QString caption = captionFormat();
+        setWindowTitle(caption.replace(QLatin1String("%s"), ProgramOptions::ProgShrtName()));
+        if (!m_filled)
+            fillValues();
+    }
     QDialog::showEvent(event);
 }
 
-void ProgramInfoDialog::FormShow() {
-    QString caption = rsBerDasProgramm();
-    setWindowTitle(caption.replace(QLatin1String("%s"), ProgramOptions::ProgShrtName()));
-    if (m_versionInfoRead)
-        return;
+void ProgramInfoDialog::fillValues() {
     const VersionInfo info = readVersionInfo();
-    lbProgName->setText(ProgramOptions::ProgIntrName());
-    lbProgVers->setText(info.fileVersion + ProgramOptions::ProgVersion());
-    lbCopyright->setText(info.legalCopyright);
-    lbErstelltMit->setText(ProgramOptions::ProgErstellt());
-    lbHilfeVon1->setText(ProgramOptions::ProgHilfeVon());
+    m_name->setText(ProgramOptions::ProgIntrName());
+    m_version->setText(info.fileVersion + ProgramOptions::ProgVersion());
+    m_copyright->setText(info.legalCopyright);
+    m_madeWith->setText(ProgramOptions::ProgErstellt());
+    m_tools->setText(ProgramOptions::ProgHilfeVon());
     // The texts carry Windows line breaks; a label breaks at "\n" only.
-    lbBeschreibung->setText(
+    m_description->setText(
         ProgramOptions::ProgDescript().replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    m_versionInfoRead = true;
+    m_filled = true;
 }
 
 // The program file carries no version resource here: the build hands in the
 // project version and the legal notice.
 ProgramInfoDialog::VersionInfo ProgramInfoDialog::readVersionInfo() {
-    ++m_versionInfoReads;
     return {QString::fromUtf8(ORDOVIN_VERSION), QString::fromUtf8(ORDOVIN_LEGAL_COPYRIGHT)};
 }

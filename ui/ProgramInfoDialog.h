@@ -3,10 +3,7 @@
 
 #include <QDialog>
 
-class QFrame;
 class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 
 // The program information: name, version, legal notice and tools on the page
@@ -18,11 +15,6 @@ class ProgramInfoDialog : public QDialog {
 public:
     explicit ProgramInfoDialog(QWidget* parent = nullptr);
 
-    // True once the version information has been read and the values filled.
-    bool VersionInfoRead() const { return m_versionInfoRead; }
-    // How often the version information was read; stays 1 after the first showing.
-    int versionInfoReads() const { return m_versionInfoReads; }
-
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -32,27 +24,20 @@ private:
         QString legalCopyright;
     };
 
-    void FormCreate();
-    void FormShow();
-    VersionInfo readVersionInfo();
+    // Read once, at the first showing: the values do not change in a run.
+    void fillValues();
+    static VersionInfo readVersionInfo();
 
-    QWidget* buildProgrammPage();
-    QWidget* buildAnleitungPage();
+    QWidget* buildProgramPage();
+    QWidget* buildManualPage();
 
-    QFrame* Panel1 = nullptr;
-    QTabWidget* pcProgInfo = nullptr;
-    QWidget* tsProgramm = nullptr;
-    QWidget* tsAnleitung = nullptr;
-    QLabel* piImage = nullptr;
-    QLabel* lbProgName = nullptr;
-    QLabel* lbProgVers = nullptr;
-    QLabel* lbCopyright = nullptr;
-    QLabel* lbErstelltMit = nullptr;
-    QLabel* lbHilfeVon1 = nullptr;
-    QLabel* lbBeschreibung = nullptr;
-    QPlainTextEdit* piAnleitMemo = nullptr;
-    QPushButton* btn_Back = nullptr;
-
-    bool m_versionInfoRead = false;
-    int m_versionInfoReads = 0;
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_programPage = nullptr;
+    QLabel* m_name = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_copyright = nullptr;
+    QLabel* m_madeWith = nullptr;
+    QLabel* m_tools = nullptr;
+    QLabel* m_description = nullptr;
+    bool m_filled = false;
 };

@@ -51,14 +51,16 @@ void ShellProgressDialog::show() {
 }
 
 void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArray& current) {
+    // The noun follows the total.
     const QString what =
         m_operation == Copy
-            ? QCoreApplication::translate("shellprogress", "Kopiere %d von %d Dateien (%s Bytes)",
-                                          "copying")
-            : QCoreApplication::translate(
-                  "shellprogress", "Verschiebe %d von %d Dateien in den Papierkorb", "trashing");
+            ? QCoreApplication::translate("shellprogress", "Kopiere %d von %n Dateien (%s Bytes)",
+                                          "copying", m_files)
+            : QCoreApplication::translate("shellprogress",
+                                          "Verschiebe %d von %n Dateien in den Papierkorb",
+                                          "trashing", m_files);
     m_dialog->setLabelText(PascalFormat(what, {QString::number(std::min(filesDone + 1, m_files)),
-                                               QString::number(m_files), FormatSize(bytesDone)}) +
+                                               FormatSize(bytesDone)}) +
                            QStringLiteral("\n") + QFile::decodeName(current));
     const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
     const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
@@ -77,15 +79,16 @@ void ShellProgressDialog::finished(const ShellFailures& failures, bool) {
              : QCoreApplication::translate(
                    "shellprogress",
                    "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
+    const int total = int(std::max<qsizetype>(m_files, failures.size()));
     const QString summary = PascalFormat(
-        copy ? QCoreApplication::translate(
-                   "shellprogress", "%d von %d Dateien wurden nicht kopiert.", "not_copied_count")
+        copy ? QCoreApplication::translate("shellprogress",
+                                           "%d von %n Dateien wurden nicht kopiert.",
+                                           "not_copied_count", total)
              : QCoreApplication::translate("shellprogress",
-                                           "%d von %d Dateien wurden nicht in den Papierkorb "
+                                           "%d von %n Dateien wurden nicht in den Papierkorb "
                                            "verschoben.",
-                                           "not_trashed_count"),
-        {QString::number(failures.size()),
-         QString::number(std::max<qsizetype>(m_files, failures.size()))});
+                                           "not_trashed_count", total),
+        {QString::number(failures.size())});
     QStringList lines;
     lines.reserve(failures.size());
     for (const ShellFailure& f : failures)

@@ -2,12 +2,14 @@
 #include "ui/SidePane.h"
 
 #include "session/RowPair.h"
-#include "ui/DesignLayout.h"
 #include "ui/Icons.h"
+#include "ui/KeyHint.h"
 #include "ui/PairTreeView.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -16,34 +18,27 @@
 
 namespace {
 
-using A = DesignLayout::Anchor;
-
 // A caption or hint, with the name under which the translation finds it.
 struct Text {
     const char* name;
     QString text;
 };
 
-// What differs between the sides: names, texts, images and the mirrored
-// places of the bottom controls (designed for a panel of 394 x 66).
+// What differs between the sides: names, texts, images and keys.
 struct SideLook {
     const char* box;
     QString boxCaption;
     const char* tree;
     const char* panel;
     const char* count;
-    QRect countPlace;
-    int countAnchor;
-    Qt::Alignment countAlignment;
     Text find, findHint, copy, copyHint;
     int copyImage;
-    QRect findPlace, copyPlace;
-    int buttonAnchor;
     const char* folderMenu;
     Text expand, collapse, deleteFolder;
     const char* fileMenu;
     Text copyFile, deleteFiles;
     int copyFileImage;
+    QKeySequence findKey, copyKey;
 };
 
 // The texts are spelled out per side, so that each keeps its own
@@ -56,9 +51,6 @@ SideLook lookOf(Side side) {
             "trv_Links",
             "pan_UntenLeft",
             "lab_AnzLeft",
-            {108, 8, 278, 15},
-            A::Top | A::Right,
-            Qt::AlignRight | Qt::AlignVCenter,
             {"bbt_FindLinks",
              QCoreApplication::translate("tovnmain", "suchen", "bbt_FindLinks.Caption")},
             {"bbt_FindLinks",
@@ -70,9 +62,6 @@ SideLook lookOf(Side side) {
              QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach rechts",
                                          "bbt_CopyLeftToRght.Hint")},
             5,
-            {6, 28, 106, 30},
-            {118, 28, 106, 30},
-            A::Left | A::Bottom,
             "mpuLinksDirs",
             {"mpuLDExpand",
              QCoreApplication::translate("tovnmain", "Ordner öffnen", "mpuLDExpand.Caption")},
@@ -84,16 +73,15 @@ SideLook lookOf(Side side) {
             {"mpuLFCopy", QCoreApplication::translate("tovnmain", "Kopieren", "mpuLFCopy.Caption")},
             {"mpuLFDelete",
              QCoreApplication::translate("tovnmain", "Löschen", "mpuLFDelete.Caption")},
-            5};
+            5,
+            QKeySequence(Qt::Key_F3),
+            QKeySequence(Qt::Key_F6)};
     return {
         "grb_RechteSeite",
         QCoreApplication::translate("tovnmain", "Rechte Seite", "grb_RechteSeite.Caption"),
         "trv_Rchts",
         "pan_UntenRght",
         "lab_AnzRght",
-        {10, 8, 278, 15},
-        A::Top | A::Left,
-        Qt::AlignLeft | Qt::AlignVCenter,
         {"bbt_FindRchts",
          QCoreApplication::translate("tovnmain", "suchen", "bbt_FindRchts.Caption")},
         {"bbt_FindRchts",
@@ -105,9 +93,6 @@ SideLook lookOf(Side side) {
          QCoreApplication::translate("tovnmain", "... aller ausgewählten Dateien nach links",
                                      "bbt_CopyRghtToLeft.Hint")},
         6,
-        {278, 28, 106, 30},
-        {166, 28, 106, 30},
-        A::Right | A::Bottom,
         "mpuRchtsDirs",
         {"mpuRDExpand",
          QCoreApplication::translate("tovnmain", "Ordner öffnen", "mpuRDExpand.Caption")},
@@ -118,7 +103,9 @@ SideLook lookOf(Side side) {
         "mpuRchtsFiles",
         {"mpuRFCopy", QCoreApplication::translate("tovnmain", "Kopieren", "mpuRFCopy.Caption")},
         {"mpuRFDelete", QCoreApplication::translate("tovnmain", "Löschen", "mpuRFDelete.Caption")},
-        6};
+        6,
+        QKeySequence(Qt::SHIFT | Qt::Key_F3),
+        QKeySequence(Qt::SHIFT | Qt::Key_F6)};
 }
 
 QPushButton* imageButton(QWidget* parent, const Text& caption, const Text& hint, int image) {
@@ -126,7 +113,18 @@ QPushButton* imageButton(QWidget* parent, const Text& caption, const Text& hint,
     b->setObjectName(QString::fromLatin1(caption.name));
     b->setToolTip(hint.text);
     b->setIcon(OvnIcons::button(image));
+    b->setMinimumSize(106, 30);
     return b;
+}
+
+// The key of a button, shown in its hint; a disabled or hidden button ignores it.
+void giveKey(QPushButton* button, const QKeySequence& key) {
+    auto* action = new QAction(button);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    button->addAction(action);
+    QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
+    button->setToolTip(withKeyHint(button->toolTip(), key));
 }
 
 QAction* menuItem(QMenu* menu, const Text& text, int image) {
@@ -166,15 +164,34 @@ void SidePane::buildBottom(QWidget* bottom) {
     const SideLook look = lookOf(m_side);
     m_bottom = new QWidget(bottom);
     m_bottom->setObjectName(QString::fromLatin1(look.panel));
-    auto* design = new DesignLayout(m_bottom, QSize(394, 66));
     m_count = new QLabel(m_bottom);
     m_count->setObjectName(QString::fromLatin1(look.count));
-    m_count->setAlignment(look.countAlignment);
-    design->place(m_count, look.countPlace, look.countAnchor);
-    m_find = imageButton(m_bottom, look.find, look.findHint, 4);
-    design->place(m_find, look.findPlace, look.buttonAnchor);
+    // Its text never widens the window: the pane's width is half of it.
+    m_count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_find = imageButton(m_bottom, look.find, look.findHint, OvnIcons::Find);
     m_copy = imageButton(m_bottom, look.copy, look.copyHint, look.copyImage);
-    design->place(m_copy, look.copyPlace, look.buttonAnchor);
+    giveKey(m_find, look.findKey);
+    giveKey(m_copy, look.copyKey);
+
+    // Mirrored: "suchen" on the outer side, the count towards the middle.
+    const bool left = m_side == Side::Left;
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    if (left) {
+        buttons->addWidget(m_find);
+        buttons->addWidget(m_copy);
+        buttons->addStretch();
+    } else {
+        buttons->addStretch();
+        buttons->addWidget(m_copy);
+        buttons->addWidget(m_find);
+    }
+    m_count->setAlignment((left ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    auto* column = new QVBoxLayout(m_bottom);
+    column->setContentsMargins(left ? 6 : 10, 6, left ? 8 : 10, 8);
+    column->setSpacing(4);
+    column->addWidget(m_count);
+    column->addLayout(buttons);
     bottom->layout()->addWidget(m_bottom);
     connect(m_find, &QPushButton::clicked, this, &SidePane::findClicked);
     connect(m_copy, &QPushButton::clicked, this, &SidePane::copyClicked);

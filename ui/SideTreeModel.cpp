@@ -3,15 +3,23 @@
 
 #include "session/RowPairTree.h"
 #include "ui/Icons.h"
+#include "ui/RowColors.h"
 
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStyle>
 
 SideTreeModel::SideTreeModel(RowPairTree* tree, Side side, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree), m_side(side) {
+    const QString german = QStringLiteral("dd.MM.yyyy hh:mm");
+    // A catalogue gives the pattern of its language, as QDateTime takes it.
+    const QString format =
+        QCoreApplication::translate("ovnmainfrm", "dd.MM.yyyy hh:mm", "rsdatumformat");
+    if (format != german)
+        m_dateFormat = format;
     connect(tree, &RowPairTree::aboutToReset, this, &SideTreeModel::beginResetModel);
     connect(tree, &RowPairTree::resetDone, this, &SideTreeModel::endResetModel);
     connect(tree, &RowPairTree::aboutToInsert, this, &SideTreeModel::beginInsert);
@@ -91,7 +99,7 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
         case ColName:
             return QString::fromUtf8(nd.name);
         case ColDatum:
-            return nd.timeText();
+            return dateText(nd);
         case ColGroesse:
             return nd.sizeText();
         }
@@ -119,25 +127,19 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
         if (nd.isFolder())
             return index.column() == ColName ? QVariant() : QBrush(QColor(128, 128, 128));
-        switch (nd.color) {
-        case EntryColor::Newer:
-            return QBrush(QColor(0, 128, 0));
-        case EntryColor::Older:
-            return QBrush(QColor(255, 0, 0));
-        case EntryColor::Orphan:
-            return QBrush(QColor(0, 0, 255));
-        case EntryColor::Placeholder:
-            return QBrush(QColor(128, 128, 128));
-        case EntryColor::Conflict:
-            return QBrush(QColor(204, 102, 0));
-        }
-        break;
+        return QBrush(rowColor(nd.color));
     case Qt::TextAlignmentRole:
         if (index.column() == ColGroesse)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
     return {};
+}
+
+QString SideTreeModel::dateText(const RowData& nd) const {
+    if (m_dateFormat.isEmpty() || nd.name.isEmpty())
+        return nd.timeText();
+    return QDateTime::fromSecsSinceEpoch(nd.mtime).toString(m_dateFormat);
 }
 
 QVariant SideTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {

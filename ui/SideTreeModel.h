@@ -38,7 +38,11 @@ private:
     void rowChanged(RowPair* pair);
 
     const RowPair* pairAt(const QModelIndex& parent) const;
+    QString dateText(const RowData& nd) const;
 
     RowPairTree* m_tree;
     Side m_side;
+    // The date pattern of the interface language; empty for German, whose
+    // texts the scan has made.
+    QString m_dateFormat;
 };

@@ -6,7 +6,6 @@
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/SizeFormatter.h"
 #include "options/OvnError.h"
-#include "options/ProgramOptions.h"
 
 #include <QLocale>
 #include <cerrno>
@@ -18,7 +17,16 @@ class TestDirScan : public QObject {
     Q_OBJECT
 
     // The roots and the hidden switch of the scans below; m_filter their filter.
-    ProgramOptions m_options;
+    struct Roots {
+        QString left, right;
+        bool hidden = false;
+        const QString& aktLinks() const { return left; }
+        const QString& aktRechts() const { return right; }
+        bool AllowHidden() const { return hidden; }
+        void setAktLinks(const QString& v) { left = v; }
+        void setAktRechts(const QString& v) { right = v; }
+        void setAllowHidden(bool v) { hidden = v; }
+    } m_options;
     std::unique_ptr<FileNameFilter> m_filter;
 
     void useFilter(const QString& expression) {
@@ -42,9 +50,7 @@ private slots:
         // A zone with clock changes, to see that local time follows them.
         qputenv("TZ", "Europe/Berlin");
         tzset();
-        Options = &m_options;
     }
-    void cleanupTestCase() { Options = nullptr; }
     void init() {
         m_options.setAllowHidden(false);
         m_options.setAktRechts(QString());

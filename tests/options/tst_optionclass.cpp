@@ -7,22 +7,6 @@ class TestOptionClass : public QObject {
     Q_OBJECT
 
 private slots:
-    void newObjectHasInitialValues() {
-        ProgramOptions o;
-        QCOMPARE(o.aktProfil(), -1);
-        QVERIFY(o.aktLinks().isEmpty() && o.aktRechts().isEmpty() && o.aktFilter().isEmpty());
-        QVERIFY(!o.AllowDelDir() && !o.AllowNewerFiles() && !o.AllowOverwriteWP() &&
-                !o.AllowHidden());
-    }
-
-    void propertiesAreReachableByName() {
-        ProgramOptions o;
-        QVERIFY(o.setProperty("aktFilter", QStringLiteral("\\.txt$")));
-        QCOMPARE(o.aktFilter(), QStringLiteral("\\.txt$"));
-        QVERIFY(o.setProperty("AllowHidden", true));
-        QVERIFY(o.AllowHidden());
-    }
-
     void relativePath_data() {
         QTest::addColumn<QString>("full");
         QTest::addColumn<QString>("base");
@@ -68,8 +52,7 @@ private slots:
 
     void errorBoxHasProgramCaption() {
         RecordingPresenter boxes;
-        ProgramOptions o;
-        o.ShowError(ProgramOptions::ErrNonCopy());
+        ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
@@ -78,10 +61,9 @@ private slots:
 
     void questionReturnsPressedButton() {
         RecordingPresenter boxes;
-        ProgramOptions o;
         boxes.answers = {MessagePresenter::Yes, MessagePresenter::No};
-        QCOMPARE(o.ShowQuestion(ProgramOptions::QuestLCopy()), 6);
-        QCOMPARE(o.ShowQuestion(ProgramOptions::QuestLCopy()), 7);
+        QCOMPARE(ProgramOptions::ShowQuestion(ProgramOptions::QuestLCopy()), 6);
+        QCOMPARE(ProgramOptions::ShowQuestion(ProgramOptions::QuestLCopy()), 7);
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin"));
         QCOMPARE(boxes.boxes[0].text,
                  QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"));

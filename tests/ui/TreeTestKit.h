@@ -12,7 +12,9 @@
 #include "ui/SideTreeModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QScreen>
@@ -93,6 +95,16 @@ inline void contextMenu(PairTreeView* view, const QModelIndex& i) {
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, pos);
     QContextMenuEvent e(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
     QApplication::sendEvent(view->viewport(), &e);
+}
+
+// Opens a choice list and clicks its entry, as the user would.
+inline void choose(QComboBox* combo, int row) {
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!view->window()->isVisible());
 }
 
 inline void closeMenus() {

@@ -11,4 +11,4 @@ for tool in xvfb-run xauth; do
     exit 77
   fi
 done
-exec xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb OVN_EXPECT_X11=1 "$@"
+exec xvfb-run -a -s "-screen 0 2048x1200x24" env QT_QPA_PLATFORM=xcb OVN_EXPECT_X11=1 "$@"

@@ -62,6 +62,52 @@ private slots:
                  qPrintable(r.out));
     }
 
+    // The first language of the user's list with a catalogue, Qt's own
+    // texts ("Usage:") with it.
+    void helpInTheFirstLanguageWithACatalogue_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("usage");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("fr:en") << "fr:en"
+                               << "Usage:"
+                               << "Ordovin compares two folder trees";
+        QTest::newRow("fr") << "fr"
+                            << "Aufruf:"
+                            << "Ordovin vergleicht zwei Ordnerbäume";
+        QTest::newRow("de:en") << "de:en"
+                               << "Aufruf:"
+                               << "Ordovin vergleicht zwei Ordnerbäume";
+    }
+    void helpInTheFirstLanguageWithACatalogue() {
+        QFETCH(QString, language);
+        QFETCH(QString, usage);
+        QFETCH(QString, description);
+        const Run r = run({QStringLiteral("--help")}, language);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.startsWith(usage), qPrintable(r.out));
+        QVERIFY2(r.out.contains(description), qPrintable(r.out));
+    }
+
+    // Without a display the window cannot open: one line says so, exit 1
+    // (Qt alone would abort with a page of advice).
+    void noDisplayIsOneLine_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("German") << "de"
+                                << "ordovin: Kein Bildschirm erreichbar";
+        QTest::newRow("English") << "en"
+                                 << "ordovin: No display can be reached";
+    }
+    void noDisplayIsOneLine() {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        const Run r = run({}, language);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith(text), qPrintable(r.err));
+        QCOMPARE(r.err.count(u'\n'), 1);
+        QVERIFY(r.out.isEmpty());
+    }
+
     void version() {
         const Run r = run({QStringLiteral("--version")});
         QCOMPARE(r.exitCode, 0);

@@ -3,7 +3,6 @@
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "catalogue/TemporaryName.h"
-#include "options/ProgramOptions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -41,6 +40,11 @@ class TestCommands : public QObject {
     }
 
     void open(const QString& filter = QStringLiteral(".*")) { roots.openWindow(filter); }
+
+    static void tick(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        QVERIFY(box->isChecked());
+    }
 
     void expectReloaded() {
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
@@ -126,7 +130,7 @@ private slots:
         open();
         QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowNewerFiles"), Qt::LeftButton, {},
                           QPoint(5, ui<QCheckBox>(*w, "cb_AllowNewerFiles")->height() / 2));
-        QVERIFY(Options->AllowNewerFiles());
+        QVERIFY(ui<QCheckBox>(*w, "cb_AllowNewerFiles")->isChecked());
         click(ui<PairTreeView>(*w, "trv_Links"),
               findRow(ui<PairTreeView>(*w, "trv_Links"), "blue1"));
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "red"),
@@ -244,7 +248,7 @@ private slots:
         if (allowed)
             QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowOverwriteWP"), Qt::LeftButton, {},
                               QPoint(5, ui<QCheckBox>(*w, "cb_AllowOverwriteWP")->height() / 2));
-        QCOMPARE(Options->AllowOverwriteWP(), allowed);
+        QCOMPARE(ui<QCheckBox>(*w, "cb_AllowOverwriteWP")->isChecked(), allowed);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
@@ -495,7 +499,7 @@ private slots:
                  QStringLiteral("Das Löschen von Ordnern\r\nist momentan nicht erlaubt!"));
         QCOMPARE(boxes->boxes.last().kind, QStringLiteral("error"));
 
-        Options->setAllowDelDir(true);
+        tick(ui<QCheckBox>(*w, "cb_AllowDeleteDir"));
         boxes->answers = {MessagePresenter::No};
         ui<QAction>(*w, "mpuLDDelete")->trigger();
         QCOMPARE(boxes->boxes.last().text,
@@ -518,7 +522,7 @@ private slots:
         fx->dir(L("OnlyLeft"));
         fx->content(L("OnlyLeft/x"), "x", T);
         open();
-        Options->setAllowDelDir(true);
+        tick(ui<QCheckBox>(*w, "cb_AllowDeleteDir"));
         contextMenu(ui<PairTreeView>(*w, "trv_Rchts"),
                     ui<PairTreeView>(*w, "trv_Rchts")->model()->index(0, 0));
         closeMenus();

@@ -4,7 +4,6 @@
 #include "TreeTestKit.h"
 #include "Unprivileged.h"
 #include "catalogue/FolderStatus.h"
-#include "options/ProgramOptions.h"
 #include "ui/Icons.h"
 
 #include <QLabel>

@@ -1,15 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "FindWidget.h"
 #include "TestEnv.h"
-#include "ui/Icons.h"
+#include "TreeTestKit.h"
 
-#include <QApplication>
+#include <QAction>
+#include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSvgRenderer>
 
-// Runs without any icon theme, as on a bare machine: every image must then be
-// one the program draws itself.
+using namespace treekit;
+
+// The images of the windows, on a bare machine without any icon theme: every
+// one must then come from the program's own files.
 class TestIcons : public QObject {
     Q_OBJECT
+
+    static constexpr time_t T = DirFixture::DefaultTime;
+
+    TwoRoots roots;
+    std::unique_ptr<DirFixture>& fx = roots.fx;
+    std::unique_ptr<MainWindow>& w = roots.w;
 
     static QImage image(const QIcon& icon, int size) {
         return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -23,7 +36,11 @@ class TestIcons : public QObject {
         return false;
     }
 
-    static QList<int> buttonIndices() { return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 13, 14, 16}; }
+    QIcon iconOf(const char* name) {
+        if (auto* button = w->findChild<QPushButton*>(QString::fromLatin1(name)))
+            return button->icon();
+        return ui<QAction>(*w, name)->icon();
+    }
 
 private slots:
     void initTestCase() {
@@ -32,117 +49,113 @@ private slots:
         QIcon::setThemeName(QStringLiteral("ordovin-no-such-theme"));
         QVERIFY(QIcon::fromTheme(QStringLiteral("application-exit")).isNull());
     }
+    void init() { roots.setUp(); }
+    void cleanup() { roots.tearDown(); }
 
-    void everyButtonHasAnImage_data() {
-        QTest::addColumn<int>("index");
-        const char* names[] = {"Beenden",
-                               "Info",
-                               "Profile",
-                               "Neu einlesen",
-                               "suchen",
-                               "kopieren nach rechts",
-                               "kopieren nach links",
-                               "Neues Profil",
-                               "Profil löschen",
-                               "Speichern",
-                               "Ordner öffnen",
-                               "Ordner schließen",
-                               "Ordner löschen",
-                               "Löschen"};
-        const QList<int> indices = buttonIndices();
-        for (int i = 0; i < indices.size(); ++i)
-            QTest::newRow(names[i]) << indices[i];
-    }
-
-    void everyButtonHasAnImage() {
-        QFETCH(int, index);
-        const QIcon icon = OvnIcons::button(index);
-        QVERIFY(!icon.isNull());
-        for (int size : {16, 24, 32}) {
-            const QImage img = image(icon, size);
-            QCOMPARE(img.size(), QSize(size, size));
-            QVERIFY2(hasVisiblePixels(img), qPrintable(QString("empty at %1 px").arg(size)));
-        }
-        QCOMPARE(OvnIcons::button(index).cacheKey(), icon.cacheKey());
-    }
-
-    // A copy-and-paste slip (two buttons with one drawing) shows up here.
-    void buttonImagesAreDistinct() {
-        const QList<int> indices = buttonIndices();
-        for (int i = 0; i < indices.size(); ++i)
-            for (int j = i + 1; j < indices.size(); ++j)
-                QVERIFY2(
-                    image(OvnIcons::button(indices[i]), 24) !=
-                        image(OvnIcons::button(indices[j]), 24),
-                    qPrintable(QString("%1 and %2 look alike").arg(indices[i]).arg(indices[j])));
-    }
-
-    void indexWithoutImageGivesNullIcon_data() {
-        QTest::addColumn<int>("index");
-        for (int index : {-1, 10, 11, 15, 17, 100})
-            QTest::addRow("%d", index) << index;
-    }
-
-    void indexWithoutImageGivesNullIcon() {
-        QFETCH(int, index);
-        QVERIFY(OvnIcons::button(index).isNull());
-    }
-
-    void treeIcons_data() {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("centre"); // what the middle of the icon shows
-        QTest::newRow("closed folder") << 0 << "folder";
-        QTest::newRow("open folder") << 1 << "folder";
-        QTest::newRow("green disk") << 2 << "green";
-        QTest::newRow("red disk") << 3 << "red";
-        QTest::newRow("blue disk") << 4 << "blue";
-        QTest::newRow("grey outline disk") << 5 << "empty";
-    }
-
-    void treeIcons() {
-        QFETCH(int, index);
-        QFETCH(QString, centre);
-        const QIcon& icon = OvnIcons::tree(index);
-        QVERIFY(!icon.isNull());
-        QVERIFY(icon.availableSizes().contains(QSize(16, 16)));
-        QCOMPARE(&OvnIcons::tree(index), &icon);
-
-        const QImage img = image(icon, 16);
-        const QRgb c = img.pixel(8, 8);
-        const int r = qRed(c), g = qGreen(c), b = qBlue(c);
-        if (centre == "folder") {
-            QVERIFY(qAlpha(c) == 255 && r > b + 60 && g > b + 30);
-        } else if (centre == "green") {
-            QVERIFY(g > r + 40 && g > b + 40);
-        } else if (centre == "red") {
-            QVERIFY(r > g + 60 && r > b + 60);
-        } else if (centre == "blue") {
-            QVERIFY(b > r + 60 && b > g + 30);
-        } else {
-            QCOMPARE(qAlpha(c), 0);
-            const QRgb ring = img.pixel(3, 8);
-            QVERIFY(qAlpha(ring) > 100);
-            QVERIFY(qAbs(qRed(ring) - qBlue(ring)) < 20 && qAbs(qRed(ring) - qGreen(ring)) < 20);
+    // Every file of the program's images is a picture that draws.
+    void everyImageFileDraws() {
+        const QStringList files = QDir(QStringLiteral(":/icons")).entryList();
+        QVERIFY(files.size() > 15);
+        for (const QString& file : files) {
+            QSvgRenderer svg(QStringLiteral(":/icons/") + file);
+            QVERIFY2(svg.isValid(), qPrintable(file));
+            QVERIFY2(!svg.defaultSize().isEmpty(), qPrintable(file));
         }
     }
 
-    void openAndClosedFolderDiffer() {
-        QVERIFY(image(OvnIcons::tree(0), 16) != image(OvnIcons::tree(1), 16));
+    // Each command of the windows shows an image at every size a style asks
+    // for; the same command looks the same wherever it is offered, and no
+    // two commands look alike (a copy-and-paste slip shows up here).
+    void everyCommandHasItsOwnImage() {
+        roots.openWindow();
+        const QList<QStringList> commands{
+            {"bbt_Beenden"},
+            {"bbt_Ueber"},
+            {"bbt_Profile", "bbt_Bearbeiten"},
+            {"bbt_Refresh"},
+            {"bbt_FindLinks", "bbt_FindRchts"},
+            {"bbt_CopyLeftToRght", "mpuLFCopy"},
+            {"bbt_CopyRghtToLeft", "mpuRFCopy"},
+            {"bbt_profNeu"},
+            {"bbt_Loeschen"},
+            {"bbt_profSave"},
+            {"mpuLDExpand", "mpuRDExpand"},
+            {"mpuLDCollapse", "mpuRDCollapse"},
+            {"mpuLDDelete", "mpuRDDelete"},
+            {"mpuLFDelete", "mpuRFDelete"},
+        };
+        QList<QImage> looks;
+        for (const QStringList& names : commands) {
+            const QImage first = image(iconOf(qPrintable(names.first())), 24);
+            for (const QString& name : names) {
+                const QIcon icon = iconOf(qPrintable(name));
+                for (int size : {16, 24, 32}) {
+                    const QImage img = image(icon, size);
+                    QCOMPARE(img.size(), QSize(size, size));
+                    QVERIFY2(hasVisiblePixels(img), qPrintable(name + QString(" at %1").arg(size)));
+                }
+                QVERIFY2(image(icon, 24) == first, qPrintable(name));
+            }
+            for (int i = 0; i < looks.size(); ++i)
+                QVERIFY2(looks[i] != first,
+                         qPrintable(names.first() + " looks like " + commands[i].first()));
+            looks << first;
+        }
     }
 
-    void treeIndexOutOfRangeGivesNullIcon() {
-        QVERIFY(OvnIcons::tree(-1).isNull());
-        QVERIFY(OvnIcons::tree(6).isNull());
+    // A row's icon says what the row is: a folder (open or closed) or a
+    // disk in the row's own colour, an empty ring for a missing file.
+    void rowIconsShowWhatTheRowIs() {
+        fx->dir("L/Sub");
+        fx->dir("R/Sub");
+        fx->file("L/Sub/x", T);
+        fx->file("L/blue", T);
+        fx->file("L/both", T + 100);
+        fx->file("R/both", T);
+        roots.openWindow();
+        PairTreeView* left = tree(*w, Side::Left);
+        PairTreeView* right = tree(*w, Side::Right);
+        auto centre = [](const QModelIndex& i, int x = 8) {
+            const QImage img = image(i.data(Qt::DecorationRole).value<QIcon>(), 16);
+            return img.pixel(x, 8);
+        };
+        const QRgb green = centre(findRow(left, "both"));
+        QVERIFY(qGreen(green) > qRed(green) + 40 && qGreen(green) > qBlue(green) + 40);
+        const QRgb red = centre(findRow(right, "both"));
+        QVERIFY(qRed(red) > qGreen(red) + 60 && qRed(red) > qBlue(red) + 60);
+        const QRgb blue = centre(findRow(left, "blue"));
+        QVERIFY(qBlue(blue) > qRed(blue) + 60 && qBlue(blue) > qGreen(blue) + 30);
+        // Opposite the blue file: a grey ring, empty inside.
+        QModelIndex placeholder;
+        for (QModelIndex i = right->model()->index(0, 0); i.isValid(); i = right->indexBelow(i))
+            if (i.data().toString().isEmpty() &&
+                !SideTreeModel::pairOf(i)->nd[Side::Right].isFolder())
+                placeholder = i;
+        QVERIFY(placeholder.isValid());
+        QCOMPARE(qAlpha(centre(placeholder)), 0);
+        const QRgb ring = centre(placeholder, 3);
+        QVERIFY(qAlpha(ring) > 100 && qAbs(qRed(ring) - qBlue(ring)) < 20);
+        // A folder is yellow, and shows whether it is open.
+        const QModelIndex folder = findRow(left, "Sub");
+        const QRgb yellow = centre(folder);
+        QVERIFY(qAlpha(yellow) == 255 && qRed(yellow) > qBlue(yellow) + 60);
+        // As painted: the first pixels of the name cell hold the icon.
+        const auto paintedIcon = [left](const QModelIndex& i) {
+            const QRect cell = left->visualRect(i);
+            return left->viewport()
+                ->grab(QRect(cell.topLeft(), QSize(22, cell.height())))
+                .toImage();
+        };
+        const QImage closed = paintedIcon(folder);
+        left->expand(folder);
+        QVERIFY(paintedIcon(findRow(left, "Sub")) != closed);
     }
 
-    void applicationIconAndLogo() {
-        const QIcon& app = OvnIcons::appIcon();
-        QVERIFY(!app.isNull());
-        QVERIFY(app.availableSizes().contains(QSize(16, 16)));
-        QVERIFY(app.availableSizes().contains(QSize(256, 256)));
-
-        // The dialog's picture is not square: the logo stays centred, not stretched.
-        const QImage logo = OvnIcons::logo(QSize(128, 116)).toImage();
+    // The information dialog's picture is not square: the logo stays
+    // centred, not stretched.
+    void logoKeepsItsShape() {
+        roots.openWindow();
+        const QImage logo = ui<QLabel>(*w, "piImage")->pixmap().toImage();
         QCOMPARE(logo.size(), QSize(128, 116));
         QCOMPARE(qAlpha(logo.pixel(10, 58)), 0);
         QCOMPARE(qAlpha(logo.pixel(117, 58)), 0);

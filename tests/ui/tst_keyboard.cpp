@@ -2,7 +2,6 @@
 #include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/ProgramOptions.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -209,6 +208,46 @@ private slots:
         ui<QWidget>(*w, "pan_Oben")->setEnabled(true);
         QTest::keyClick(left(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!w->isVisible());
+    }
+
+    // "suchen" and "kopieren" have keys too, named in their hints: F3 and
+    // F6 on the left, with Shift on the right. A disabled "kopieren" ignores
+    // its key.
+    void findAndCopyKeys() {
+        newerLeft("a", 1);
+        fx->file("R/b", T, 2);
+        open();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        left()->setFocus();
+        const auto hint = [](const QString& text, QKeyCombination key) {
+            return text + " (" + QKeySequence(key).toString(QKeySequence::NativeText) + ")";
+        };
+        QCOMPARE(ui<QPushButton>(*w, "bbt_FindLinks")->toolTip(),
+                 hint("... Dateien, die nach rechts kopiert werden", Qt::Key_F3));
+        QCOMPARE(ui<QPushButton>(*w, "bbt_FindRchts")->toolTip(),
+                 hint("... Dateien, die nach links kopiert werden", Qt::SHIFT | Qt::Key_F3));
+        QCOMPARE(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->toolTip(),
+                 hint("... aller ausgewählten Dateien nach rechts", Qt::Key_F6));
+        QCOMPARE(ui<QPushButton>(*w, "bbt_CopyRghtToLeft")->toolTip(),
+                 hint("... aller ausgewählten Dateien nach links", Qt::SHIFT | Qt::Key_F6));
+
+        QTest::keyClick(left(), Qt::Key_F6);
+        QTest::qWait(20);
+        QVERIFY(boxes->boxes.isEmpty());
+        QTest::keyClick(left(), Qt::Key_F3);
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
+        QCOMPARE(leftLabel(), QStringLiteral("Ausgewählt: 1 Dateien, 1 Bytes"));
+        boxes->answers = {MessagePresenter::No};
+        QTest::keyClick(left(), Qt::Key_F6);
+        QCOMPARE(boxes->texts(),
+                 QStringList{"Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"});
+        QTest::keyClick(left(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"b"});
+        boxes->clear();
+        QTest::keyClick(left(), Qt::Key_F6, Qt::ShiftModifier);
+        QCOMPARE(boxes->texts(),
+                 QStringList{"Alle selektierten Dateien von\r\nrechts nach links kopieren?"});
     }
 
     // The keys are named where the commands are offered.

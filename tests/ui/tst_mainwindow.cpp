@@ -5,12 +5,12 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
 #include "options/OvnError.h"
-#include "options/ProgramOptions.h"
 #include "ui/MainWindow.h"
 #include "ui/ProfileDialog.h"
 #include "ui/VisibleBounds.h"
 #include "ui/WindowStateFile.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +40,16 @@ QStringList listing(const QString& root, bool deep) {
     return out;
 }
 
+// Opens the list and clicks the entry, as the user would.
+void choose(QComboBox* combo, int row) {
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTRY_VERIFY(!view->window()->isVisible());
+}
+
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -62,7 +72,6 @@ private slots:
         QVERIFY(QDir(fixture::konfigDir()).exists());
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
-        QCOMPARE(Options->aktProfil(), -1);
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), -1);
         QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("Profil"));
     }
@@ -109,24 +118,25 @@ private slots:
                 QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
     }
 
-    void switchesStartOffAndSetOptions() {
+    // The switches are not kept: every start begins with all four off.
+    void switchesStartOff() {
         RecordingPresenter boxes;
-        MainWindow w;
-        w.show();
-        const QList<QPair<QCheckBox*, const char*>> switches{
-            {ui<QCheckBox>(w, "cb_AllowNewerFiles"), "AllowNewerFiles"},
-            {ui<QCheckBox>(w, "cb_AllowOverwriteWP"), "AllowOverwriteWP"},
-            {ui<QCheckBox>(w, "cb_AllowDeleteDir"), "AllowDelDir"},
-            {ui<QCheckBox>(w, "cb_AllowHidden"), "AllowHidden"},
-        };
-        for (const auto& [box, prop] : switches) {
-            QVERIFY(!box->isChecked());
-            QCOMPARE(Options->property(prop).toBool(), false);
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-            QVERIFY2(Options->property(prop).toBool(), prop);
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-            QVERIFY2(!Options->property(prop).toBool(), prop);
+        {
+            MainWindow w;
+            w.show();
+            for (QCheckBox* box : w.findChildren<QCheckBox*>()) {
+                QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+                QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+            }
+            QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         }
+        MainWindow again;
+        again.show();
+        const QList<QCheckBox*> boxesShown = again.findChildren<QCheckBox*>();
+        QCOMPARE(boxesShown.size(), 4);
+        for (QCheckBox* box : boxesShown)
+            QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
     }
 
     // A profile file that is a named pipe no longer keeps the start waiting
@@ -173,10 +183,11 @@ private slots:
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
     }
 
+    // A position outside the list selects nothing and is written back as it was.
     void storedProfilePosition_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("selected");
-        QTest::addColumn<int>("aktProfil");
+        QTest::addColumn<int>("writtenBack");
         QTest::newRow("second") << "1" << 1 << 1;
         QTest::newRow("none stored") << "" << 0 << 0;
         QTest::newRow("minus one") << "-1" << -1 << -1;
@@ -186,30 +197,37 @@ private slots:
     void storedProfilePosition() {
         QFETCH(QString, stored);
         QFETCH(int, selected);
-        QFETCH(int, aktProfil);
+        QFETCH(int, writtenBack);
         fixture::writeProfiles(
             {{"A", "/nowhere/a", "/nowhere/b", ".*"}, {"B", "/nowhere/c", "/nowhere/d", ".*"}});
         if (!stored.isEmpty())
             fixture::writeWindowState(
                 QStringLiteral("<aktuellesProfil Value=\"%1\"/>").arg(stored));
         RecordingPresenter boxes;
-        MainWindow w;
-        w.show();
-        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), selected);
-        if (selected < 0)
-            QCOMPARE(Options->aktProfil(), aktProfil);
+        {
+            MainWindow w;
+            w.show();
+            QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), selected);
+            QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
+        }
+        WindowStateFile state(fixture::konfigDir() + "/Ordovin.xml", "MainForm");
+        state.read();
+        QCOMPARE(state.value("aktuellesProfil"), QString::number(writtenBack));
     }
 
     void windowStateRoundTrip() {
+        const QString data = testenv::home().path() + "/data";
+        for (const char* name : {"a", "b", "c", "d"})
+            QVERIFY(QDir().mkpath(data + '/' + name));
         fixture::writeProfiles(
-            {{"A", "/nowhere/a", "/nowhere/b", ".*"}, {"B", "/nowhere/c", "/nowhere/d", ".*"}});
+            {{"A", data + "/a", data + "/b", ".*"}, {"B", data + "/c", data + "/d", ".*"}});
         RecordingPresenter boxes;
         {
             MainWindow w;
             w.show();
             w.move(120, 80);
             w.resize(900, 600);
-            Options->setAktProfil(1);
+            choose(ui<QComboBox>(w, "cmb_SelectProfil"), 1);
             QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
             QVERIFY(!w.isVisible());
         }
@@ -225,7 +243,6 @@ private slots:
         QCOMPARE(again.size(), QSize(900, 600));
         again.show();
         QCOMPARE(ui<QComboBox>(again, "cmb_SelectProfil")->currentIndex(), 1);
-        QCOMPARE(Options->aktProfil(), 1);
     }
 
     void defaultBoundsWithoutStateFile() {
@@ -295,12 +312,12 @@ private slots:
             w.show();
             ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
             QTimer::singleShot(0, &d, [&] {
-                QTest::mouseClick(d.bbt_profNeu, Qt::LeftButton);
-                d.edi_profName->setText("Neu");
-                d.edi_DirLinks->setText(l);
-                d.edi_DirRechts->setText(r);
-                QTest::mouseClick(d.bbt_profSave, Qt::LeftButton);
-                QTest::mouseClick(d.bbt_Back, Qt::LeftButton);
+                QTest::mouseClick(ui<QPushButton>(d, "bbt_profNeu"), Qt::LeftButton);
+                ui<QLineEdit>(d, "edi_profName")->setText("Neu");
+                ui<QLineEdit>(d, "edi_DirLinks")->setText(l);
+                ui<QLineEdit>(d, "edi_DirRechts")->setText(r);
+                QTest::mouseClick(ui<QPushButton>(d, "bbt_profSave"), Qt::LeftButton);
+                QTest::mouseClick(ui<QPushButton>(d, "bbt_Back"), Qt::LeftButton);
             });
             QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
             ui<QPushButton>(w, "bbt_Profile")->click();
@@ -328,11 +345,8 @@ private slots:
         b.close();
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/cfg"));
         RecordingPresenter boxes;
-        ProgramOptions options;
-        Options = &options;
         const QString dir = MainWindow::settingsFolder();
         qputenv("XDG_CONFIG_HOME", saved);
-        Options = nullptr;
         QVERIFY(dir.isEmpty());
         QCOMPARE(boxes.texts(),
                  QStringList{QStringLiteral("Fehler beim Erzeugen des Config-Verzeichnisses.")});

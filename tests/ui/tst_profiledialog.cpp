@@ -3,10 +3,10 @@
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 #include "ui/ProfileDialog.h"
+#include "ui/WindowStateFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -74,6 +74,14 @@ void choose(QComboBox* combo, int row) {
     QTRY_VERIFY(!view->window()->isVisible());
 }
 
+// The current profile's position as the window-state file keeps it.
+QString storedPosition() {
+    WindowStateFile state(fixture::konfigDir() + QStringLiteral("/Ordovin.xml"),
+                          QStringLiteral("MainForm"));
+    state.read();
+    return state.value(QStringLiteral("aktuellesProfil"));
+}
+
 QStringList items(const QComboBox* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i)
@@ -81,9 +89,9 @@ QStringList items(const QComboBox* combo) {
     return out;
 }
 
-QStringList fields(const ProfileDialog& d) {
-    return {d.edi_profName->text(), d.edi_DirLinks->text(), d.edi_DirRechts->text(),
-            d.edi_RegEx->text()};
+QStringList fields(ProfileDialog& d) {
+    return {ui<QLineEdit>(d, "edi_profName")->text(), ui<QLineEdit>(d, "edi_DirLinks")->text(),
+            ui<QLineEdit>(d, "edi_DirRechts")->text(), ui<QLineEdit>(d, "edi_RegEx")->text()};
 }
 
 // A catalogue that marks every text of the dialog with its key.
@@ -135,15 +143,18 @@ class TestProfileDialog : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(&d));
     }
 
-    static void checkEditable(const ProfileDialog& d, bool on) {
+    static void checkEditable(ProfileDialog& d, bool on) {
         const std::initializer_list<QWidget*> editable{
-            d.edi_profName,   d.edi_DirLinks, d.bbt_suchLinks, d.edi_DirRechts,
-            d.bbt_suchRechts, d.edi_RegEx,    d.bbt_profSave};
+            ui<QLineEdit>(d, "edi_profName"),     ui<QLineEdit>(d, "edi_DirLinks"),
+            ui<QPushButton>(d, "bbt_suchLinks"),  ui<QLineEdit>(d, "edi_DirRechts"),
+            ui<QPushButton>(d, "bbt_suchRechts"), ui<QLineEdit>(d, "edi_RegEx"),
+            ui<QPushButton>(d, "bbt_profSave")};
         for (QWidget* w : editable)
             QVERIFY2(w->isEnabled() == on, qPrintable(w->objectName()));
-        const std::initializer_list<QWidget*> always{d.cmb_profAuswahl, d.bbt_profNeu,
-                                                     d.bbt_Bearbeiten,  d.bbt_Loeschen,
-                                                     d.bbt_Back,        d.bbt_Cancel};
+        const std::initializer_list<QWidget*> always{
+            ui<QComboBox>(d, "cmb_profAuswahl"),  ui<QPushButton>(d, "bbt_profNeu"),
+            ui<QPushButton>(d, "bbt_Bearbeiten"), ui<QPushButton>(d, "bbt_Loeschen"),
+            ui<QPushButton>(d, "bbt_Back"),       ui<QPushButton>(d, "bbt_Cancel")};
         for (QWidget* w : always)
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
     }
@@ -151,20 +162,14 @@ class TestProfileDialog : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_tmp.isValid()); }
 
-    void init() {
-        fixture::resetKonfigDir();
-        ProfileDialog::sdd_Verzeichnis = [](QWidget*, const QString&) {
-            qWarning("the real folder chooser would block");
-            return QString();
-        };
-    }
+    void init() { fixture::resetKonfigDir(); }
 
     void namesTextsAndStartState() {
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QCOMPARE(d.objectName(), QStringLiteral("dlgProfile"));
-        QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("%s Profile"));
+        QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), QStringLiteral("%s Profile"));
         const QList<QPair<const char*, QString>> texts{
             {"Label1", "linker Ordner"},         {"Label2", "rechter Ordner"},
             {"Label3", "RegEx für Datei-Suche"}, {"bbt_suchLinks", "..."},
@@ -177,19 +182,22 @@ private slots:
             QVERIFY2(c, name);
             QCOMPARE(c->property("text").toString(), text);
         }
-        QCOMPARE(d.grb_profAuswahl->title(),
+        QCOMPARE(ui<QGroupBox>(d, "grb_profAuswahl")->title(),
                  QStringLiteral("Profil erstellen, bearbeiten oder löschen"));
-        QCOMPARE(d.grb_profAktuell->title(), QStringLiteral("aktuelles Profil"));
-        QCOMPARE(d.cmb_profAuswahl->toolTip(), QStringLiteral("Profil auswählen"));
-        QCOMPARE(d.bbt_suchLinks->toolTip(), QStringLiteral("den linken Ordner einstellen"));
-        QCOMPARE(d.bbt_suchRechts->toolTip(), QStringLiteral("den rechten Ordner einstellen"));
-        QCOMPARE(d.bbt_profNeu->toolTip(), QStringLiteral("... anlegen"));
-        QVERIFY(d.bbt_Bearbeiten->toolTip().isEmpty());
+        QCOMPARE(ui<QGroupBox>(d, "grb_profAktuell")->title(), QStringLiteral("aktuelles Profil"));
+        QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->toolTip(),
+                 QStringLiteral("Profil auswählen"));
+        QCOMPARE(ui<QPushButton>(d, "bbt_suchLinks")->toolTip(),
+                 QStringLiteral("den linken Ordner einstellen"));
+        QCOMPARE(ui<QPushButton>(d, "bbt_suchRechts")->toolTip(),
+                 QStringLiteral("den rechten Ordner einstellen"));
+        QCOMPARE(ui<QPushButton>(d, "bbt_profNeu")->toolTip(), QStringLiteral("... anlegen"));
+        QVERIFY(ui<QPushButton>(d, "bbt_Bearbeiten")->toolTip().isEmpty());
         for (const char* name : {"grb_profAuswahl", "lab_AnzProfile", "cmb_profAuswahl",
                                  "grb_profAktuell", "edi_profName", "edi_DirLinks", "edi_DirRechts",
                                  "edi_RegEx", "pan_BotBut", "bbt_Cancel", "bbt_Back"})
             QVERIFY2(d.findChild<QWidget*>(QString::fromLatin1(name)), name);
-        QVERIFY(d.bbt_Back->isDefault());
+        QVERIFY(ui<QPushButton>(d, "bbt_Back")->isDefault());
         checkEditable(d, false);
 
         writeABC();
@@ -207,14 +215,17 @@ private slots:
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QCOMPARE(
-            d.grb_profAuswahl->title(),
+            ui<QGroupBox>(d, "grb_profAuswahl")->title(),
             QStringLiteral("grb_profAuswahl.Caption=Profil erstellen, bearbeiten oder löschen"));
-        QCOMPARE(d.Label3->text(), QStringLiteral("Label3.Caption=RegEx für Datei-Suche"));
-        QCOMPARE(d.bbt_Loeschen->toolTip(), QStringLiteral("bbt_Loeschen.Hint=... dieses Profils"));
-        QCOMPARE(d.bbt_suchRechts->text(), QStringLiteral("bbt_suchRechts.Caption=..."));
+        QCOMPARE(ui<QLabel>(d, "Label3")->text(),
+                 QStringLiteral("Label3.Caption=RegEx für Datei-Suche"));
+        QCOMPARE(ui<QPushButton>(d, "bbt_Loeschen")->toolTip(),
+                 QStringLiteral("bbt_Loeschen.Hint=... dieses Profils"));
+        QCOMPARE(ui<QPushButton>(d, "bbt_suchRechts")->text(),
+                 QStringLiteral("bbt_suchRechts.Caption=..."));
         openDialog(d);
         QCOMPARE(d.windowTitle(), QStringLiteral("Ordovin: edit profiles"));
-        QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("1 profile"));
+        QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), QStringLiteral("1 profile"));
         d.reject();
         QCoreApplication::removeTranslator(&catalogue);
     }
@@ -240,13 +251,14 @@ private slots:
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
-        QCOMPARE(d.lab_AnzProfile->text(), label);
-        QCOMPARE(items(d.cmb_profAuswahl), names);
+        QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), label);
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), names);
         QVERIFY(boxes.boxes.isEmpty());
         d.reject();
     }
 
-    // The wanted position comes from the options object; outside the list the first is shown.
+    // The wanted position is the main window's current profile; outside the
+    // list the first is shown. A profile shown with both folders is chosen.
     void openingSelectsAktProfil_data() {
         QTest::addColumn<int>("aktProfil");
         QTest::addColumn<int>("shown");
@@ -263,11 +275,11 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
-        Options->setAktProfil(aktProfil);
+        d.setCurrentProfile(aktProfil);
         openDialog(d);
-        QCOMPARE(d.cmb_profAuswahl->currentIndex(), shown);
+        QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), shown);
         QCOMPARE(fields(d).join(u'|'), abcOnDisk().at(shown));
-        QCOMPARE(Options->aktProfil(), shown);
+        QCOMPARE(d.chosenProfile(), shown);
         QVERIFY(boxes.boxes.isEmpty());
         d.reject();
     }
@@ -296,23 +308,23 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
-        Options->setAktProfil(1);
+        d.setCurrentProfile(1);
         openDialog(d);
         QCOMPARE(fields(d), (QStringList{"X", l, r, "x.*"}));
         QCOMPARE(boxes.texts(), QStringList{firstLine + "\r\n" + (reported == "L" ? l : r)});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
-        QCOMPARE(Options->aktProfil(), 1); // unchanged: it was 1 before
+        QCOMPARE(d.chosenProfile(), -1); // not chosen: the main window keeps its own
 
         // Choosing the sound profile sets the position; choosing X again reports again
         // and leaves it at A.
         boxes.clear();
-        choose(d.cmb_profAuswahl, 0);
+        choose(ui<QComboBox>(d, "cmb_profAuswahl"), 0);
         QCOMPARE(fields(d).join(u'|'), "A|" + folder("al") + "|" + folder("ar") + "|.*");
-        QCOMPARE(Options->aktProfil(), 0);
+        QCOMPARE(d.chosenProfile(), 0);
         QVERIFY(boxes.boxes.isEmpty());
-        choose(d.cmb_profAuswahl, 1);
+        choose(ui<QComboBox>(d, "cmb_profAuswahl"), 1);
         QCOMPARE(boxes.texts(), QStringList{firstLine + "\r\n" + (reported == "L" ? l : r)});
-        QCOMPARE(Options->aktProfil(), 0);
+        QCOMPARE(d.chosenProfile(), 0);
         d.reject();
     }
 
@@ -323,24 +335,20 @@ private slots:
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         checkEditable(d, false);
-        click(d.bbt_profNeu);
-        QVERIFY(Profiles->profNeu());
+        click(ui<QPushButton>(d, "bbt_profNeu"));
         checkEditable(d, true);
-        click(d.bbt_profSave);
-        QVERIFY(!Profiles->profNeu() && !Profiles->profChange());
+        click(ui<QPushButton>(d, "bbt_profSave"));
         checkEditable(d, false);
-        click(d.bbt_Bearbeiten);
-        QVERIFY(Profiles->profChange());
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
         checkEditable(d, true);
-        click(d.bbt_profSave);
+        click(ui<QPushButton>(d, "bbt_profSave"));
         checkEditable(d, false);
         // The state carries over to the next showing.
-        click(d.bbt_Bearbeiten);
-        click(d.bbt_Cancel);
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QVERIFY(!d.isVisible());
         openDialog(d);
         checkEditable(d, true);
-        QVERIFY(Profiles->profChange());
         d.reject();
     }
 
@@ -349,20 +357,20 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
-        Options->setAktProfil(1);
+        d.setCurrentProfile(1);
         openDialog(d);
-        click(d.bbt_profNeu);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
         QCOMPARE(fields(d), (QStringList{"", "", "", "b.*"}));
-        typeInto(d.edi_profName, "Neu");
-        typeInto(d.edi_DirLinks, folder("nl"));
-        typeInto(d.edi_DirRechts, folder("nr"));
-        click(d.bbt_profSave);
+        typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
+        typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
+        typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
+        click(ui<QPushButton>(d, "bbt_profSave"));
         // The list is back on its first entry; the fields keep what was saved.
-        QCOMPARE(items(d.cmb_profAuswahl), (QStringList{"A", "B", "C", "Neu"}));
-        QCOMPARE(d.cmb_profAuswahl->currentIndex(), 0);
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"A", "B", "C", "Neu"}));
+        QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), 0);
         QCOMPARE(fields(d), (QStringList{"Neu", folder("nl"), folder("nr"), "b.*"}));
-        QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("4 Profile"));
-        click(d.bbt_Cancel);
+        QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), QStringLiteral("4 Profile"));
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QCOMPARE(profilesOnDisk(), abcOnDisk()
                                        << "Neu|" + folder("nl") + "|" + folder("nr") + "|b.*");
         QVERIFY(boxes.boxes.isEmpty());
@@ -374,11 +382,11 @@ private slots:
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
-        click(d.bbt_profNeu);
-        typeInto(d.edi_RegEx, "");
-        click(d.bbt_profSave);
-        QCOMPARE(items(d.cmb_profAuswahl), (QStringList{"", "A", "B", "C"}));
-        click(d.bbt_Cancel);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        typeInto(ui<QLineEdit>(d, "edi_RegEx"), "");
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"", "A", "B", "C"}));
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QCOMPARE(profilesOnDisk(), QStringList{"|||"} + abcOnDisk());
     }
 
@@ -388,14 +396,13 @@ private slots:
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
-        choose(d.cmb_profAuswahl, 1);
-        click(d.bbt_Bearbeiten);
-        QCOMPARE(Profiles->profoldName(), QStringLiteral("B"));
-        typeInto(d.edi_profName, "D");
-        typeInto(d.edi_RegEx, "d.*");
-        click(d.bbt_profSave);
-        QCOMPARE(items(d.cmb_profAuswahl), (QStringList{"A", "C", "D"}));
-        click(d.bbt_Cancel);
+        choose(ui<QComboBox>(d, "cmb_profAuswahl"), 1);
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+        typeInto(ui<QLineEdit>(d, "edi_profName"), "D");
+        typeInto(ui<QLineEdit>(d, "edi_RegEx"), "d.*");
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"A", "C", "D"}));
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QStringList expected = abcOnDisk();
         expected.removeAt(1);
         expected << "D|" + folder("bl") + "|" + folder("br") + "|d.*";
@@ -436,21 +443,21 @@ private slots:
         openDialog(d);
         for (const QString& step : std::as_const(steps)) {
             if (step == "new")
-                click(d.bbt_profNeu);
+                click(ui<QPushButton>(d, "bbt_profNeu"));
             else if (step == "edit")
-                click(d.bbt_Bearbeiten);
+                click(ui<QPushButton>(d, "bbt_Bearbeiten"));
             else if (step == "save")
-                click(d.bbt_profSave);
+                click(ui<QPushButton>(d, "bbt_profSave"));
             else if (step == "delete")
-                click(d.bbt_Loeschen);
+                click(ui<QPushButton>(d, "bbt_Loeschen"));
             else if (step.startsWith("choose "))
-                choose(d.cmb_profAuswahl, step.mid(7).toInt());
+                choose(ui<QComboBox>(d, "cmb_profAuswahl"), step.mid(7).toInt());
             else if (step.startsWith("name "))
-                typeInto(d.edi_profName, step.mid(5));
+                typeInto(ui<QLineEdit>(d, "edi_profName"), step.mid(5));
             else
                 QFAIL(qPrintable("unknown step " + step));
         }
-        click(d.bbt_Cancel);
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
         const QStringList onDisk = profilesOnDisk();
         for (const QString& p : abcOnDisk())
@@ -466,12 +473,11 @@ private slots:
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d); // no profile file yet: the dialog is usable
-        QCOMPARE(d.cmb_profAuswahl->currentIndex(), -1);
-        click(d.bbt_Bearbeiten);
-        QVERIFY(!Profiles->profChange());
+        QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), -1);
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
         checkEditable(d, false);
-        click(d.bbt_Loeschen);
-        QVERIFY(ProfArr.isEmpty());
+        click(ui<QPushButton>(d, "bbt_Loeschen"));
+        QVERIFY(w.profileStore().profiles().isEmpty());
         d.reject();
     }
 
@@ -484,28 +490,25 @@ private slots:
         openDialog(d);
         QVERIFY(d.isVisible());
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
-        QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("%s Profile"));
+        QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), QStringLiteral("%s Profile"));
 
         boxes.clear();
-        click(d.bbt_profNeu);
-        typeInto(d.edi_profName, "Erstes");
-        typeInto(d.edi_DirLinks, folder("el"));
-        typeInto(d.edi_DirRechts, folder("er"));
-        typeInto(d.edi_RegEx, ".*");
-        click(d.bbt_profSave);
-        QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("1 Profil"));
-        click(d.bbt_Back);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        typeInto(ui<QLineEdit>(d, "edi_profName"), "Erstes");
+        typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("el"));
+        typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("er"));
+        typeInto(ui<QLineEdit>(d, "edi_RegEx"), ".*");
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), QStringLiteral("1 Profil"));
+        click(ui<QPushButton>(d, "bbt_Back"));
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(Options->aktLinks(), folder("el"));
-        QCOMPARE(Options->aktRechts(), folder("er"));
-        QCOMPARE(Options->aktFilter(), QStringLiteral(".*"));
         QCOMPARE(profilesOnDisk(),
                  QStringList{"Erstes|" + folder("el") + "|" + folder("er") + "|.*"});
         QVERIFY(boxes.boxes.isEmpty());
 
         // Now the file loads on the next showing.
         openDialog(d);
-        QVERIFY(Profiles->ProfilIsLoaded());
+        QVERIFY(w.profileStore().isLoaded());
         QCOMPARE(fields(d).join(u'|'), profilesOnDisk().constFirst());
         d.reject();
     }
@@ -539,13 +542,13 @@ private slots:
         QCOMPARE(boxes.boxes.size(), 2);
         QVERIFY2(boxes.boxes[0].text.endsWith(where), qPrintable(boxes.boxes[0].text));
         boxes.clear();
-        click(d.bbt_profNeu);
-        typeInto(d.edi_profName, "Neu");
-        typeInto(d.edi_DirLinks, folder("nl"));
-        typeInto(d.edi_DirRechts, folder("nr"));
-        typeInto(d.edi_RegEx, ".*");
-        click(d.bbt_profSave);
-        click(d.bbt_Cancel);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
+        typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
+        typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
+        typeInto(ui<QLineEdit>(d, "edi_RegEx"), ".*");
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
         QCOMPARE(profilesOnDisk(), QStringList{"Neu|" + folder("nl") + "|" + folder("nr") + "|.*"});
         QFile copy(kept);
@@ -563,35 +566,35 @@ private slots:
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
         const QList<QPair<QLineEdit*, QString>> fieldsAndNames{
-            {d.edi_profName, "Profilname"},
-            {d.edi_DirLinks, "linker Ordner"},
-            {d.edi_DirRechts, "rechter Ordner"},
-            {d.edi_RegEx, "RegEx für Datei-Suche"}};
+            {ui<QLineEdit>(d, "edi_profName"), "Profilname"},
+            {ui<QLineEdit>(d, "edi_DirLinks"), "linker Ordner"},
+            {ui<QLineEdit>(d, "edi_DirRechts"), "rechter Ordner"},
+            {ui<QLineEdit>(d, "edi_RegEx"), "RegEx für Datei-Suche"}};
         for (char16_t code = 1; code < 0x20; ++code) {
             for (const auto& [field, name] : fieldsAndNames) {
-                click(d.bbt_profNeu);
-                typeInto(d.edi_profName, "Neu");
-                typeInto(d.edi_DirLinks, folder("nl"));
-                typeInto(d.edi_DirRechts, folder("nr"));
-                typeInto(d.edi_RegEx, ".*"); // kept by "Neues Profil"
+                click(ui<QPushButton>(d, "bbt_profNeu"));
+                typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
+                typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
+                typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
+                typeInto(ui<QLineEdit>(d, "edi_RegEx"), ".*"); // kept by "Neues Profil"
                 field->setText(field->text() + QChar(code) + "x");
                 boxes.clear();
-                click(d.bbt_profSave);
+                click(ui<QPushButton>(d, "bbt_profSave"));
                 const QString hex =
                     QString::number(int(code), 16).toUpper().rightJustified(4, u'0');
                 const QString expected = "„" + name + "“ enthält das Zeichen U+" + hex +
                                          ", das die Profil-Datei nicht aufnehmen kann.";
                 QCOMPARE(boxes.texts(), QStringList{expected});
-                QCOMPARE(items(d.cmb_profAuswahl), (QStringList{"A", "B", "C"}));
+                QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"A", "B", "C"}));
                 checkEditable(d, true);
             }
         }
         // Corrected, it is saved and reads back.
-        typeInto(d.edi_RegEx, ".*");
+        typeInto(ui<QLineEdit>(d, "edi_RegEx"), ".*");
         boxes.clear();
-        click(d.bbt_profSave);
-        QCOMPARE(items(d.cmb_profAuswahl), (QStringList{"A", "B", "C", "Neu"}));
-        click(d.bbt_Cancel);
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"A", "B", "C", "Neu"}));
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QVERIFY(boxes.boxes.isEmpty());
         QCOMPARE(profilesOnDisk().size(), 4);
     }
@@ -605,15 +608,15 @@ private slots:
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        Profiles->setProfilDatei(blocker + QStringLiteral("/ovn_Profile.xml"));
+        w.profileStore().setFileName(blocker + QStringLiteral("/ovn_Profile.xml"));
         openDialog(d);
-        click(d.bbt_profNeu);
-        typeInto(d.edi_profName, "Z");
-        typeInto(d.edi_DirLinks, folder("zl"));
-        typeInto(d.edi_DirRechts, folder("zr"));
-        click(d.bbt_profSave);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        typeInto(ui<QLineEdit>(d, "edi_profName"), "Z");
+        typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("zl"));
+        typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("zr"));
+        click(ui<QPushButton>(d, "bbt_profSave"));
         boxes.clear();
-        click(d.bbt_Cancel);
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QVERIFY(!d.isVisible());
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Speichern der Profile:\r\n"),
@@ -625,8 +628,8 @@ private slots:
         openDialog(d);
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY(boxes.boxes[0].text.startsWith("Fehler beim Laden der Profile:\r\n"));
-        QCOMPARE(items(d.cmb_profAuswahl), QStringList{"Z"});
-        QCOMPARE(d.edi_profName->text(), QStringLiteral("Z"));
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), QStringList{"Z"});
+        QCOMPARE(ui<QLineEdit>(d, "edi_profName")->text(), QStringLiteral("Z"));
         d.reject();
     }
 
@@ -652,19 +655,18 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
-        Options->setAktProfil(1);
+        d.setCurrentProfile(1);
         openDialog(d);
         if (!typed.isEmpty()) {
-            click(d.bbt_profNeu);
-            typeInto(d.edi_profName, typed);
+            click(ui<QPushButton>(d, "bbt_profNeu"));
+            typeInto(ui<QLineEdit>(d, "edi_profName"), typed);
         }
         const QStringList before = fields(d);
-        click(d.bbt_Loeschen);
-        QCOMPARE(items(d.cmb_profAuswahl), left);
-        QCOMPARE(d.cmb_profAuswahl->currentIndex(), 0);
+        click(ui<QPushButton>(d, "bbt_Loeschen"));
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), left);
+        QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), 0);
         QCOMPARE(fields(d), before);
-        QCOMPARE(Options->aktProfil(), 1);
-        click(d.bbt_Cancel);
+        click(ui<QPushButton>(d, "bbt_Cancel"));
         QStringList onDisk;
         for (const QString& p : profilesOnDisk())
             onDisk << p.section(u'|', 0, 0);
@@ -678,11 +680,11 @@ private slots:
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
-        click(d.bbt_Loeschen);
-        QCOMPARE(d.cmb_profAuswahl->count(), 0);
+        click(ui<QPushButton>(d, "bbt_Loeschen"));
+        QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->count(), 0);
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
-        QCOMPARE(d.lab_AnzProfile->text(), QStringLiteral("1 Profil"));
-        click(d.bbt_Back);
+        QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), QStringLiteral("1 Profil"));
+        click(ui<QPushButton>(d, "bbt_Back"));
         QCOMPARE(profilesOnDisk(), QStringList{"A|" + folder("al") + "|" + folder("ar") + "|.*"});
     }
 
@@ -705,22 +707,23 @@ private slots:
         openDialog(d);
         QStringList presets;
         QWidget* asker = nullptr;
-        ProfileDialog::sdd_Verzeichnis = [&](QWidget* parent, const QString& preset) {
+        d.setFolderChooser([&](QWidget* parent, const QString& preset) {
             asker = parent;
             presets << preset;
             return chosen;
-        };
-        click(d.bbt_Bearbeiten);
-        QLineEdit* field = left ? d.edi_DirLinks : d.edi_DirRechts;
+        });
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+        QLineEdit* field =
+            left ? ui<QLineEdit>(d, "edi_DirLinks") : ui<QLineEdit>(d, "edi_DirRechts");
         const QString before = field->text();
-        click(left ? d.bbt_suchLinks : d.bbt_suchRechts);
+        click(left ? ui<QPushButton>(d, "bbt_suchLinks") : ui<QPushButton>(d, "bbt_suchRechts"));
         QCOMPARE(asker, &d);
         QCOMPARE(presets, QStringList{before});
         QCOMPARE(field->text(), chosen.isEmpty() ? before : chosen);
 
         // An empty field presets nothing.
-        click(d.bbt_profNeu);
-        click(left ? d.bbt_suchLinks : d.bbt_suchRechts);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        click(left ? ui<QPushButton>(d, "bbt_suchLinks") : ui<QPushButton>(d, "bbt_suchRechts"));
         QCOMPARE(presets.last(), QString());
         d.reject();
     }
@@ -738,9 +741,9 @@ private slots:
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         openDialog(d);
-        click(d.bbt_profNeu);
-        typeInto(d.edi_profName, "Z");
-        click(d.bbt_profSave);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        typeInto(ui<QLineEdit>(d, "edi_profName"), "Z");
+        click(ui<QPushButton>(d, "bbt_profSave"));
         if (escape)
             QTest::keyClick(&d, Qt::Key_Escape);
         else
@@ -750,7 +753,9 @@ private slots:
         QCOMPARE(profilesOnDisk().size(), 4);
     }
 
-    // Driven modally from the main window's "Profile" button.
+    // Driven modally from the main window's "Profile" button. Both choice
+    // boxes show the store's one list; Cancel leaves the trees and the
+    // profile they show, which keeps its place in the list.
     void cancelLeavesTheMainWindow() {
         writeABC();
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"1\"/>"));
@@ -762,20 +767,103 @@ private slots:
         bool driven = false;
         QTimer::singleShot(0, &d, [&] {
             driven = d.isVisible();
-            click(d.bbt_profNeu);
-            typeInto(d.edi_profName, "0");
-            click(d.bbt_profSave);
-            choose(d.cmb_profAuswahl, 3);
-            click(d.bbt_Cancel);
+            click(ui<QPushButton>(d, "bbt_profNeu"));
+            typeInto(ui<QLineEdit>(d, "edi_profName"), "0");
+            click(ui<QPushButton>(d, "bbt_profSave"));
+            choose(ui<QComboBox>(d, "cmb_profAuswahl"), 3);
+            click(ui<QPushButton>(d, "bbt_Cancel"));
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
         ui<QPushButton>(w, "bbt_Profile")->click();
         QVERIFY(driven);
-        QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"A", "B", "C"}));
-        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 1);
-        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("3 Profile"));
-        QCOMPARE(Options->aktProfil(), 3); // what the dialog left
+        QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"0", "A", "B", "C"}));
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 2);
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("4 Profile"));
+        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("bl"));
         QCOMPARE(profilesOnDisk().size(), 4);
+        // "Neu einlesen" reads the same profile again, and closing keeps its place.
+        click(ui<QPushButton>(w, "bbt_Refresh"));
+        QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("br"));
+        click(ui<QPushButton>(w, "bbt_Beenden"));
+        QCOMPARE(storedPosition(), QStringLiteral("2"));
+    }
+
+    // Every field of a new profile filled, then OK or Enter: the dialog asks,
+    // keeps the profile on Yes and the main window shows it; on No nothing
+    // is kept. The name field has its label and takes the focus.
+    void okWithAnUnsavedProfileAsks_data() {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK, yes") << false << int(MessagePresenter::Yes);
+        QTest::newRow("Enter, yes") << true << int(MessagePresenter::Yes);
+        QTest::newRow("OK, no") << false << int(MessagePresenter::No);
+    }
+
+    void okWithAnUnsavedProfileAsks() {
+        QFETCH(bool, enter);
+        QFETCH(int, answer);
+        writeABC();
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        QCOMPARE(ui<QLabel>(d, "lab_profName")->text(), QStringLiteral("Profilname"));
+        QCOMPARE(ui<QLabel>(d, "lab_profName")->buddy(), ui<QLineEdit>(d, "edi_profName"));
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, &d, [&] {
+            click(ui<QPushButton>(d, "bbt_profNeu"));
+            focused = d.focusWidget();
+            typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
+            typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
+            typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
+            if (enter)
+                QTest::keyClick(ui<QLineEdit>(d, "edi_DirRechts"), Qt::Key_Return);
+            else
+                click(ui<QPushButton>(d, "bbt_Back"));
+        });
+        QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
+        boxes.answers = {answer};
+        ui<QPushButton>(w, "bbt_Profile")->click();
+        QCOMPARE(focused, ui<QLineEdit>(d, "edi_profName"));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(boxes.texts(),
+                 QStringList{"Das Profil ist noch nicht gespeichert.\r\nJetzt speichern?"});
+        QComboBox* list = ui<QComboBox>(w, "cmb_SelectProfil");
+        if (answer == MessagePresenter::Yes) {
+            QCOMPARE(items(list), (QStringList{"A", "B", "C", "Neu"}));
+            QCOMPARE(list->currentIndex(), 3);
+            QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("nl"));
+            QCOMPARE(profilesOnDisk().size(), 4);
+        } else {
+            QCOMPARE(items(list), (QStringList{"A", "B", "C"}));
+            QCOMPARE(list->currentIndex(), 0);
+            QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("al"));
+            QCOMPARE(profilesOnDisk(), abcOnDisk());
+        }
+    }
+
+    // Saved with "Speichern", then OK: the new profile is the one shown.
+    void savedProfileIsShownAfterOk() {
+        writeABC();
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"1\"/>"));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        QTimer::singleShot(0, &d, [&] {
+            click(ui<QPushButton>(d, "bbt_profNeu"));
+            typeInto(ui<QLineEdit>(d, "edi_profName"), "0 zuerst");
+            typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("zl"));
+            typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("zr"));
+            click(ui<QPushButton>(d, "bbt_profSave"));
+            click(ui<QPushButton>(d, "bbt_Back"));
+        });
+        QTimer::singleShot(5000, &d, [&] { d.reject(); });
+        ui<QPushButton>(w, "bbt_Profile")->click();
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 0);
+        QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("zr"));
     }
 
     void okRefillsTheMainWindow() {
@@ -786,24 +874,23 @@ private slots:
         w.show();
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QTimer::singleShot(0, &d, [&] {
-            click(d.bbt_profNeu);
-            typeInto(d.edi_profName, "D");
-            typeInto(d.edi_DirLinks, folder("dl"));
-            typeInto(d.edi_DirRechts, folder("dr"));
-            click(d.bbt_profSave);
-            choose(d.cmb_profAuswahl, 2);
-            click(d.bbt_Back);
+            click(ui<QPushButton>(d, "bbt_profNeu"));
+            typeInto(ui<QLineEdit>(d, "edi_profName"), "D");
+            typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("dl"));
+            typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("dr"));
+            click(ui<QPushButton>(d, "bbt_profSave"));
+            choose(ui<QComboBox>(d, "cmb_profAuswahl"), 2);
+            click(ui<QPushButton>(d, "bbt_Back"));
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); });
         ui<QPushButton>(w, "bbt_Profile")->click();
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"A", "B", "C", "D"}));
         QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("4 Profile"));
-        QCOMPARE(Options->aktProfil(), 2);
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 2);
-        QCOMPARE(Options->aktLinks(), folder("cl"));
-        QCOMPARE(Options->aktRechts(), folder("cr"));
-        QCOMPARE(Options->aktFilter(), QStringLiteral("c'x"));
+        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("cl"));
+        QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("cr"));
+        QCOMPARE(ui<QLineEdit>(w, "edi_DatFilt")->text(), QStringLiteral("c'x"));
         QCOMPARE(profilesOnDisk().size(), 4);
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
     }

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(rows.allPath(file, Side::Right), QByteArray("/data/r/a.txt"));
         // The texts a row shows follow from its data; a placeholder shows none.
         QCOMPARE(file->nd[Side::Right].timeText(), QStringLiteral("01.01.2020 00:00"));
-        QCOMPARE(sub->nd[Side::Left].sizeText(), QStringLiteral("0"));
+        QCOMPARE(sub->nd[Side::Left].sizeText(), QString()); // a folder row has no size text
         QCOMPARE(only->nd[Side::Right].timeText(), QString());
         QCOMPARE(only->nd[Side::Right].sizeText(), QString());
 

@@ -3,15 +3,18 @@
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
+#include "TreeTestKit.h"
 #include "options/LanguageLoader.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 // The catalogue of the user's language replaces window texts and messages.
 class TestTranslation : public QObject {
@@ -28,7 +31,9 @@ private slots:
             QStringLiteral("<source>(.*?)</source>\\s*(?:<comment>(.*?)</comment>\\s*)?"
                            "<translation( type=\"unfinished\")?>(.*?)</translation>"),
             QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression placeholder(QStringLiteral("%[sd1-9]"));
+        static const QRegularExpression placeholder(QStringLiteral("%[sdn1-9]"));
+        static const QRegularExpression numerus(QStringLiteral("<numerusform>(.*?)</numerusform>"),
+                                                QRegularExpression::DotMatchesEverythingOption);
         auto placeholders = [](const QString& s) {
             QStringList found;
             for (auto it = placeholder.globalMatch(s); it.hasNext();)
@@ -42,54 +47,82 @@ private slots:
             const QString source = m.captured(1), id = m.captured(2), translation = m.captured(4);
             const QByteArray what = (id + u' ' + source.left(40)).toUtf8();
             QVERIFY2(m.captured(3).isEmpty() && !translation.isEmpty(), what.constData());
-            QVERIFY2(source.count(u'\n') == translation.count(u'\n'), what.constData());
-            QVERIFY2(source.count(QStringLiteral("<byte value=\"xd\"/>")) ==
-                         translation.count(QStringLiteral("<byte value=\"xd\"/>")),
-                     what.constData());
-            QVERIFY2(placeholders(source) == placeholders(translation), what.constData());
+            // A text with a count has one form per plural; each is held alike.
+            QStringList forms;
+            for (auto f = numerus.globalMatch(translation); f.hasNext();)
+                forms << f.next().captured(1);
+            QVERIFY2(forms.isEmpty() == !source.contains(QStringLiteral("%n")), what.constData());
+            if (forms.isEmpty())
+                forms << translation;
+            for (const QString& form : std::as_const(forms)) {
+                QVERIFY2(!form.isEmpty(), what.constData());
+                QVERIFY2(source.count(u'\n') == form.count(u'\n'), what.constData());
+                QVERIFY2(source.count(QStringLiteral("<byte value=\"xd\"/>")) ==
+                             form.count(QStringLiteral("<byte value=\"xd\"/>")),
+                         what.constData());
+                QVERIFY2(placeholders(source) == placeholders(form), what.constData());
+            }
         }
         QVERIFY(checked > 100);
     }
 
-    void chosenLanguage_data() {
+    void languageOption_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("lc_all");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("option") << QStringList{"ordovin", "--lang", "en"} << "de"
-                                << "de_DE.UTF-8"
-                                << "en";
-        QTest::newRow("option with =") << QStringList{"ordovin", "--lang=en_GB"} << ""
-                                       << ""
-                                       << "en_GB";
-        QTest::newRow("LANGUAGE list") << QStringList{"ordovin"} << "en_US:de"
-                                       << "de_DE.UTF-8"
-                                       << "en_US";
-        QTest::newRow("LC_ALL with encoding") << QStringList{"ordovin"} << ""
-                                              << "en_GB.UTF-8@euro"
-                                              << "en_GB";
-        QTest::newRow("C locale") << QStringList{"ordovin"} << ""
-                                  << "C"
-                                  << "";
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("option") << QStringList{"ordovin", "--lang", "en"} << QStringList{"en"};
+        QTest::newRow("option with =")
+            << QStringList{"ordovin", "--lang=en_GB.UTF-8"} << QStringList{"en_GB"};
+        QTest::newRow("BCP 47 form")
+            << QStringList{"ordovin", "--lang", "pt-BR"} << QStringList{"pt_BR"};
+        QTest::newRow("C locale") << QStringList{"ordovin", "--lang", "C"} << QStringList{};
     }
 
-    void chosenLanguage() {
+    void languageOption() {
         QFETCH(QStringList, args);
-        QFETCH(QString, language);
-        QFETCH(QString, lc_all);
-        QFETCH(QString, expected);
-        const QByteArray savedLanguage = qgetenv("LANGUAGE"), savedAll = qgetenv("LC_ALL"),
-                         savedMessages = qgetenv("LC_MESSAGES"), savedLang = qgetenv("LANG");
-        qputenv("LANGUAGE", language.toUtf8());
-        qputenv("LC_ALL", lc_all.toUtf8());
-        qunsetenv("LC_MESSAGES");
-        qunsetenv("LANG");
-        const QString got = requestedLanguage(args);
-        qputenv("LANGUAGE", savedLanguage);
-        qputenv("LC_ALL", savedAll);
-        qputenv("LC_MESSAGES", savedMessages);
-        qputenv("LANG", savedLang);
-        QCOMPARE(got, expected);
+        QFETCH(QStringList, expected);
+        QCOMPARE(requestedLanguages(args), expected);
+    }
+
+    // The first language of the user's list that has a catalogue wins, and
+    // Qt's standard buttons speak the same language: never French buttons
+    // in a German window.
+    void firstLanguageWithACatalogue_data() {
+        QTest::addColumn<QStringList>("wanted");
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<QString>("cancel"); // Qt's own text
+        QTest::addColumn<QString>("ordovin");
+        QTest::newRow("fr:en") << QStringList{"fr_FR", "fr", "en"} << "en"
+                               << "Cancel"
+                               << "No file to copy!";
+        QTest::newRow("fr alone") << QStringList{"fr"} << ""
+                                  << "Abbrechen"
+                                  << "Keine Datei zu kopieren!";
+        QTest::newRow("de before en") << QStringList{"de_AT", "en"} << ""
+                                      << "Abbrechen"
+                                      << "Keine Datei zu kopieren!";
+        QTest::newRow("en_GB") << QStringList{"en_GB"} << "en_GB"
+                               << "Cancel"
+                               << "No file to copy!";
+        QTest::newRow("nothing asked") << QStringList{} << ""
+                                       << "Abbrechen"
+                                       << "Keine Datei zu kopieren!";
+    }
+
+    void firstLanguageWithACatalogue() {
+        QFETCH(QStringList, wanted);
+        QFETCH(QString, installed);
+        QFETCH(QString, cancel);
+        QFETCH(QString, ordovin);
+        QCoreApplication& app = *QCoreApplication::instance();
+        // A translator removes itself when it goes.
+        struct Uninstall {
+            QCoreApplication& app;
+            ~Uninstall() { qDeleteAll(app.findChildren<QTranslator*>()); }
+        } uninstall{app};
+        QCOMPARE(installLanguage(app, wanted), installed);
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
+        QCOMPARE(ProgramOptions::ErrNonCopy(), ordovin);
     }
 
     void germanWithoutCatalogue() {
@@ -98,7 +131,7 @@ private slots:
         QCOMPARE(ProgramOptions::ErrNonCopy(), QStringLiteral("Keine Datei zu kopieren!"));
     }
 
-    // Runs last: the English catalogue stays installed.
+    // Run last: the English catalogue stays installed.
     void englishWindowTextsAndMessages() {
         QCOMPARE(installTranslation(*QCoreApplication::instance(), {"ordovin", "--lang", "en"}),
                  QStringLiteral("en"));
@@ -133,6 +166,31 @@ private slots:
                                     "have the right format.\r\nThe file is kept unchanged as:")),
                  qPrintable(boxes.boxes[0].text));
         QCOMPARE(boxes.boxes[1].text, QStringLiteral("There is no profile yet."));
+    }
+
+    // Counts take the English plural; dates follow the English pattern.
+    void englishPluralsAndDates() {
+        treekit::TwoRoots roots;
+        roots.setUp();
+        const time_t t = DirFixture::local(2024, 3, 9, 14, 5, 0);
+        roots.fx->file("L/a", t + 100, 10);
+        roots.fx->file("R/a", t, 10);
+        roots.fx->file("L/b", t, 5);
+        roots.openWindow();
+        MainWindow& w = *roots.w;
+        PairTreeView* left = treekit::tree(w, Side::Left);
+        QCOMPARE(treekit::findRow(left, "b").siblingAtColumn(1).data().toString(),
+                 QStringLiteral("2024-03-09 14:05"));
+        treekit::click(left, treekit::findRow(left, "a"));
+        QCOMPARE(ui<QLabel>(w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Selected: 1 file, 10 bytes"));
+        QCOMPARE(ui<QLabel>(w, "lab_AnzRght")->text(), QStringLiteral("Selected: 1 file"));
+        treekit::click(left, treekit::findRow(left, "b"), Qt::ControlModifier);
+        QCOMPARE(ui<QLabel>(w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Selected: 2 files, 15 bytes"));
+        QTest::mouseClick(ui<QPushButton>(w, "bbt_Refresh"), Qt::LeftButton);
+        QCOMPARE(ui<QLabel>(w, "lab_AnzLeft")->text(), QStringLiteral("Selected: 0 files"));
+        roots.tearDown();
     }
 };
 

@@ -2,12 +2,15 @@
 #include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/ProgramOptions.h"
+#include "ui/ProfileDialog.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace treekit;
 
@@ -65,6 +68,33 @@ private slots:
                      ->hasChildren(ui<PairTreeView>(*w, "trv_Rchts")->model()->index(0, 0)));
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
         QVERIFY(boxes->boxes.isEmpty());
+    }
+
+    // The key to the colours stands in the window, in the rows' own colours.
+    void legendShowsTheRowColours() {
+        fx->file(L("a"), T);
+        both("b", T + 100, T);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        PairTreeView* right = ui<PairTreeView>(*w, "trv_Rchts");
+        const struct {
+            const char* label;
+            QString text;
+            QModelIndex row;
+        } keys[] = {
+            {"lab_LegendeBlau", "blau: nur hier", findRow(left, "a")},
+            {"lab_LegendeGruen", "grün: neuer", findRow(left, "b")},
+            {"lab_LegendeRot", "rot: älter", findRow(right, "b")},
+            {"lab_LegendeGrau", "grau: fehlt hier", right->model()->index(0, 0)},
+        };
+        for (const auto& key : keys) {
+            QLabel* label = ui<QLabel>(*w, key.label);
+            QVERIFY2(label->isVisible(), key.label);
+            QCOMPARE(label->text(), key.text);
+            QCOMPARE(label->palette().color(QPalette::WindowText),
+                     key.row.data(Qt::ForegroundRole).value<QBrush>().color());
+        }
+        QVERIFY(ui<QWidget>(*w, "pan_Legende")->toolTip().contains("„suchen“"));
     }
 
     void openingALeftOnlyFolderFillsPlaceholders() {
@@ -360,6 +390,102 @@ private slots:
         QCOMPARE(shownRows(left), (QStringList{"blue:b", "newer:g"}));
     }
 
+    // The switch counts from the next reading on: a folder opened or a
+    // search after ticking it lists the hidden file without "Neu einlesen".
+    void hiddenSwitchTakesEffectAtTheNextReading_data() {
+        QTest::addColumn<bool>("bySearch");
+        QTest::newRow("search") << true;
+        QTest::newRow("folder opening") << false;
+    }
+
+    void hiddenSwitchTakesEffectAtTheNextReading() {
+        QFETCH(bool, bySearch);
+        fx->dir(L("sub"));
+        fx->dir(R("sub"));
+        fx->file(L("sub/.secret.txt"), T, 3);
+        fx->file(L("sub/plain.txt"), T, 3);
+        open();
+        QCheckBox* hidden = ui<QCheckBox>(*w, "cb_AllowHidden");
+        QTest::mouseClick(hidden, Qt::LeftButton, {}, QPoint(5, hidden->height() / 2));
+        QVERIFY(hidden->isChecked());
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        if (bySearch) {
+            QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+            QCOMPARE(selectedNames(*w, Side::Left), (QStringList{".secret.txt", "plain.txt"}));
+        } else {
+            QTest::mouseClick(left->viewport(), Qt::LeftButton, {},
+                              arrowPoint(left, findRow(left, "sub")));
+        }
+        QCOMPARE(shownRows(left), (QStringList{"sub/", "  .secret.txt:b", "  plain.txt:b"}));
+        // Unticked, the rows read meanwhile stay until the next reading.
+        QTest::mouseClick(hidden, Qt::LeftButton, {}, QPoint(5, hidden->height() / 2));
+        QCOMPARE(shownRows(left), (QStringList{"sub/", "  .secret.txt:b", "  plain.txt:b"}));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(shownRows(left), (QStringList{"sub/", "  plain.txt:b"}));
+    }
+
+    // "Größe" of a folder row stays empty on both sides; files show theirs.
+    void folderRowsShowNoSize() {
+        fx->dir(L("Sub"));
+        fx->dir(R("Sub"));
+        fx->file(L("Sub/a"), T + 100, 1234);
+        fx->file(R("Sub/a"), T, 1234);
+        fx->dir(L("OnlyLeft"));
+        fx->file(L("f"), T, 1234567);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        left->expand(findRow(left, "Sub"));
+        for (PairTreeView* view : {left, ui<PairTreeView>(*w, "trv_Rchts")}) {
+            QStringList sizes;
+            for (QModelIndex i = view->model()->index(0, 0); i.isValid(); i = view->indexBelow(i))
+                sizes << i.siblingAtColumn(SideTreeModel::ColGroesse).data().toString();
+            if (view == left)
+                QCOMPARE(sizes, (QStringList{"", "", "1.234", "1.234.567"}));
+            else
+                QCOMPARE(sizes, (QStringList{"", "", "1.234", ""}));
+        }
+    }
+
+    // Choosing another profile empties the rows: the counts say so, and
+    // the copy buttons wait for the next search. A choice that cannot be
+    // shown keeps the rows, and with them the copy buttons.
+    void profileChoiceClearsCountsAndCopyButtons_data() {
+        QTest::addColumn<bool>("otherShown");
+        QTest::newRow("other profile shown") << true;
+        QTest::newRow("other profile's folder missing") << false;
+    }
+
+    void profileChoiceClearsCountsAndCopyButtons() {
+        QFETCH(bool, otherShown);
+        both("a", T + 100, T, 2);
+        fx->file(L("b"), T, 2);
+        fx->dir("QL");
+        if (otherShown)
+            fx->dir("QR");
+        fixture::writeProfiles(
+            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), ".*"},
+             {"Q", QFile::decodeName(fx->path("QL")), QFile::decodeName(fx->path("QR")), ".*"}});
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
+        w = std::make_unique<MainWindow>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 2 Dateien, 4 Bytes"));
+        QVERIFY(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
+
+        boxes->clear();
+        choose(ui<QComboBox>(*w, "cmb_SelectProfil"), 1);
+        QCOMPARE(boxes->boxes.size(), otherShown ? 0 : 1);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
+        QVERIFY(selectedNames(*w, Side::Left).isEmpty());
+        QCOMPARE(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled(), !otherShown);
+        QCOMPARE(ui<QPushButton>(*w, "bbt_CopyRghtToLeft")->isEnabled(), !otherShown);
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).size(), otherShown ? 0 : 2);
+    }
+
     void searchKeepsFoldersLoadedBefore() {
         fx->dir(L("Open"));
         fx->dir(L("Closed"));
@@ -449,11 +575,22 @@ private slots:
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), before);
     }
 
+    // The profile shown was deleted in the profile dialog, which was then
+    // cancelled: no profile is current, and "Neu einlesen" reads nothing.
     void refreshWithoutProfileChangesNothing() {
         fx->file(L("a"), T);
         open();
-        Options->setAktProfil(-1);
+        ProfileDialog* d = ui<ProfileDialog>(*w, "dlgProfile");
+        QTimer::singleShot(0, d, [d] {
+            QTest::mouseClick(ui<QPushButton>(d, "bbt_Loeschen"), Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(d, "bbt_Cancel"), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, d, [d] { d->reject(); }); // never hang on a failed step
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Profile"), Qt::LeftButton);
+        QCOMPARE(boxes->texts(), QStringList{"Es ist noch kein Profil vorhanden."});
+        QCOMPARE(ui<QComboBox>(*w, "cmb_SelectProfil")->currentIndex(), -1);
         fx->file(L("b"), T);
+        boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"a:b"});
         QVERIFY(boxes->boxes.isEmpty());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimitChild.h"
-#include "ProfilSatzToString.h"
+#include "ProfileToString.h"
 #include "TestEnv.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
@@ -36,7 +36,7 @@ template <typename Fn> QString errorOf(Fn fn) {
 
 } // namespace
 
-class TestProfilFile : public QObject {
+class TestProfileFile : public QObject {
     Q_OBJECT
 
     QTemporaryDir* dir = nullptr;
@@ -54,7 +54,7 @@ private slots:
         dir = new QTemporaryDir;
         QVERIFY(dir->isValid());
         store = new ProfileStore;
-        store->setProfilDatei(path());
+        store->setFileName(path());
     }
 
     void cleanup() {
@@ -87,20 +87,20 @@ private slots:
 
     void savedProfilesReadBack() {
         QFETCH(ProfileList, profiles);
-        ProfArr = profiles;
+        store->setProfiles(profiles);
         store->sortProfiles();
-        const ProfileList expected = ProfArr;
+        const ProfileList expected = store->profiles();
         for (int cycle = 0; cycle < 3; ++cycle) {
             QVERIFY(store->save());
             QVERIFY(store->load());
-            QCOMPARE(ProfArr, expected);
+            QCOMPARE(store->profiles(), expected);
         }
-        QVERIFY(!store->profNeu());
     }
 
     void fileHasTheProfileFormat() {
         writeAll(path(), "<profiles><ProfilForm><Left>3</Left></ProfilForm></profiles>");
-        ProfArr = {{"b", "/b", "/b2", ".*"}, {"B", "/B", "/B2", "x"}, {"a", "/a", "/a2", "'"}};
+        store->setProfiles(
+            {{"b", "/b", "/b2", ".*"}, {"B", "/B", "/B2", "x"}, {"a", "/a", "/a2", "'"}});
         QVERIFY(store->save());
 
         const QByteArray raw = readAll(path());
@@ -173,10 +173,8 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(ProfileList, expected);
         writeAll(path(), xml);
-        store->setProfChange(true);
         QVERIFY(store->load());
-        QCOMPARE(ProfArr, expected);
-        QVERIFY(!store->profNeu());
+        QCOMPARE(store->profiles(), expected);
     }
 
     // No file yet is the first start, and no settings folder has been
@@ -189,20 +187,18 @@ private slots:
 
     void nothingToLoad() {
         QFETCH(QString, file);
-        store->setProfilDatei(file.isEmpty() ? QString() : path(file));
-        ProfArr = {{"alt", "/l", "/r", ".*"}};
-        store->setProfNeu(true);
+        store->setFileName(file.isEmpty() ? QString() : path(file));
+        store->setProfiles({{"alt", "/l", "/r", ".*"}});
         QVERIFY(!store->load());
-        QVERIFY(ProfArr.isEmpty());
-        QVERIFY(!store->profNeu());
-        QVERIFY(!store->ProfilIsLoaded());
+        QVERIFY(store->profiles().isEmpty());
+        QVERIFY(!store->isLoaded());
         QVERIFY(QDir(dir->path()).isEmpty());
     }
 
     // A path below a regular file is no first start.
     void brokenFolderPathIsAnError() {
         writeAll(path("datei"), "kein Ordner");
-        store->setProfilDatei(path("datei/ovn_Profile.xml"));
+        store->setFileName(path("datei/ovn_Profile.xml"));
         const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.startsWith(path("datei/ovn_Profile.xml") + ": "), qPrintable(error));
         QVERIFY(!error.contains(ProfileStore::NotKeptNote()));
@@ -224,17 +220,15 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(QString, message);
         writeAll(path(), xml);
-        ProfArr = {{"alt", "/l", "/r", ".*"}};
-        store->setProfilIsLoaded(true);
-        store->setProfNeu(true);
+        store->setProfiles({{"alt", "/l", "/r", ".*"}});
+        store->setLoaded(true);
 
         const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.contains(message), qPrintable(error));
         if (!message.startsWith("Profil-Datei"))
             QVERIFY2(error.startsWith(path()), qPrintable(error));
-        QVERIFY(ProfArr.isEmpty());
-        QVERIFY(!store->profNeu());
-        QVERIFY(store->ProfilIsLoaded());
+        QVERIFY(store->profiles().isEmpty());
+        QVERIFY(store->isLoaded());
         QVERIFY2(error.endsWith(keptNote("ovn_Profile.aufbewahrt.xml")), qPrintable(error));
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), xml);
     }
@@ -250,10 +244,10 @@ private slots:
         // The same file at the next start: the copy there is used again.
         delete store;
         store = new ProfileStore;
-        store->setProfilDatei(path());
+        store->setFileName(path());
         QCOMPARE(errorOf([&] { store->load(); }), first);
 
-        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(store->save());
         QVERIFY(store->takeKeptNotice().isEmpty()); // told at loading
         QVERIFY(readAll(path()).contains("id=\"Neu\""));
@@ -265,7 +259,7 @@ private slots:
         writeAll(path(), other);
         const QString second = errorOf([&] { store->load(); });
         QVERIFY2(second.endsWith(keptNote("ovn_Profile.aufbewahrt-2.xml")), qPrintable(second));
-        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(store->save());
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), broken);
         QCOMPARE(readAll(path("ovn_Profile.aufbewahrt-2.xml")), other);
@@ -304,8 +298,8 @@ private slots:
         const QString load = errorOf([&] { store->load(); });
         QCOMPARE(load, path() + QStringLiteral(": ") + reason + QStringLiteral("\r\n") +
                            ProfileStore::NotKeptNote());
-        QVERIFY(ProfArr.isEmpty());
-        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        QVERIFY(store->profiles().isEmpty());
+        store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(errorOf([&] { store->save(); }).startsWith(path() + QStringLiteral(": ") + reason));
         const QFileInfo after(path());
         QCOMPARE(after.isFile(), kind == "large");
@@ -329,7 +323,7 @@ private slots:
         const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.startsWith(path() + ":3:11: "), qPrintable(error));
         QVERIFY2(!error.contains(ProfileStore::NotKeptNote()), qPrintable(error));
-        ProfArr = {{"Neu", "/l", "/r", ".*"}};
+        store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(!errorOf([&] { store->save(); }).isEmpty());
         QCOMPARE(readAll(path()), broken);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
@@ -357,7 +351,7 @@ private slots:
         QCOMPARE(store->load(), !before.isEmpty());
         if (!meanwhile.isEmpty())
             writeAll(path(), meanwhile);
-        ProfArr.append({"Neu", "/l", "/r", ".*"});
+        store->add({"Neu", "/l", "/r", ".*"});
         QVERIFY(store->save());
         QVERIFY(readAll(path()).contains("id=\"Neu\""));
         if (kept) {
@@ -383,7 +377,7 @@ private slots:
         writeAll(path(), broken);
         const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
             const QString load = errorOf([&] { store->load(); });
-            ProfArr = {{ "Neu", "/l", "/r", ".*" }};
+            store->setProfiles({{ "Neu", "/l", "/r", ".*" }});
             const QString save = errorOf([&] { store->save(); });
             return (load + u'\x1e' + save).toUtf8();
         });
@@ -404,7 +398,7 @@ private slots:
     // character in every field either comes back unchanged or is refused
     // with the character named, and the file then keeps what it held.
     void everyControlCharacterReadsBackOrIsRefused() {
-        ProfArr = {{"alt", "/l", "/r", ".*"}};
+        store->setProfiles({{"alt", "/l", "/r", ".*"}});
         QVERIFY(store->save());
         const QByteArray before = readAll(path());
         for (char16_t code = 1; code < 0x20; ++code) {
@@ -412,12 +406,13 @@ private slots:
             const bool carried = code == u'\t' || code == u'\n' || code == u'\r';
             for (int field = 0; field < 4; ++field) {
                 for (const QString& text : {"a" + c + "b", c}) {
-                    Profile satz{"p", "/l", "/r", ".*"};
-                    QString* fields[] = {&satz.name, &satz.left, &satz.right, &satz.filter};
+                    Profile profile{"p", "/l", "/r", ".*"};
+                    QString* fields[] = {&profile.name, &profile.left, &profile.right,
+                                         &profile.filter};
                     *fields[field] = text;
-                    ProfArr = {satz, {"q", "/l2", "/r2", "x"}};
+                    store->setProfiles({profile, {"q", "/l2", "/r2", "x"}});
                     store->sortProfiles();
-                    const ProfileList written = ProfArr;
+                    const ProfileList written = store->profiles();
                     const QString where = QStringLiteral("U+%1 in field %2 of \"%3\"")
                                               .arg(int(code), 4, 16, QChar(u'0'))
                                               .arg(field)
@@ -430,13 +425,13 @@ private slots:
                     }
                     if (error.isEmpty()) {
                         QVERIFY2(store->load(), qPrintable(where));
-                        QVERIFY2(ProfArr == written, qPrintable(where));
-                        ProfArr = {{"alt", "/l", "/r", ".*"}};
+                        QVERIFY2(store->profiles() == written, qPrintable(where));
+                        store->setProfiles({{"alt", "/l", "/r", ".*"}});
                         QVERIFY(store->save());
                     } else {
                         QVERIFY2(!carried || text == c, qPrintable(where + ": " + error));
                         QCOMPARE(error, PascalFormat(ProfileStore::ErrUnstorableChar(),
-                                                     {satz.name, where.left(6).toUpper()}));
+                                                     {profile.name, where.left(6).toUpper()}));
                         QCOMPARE(readAll(path()), before);
                     }
                 }
@@ -453,12 +448,12 @@ private slots:
             QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
         }
         const QByteArray before = readAll(path());
-        ProfArr.clear();
+        store->setProfiles({});
         QVERIFY(!store->save());
         QCOMPARE(readAll(path()), before);
         QCOMPARE(QFileInfo(path()).lastModified(), old);
 
-        store->setProfilDatei(path("neu.xml"));
+        store->setFileName(path("neu.xml"));
         QVERIFY(!store->save());
         QVERIFY(!QFile::exists(path("neu.xml")));
     }
@@ -474,13 +469,13 @@ private slots:
         QFETCH(QString, target);
         writeAll(path("datei"), "kein Ordner");
         QVERIFY(QDir(dir->path()).mkdir("ordner"));
-        store->setProfilDatei(path(target));
-        ProfArr = {{"a", "/l", "/r", ".*"}};
+        store->setFileName(path(target));
+        store->setProfiles({{"a", "/l", "/r", ".*"}});
 
         const QString error = errorOf([&] { store->save(); });
         QVERIFY2(error.startsWith(path(target) + ": "), qPrintable(error));
         QVERIFY2(error.size() > path(target).size() + 2, qPrintable(error));
-        QCOMPARE(ProfArr.size(), 1);
+        QCOMPARE(store->count(), 1);
         QCOMPARE(readAll(path("datei")), QByteArray("kein Ordner"));
     }
 
@@ -488,19 +483,19 @@ private slots:
     // The program ignores SIGXFSZ, so the write fails instead of killing it.
     void failedSaveKeepsOldFile() {
 #ifdef Q_OS_LINUX
-        ProfArr = {{ "alt", "/l", "/r", ".*" }};
+        store->setProfiles({{ "alt", "/l", "/r", ".*" }});
         QVERIFY(store->save());
         const QByteArray before = readAll(path());
         ProfileList many;
         for (int i = 0; i < 500; ++i)
             many.append({QString("Profil %1").arg(i), "/links/Ordner", "/rechts/Ordner", ".*"});
-        ProfArr = many;
+        store->setProfiles(many);
         store->sortProfiles();
-        const ProfileList sorted = ProfArr;
+        const ProfileList sorted = store->profiles();
 
         const ChildOutcome child = runUnderFileSizeLimit(4096, [&] {
             const QString error = errorOf([&] { store->save(); });
-            return (error + (ProfArr == sorted ? "" : "\nthe profiles changed")).toUtf8();
+            return (error + (store->profiles() == sorted ? "" : "\nthe profiles changed")).toUtf8();
         });
         QVERIFY2(child.exitedNormally, qPrintable(QString::number(child.signal)));
         const QString error = QString::fromUtf8(child.text);
@@ -510,12 +505,12 @@ private slots:
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ovn_Profile.xml"});
         QVERIFY(store->load());
-        QCOMPARE(ProfArr.size(), 1);
+        QCOMPARE(store->count(), 1);
 #else
         QSKIP("needs a file size limit (Linux) to make the save fail");
 #endif
     }
 };
 
-OVN_TEST_MAIN_CORE(TestProfilFile)
-#include "tst_profilfile.moc"
+OVN_TEST_MAIN_CORE(TestProfileFile)
+#include "tst_profilefile.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "profiles/ProfilOrder.h"
+#include "profiles/ProfileOrder.h"
 
 #include <algorithm>
 #include <limits>
@@ -44,7 +44,7 @@ private:
 
 } // namespace
 
-namespace ProfilOrder {
+namespace ProfileOrder {
 
 std::vector<int> nameRanks(const ProfileList& profiles) {
     const qsizetype n = profiles.size();
@@ -175,4 +175,4 @@ void apply(ProfileList& profiles, const std::vector<qsizetype>& order) {
     profiles = std::move(sorted);
 }
 
-} // namespace ProfilOrder
+} // namespace ProfileOrder

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "profiles/ProfileStore.h"
+#include "profiles/Profile.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 // swapped to the front), which is not stable: the order of equal names is
 // the one that procedure leaves, and users see it in their lists. These
 // functions give exactly that order without the quadratic work.
-namespace ProfilOrder {
+namespace ProfileOrder {
 
 // Dense ranks of the names in UTF-8 byte order; equal names share a rank.
 std::vector<int> nameRanks(const ProfileList& profiles);
@@ -28,4 +28,4 @@ std::vector<qsizetype> sortedAfterEachAppend(const std::vector<int>& ranks);
 // Rearranges profiles so that position i holds the record at order[i].
 void apply(ProfileList& profiles, const std::vector<qsizetype>& order);
 
-} // namespace ProfilOrder
+} // namespace ProfileOrder

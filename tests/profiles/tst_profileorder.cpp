@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ProfilSatzToString.h"
+#include "ProfileToString.h"
 #include "TestEnv.h"
-#include "profiles/ProfilOrder.h"
+#include "profiles/ProfileOrder.h"
 #include "profiles/ProfileStore.h"
 
 #include <QRandomGenerator>
@@ -85,7 +85,7 @@ QString xmlEscape(QString s) {
 } // namespace
 
 // The order of the profile list: exactly the selection sort's, equal names included.
-class TestProfilOrder : public QObject {
+class TestProfileOrder : public QObject {
     Q_OBJECT
 
 private slots:
@@ -102,15 +102,15 @@ private slots:
                     records.append({names[rest % names.size()], QString::number(i), "", ""});
 
                 ProfileList sorted = records;
-                ProfilOrder::apply(sorted,
-                                   ProfilOrder::selectionSort(ProfilOrder::nameRanks(sorted)));
+                ProfileOrder::apply(sorted,
+                                    ProfileOrder::selectionSort(ProfileOrder::nameRanks(sorted)));
                 ProfileList expected = records;
                 referenceSelectionSort(expected);
                 QCOMPARE(sorted, expected);
 
                 ProfileList loaded = records;
-                ProfilOrder::apply(
-                    loaded, ProfilOrder::sortedAfterEachAppend(ProfilOrder::nameRanks(loaded)));
+                ProfileOrder::apply(
+                    loaded, ProfileOrder::sortedAfterEachAppend(ProfileOrder::nameRanks(loaded)));
                 QCOMPARE(loaded, referenceLoad(records));
             }
         }
@@ -128,11 +128,11 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, distinct);
         ProfileStore store;
-        ProfArr = randomProfiles(count, distinct, quint32(count + distinct));
-        ProfileList expected = ProfArr;
+        store.setProfiles(randomProfiles(count, distinct, quint32(count + distinct)));
+        ProfileList expected = store.profiles();
         referenceSelectionSort(expected);
         store.sortProfiles();
-        QCOMPARE(ProfArr, expected);
+        QCOMPARE(store.profiles(), expected);
     }
 
     // Through the file: the records in random order, loaded as they always were.
@@ -159,31 +159,30 @@ private slots:
         file.close();
 
         ProfileStore store;
-        store.setProfilDatei(file.fileName());
+        store.setFileName(file.fileName());
         QVERIFY(store.load());
-        QCOMPARE(ProfArr, referenceLoad(records));
+        QCOMPARE(store.profiles(), referenceLoad(records));
 
         // Written and read again, the order stays.
-        const ProfileList loaded = ProfArr;
+        const ProfileList loaded = store.profiles();
         QVERIFY(store.save());
         QVERIFY(store.load());
-        QCOMPARE(ProfArr, loaded);
+        QCOMPARE(store.profiles(), loaded);
     }
 
     // A new profile in the dialog: one append, one sort.
     void addingOneKeepsTheOrder() {
         ProfileStore store;
-        ProfArr = randomProfiles(3000, 40, 99);
+        store.setProfiles(randomProfiles(3000, 40, 99));
         store.sortProfiles();
-        ProfileList expected = ProfArr;
+        ProfileList expected = store.profiles();
         const Profile neu{"DATEN7", "/neu", "", ""};
         expected.append(neu);
         referenceSelectionSort(expected);
-        store.setProfNeu(true);
-        store.put(neu);
-        QCOMPARE(ProfArr, expected);
+        store.add(neu);
+        QCOMPARE(store.profiles(), expected);
     }
 };
 
-OVN_TEST_MAIN_CORE(TestProfilOrder)
-#include "tst_profilorder.moc"
+OVN_TEST_MAIN_CORE(TestProfileOrder)
+#include "tst_profileorder.moc"
