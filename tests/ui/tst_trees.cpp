@@ -74,6 +74,8 @@ private slots:
     void legendShowsTheRowColours() {
         fx->file(L("a"), T);
         both("b", T + 100, T);
+        fx->file(L("c"), T, 10);
+        fx->file(R("c"), T, 28);
         open();
         PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
         PairTreeView* right = ui<PairTreeView>(*w, "trv_Rchts");
@@ -86,6 +88,7 @@ private slots:
             {"lab_LegendeGruen", "grün: neuer", findRow(left, "b")},
             {"lab_LegendeRot", "rot: älter", findRow(right, "b")},
             {"lab_LegendeGrau", "grau: fehlt hier", right->model()->index(0, 0)},
+            {"lab_LegendeOrange", "orange: gleiche Zeit, andere Größe", findRow(left, "c")},
         };
         for (const auto& key : keys) {
             QLabel* label = ui<QLabel>(*w, key.label);
