@@ -513,6 +513,36 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>stop_asked</comment>
         <translation>Stopped on request (SIGINT or SIGTERM): the files begun are in place, no further one was begun.</translation>
     </message>
+    <message>
+        <source>Ersetzte Dateien nicht in den Papierkorb, sondern unter ORDNER/&lt;Datum und Zeit des Laufs&gt;/&lt;relativer Pfad&gt; aufbewahren.</source>
+        <comment>versions_option</comment>
+        <translation>Keep replaced files not in the trash but under DIR/&lt;date and time of the run&gt;/&lt;relative path&gt;.</translation>
+    </message>
+    <message>
+        <source>ORDNER</source>
+        <comment>versions_value</comment>
+        <translation>DIR</translation>
+    </message>
+    <message>
+        <source>Ersetzte Dateien nicht aufbewahren (ohne Papierkorb).</source>
+        <comment>no_versions_option</comment>
+        <translation>Do not keep replaced files (no trash).</translation>
+    </message>
+    <message>
+        <source>--versions und --no-versions schließen einander aus.</source>
+        <comment>versions_conflict</comment>
+        <translation>--versions and --no-versions exclude each other.</translation>
+    </message>
+    <message>
+        <source>--versions erwartet einen Ordner.</source>
+        <comment>versions_empty</comment>
+        <translation>--versions expects a folder.</translation>
+    </message>
+    <message>
+        <source>Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:</source>
+        <comment>special_files</comment>
+        <translation>Special files (FIFO, socket, device) are never copied:</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
@@ -725,6 +755,41 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>shared_target</comment>
         <translation>several sources for the same target %s</translation>
     </message>
+    <message>
+        <source>Ziel wurde nach dem Suchen geändert</source>
+        <comment>target_changed</comment>
+        <translation>target was changed after the search</translation>
+    </message>
+    <message>
+        <source>im Ziel steht ein Link, wo ein Ordner sein muss</source>
+        <comment>link_in_target</comment>
+        <translation>the target holds a link where a folder must be</translation>
+    </message>
+    <message>
+        <source>Ziel liegt nicht im Zielordner</source>
+        <comment>outside_target</comment>
+        <translation>target lies outside the target folder</translation>
+    </message>
+    <message>
+        <source>der Zielordner ist nicht mehr der durchsuchte (Medium entfernt oder ersetzt?)</source>
+        <comment>target_root_gone</comment>
+        <translation>the target folder is no longer the one searched (medium removed or replaced?)</translation>
+    </message>
+    <message>
+        <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
+        <comment>foreign_link</comment>
+        <translation>link owned by another user than its target, not followed</translation>
+    </message>
+    <message>
+        <source>kein Papierkorb für die alte Version</source>
+        <comment>no_trash_for_old_version</comment>
+        <translation>no trash for the old version</translation>
+    </message>
+    <message>
+        <source>alte Version nicht aufbewahrt: %s</source>
+        <comment>old_version_not_kept</comment>
+        <translation>old version not kept: %s</translation>
+    </message>
 </context>
 <context>
     <name>shellprogress</name>
@@ -774,6 +839,14 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>%d of %n file was not moved to the trash.</numerusform>
             <numerusform>%d of %n files were not moved to the trash.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>shelltrash</name>
+    <message>
+        <source>kein Papierkorb für diesen Ort</source>
+        <comment>no_trash</comment>
+        <translation>no trash for this place</translation>
     </message>
 </context>
 <context>
@@ -974,9 +1047,24 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>grey: missing here</translation>
     </message>
     <message>
-        <source>blau: nur auf dieser Seite, grün: neuer als das Gegenstück, rot: älter als das Gegenstück, grau: fehlt auf dieser Seite. „suchen“ wählt die blauen und grünen Dateien.</source>
+        <source>orange: gleiche Zeit, andere Größe</source>
+        <comment>lab_LegendeOrange</comment>
+        <translation>orange: same time, other size</translation>
+    </message>
+    <message>
+        <source>blau: nur auf dieser Seite, grün: neuer als das Gegenstück, rot: älter als das Gegenstück, grau: fehlt auf dieser Seite, orange: gleiche Zeit, andere Größe (welche neuer ist, lässt sich nicht sagen). „suchen“ wählt die blauen und grünen Dateien.</source>
         <comment>pan_Legende.Hint</comment>
-        <translation>blue: only on this side, green: newer than its counterpart, red: older than its counterpart, grey: missing on this side. “find” selects the blue and green files.</translation>
+        <translation>blue: only on this side, green: newer than its counterpart, red: older than its counterpart, grey: missing on this side, orange: same time, other size (which one is newer cannot be told). “find” selects the blue and green files.</translation>
+    </message>
+    <message>
+        <source>alte Versionen in den Papierkorb</source>
+        <comment>cb_KeepVersions.Caption</comment>
+        <translation>keep old versions in the trash</translation>
+    </message>
+    <message>
+        <source>Eine Datei, die beim Kopieren ersetzt wird, kommt vorher in den Papierkorb ihres Laufwerks; dort lässt sie sich wiederherstellen.</source>
+        <comment>cb_KeepVersions.Hint</comment>
+        <translation>A file that a copy replaces goes to the trash of its drive first; it can be restored from there.</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
 #include "ui/SidePane.h"
+#include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
 
 #include <QCoreApplication>
@@ -118,7 +119,9 @@ void MainWindow::copyFiles(Side side) {
         const CopyPlan plan = m_session->planCopy(side, m_top->allowNewer());
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        ShellCopyItems(plan, {m_top->allowNewer(), m_top->allowReadOnly()}, progress);
+        VersionRules versions;
+        versions.keep = m_status->keepVersions() ? VersionRules::Trash : VersionRules::Drop;
+        ShellCopyItems(plan, {m_top->allowNewer(), m_top->allowReadOnly(), versions}, progress);
     });
 }
 

@@ -264,6 +264,56 @@ private slots:
         }
     }
 
+    // "alte Versionen in den Papierkorb", on at the start: the version a copy
+    // replaces is kept in the trash, where a file manager restores it from;
+    // switched off, it is replaced without a trace.
+    void replacedVersionsGoToTheTrashWithTheSwitch_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("switch on") << true;
+        QTest::newRow("switch off") << false;
+    }
+    void replacedVersionsGoToTheTrashWithTheSwitch() {
+        QFETCH(bool, keep);
+        const QByteArray trash = qgetenv("XDG_DATA_HOME") + "/Trash";
+        QVERIFY(trash.startsWith(QFile::encodeName(testenv::home().path())));
+        QVERIFY(QDir(QFile::decodeName(trash)).removeRecursively());
+        struct stat home {
+        }, roots{};
+        QVERIFY(::stat(QFile::encodeName(testenv::home().path()).constData(), &home) == 0 &&
+                ::stat(fx->root().constData(), &roots) == 0);
+        if (home.st_dev != roots.st_dev)
+            QSKIP("the test folders and the test home lie on different file systems");
+        fx->content(L("report.txt"), "new version", T + 100);
+        fx->content(R("report.txt"), "last good version", T);
+        open();
+        QCheckBox* keepVersions = ui<QCheckBox>(*w, "cb_KeepVersions");
+        QVERIFY(keepVersions->isChecked());
+        if (!keep)
+            QTest::mouseClick(keepVersions, Qt::LeftButton, {},
+                              QPoint(5, keepVersions->height() / 2));
+        QCOMPARE(keepVersions->isChecked(), keep);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+
+        QCOMPARE(read(R("report.txt")), QByteArray("new version"));
+        QCOMPARE(boxes->boxes.size(), 1); // the question only
+        QFile kept(QFile::decodeName(trash + "/files/report.txt"));
+        QFile info(QFile::decodeName(trash + "/info/report.txt.trashinfo"));
+        QCOMPARE(kept.exists(), keep);
+        QCOMPARE(info.exists(), keep);
+        if (keep) {
+            QVERIFY(kept.open(QIODevice::ReadOnly) && info.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("last good version"));
+            QByteArray path;
+            for (const QByteArray& line : info.readAll().split('\n'))
+                if (line.startsWith("Path="))
+                    path = QByteArray::fromPercentEncoding(line.mid(5));
+            QCOMPARE(path, fx->path(R("report.txt")));
+        }
+        QVERIFY(QDir(QFile::decodeName(trash)).removeRecursively());
+    }
+
     // The leftover of a killed copy is no file of the folder, even with
     // hidden files shown, so it can never be copied back; a user's file of a
     // similar name is a file like any other.
