@@ -660,6 +660,132 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rsdatumformat</comment>
         <translation>yyyy-MM-dd hh:mm</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Datei, %s</source>
+        <comment>rs_umfang_eine</comment>
+        <translation>
+            <numerusform>%n file, %s</numerusform>
+            <numerusform>%n files, %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Dateien, %s</source>
+        <comment>rs_umfang</comment>
+        <translation>
+            <numerusform>%n file, %s</numerusform>
+            <numerusform>%n files, %s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keine davon ersetzt eine vorhandene Datei.</source>
+        <comment>rs_ersetzt_keine</comment>
+        <translation>None of them replaces an existing file.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n davon ersetzt eine vorhandene Datei.</source>
+        <comment>rs_ersetzt_eine</comment>
+        <translation>
+            <numerusform>%n of them replaces an existing file.</numerusform>
+            <numerusform>%n of them replace an existing file.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n davon ersetzen eine vorhandene Datei.</source>
+        <comment>rs_ersetzt</comment>
+        <translation>
+            <numerusform>%n of them replaces an existing file.</numerusform>
+            <numerusform>%n of them replace an existing file.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Die alte Version kommt vorher in den Papierkorb.</source>
+        <comment>rs_version_papierkorb</comment>
+        <translation>The old version goes to the trash first.</translation>
+    </message>
+    <message>
+        <source>Die alten Versionen kommen vorher in den Papierkorb.</source>
+        <comment>rs_versionen_papierkorb</comment>
+        <translation>The old versions go to the trash first.</translation>
+    </message>
+    <message>
+        <source>Die alte Version wird nicht aufbewahrt.</source>
+        <comment>rs_version_verworfen</comment>
+        <translation>The old version is not kept.</translation>
+    </message>
+    <message>
+        <source>Die alten Versionen werden nicht aufbewahrt.</source>
+        <comment>rs_versionen_verworfen</comment>
+        <translation>The old versions are not kept.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Abgebrochen: %d von %n Datei kopiert (%s) in %s</source>
+        <comment>rs_abgebrochen_eine</comment>
+        <translation>
+            <numerusform>Cancelled: %d of %n file copied (%s) in %s</numerusform>
+            <numerusform>Cancelled: %d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Abgebrochen: %d von %n Dateien kopiert (%s) in %s</source>
+        <comment>rs_abgebrochen</comment>
+        <translation>
+            <numerusform>Cancelled: %d of %n file copied (%s) in %s</numerusform>
+            <numerusform>Cancelled: %d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %n Datei kopiert (%s) in %s</source>
+        <comment>rs_teils_eine</comment>
+        <translation>
+            <numerusform>%d of %n file copied (%s) in %s</numerusform>
+            <numerusform>%d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %n Dateien kopiert (%s) in %s</source>
+        <comment>rs_teils</comment>
+        <translation>
+            <numerusform>%d of %n file copied (%s) in %s</numerusform>
+            <numerusform>%d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Datei kopiert (%s) in %s</source>
+        <comment>rs_kopiert_eine</comment>
+        <translation>
+            <numerusform>%n file copied (%s) in %s</numerusform>
+            <numerusform>%n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Dateien kopiert (%s) in %s</source>
+        <comment>rs_kopiert</comment>
+        <translation>
+            <numerusform>%n file copied (%s) in %s</numerusform>
+            <numerusform>%n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Byte</source>
+        <comment>rs_byte</comment>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Bytes</source>
+        <comment>rs_bytes</comment>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unter 0,1 s</source>
+        <comment>rs_unter_zehntel</comment>
+        <translation>under 0.1 s</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -839,6 +965,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>%d of %n file was not moved to the trash.</numerusform>
             <numerusform>%d of %n files were not moved to the trash.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit wird gemessen …</source>
+        <comment>rate_unknown</comment>
+        <translation>Measuring the speed …</translation>
+    </message>
+    <message>
+        <source>%s/s, noch etwa %s</source>
+        <comment>rate_left</comment>
+        <translation>%s/s, about %s left</translation>
     </message>
 </context>
 <context>

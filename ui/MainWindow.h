@@ -93,6 +93,7 @@ private:
     void setPanelsEnabled(bool enabled);
     void setCopyEnabled(bool enabled);
     void find(Side side);
+    QString copyScope(Side side) const;
     void copyFiles(Side side);
     void deleteFiles(Side side);
     void deleteFolder(Side side);
