@@ -264,6 +264,18 @@ Jetzt speichern?</source>
         <translation>The profile has not been saved yet.<byte value="xd"/>
 Save it now?</translation>
     </message>
+    <message>
+        <source>Auslassen, ein Muster je Zeile (etwa node_modules/ oder *.tmp)</source>
+        <comment>lab_Ausschluss.Caption</comment>
+        <translation>Leave out, one pattern per line (such as node_modules/ or *.tmp)</translation>
+    </message>
+    <message>
+        <source>Dateien und Ordner, die auf beiden Seiten ausgelassen werden; ein ausgelassener Ordner wird nicht gelesen.
+*.tmp: ein Name überall; node_modules/: nur Ordner; build/out oder /build: der Pfad ab dem Ordner des Profils; ** steht für beliebig viele Ordner.</source>
+        <comment>mem_Ausschluss.Hint</comment>
+        <translation>Files and folders left out on both sides; a folder left out is not read.
+*.tmp: a name anywhere; node_modules/: folders only; build/out or /build: the path from the profile's folder; ** stands for any number of folders.</translation>
+    </message>
 </context>
 <context>
     <name>optionclass</name>
