@@ -274,7 +274,7 @@ Save it now?</translation>
 *.tmp: ein Name überall; node_modules/: nur Ordner; build/out oder /build: der Pfad ab dem Ordner des Profils; ** steht für beliebig viele Ordner.</source>
         <comment>mem_Ausschluss.Hint</comment>
         <translation>Files and folders left out on both sides; a folder left out is not read.
-*.tmp: a name anywhere; node_modules/: folders only; build/out or /build: the path from the profile's folder; ** stands for any number of folders.</translation>
+*.tmp: a name anywhere; node_modules/: folders only; build/out or /build: the path from the profile&apos;s folder; ** stands for any number of folders.</translation>
     </message>
 </context>
 <context>

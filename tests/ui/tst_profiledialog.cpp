@@ -2,6 +2,7 @@
 #include "FindWidget.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
+#include "Settle.h"
 #include "TestEnv.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
@@ -73,6 +74,7 @@ void choose(QComboBox* combo, int row) {
     const QRect r = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     QTRY_VERIFY(!view->window()->isVisible());
+    settle(combo);
 }
 
 // The current profile's position as the window-state file keeps it.
@@ -589,6 +591,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         QCOMPARE(boxes.boxes.size(), 2);
         QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Laden der Profile:\r\n"),
                  qPrintable(boxes.boxes[0].text));
@@ -821,6 +824,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 1);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         bool driven = false;
@@ -834,6 +838,7 @@ private slots:
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QVERIFY(driven);
         QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"0", "A", "B", "C"}));
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 2);
@@ -842,6 +847,7 @@ private slots:
         QCOMPARE(profilesOnDisk().size(), 4);
         // "Neu einlesen" reads the same profile again, and closing keeps its place.
         click(ui<QPushButton>(w, "bbt_Refresh"));
+        settle(w);
         QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("br"));
         click(ui<QPushButton>(w, "bbt_Beenden"));
         QCOMPARE(storedPosition(), QStringLiteral("2"));
@@ -866,6 +872,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QCOMPARE(ui<QLabel>(d, "lab_profName")->text(), QStringLiteral("Profilname"));
         QCOMPARE(ui<QLabel>(d, "lab_profName")->buddy(), ui<QLineEdit>(d, "edi_profName"));
@@ -884,6 +891,7 @@ private slots:
         QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
         boxes.answers = {answer};
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QCOMPARE(focused, ui<QLineEdit>(d, "edi_profName"));
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(boxes.texts(),
@@ -909,6 +917,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QTimer::singleShot(0, &d, [&] {
             click(ui<QPushButton>(d, "bbt_profNeu"));
@@ -920,6 +929,7 @@ private slots:
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); });
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 0);
         QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("zr"));
@@ -931,6 +941,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QTimer::singleShot(0, &d, [&] {
             click(ui<QPushButton>(d, "bbt_profNeu"));
@@ -943,6 +954,7 @@ private slots:
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); });
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"A", "B", "C", "D"}));
         QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("4 Profile"));
