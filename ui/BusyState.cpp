@@ -41,7 +41,7 @@ BusyState::BusyState(QWidget* top, QWidget* bottom, BusyPanel* panel,
 }
 
 BusyState::~BusyState() {
-    if (m_holdingInput)
+    if (m_work == Work::Reading)
         qApp->removeEventFilter(this);
 }
 
@@ -63,7 +63,6 @@ void BusyState::begin(Work kind, const QString& what) {
         // Input waits for the reading's end: the rows it would act on are
         // being replaced. A reading that ends soon shows nothing.
         qApp->installEventFilter(this);
-        m_holdingInput = true;
         if (m_showReadingAfter <= 0)
             showReading();
         else
@@ -111,7 +110,6 @@ void BusyState::end() {
     case Work::Reading:
         m_readingTakesTime.stop();
         qApp->removeEventFilter(this);
-        m_holdingInput = false;
         // What the user did meanwhile follows now, in its order.
         for (HeldInput& held : m_held)
             if (held.receiver)

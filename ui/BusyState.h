@@ -88,7 +88,6 @@ private:
     bool m_cancel = false;
     bool m_closeAsked = false;
     bool m_panelShown = false;
-    bool m_holdingInput = false;
     int m_showReadingAfter = 250;
     int m_searchLooksEvery = 50;
     QString m_what;

@@ -77,10 +77,9 @@ void MainWindow::find(Side side) {
 }
 
 void MainWindow::searchSlice() {
-    bool ended = true;
+    bool ended = true; // also when the search throws: it has ended then
     int found = -1;
     ErrorGuard([&] {
-        ended = true; // also when the search throws: it has ended then
         ended = m_session->advanceSearch(std::chrono::milliseconds(m_busy->searchSliceMs()));
         if (!ended)
             return;
