@@ -2,12 +2,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <atomic>
 
 class FileNameFilter;
+class RequestPool;
 
 // What a scan of one side needs to know besides the folder it reads.
 struct ScanSettings {
     QByteArray root;     // the side's root, as listed; relative paths start below it
     bool hidden = false; // list hidden entries too
     const FileNameFilter* filter = nullptr; // which file names take part; null: all
+    // Keeps the entries' requests in flight together, for a side whose every
+    // request waits on a server; null: one at a time, and a large folder on
+    // two threads.
+    RequestPool* requests = nullptr;
+    // Set when what is being read is no longer wanted: the scan ends early,
+    // its folder counting as not read whole.
+    const std::atomic<bool>* stop = nullptr;
 };
