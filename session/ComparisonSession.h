@@ -15,6 +15,7 @@
 
 class Catalogue;
 class FileNameFilter;
+class RequestPool;
 class SideScanner;
 
 // Told how a search gets on; called on the thread that runs the search.
@@ -110,7 +111,8 @@ private:
                      const PerSide<FolderStatus>& status);
     std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
     void addChildRows(RowPair* pair);
-    void loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
+    // False when a search was cancelled while it waited: nothing is added.
+    bool loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
     bool loadWholeHierarchy(SearchProgress* progress);
     std::vector<FolderReadAhead::Start> topFolders(Side side) const;
     int selectFilesToCopy(Side side);
@@ -121,6 +123,8 @@ private:
     SessionSettings m_settings;
     std::unique_ptr<FileNameFilter> m_filter;
     PerSide<ScanSettings> m_scan;
+    // For a side on a network share: its requests in flight together.
+    PerSide<std::unique_ptr<RequestPool>> m_requests;
     RowPairTree m_rows;
     PerSide<std::unique_ptr<Catalogue>> m_catalogues;
     std::unique_ptr<SideScanner> m_scanner;
