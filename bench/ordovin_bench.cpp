@@ -9,8 +9,11 @@
 // "sessionL" times the comparison session's left search alone, without
 // the window's expanding and painting.
 //
-//   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] LEFT RIGHT
+//   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP] LEFT RIGHT
 //
+// --only load|searchL|searchR|copy takes that step alone after the load
+// (for copy: after an untimed left search), so that each can be timed on a
+// freshly mounted share.
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
@@ -56,6 +59,7 @@ public:
 struct Args {
     QString filter = QStringLiteral(".*");
     bool hidden = false, list = false, copy = false;
+    QByteArray only; // empty: every step
     QString left, right;
 };
 
@@ -71,6 +75,8 @@ bool parseArgs(int argc, char** argv, Args& a) {
             a.list = true;
         else if (arg == "--copy")
             a.copy = true;
+        else if (arg == "--only" && i + 1 < argc)
+            a.only = argv[++i];
         else if (arg.startsWith("--"))
             return false;
         else
@@ -78,6 +84,11 @@ bool parseArgs(int argc, char** argv, Args& a) {
     }
     if (rest.size() != 2)
         return false;
+    if (!a.only.isEmpty() && a.only != "load" && a.only != "searchL" && a.only != "searchR" &&
+        a.only != "copy")
+        return false;
+    if (a.only == "copy")
+        a.copy = true;
     a.left = QFileInfo(rest[0]).absoluteFilePath();
     a.right = QFileInfo(rest[1]).absoluteFilePath();
     return true;
@@ -210,7 +221,8 @@ int main(int argc, char** argv) {
     Args args;
     if (!parseArgs(argc, argv, args)) {
         std::fprintf(
-            stderr, "usage: ordovin-bench [--filter RE] [--hidden] [--list] [--copy] LEFT RIGHT\n");
+            stderr, "usage: ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP] "
+                    "LEFT RIGHT\n");
         return 2;
     }
     QTemporaryDir home(QDir::tempPath() + "/ordovin-bench-home-XXXXXX");
@@ -236,30 +248,39 @@ int main(int argc, char** argv) {
         const Timing load = timingOf([&] { w.show(); });
         steps << QStringLiteral("\"load\": ") + stepJson(w, load, false);
 
-        const Timing searchL = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
-        steps << QStringLiteral("\"searchL\": ") + stepJson(w, searchL, true);
-        if (args.list)
-            listSelection(w, "searchL", listed);
+        const auto step = [&](const char* name) {
+            return args.only.isEmpty() || args.only == name;
+        };
+        if (step("searchL")) {
+            const Timing searchL = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
+            steps << QStringLiteral("\"searchL\": ") + stepJson(w, searchL, true);
+            if (args.list)
+                listSelection(w, "searchL", listed);
+        }
 
-        ui<QPushButton>(w, "bbt_Refresh")->click();
-        const Timing searchR = timingOf([&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
-        steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
-        if (args.list)
-            listSelection(w, "searchR", listed);
+        if (step("searchR")) {
+            ui<QPushButton>(w, "bbt_Refresh")->click();
+            const Timing searchR = timingOf([&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
+            steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
+            if (args.list)
+                listSelection(w, "searchR", listed);
+        }
 
-        if (args.copy) {
+        if (args.copy && step("copy")) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
             ui<QPushButton>(w, "bbt_FindLinks")->click();
             QApplication::processEvents();
             const Timing copy =
                 timingOf([&] { ui<QPushButton>(w, "bbt_CopyLeftToRght")->click(); });
             steps << QStringLiteral("\"copy\": ") + stepJson(w, copy, false);
+        }
+        if (args.copy && args.only.isEmpty()) {
             const Timing again = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
             steps << QStringLiteral("\"searchL_after_copy\": ") + stepJson(w, again, true);
             if (args.list)
                 listSelection(w, "searchL", listed);
         }
-        if (!args.copy) {
+        if (!args.copy && args.only.isEmpty()) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
             QApplication::processEvents();
             const double cpu0 = cpuSeconds();
