@@ -13,8 +13,10 @@ if [ "${1:-}" = --tests ]; then
   # The Windows shell code is checked by the cross compiler; the benchmark's
   # generator, run in a tiny test, is a Python script; the install test
   # validates the menu entry and the metainfo; the window's screenshot test
-  # runs on a virtual X server.
-  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth)
+  # runs on a virtual X server; the search on a slow share mounts slowfs, a
+  # FUSE file system.
+  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth
+             libfuse3-dev fuse3)
 fi
 
 missing=()
