@@ -9,11 +9,14 @@
 // "sessionL" times the comparison session's left search alone, without
 // the window's expanding and painting.
 //
-//   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP] LEFT RIGHT
+//   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP]
+//                 [--cancel-after MS] LEFT RIGHT
 //
 // --only load|searchL|searchR|copy takes that step alone after the load
 // (for copy: after an untimed left search), so that each can be timed on a
-// freshly mounted share.
+// freshly mounted share. --cancel-after MS clicks "abbrechen" that long
+// into the left search; its "cancel_s" is the time from the click until the
+// search has given up.
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
@@ -31,6 +34,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -59,7 +63,8 @@ public:
 struct Args {
     QString filter = QStringLiteral(".*");
     bool hidden = false, list = false, copy = false;
-    QByteArray only; // empty: every step
+    QByteArray only;      // empty: every step
+    int cancelAfter = -1; // ms into the left search; -1: never
     QString left, right;
 };
 
@@ -77,6 +82,8 @@ bool parseArgs(int argc, char** argv, Args& a) {
             a.copy = true;
         else if (arg == "--only" && i + 1 < argc)
             a.only = argv[++i];
+        else if (arg == "--cancel-after" && i + 1 < argc)
+            a.cancelAfter = QByteArray(argv[++i]).toInt();
         else if (arg.startsWith("--"))
             return false;
         else
@@ -222,7 +229,7 @@ int main(int argc, char** argv) {
     if (!parseArgs(argc, argv, args)) {
         std::fprintf(
             stderr, "usage: ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP] "
-                    "LEFT RIGHT\n");
+                    "[--cancel-after MS] LEFT RIGHT\n");
         return 2;
     }
     QTemporaryDir home(QDir::tempPath() + "/ordovin-bench-home-XXXXXX");
@@ -252,8 +259,23 @@ int main(int argc, char** argv) {
             return args.only.isEmpty() || args.only == name;
         };
         if (step("searchL")) {
+            std::chrono::steady_clock::time_point cancelled;
+            if (args.cancelAfter >= 0)
+                QTimer::singleShot(args.cancelAfter, &w, [&] {
+                    cancelled = std::chrono::steady_clock::now();
+                    ui<QPushButton>(w, "bbt_Abbrechen")->click();
+                });
             const Timing searchL = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
-            steps << QStringLiteral("\"searchL\": ") + stepJson(w, searchL, true);
+            QString json = stepJson(w, searchL, true);
+            if (args.cancelAfter >= 0) {
+                const double s = cancelled.time_since_epoch().count() == 0
+                                     ? -1
+                                     : std::chrono::duration<double>(
+                                           std::chrono::steady_clock::now() - cancelled)
+                                           .count();
+                json.insert(1, QStringLiteral("\"cancel_s\": %1, ").arg(s, 0, 'f', 4));
+            }
+            steps << QStringLiteral("\"searchL\": ") + json;
             if (args.list)
                 listSelection(w, "searchL", listed);
         }
