@@ -8,9 +8,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <functional>
 #include <random>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/vfs.h>
 
 // A search on a network share, played by slowfs: a FUSE file system that
@@ -31,6 +33,8 @@ class TestSlowShare : public QObject {
             : m_dir(QDir::tempPath() + "/ordovin-share-XXXXXX") {
             m_path = QFile::encodeName(m_dir.path());
             m_fs.setProcessChannelMode(QProcess::MergedChannels);
+            // Should this test die, slowfs unmounts and ends with it.
+            m_fs.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
             // In the foreground, so that the daemon ends with the test.
             m_fs.start(QStringLiteral(SLOWFS_PROGRAM),
                        {QFile::decodeName(backing), m_dir.path(),
