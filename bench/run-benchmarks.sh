@@ -22,7 +22,7 @@
 # (the copy's calls, 16 files at a time, and 1). Needs root and FUSE
 # (libfuse3-dev, fuse3: installed here when missing) and the shared tools
 # beside the project (slowfs.c, scanfloor-mt.c). The one-at-a-time floors
-# take minutes and are measured once.
+# take minutes and are measured once; the share figures are those of BUILD_DIR.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -189,27 +189,21 @@ fresh_target() { # an empty right side to copy onto
 }
 first_line() { "$@" | head -1; }
 if [ "$share" = 1 ]; then
+    # The build at hand only: the code before waits for each request in
+    # turn, minutes per figure.
+    this=${program[after]}
     for ((i = 0; i < runs; i++)); do
         on_share "$spair" share-floor64 seconds "$floor_mt" 64 "$mnt/L" "$mnt/R"
-        for b in "${builds[@]}"; do
-            for step in searchL searchR; do
-                on_share "$spair" "share-$step-$b" first_line "${program[$b]}" --only "$step" \
-                    "$mnt/L" "$mnt/R"
-            done
+        for step in searchL searchR; do
+            on_share "$spair" "share-$step" first_line "$this" --only "$step" "$mnt/L" "$mnt/R"
         done
         on_share "$sflat" share-flat-floor64 seconds "$floor_mt" 64 "$mnt/L" "$mnt/R"
-        for b in "${builds[@]}"; do
-            on_share "$sflat" "share-flat-$b" first_line "${program[$b]}" --only load \
-                "$mnt/L" "$mnt/R"
-        done
+        on_share "$sflat" share-flat first_line "$this" --only load "$mnt/L" "$mnt/R"
         fresh_target
         on_share "$scopy/R" share-copy-floor16 first_line "$copy_floor" --threads 16 \
             "$scopy/L" "$mnt"
-        for b in "${builds[@]}"; do
-            fresh_target
-            on_share "$scopy/R" "share-copy-$b" first_line "${program[$b]}" --only copy \
-                "$scopy/L" "$mnt"
-        done
+        fresh_target
+        on_share "$scopy/R" share-copy first_line "$this" --only copy "$scopy/L" "$mnt"
     done
     # One request at a time: minutes each, taken once.
     on_share "$spair" share-floor1 seconds "$floor_mt" 1 "$mnt/L" "$mnt/R"
@@ -309,52 +303,40 @@ if share:
     sflat1 = float(lines("share-flat-floor1")[0])
     scopy = med([o["s"] for o in js("share-copy-floor16")])
     scopy1 = js("share-copy-floor1")[0]["s"]
-    sv = {b: {k: js(f"share-{k}-{b}") for k in ("searchL", "searchR", "flat", "copy")}
-          for b in builds}
+    sv = {k: js(f"share-{k}") for k in ("searchL", "searchR", "flat", "copy")}
     print(f"\nShare: slowfs answering every request after {delay / 1000:g} ms, mounted anew "
           f"before each measured run; a pair of 10,000 files per side, a folder of 10,000 "
           f"files, 1,000 files of 1-64 KB copied onto it; median of {runs} runs (the "
           f"one-at-a-time floors once). Local: the {int(files):,}-file pair above.\n")
-    head = "| figure | local | ratio |"
-    line = "|---|---:|---|"
-    for b in builds:
-        head += f" share{' ' + b if len(builds) > 1 else ''} | ratio |"
-        line += "---:|---|"
-    print(head)
-    print(line)
-    def srow(name, loc, locratio, sh, shratio=""):
-        # sh: {build: (seconds, ratio)}, or the seconds of a floor (shown once)
-        per = sh if isinstance(sh, dict) else {
-            b: (sh, shratio) if b == builds[0] else ("", "") for b in builds}
-        print(f"| {name} | {loc} | {locratio} |" +
-              "".join(f" {per[b][0]} | {per[b][1]} |" for b in builds))
+    print("| figure | local | ratio | share | ratio |")
+    print("|---|---:|---|---:|---|")
+    def srow(name, loc, locratio, sh, shratio):
+        print(f"| {name} | {loc} | {locratio} | {sh} | {shratio} |")
     srow("floor: both trees, two cores / 64 requests in flight", f"{floor2:.3f}", "1.00x",
          f"{sfloor:.3f}", "1.00x")
     srow("floor: one thread / one request at a time", f"{floor1:.3f}", f"{floor1 / floor2:.2f}x",
          f"{sfloor1:.3f}", f"{sfloor1 / sfloor:.2f}x")
     for step, label in (("searchL", '"suchen" left'), ("searchR", '"suchen" right')):
         loc = fig(ov[builds[0]], step)
-        srow(f"Ordovin: {label}", f"{loc:.3f}", f"{loc / floor2:.2f}x floor",
-             {b: (f"{fig(sv[b][step], step):.3f}", f"{fig(sv[b][step], step) / sfloor:.2f}x floor")
-              for b in builds})
+        sh = fig(sv[step], step)
+        srow(f"Ordovin: {label}", f"{loc:.3f}", f"{loc / floor2:.2f}x floor", f"{sh:.3f}",
+             f"{sh / sfloor:.2f}x floor")
     srow("floor: one folder (listing / 64 in flight)", f"{floor_flat:.3f}", "1.00x",
          f"{sflat:.3f}", "1.00x")
     srow("  one request at a time", "", "", f"{sflat1:.3f}", f"{sflat1 / sflat:.2f}x")
     loc = fig(fl[builds[0]], "load")
+    sh = fig(sv["flat"], "load")
     srow("Ordovin: opening that folder (profile load)", f"{loc:.3f}",
-         f"{loc / floor_flat:.2f}x floor",
-         {b: (f"{fig(sv[b]['flat'], 'load'):.3f}",
-              f"{fig(sv[b]['flat'], 'load') / sflat:.2f}x floor") for b in builds})
+         f"{loc / floor_flat:.2f}x floor", f"{sh:.3f}", f"{sh / sflat:.2f}x floor")
     srow("floor: copy (rsync -rt / 16 files at a time)", f"{rs_cp:.3f}", "1.00x",
          f"{scopy:.3f}", "1.00x")
     srow("  one file at a time", "", "", f"{scopy1:.3f}", f"{scopy1 / scopy:.2f}x")
     loc = fig(cp[builds[0]], "copy")
-    srow('Ordovin: "kopieren"', f"{loc:.3f}", f"{loc / rs_cp:.2f}x floor",
-         {b: (f"{fig(sv[b]['copy'], 'copy'):.3f}",
-              f"{fig(sv[b]['copy'], 'copy') / scopy:.2f}x floor") for b in builds})
-    for b in builds:
-        for k, runs_of in sv[b].items():
-            ov[b] = ov[b] + runs_of
+    sh = fig(sv["copy"], "copy")
+    srow('Ordovin: "kopieren"', f"{loc:.3f}", f"{loc / rs_cp:.2f}x floor", f"{sh:.3f}",
+         f"{sh / scopy:.2f}x floor")
+    for runs_of in sv.values():
+        ov[builds[0]] = ov[builds[0]] + runs_of
 
 errs = [e for b in builds for r in ov[b] + fl[b] + cp[b] for e in r["errors"]]
 if errs:
