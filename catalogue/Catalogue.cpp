@@ -143,6 +143,11 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
 
     status = FolderStatus();
     DirReader reader(path);
+    struct NoteLeftovers {
+        const DirReader& reader;
+        FolderStatus& status;
+        ~NoteLeftovers() { status.leftovers = reader.sawTemporaries(); }
+    } noteLeftovers{reader, status};
     status.identified = reader.identity(status.id);
     if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
         status.notEntered = true;

@@ -52,8 +52,12 @@ struct CatalogueEntry {
     // The small fields last, in one word: a large folder has a million entries.
     EntryKind kind = EntryKind::Folder;
     qint8 icon = 0; // an EntryIcon
-    bool differs = false;
+    bool differs : 1 = false;
+    // A FIFO, a socket or a device: listed, never selected nor opened.
+    bool special : 1 = false;
     EntryColor color = EntryColor::Newer;
+    // FileFingerprint as listed; 0 where not known.
+    quint32 fingerprint = 0;
 
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
     QString timeText() const { return EntryTimeText(name, mtime); }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <windows.h>
 #else
+#include "catalogue/FileFingerprint.h"
 #include "catalogue/OpenDirectory.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
@@ -165,8 +166,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
         const char* name = de->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
             continue;
-        if (TemporaryName::matches(name))
+        if (TemporaryName::matches(name)) {
+            m_sawTemporaries = true;
             continue;
+        }
         batch.add(name, std::strlen(name));
     }
     return true;
@@ -183,8 +186,10 @@ int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
         // entered (no search right): then it cannot be read.
         return errno == ENOENT ? -1 : errno;
     e.isDir = S_ISDIR(st.st_mode);
+    e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
     e.size = e.isDir ? 0 : qint64(st.st_size);
     e.mtime = qint64(st.st_mtim.tv_sec);
+    e.fingerprint = FileFingerprint(st);
     return 0;
 }
 

@@ -46,6 +46,9 @@ public:
     // Once stop is set no more requests go out, and the batch is not whole.
     void resolve(ListedBatch& batch, RequestPool* pool = nullptr,
                  const std::atomic<bool>* stop = nullptr) const;
+    // The listing met temporaries of Ordovin's copies (never listed): a copy
+    // may have been killed there.
+    bool sawTemporaries() const { return m_sawTemporaries; }
     // A generous guess at the number of entries, from the directory's size
     // on disk; 0 when there is none. Only for reserving room.
     size_t entriesHint() const;
@@ -55,6 +58,7 @@ private:
     void fail(int error) const;
 
     mutable std::atomic<int> m_error{0};
+    bool m_sawTemporaries = false;
 #ifdef Q_OS_WIN
     struct FindData;
     FindData* m_find; // the handle and the entry not yet taken

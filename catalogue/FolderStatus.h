@@ -14,6 +14,9 @@ struct FolderStatus {
     // tree or into the other side): nothing was listed.
     bool notEntered = false;
     bool identified = false; // id holds its identity on disk
+    // Temporaries of Ordovin's copies were seen (and left out): a copy may
+    // have been killed there, and the next copy clears them.
+    bool leftovers = false;
     FolderIdentity id;
 
     bool readWhole() const { return error == 0 && !notEntered; }

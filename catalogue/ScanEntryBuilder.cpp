@@ -50,6 +50,8 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.kind = EntryKind::File;
             item.icon = ImgFile;
             item.bytes = l.size;
+            item.special = l.isSpecial;
+            item.fingerprint = l.fingerprint;
         }
         m_order.add(item.kind, name, l.nameLength);
     }

@@ -7,16 +7,17 @@ set -euo pipefail
 packages=(
   g++ cmake git clang-format pkg-config libpcre2-dev
   qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
-  libgl-dev libglib2.0-dev
+  libgl-dev
 )
 if [ "${1:-}" = --tests ]; then
   # The Windows shell code is checked by the cross compiler; the benchmark's
   # generator, run in a tiny test, is a Python script; the install test
   # validates the menu entry and the metainfo; the window's screenshot test
-  # runs on a virtual X server; the search on a slow share mounts slowfs, a
-  # FUSE file system.
+  # runs on a virtual X server; FAT through FUSE is a file system without
+  # owners and permission bits; the search on a slow share mounts slowfs, a
+  # FUSE file system built against libfuse3.
   packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth
-             libfuse3-dev fuse3)
+             fusefat dosfstools fuse3 libfuse3-dev)
 fi
 
 missing=()

@@ -72,6 +72,7 @@ QStringList ComparisonSession::load(const SessionSettings& settings) {
     QStringList errors;
     scanRoots(roots, errors);
     m_rows.clear();
+    m_specialFiles.clear();
     m_counts = {};
     takeRootStates(roots);
     m_rows.setRootPaths(settings.roots[Side::Left], settings.roots[Side::Right]);
@@ -105,8 +106,11 @@ void ComparisonSession::takeRootStates(const PerSide<FolderStatus>& roots) {
     QStringList faults;
     for (Side side : {Side::Left, Side::Right}) {
         const QByteArray& root = m_settings.roots[side];
+        m_leftovers[side].clear();
         if (roots[side].identified)
             m_rows.folderIds(side)[m_rows.root()] = roots[side].id;
+        if (roots[side].leftovers)
+            m_leftovers[side].insert(root);
         if (roots[side].error)
             faults << faultLine(root, roots[side].error);
         // A link to a root or above it would read a side into itself or
@@ -129,6 +133,8 @@ bool ComparisonSession::enterFolder(RowPair* pair, const PerSide<QByteArray>& pa
     for (Side side : {Side::Left, Side::Right}) {
         if (status[side].identified)
             m_rows.folderIds(side)[pair] = status[side].id;
+        if (status[side].leftovers)
+            m_leftovers[side].insert(paths[side]);
         if (status[side].error)
             faults << faultLine(paths[side], status[side].error);
     }
@@ -303,6 +309,14 @@ void ComparisonSession::reportProgress() {
     m_progress->foldersRead(m_foldersRead.load());
 }
 
+QList<QByteArray> ComparisonSession::skippedSpecialFiles(Side side) const {
+    QList<QByteArray> paths;
+    if (side == m_searchedSide)
+        for (const RowPair* row : m_specialFiles)
+            paths.append(m_rows.allPath(row, side));
+    return paths;
+}
+
 int ComparisonSession::selectFilesToCopy(Side side) {
     // As selecting each file in turn would (see onAdded), without the
     // announcement of each: the orphans and newer files of side, and the
@@ -310,12 +324,19 @@ int ComparisonSession::selectFilesToCopy(Side side) {
     const Side other = opposite(side);
     PerSide<std::vector<RowPair*>> rows;
     PerSide<qint64> bytes{{m_counts[Side::Left].bytes, m_counts[Side::Right].bytes}};
+    m_specialFiles.clear();
+    m_searchedSide = side;
     RowPairTree::forEach(m_rows.root(), [&](RowPair* row) {
         const RowData& nd = row->nd[side];
         if (nd.kind != EntryKind::File ||
             (nd.color != EntryColor::Orphan && nd.color != EntryColor::Newer) ||
             row->selected[side])
             return;
+        // A FIFO, a socket or a device is never copied: it is not opened.
+        if (nd.special) {
+            m_specialFiles.push_back(row);
+            return;
+        }
         rows[side].push_back(row);
         bytes[side] += nd.bytes;
         const RowData& partner = row->nd[other];
@@ -427,7 +448,7 @@ QByteArray ComparisonSession::copyTarget(Side from, const RowPair* row) const {
            ProgramOptions::RelativePath(m_rows.allPath(row, from), m_rows.rootPath(from));
 }
 
-QList<CopyItem> ComparisonSession::planCopy(Side from, bool allowNewer) const {
+CopyPlan ComparisonSession::planCopy(Side from, bool allowNewer) const {
     const std::vector<RowPair*> files = selectedFiles(from);
     // Nothing can be selected below a folder that could not be read; this
     // holds even so.
@@ -439,20 +460,28 @@ QList<CopyItem> ComparisonSession::planCopy(Side from, bool allowNewer) const {
                                "gelesen werden konnte:",
                                "rs_unter_unlesbarem_ordner") +
                            QStringLiteral("\r\n") + QFile::decodeName(m_rows.allPath(row, from)));
-    QList<CopyItem> plan;
-    const QByteArray& root = m_rows.rootPath(from);
+    const Side to = opposite(from);
+    CopyPlan plan;
+    plan.sourceRoot = m_rows.rootPath(from);
+    plan.targetRoot = m_rows.rootPath(to);
+    if (const auto it = m_rows.folderIds(to).find(m_rows.root()); it != m_rows.folderIds(to).end())
+        plan.targetRootSeen = it->second;
+    for (const QByteArray& folder : m_leftovers[to])
+        plan.foldersWithLeftovers.append(folder);
     for (const RowPair* row : files) {
         const QByteArray source = m_rows.allPath(row, from);
         if (row->nd[from].color == EntryColor::Older && !allowNewer)
-            throw OvnError(ProgramOptions::ErrOldOvNew() +
-                           QString::fromUtf8(ProgramOptions::RelativePath(source, root)));
+            throw OvnError(
+                ProgramOptions::ErrOldOvNew() +
+                QString::fromUtf8(ProgramOptions::RelativePath(source, plan.sourceRoot)));
         // What the comparison saw opposite; the copy checks it on the disk.
-        const RowData& partner = row->nd[opposite(from)];
-        plan.append({source, copyTarget(from, row),
-                     partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder
-                         ? CopyItem::TargetPresent
-                         : CopyItem::TargetAbsent,
-                     row->nd[from].bytes});
+        const RowData& partner = row->nd[to];
+        CopyItem item{source, copyTarget(from, row), CopyItem::TargetAbsent, row->nd[from].bytes};
+        if (partner.isCounted()) {
+            item.expect = CopyItem::TargetPresent;
+            item.seen = TargetSeen{partner.bytes, partner.mtime, partner.fingerprint};
+        }
+        plan.items.append(item);
     }
     return plan;
 }

@@ -7,6 +7,7 @@
 #include "shellops/CopyPlan.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -92,7 +93,10 @@ public:
     // when an older file would replace a newer one while allowNewer is off
     // (naming the first in tree order) and when a file lies below a folder
     // that could not be read; nothing is to be copied then.
-    QList<CopyItem> planCopy(Side from, bool allowNewer) const;
+    CopyPlan planCopy(Side from, bool allowNewer) const;
+    // The special files (FIFOs, sockets, devices) the last search left out
+    // of side's selection although they differ: never copied, told once.
+    QList<QByteArray> skippedSpecialFiles(Side side) const;
     // Where a row's file goes on the other side: its counterpart's real
     // path, else its own name below the real names of the paired folders.
     QByteArray copyTarget(Side from, const RowPair* row) const;
@@ -130,6 +134,10 @@ private:
     std::unique_ptr<SideScanner> m_scanner;
     PerSide<FolderReadAhead*> m_readAhead; // set while a search runs
     PerSide<SelectionCount> m_counts;
+    std::vector<RowPair*> m_specialFiles; // of the last search, on its side
+    Side m_searchedSide = Side::Left;
+    // Folders in which the listing met temporaries of earlier copies.
+    PerSide<QSet<QByteArray>> m_leftovers;
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
     std::function<void()> m_whileReading;

@@ -19,13 +19,18 @@ struct RowData {
     // The small fields last, in one word: a large tree has a million rows.
     EntryKind kind = EntryKind::Folder;
     qint8 icon = 0; // an EntryIcon
-    bool differs = false;
-    bool loaded = false;
+    bool differs : 1 = false;
+    bool loaded : 1 = false;
+    bool special : 1 = false; // a FIFO, a socket or a device
     EntryColor color = EntryColor::Newer;
+    // What the search saw beyond size and time (FileFingerprint); 0: not known.
+    quint32 fingerprint = 0;
 
     bool isFolder() const { return kind == EntryKind::Folder; }
     // A real file: counted by the selection counters.
     bool isCounted() const { return kind == EntryKind::File && color != EntryColor::Placeholder; }
+    // A file a search selects when it is to be copied: special files never are.
+    bool isCopyable() const { return isCounted() && !special; }
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
     QString timeText() const { return EntryTimeText(name, mtime); }
     // With thousands separators; "0" for a folder; empty for a placeholder.

@@ -20,7 +20,9 @@ void takeEntry(CatalogueEntry& item, RowData& nd) {
     nd.mtime = item.mtime;
     nd.bytes = item.bytes;
     nd.differs = item.differs;
+    nd.special = item.special;
     nd.color = item.color;
+    nd.fingerprint = item.fingerprint;
     nd.loaded = false;
 }
 

@@ -2,13 +2,16 @@
 #include "shellops/AtomicFileCopier.h"
 
 #include "catalogue/Comparison.h"
+#include "catalogue/FileFingerprint.h"
+#include "catalogue/FolderPath.h"
 #include "shellops/CopyReason.h"
-#include "shellops/CopyTemporary.h"
+#include "shellops/FileProtection.h"
+#include "shellops/FolderBeneath.h"
+#include "shellops/TargetTree.h"
 
 #include <QString>
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -24,6 +27,8 @@ constexpr size_t kRangeChunk = size_t(8) << 20;
 constexpr size_t kBufferSize = size_t(1) << 20;
 // Below this many waiting copies, batches would flush too often to be worth it.
 constexpr int kMinPending = 16;
+// Target folders held open at a time.
+constexpr qsizetype kMaxOpenFolders = 64;
 
 class FdCloser {
 public:
@@ -32,11 +37,6 @@ public:
         if (m_fd >= 0)
             ::close(m_fd);
     }
-    int release() {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
     FdCloser(const FdCloser&) = delete;
     FdCloser& operator=(const FdCloser&) = delete;
 
@@ -44,43 +44,9 @@ private:
     int m_fd;
 };
 
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    if (slash == 0)
-        return QByteArrayLiteral("/");
-    return path.left(slash);
-}
-
-bool isFolder(const QByteArray& path) {
-    struct stat st;
-    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// mkdir -p; returns 0 or an errno value.
-int makeFolders(const QByteArray& dir) {
-    if (::mkdir(dir.constData(), 0777) == 0)
-        return 0;
-    int err = errno;
-    if (err == EEXIST)
-        return isFolder(dir) ? 0 : ENOTDIR;
-    if (err != ENOENT)
-        return err;
-    const qsizetype slash = dir.lastIndexOf('/');
-    if (slash <= 0)
-        return err;
-    if (const int parentErr = makeFolders(dir.left(slash)))
-        return parentErr;
-    if (::mkdir(dir.constData(), 0777) == 0)
-        return 0;
-    err = errno;
-    return err == EEXIST && isFolder(dir) ? 0 : err;
-}
-
-int writeAll(int fd, const char* data, size_t size) {
+int writeAll(int fd, const char* data, size_t size, off_t offset) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = ::pwrite(fd, data, size, offset);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -88,34 +54,9 @@ int writeAll(int fd, const char* data, size_t size) {
         }
         data += n;
         size -= size_t(n);
+        offset += n;
     }
     return 0;
-}
-
-// rename() that never replaces: 0, EEXIST when the target exists, or another
-// errno value.
-int renameNoReplace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    int err = errno;
-    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
-        return err;
-    // File systems without it (NFS, some FUSE): link() refuses an existing
-    // name just as well.
-    if (::link(from, to) == 0) {
-        ::unlink(from);
-        return 0;
-    }
-    err = errno;
-    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS)
-        return err;
-    // Neither (FAT through FUSE): look, then rename; the gap is one call wide.
-    struct stat st;
-    if (::lstat(to, &st) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    return ::rename(from, to) == 0 ? 0 : errno;
 }
 
 bool sameTime(const timespec& a, const timespec& b) {
@@ -123,8 +64,8 @@ bool sameTime(const timespec& a, const timespec& b) {
 }
 
 int pendingLimitOfProcess() {
-    // Half the descriptors the process may open, shared by the two open
-    // batches; the rest is the program's.
+    // A quarter of the descriptors the process may open for each of the two
+    // open batches; the rest is the program's and the open folders'.
     struct rlimit rl;
     if (::getrlimit(RLIMIT_NOFILE, &rl) != 0)
         return kMinPending;
@@ -133,27 +74,39 @@ int pendingLimitOfProcess() {
     return qMax(kMinPending, int(rl.rlim_cur / 4));
 }
 
+// The parts of a path below root: "a/b/c" for "/r/a/b/c"; empty when path
+// does not lie below root.
+QByteArray below(const QByteArray& path, const QByteArray& root) {
+    if (root.isEmpty())
+        return QByteArray();
+    const QByteArray prefix = root.endsWith('/') ? root : root + '/';
+    return path.startsWith(prefix) ? path.mid(prefix.size()) : QByteArray();
+}
+
 } // namespace
 
-AtomicFileCopier::AtomicFileCopier(CopyRules rules, Tick tick)
-    : m_rules(rules), m_tick(std::move(tick)), m_pendingLimit(pendingLimitOfProcess()) {}
+AtomicFileCopier::AtomicFileCopier(CopyRules rules, TargetTree& tree, QByteArray sourceRoot,
+                                   Tick tick)
+    : m_rules(rules), m_versions(rules.versions), m_tree(tree), m_sourceRoot(std::move(sourceRoot)),
+      m_tick(std::move(tick)), m_pendingLimit(pendingLimitOfProcess()), m_asRoot(::geteuid() == 0) {
+}
 
 AtomicFileCopier::~AtomicFileCopier() {
     if (m_flusher.joinable())
         m_flusher.join();
     discardAll(m_flushing);
     discardAll(m_pending);
+    forgetFolders();
 }
 
-void AtomicFileCopier::discardAll(const std::vector<Pending>& batch) {
-    for (const Pending& p : batch) {
-        ::unlink(p.temp.constData());
-        ::close(p.fd);
-    }
+void AtomicFileCopier::discardAll(std::vector<Pending>& batch) {
+    for (Pending& p : batch)
+        p.temp.discard(targetFolder(p.folder, QByteArray(), false));
+    batch.clear();
 }
 
 AtomicFileCopier::SourceState AtomicFileCopier::stateOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mode, st.st_mtim, st.st_ctim};
 }
 
 bool AtomicFileCopier::sameState(const SourceState& a, const SourceState& b) {
@@ -161,38 +114,94 @@ bool AtomicFileCopier::sameState(const SourceState& a, const SourceState& b) {
            sameTime(a.mtime, b.mtime) && sameTime(a.ctime, b.ctime);
 }
 
-bool AtomicFileCopier::targetAllows(const CopyItem& item, const SourceState& source, int* error,
-                                    QString* refusal, bool* present) const {
-    struct stat st;
-    *present = false;
-    if (::lstat(item.target.constData(), &st) != 0) {
-        if (errno == ENOENT)
-            return true;
-        *error = errno;
-        return false;
-    }
-    *present = true;
-    // A link is judged by what it points to, as the comparison saw it.
-    if (S_ISLNK(st.st_mode))
-        ::stat(item.target.constData(), &st);
-    if (S_ISDIR(st.st_mode)) {
-        *error = EISDIR;
-        return false;
-    }
-    if (item.expect == CopyItem::TargetAbsent) {
-        *refusal = CopyReason::targetAppeared();
-        return false;
-    }
-    if (!m_rules.allowNewerFiles && compareFileTimes(st.st_mtim.tv_sec, source.mtime.tv_sec) > 0) {
-        *refusal = CopyReason::targetNewer();
-        return false;
-    }
-    // The mode bits decide, also for root, whom they do not stop.
-    if (!m_rules.allowOverwriteWP && (st.st_mode & 0222) == 0) {
-        *refusal = CopyReason::targetReadOnly();
-        return false;
+// The folder below the root, from the batch's open folders or opened now
+// (made where missing when make is set). -1 with errno set when it cannot.
+int AtomicFileCopier::targetFolder(const QByteArray& folder, const QByteArray& source, bool make) {
+    if (const auto it = m_folders.constFind(folder); it != m_folders.constEnd())
+        return it.value();
+    if (m_folders.size() >= kMaxOpenFolders)
+        forgetFolders();
+    const int fd = make ? m_tree.make(folder, source) : m_tree.find(folder);
+    if (fd < 0)
+        return -1;
+    m_folders.insert(folder, fd);
+    return fd;
+}
+
+void AtomicFileCopier::forgetFolders() {
+    for (const int fd : std::as_const(m_folders))
+        ::close(fd);
+    m_folders.clear();
+}
+
+// A medium unmounted during the copy, or another one in its place: nothing
+// more is written, and the rest is refused.
+bool AtomicFileCopier::checkRoot() {
+    if (!m_rootGone && !m_tree.stillThere())
+        m_rootGone = true;
+    return !m_rootGone;
+}
+
+// Run as root, a link is followed only when its owner owns what it points
+// to, as the kernel's protected-symlinks rule has it: another user's link
+// to a file in a folder they may not enter would otherwise hand them its
+// copy. Each level below the source root is looked at; folders once found
+// trustworthy are not looked at again.
+bool AtomicFileCopier::linksTrusted(const QByteArray& source) {
+    const QByteArray rel = below(source, m_sourceRoot);
+    QByteArray path = rel.isEmpty() ? source.left(source.lastIndexOf('/')) : m_sourceRoot;
+    const QList<QByteArray> names =
+        rel.isEmpty() ? QList<QByteArray>{source.mid(source.lastIndexOf('/') + 1)} : rel.split('/');
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (!path.endsWith('/'))
+            path += '/';
+        path += names[i];
+        const bool isFile = i == names.size() - 1;
+        if (!isFile && m_trustedFolders.contains(path))
+            continue;
+        struct stat link, target;
+        if (::lstat(path.constData(), &link) != 0)
+            return true; // the open that follows reports it
+        if (S_ISLNK(link.st_mode) &&
+            (::stat(path.constData(), &target) != 0 || target.st_uid != link.st_uid))
+            return false;
+        if (!isFile)
+            m_trustedFolders.insert(path);
     }
     return true;
+}
+
+// Opens the source for reading without opening anything but a regular file:
+// a FIFO, a socket or a device is refused before it is touched. Returns the
+// descriptor, or -1 with st untouched and refusal or errno set.
+int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st, QString* refusal) {
+    if (m_asRoot && !linksTrusted(item.source)) {
+        *refusal = CopyReason::foreignLink();
+        return -1;
+    }
+    struct stat before;
+    if (::stat(item.source.constData(), &before) != 0)
+        return -1;
+    if (S_ISDIR(before.st_mode)) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        *refusal = CopyReason::notRegularFile();
+        return -1;
+    }
+    // O_NONBLOCK and O_NOCTTY: should it have been swapped for a FIFO or a
+    // terminal in between, the open neither hangs nor takes it over.
+    const int in = ::open(item.source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (in < 0)
+        return -1;
+    if (::fstat(in, st) != 0 || st->st_dev != before.st_dev || st->st_ino != before.st_ino ||
+        !S_ISREG(st->st_mode)) {
+        ::close(in);
+        *refusal = CopyReason::sourceChanged();
+        return -1;
+    }
+    return in;
 }
 
 bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
@@ -201,76 +210,61 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
         failure->reason = reason;
         return false;
     };
+    QByteArray rel;
+    if (!m_tree.relativeOf(item.target, &rel))
+        return fail(item.target, CopyReason::outsideTarget());
+    if (!checkRoot())
+        return fail(item.target, CopyReason::targetRootGone());
 
-    // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below.
-    // A regular file ignores it, so it need not be cleared again.
-    const int in = ::open(item.source.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0)
-        return fail(item.source, CopyReason::systemError(errno));
-    FdCloser inCloser(in);
+    QString refusal;
     struct stat st;
-    if (::fstat(in, &st) != 0)
-        return fail(item.source, CopyReason::systemError(errno));
-    if (S_ISDIR(st.st_mode))
-        return fail(item.source, CopyReason::systemError(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        return fail(item.source, CopyReason::notRegularFile());
+    const int in = openSource(item, &st, &refusal);
+    if (in < 0)
+        return fail(item.source, refusal.isEmpty() ? CopyReason::systemError(errno) : refusal);
+    FdCloser inCloser(in);
     const SourceState source = stateOf(st);
 
     // The target is looked at only right before the rename: a look now
     // would cost a call per file and settle nothing.
-    const QByteArray folder = folderOf(item.target);
-    bool knownFolder = false;
-    if (const int folderErr = useFolder(folder, &knownFolder))
-        return fail(item.target, CopyReason::systemError(folderErr));
-
-    QByteArray temp;
-    int out = CopyTemporary::create(folder, item.target, &temp);
-    if (out < 0 && knownFolder && (errno == ENOENT || errno == ENOTDIR)) {
-        // The folder went away after an earlier file of this operation.
-        m_folders.remove(folder);
-        if (const int folderErr = useFolder(folder, &knownFolder))
-            return fail(item.target, CopyReason::systemError(folderErr));
-        out = CopyTemporary::create(folder, item.target, &temp);
+    Pending p{CopyTemporary(), item, QByteArray(), QByteArray(), source, 0};
+    FolderBeneath::split(rel, &p.folder, &p.name);
+    const bool known = m_cleared.contains(p.folder);
+    const int dirFd = targetFolder(p.folder, item.source, true);
+    if (dirFd < 0) {
+        const int err = errno;
+        return fail(item.target, err == ELOOP || err == ENOTDIR ? CopyReason::linkInTarget()
+                                                                : CopyReason::systemError(err));
     }
-    if (out < 0)
+    if (!known) {
+        // The first use of a folder clears the leftovers of killed copies.
+        CopyTemporary::removeAbandoned(dirFd);
+        m_cleared.insert(p.folder);
+    }
+    if (!p.temp.create(dirFd, p.name))
         return fail(item.target, CopyReason::systemError(errno));
-    FdCloser outCloser(out);
+    const int out = p.temp.fd();
 
     auto discard = [&](const QByteArray& path, const QString& reason) {
-        ::unlink(temp.constData());
+        p.temp.discard(dirFd);
         return fail(path, reason);
     };
-
     bool readFailed = false;
-    if (const int copyErr = copyData(in, out, st.st_size, &readFailed))
+    if (const int copyErr = copyData(in, out, st, &readFailed))
         return discard(readFailed ? item.source : item.target, CopyReason::systemError(copyErr));
+    if (const int err = FileProtection::apply(out, st))
+        return discard(item.target, CopyReason::systemError(err));
     // Times last: any later write would move the modification time again.
-    if (::fchmod(out, st.st_mode & 07777) != 0)
-        return discard(item.target, CopyReason::systemError(errno));
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(out, times) != 0)
         return discard(item.target, CopyReason::systemError(errno));
+    p.temp.setTimes(times);
     struct stat tempStat;
     if (::fstat(out, &tempStat) != 0)
         return discard(item.target, CopyReason::systemError(errno));
-    m_pending.push_back({temp, outCloser.release(), item, source, tempStat.st_dev});
+    p.device = tempStat.st_dev;
+    m_pending.push_back(std::move(p));
     m_pendingBytes += st.st_size;
     return true;
-}
-
-// Makes the folder and its missing parents unless an earlier file of this
-// operation did; known tells which. The first use of a folder clears the
-// leftovers of killed copies from it. Returns 0 or an errno value.
-int AtomicFileCopier::useFolder(const QByteArray& folder, bool* known) {
-    *known = m_folders.contains(folder);
-    if (*known)
-        return 0;
-    if (const int err = makeFolders(folder))
-        return err;
-    CopyTemporary::removeAbandoned(folder);
-    m_folders.insert(folder);
-    return 0;
 }
 
 AtomicFileCopier::FlushResults AtomicFileCopier::flush(const std::vector<Pending>& batch) {
@@ -279,7 +273,7 @@ AtomicFileCopier::FlushResults AtomicFileCopier::flush(const std::vector<Pending
         const bool known = std::any_of(results.begin(), results.end(),
                                        [&](const auto& r) { return r.first == p.device; });
         if (!known)
-            results.emplace_back(p.device, ::syncfs(p.fd) == 0 ? 0 : errno);
+            results.emplace_back(p.device, ::syncfs(p.temp.fd()) == 0 ? 0 : errno);
     }
     return results;
 }
@@ -289,7 +283,7 @@ void AtomicFileCopier::placeFlushed(ShellFailures* failures) {
         m_flusher.join();
     std::vector<Pending> batch;
     batch.swap(m_flushing);
-    for (const Pending& p : batch) {
+    for (Pending& p : batch) {
         int flushError = 0;
         for (const auto& [device, err] : m_flushResults)
             if (device == p.device)
@@ -299,6 +293,8 @@ void AtomicFileCopier::placeFlushed(ShellFailures* failures) {
 }
 
 void AtomicFileCopier::commitLater(ShellFailures* failures) {
+    // Each batch opens its folders anew.
+    forgetFolders();
     placeFlushed(failures);
     if (m_pending.empty())
         return;
@@ -315,19 +311,80 @@ void AtomicFileCopier::commitLater(ShellFailures* failures) {
 
 void AtomicFileCopier::commit(ShellFailures* failures) {
     commitLater(failures);
+    forgetFolders();
     placeFlushed(failures);
+}
+
+bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QString* refusal,
+                                    bool* present) const {
+    struct stat st;
+    *present = false;
+    if (::fstatat(dirFd, p.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            *error = errno;
+            return false;
+        }
+        if (p.item.seen && p.item.expect == CopyItem::TargetPresent) {
+            *refusal = CopyReason::targetChangedSinceSearch();
+            return false;
+        }
+        return true;
+    }
+    *present = true;
+    // A link is judged by what it points to, as the comparison saw it; the
+    // copy takes the place of the link itself.
+    if (S_ISLNK(st.st_mode))
+        ::fstatat(dirFd, p.name.constData(), &st, 0);
+    if (S_ISDIR(st.st_mode)) {
+        *error = EISDIR;
+        return false;
+    }
+    if (p.item.expect == CopyItem::TargetAbsent) {
+        *refusal = CopyReason::targetAppeared();
+        return false;
+    }
+    // Any change since the search: an edit within the tolerances of the
+    // comparison is an edit all the same.
+    if (const auto& seen = p.item.seen;
+        seen && (qint64(st.st_size) != seen->bytes || qint64(st.st_mtim.tv_sec) != seen->mtime ||
+                 (seen->fingerprint != 0 && FileFingerprint(st) != seen->fingerprint))) {
+        *refusal = CopyReason::targetChangedSinceSearch();
+        return false;
+    }
+    if (!m_rules.allowNewerFiles &&
+        compareFileTimes(st.st_mtim.tv_sec, p.source.mtime.tv_sec) > 0) {
+        *refusal = CopyReason::targetNewer();
+        return false;
+    }
+    // Protected by the user: no write bit, while its source has one. A copy
+    // of a read-only file is read-only too and is replaced as any other.
+    // The mode bits decide, also for root, whom they do not stop.
+    if (!m_rules.allowOverwriteWP && (st.st_mode & 0222) == 0 && (p.source.mode & 0222) != 0) {
+        *refusal = CopyReason::targetReadOnly();
+        return false;
+    }
+    return true;
 }
 
 // The last look at the disk before the copy takes the target's place. The
 // temporary is closed here, whatever happens to it.
-void AtomicFileCopier::putInPlace(const Pending& p, int flushError, ShellFailures* failures) {
-    int fd = p.fd;
+void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* failures) {
+    int dirFd = -1;
     auto discard = [&](const QByteArray& path, const QString& reason) {
-        ::unlink(p.temp.constData());
-        if (fd >= 0)
-            ::close(fd);
+        p.temp.discard(dirFd);
         failures->append({path, reason});
     };
+    if (!checkRoot())
+        return discard(p.item.target, CopyReason::targetRootGone());
+    // Opened anew: a folder swapped for a link since the copy was written is
+    // found out, one that went away is made again.
+    dirFd = targetFolder(p.folder, p.item.source, true);
+    if (dirFd < 0) {
+        const int err = errno;
+        return discard(p.item.target, err == ELOOP || err == ENOTDIR
+                                          ? CopyReason::linkInTarget()
+                                          : CopyReason::systemError(err));
+    }
     if (flushError)
         return discard(p.item.target, CopyReason::systemError(flushError));
     // A source written to while it was copied (a database, a mail box, a
@@ -339,51 +396,79 @@ void AtomicFileCopier::putInPlace(const Pending& p, int flushError, ShellFailure
     int err = 0;
     QString refusal;
     bool present = false;
-    if (!targetAllows(p.item, p.source, &err, &refusal, &present))
+    if (!targetAllows(dirFd, p, &err, &refusal, &present))
         return discard(p.item.target, err ? CopyReason::systemError(err) : refusal);
-    // Closing reports what only closing does (NFS writes back here). The
-    // lock goes with it; a cleaner would need this very moment to take the
-    // name, which makes the rename fail and keeps the target.
-    const int closeErr = ::close(fd) == 0 ? 0 : errno;
-    fd = -1;
-    if (closeErr)
-        return discard(p.item.target, CopyReason::systemError(closeErr));
+    // Nothing replaced is lost: the old version is kept before the copy
+    // takes its place.
+    const QByteArray folder =
+        p.folder.isEmpty() ? m_tree.root() : WithSeparator(m_tree.root()) + p.folder;
+    if (present) {
+        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name); !why.isEmpty())
+            return discard(p.item.target, why);
+    }
     // Where no target is, none may be replaced: one that appears meanwhile
-    // is kept. rename() never replaces a folder either.
-    if (present)
-        err = ::rename(p.temp.constData(), p.item.target.constData()) == 0 ? 0 : errno;
-    else
-        err = renameNoReplace(p.temp.constData(), p.item.target.constData());
+    // is kept. A rename never replaces a folder either.
+    err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
     if (err == EEXIST && !present)
         return discard(p.item.target, CopyReason::targetAppeared());
     if (err != 0)
-        discard(p.item.target, CopyReason::systemError(err));
+        return discard(p.item.target, CopyReason::systemError(err));
+    m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));
 }
 
 // Returns 0 or an errno value; readFailed tells whose fault it was. The copy
 // ends at the size the source had when it was opened; a source that changes
-// meanwhile is caught by the look at it afterwards.
-int AtomicFileCopier::copyData(int in, int out, qint64 size, bool* readFailed) {
+// meanwhile is caught by the look at it afterwards. Holes stay holes: only
+// the parts of a sparse file that hold data are copied.
+int AtomicFileCopier::copyData(int in, int out, const struct stat& st, bool* readFailed) {
+    const off_t size = st.st_size;
     qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr,
-                                            size_t(qMin<qint64>(size - done, kRangeChunk)), 0);
+    if (off_t(st.st_blocks) * 512 >= size)
+        return copyRange(in, out, 0, size, done, readFailed);
+    off_t at = 0;
+    while (at < size) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // only a hole is left
+            // No holes to be found here: the whole file, as it is.
+            return copyRange(in, out, at, size, done, readFailed);
+        }
+        if (data >= size)
+            break;
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > size)
+            hole = size;
+        if (const int err = copyRange(in, out, data, hole, done, readFailed))
+            return err;
+        at = hole;
+    }
+    return ::ftruncate(out, size) == 0 ? 0 : errno;
+}
+
+int AtomicFileCopier::copyRange(int in, int out, off_t from, off_t to, qint64& done,
+                                bool* readFailed) {
+    off_t inAt = from;
+    off_t outAt = from;
+    while (inAt < to) {
+        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt,
+                                            size_t(qMin<qint64>(to - inAt, kRangeChunk)), 0);
         if (n < 0) {
             const int err = errno;
             if (err == EINTR)
                 continue;
             // Across file systems or where the kernel cannot: plain reads and
-            // writes. Only at the start, so no byte is copied twice.
-            if (done == 0 && (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ||
-                              err == EPERM || err == ETXTBSY))
-                return copyByBuffer(in, out, size, done, readFailed);
+            // writes, from where the range stands.
+            if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ||
+                err == EPERM || err == ETXTBSY)
+                return copyByBuffer(in, out, inAt, to, done, readFailed);
             return err;
         }
         if (n == 0) {
             // Some file systems answer 0 where they cannot; the size says so.
             // Later, the source has shrunk.
-            if (done == 0)
-                return copyByBuffer(in, out, size, done, readFailed);
+            if (inAt == from)
+                return copyByBuffer(in, out, inAt, to, done, readFailed);
             return 0;
         }
         done += n;
@@ -393,14 +478,16 @@ int AtomicFileCopier::copyData(int in, int out, qint64 size, bool* readFailed) {
     return 0;
 }
 
-// Up to size, as copyData: a log that grows faster than it is copied would
+// Up to to, as copyRange: a log that grows faster than it is copied would
 // otherwise keep the copy going without end.
-int AtomicFileCopier::copyByBuffer(int in, int out, qint64 size, qint64& done, bool* readFailed) {
+int AtomicFileCopier::copyByBuffer(int in, int out, off_t from, off_t to, qint64& done,
+                                   bool* readFailed) {
     if (m_buffer.empty())
         m_buffer.resize(kBufferSize);
-    while (done < size) {
-        const ssize_t n =
-            ::read(in, m_buffer.data(), size_t(qMin<qint64>(size - done, qint64(m_buffer.size()))));
+    off_t at = from;
+    while (at < to) {
+        const ssize_t n = ::pread(in, m_buffer.data(),
+                                  size_t(qMin<qint64>(to - at, qint64(m_buffer.size()))), at);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -409,8 +496,9 @@ int AtomicFileCopier::copyByBuffer(int in, int out, qint64 size, qint64& done, b
         }
         if (n == 0)
             return 0;
-        if (const int err = writeAll(out, m_buffer.data(), size_t(n)))
+        if (const int err = writeAll(out, m_buffer.data(), size_t(n), at))
             return err;
+        at += n;
         done += n;
         if (m_tick)
             m_tick(done);

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "shellops/CopyPlan.h"
+#include "shellops/CopyTemporary.h"
+#include "shellops/OldVersions.h"
 #include "shellops/ShellFailure.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <ctime>
 #include <functional>
@@ -13,17 +16,22 @@
 #include <utility>
 #include <vector>
 
+class TargetTree;
+
 // Copies files so that each target is either the old file or the complete
-// copy, never a fragment: the data goes to a hidden temporary file beside the
-// target, which gets the source's permission bits and exact times and is
-// renamed over the target only once it is on the disk. Missing folders of the
-// target are created; a target that is a folder is refused.
+// copy, never a fragment: the data goes to a temporary file in the target's
+// folder (without a name where the file system allows, CopyTemporary),
+// which gets the source's protection and exact times and takes the
+// target's place only once it is on the disk. Every target is reached from
+// the target root's descriptor without following a link (TargetTree);
+// missing folders below the root are made.
 //
 // The disk decides, not what the comparison saw: just before a target is
-// replaced, target and source are looked at again. A target that now breaks
-// the rules (see CopyItem, CopyRules) is kept, and so is a target whose
-// source changed while it was copied; a target expected absent is only ever
-// created, never replaced. Each such file is reported as not copied.
+// replaced, target and source are looked at again. A target that changed
+// since it was searched, or now breaks the rules (see CopyItem, CopyRules),
+// is kept, and so is a target whose source changed while it was copied; a
+// target expected absent is only ever created, never replaced. Each such
+// file is reported as not copied.
 //
 // The copies are flushed in batches (one syncfs per file system) rather than
 // one fsync per file, which would cost twenty times the copying itself. They
@@ -33,17 +41,14 @@
 // disk writes while the copying goes on. Until its rename each temporary
 // stays open and locked, so that a copy running at the same time never takes
 // it for the leftover of a killed one.
-//
-// The source is looked at once more after the flush, right before the
-// rename: a change of its size, times, change time or identity since it was
-// opened means it was written to while being copied.
 class AtomicFileCopier {
 public:
     // Called now and then with the bytes of the current file copied so far.
     using Tick = std::function<void(qint64 bytesOfFile)>;
 
-    explicit AtomicFileCopier(CopyRules rules, Tick tick = {});
-    // Removes the temporary files of copies not committed.
+    // tree must be open; sourceRoot may be empty.
+    AtomicFileCopier(CopyRules rules, TargetTree& tree, QByteArray sourceRoot, Tick tick = {});
+    // Drops the temporary files of copies not committed.
     ~AtomicFileCopier();
     AtomicFileCopier(const AtomicFileCopier&) = delete;
     AtomicFileCopier& operator=(const AtomicFileCopier&) = delete;
@@ -56,6 +61,10 @@ public:
     // Flushes all copies and puts each in its place where the disk still
     // allows it.
     void commit(ShellFailures* failures);
+
+    // The target root no longer is the folder that was searched: nothing
+    // more is written, and every file from now on is refused.
+    bool rootGone() const { return m_rootGone; }
 
     // The copies prepared since the last commit.
     int pendingFiles() const { return int(m_pending.size()); }
@@ -71,13 +80,15 @@ private:
         dev_t device;
         ino_t inode;
         off_t size;
+        mode_t mode;
         timespec mtime;
         timespec ctime;
     };
     struct Pending {
-        QByteArray temp;
-        int fd; // of temp, holding its lock
+        CopyTemporary temp;
         CopyItem item;
+        QByteArray folder; // of the target, below the root
+        QByteArray name;   // of the target
         SourceState source;
         dev_t device;
     };
@@ -87,23 +98,33 @@ private:
     static FlushResults flush(const std::vector<Pending>& batch);
     // Waits for the flush under way and puts its batch in place.
     void placeFlushed(ShellFailures* failures);
-    static void discardAll(const std::vector<Pending>& batch);
+    void discardAll(std::vector<Pending>& batch);
 
-    int useFolder(const QByteArray& folder, bool* known);
-    int copyData(int in, int out, qint64 size, bool* readFailed);
-    int copyByBuffer(int in, int out, qint64 size, qint64& done, bool* readFailed);
+    int openSource(const CopyItem& item, struct stat* st, QString* refusal);
+    bool linksTrusted(const QByteArray& source);
+    int targetFolder(const QByteArray& folder, const QByteArray& source, bool make);
+    void forgetFolders();
+    bool checkRoot();
+    int copyData(int in, int out, const struct stat& st, bool* readFailed);
+    int copyRange(int in, int out, off_t from, off_t to, qint64& done, bool* readFailed);
+    int copyByBuffer(int in, int out, off_t from, off_t to, qint64& done, bool* readFailed);
     // True when the target may take the copy now; otherwise sets error (an
     // errno value) or refusal. present tells whether a target exists.
-    bool targetAllows(const CopyItem& item, const SourceState& source, int* error, QString* refusal,
+    bool targetAllows(int dirFd, const Pending& p, int* error, QString* refusal,
                       bool* present) const;
-    void putInPlace(const Pending& p, int flushError, ShellFailures* failures);
+    void putInPlace(Pending& p, int flushError, ShellFailures* failures);
 
     static SourceState stateOf(const struct stat& st);
     static bool sameState(const SourceState& a, const SourceState& b);
 
     CopyRules m_rules;
+    OldVersions m_versions;
+    TargetTree& m_tree;
+    QByteArray m_sourceRoot;
     Tick m_tick;
     int m_pendingLimit;
+    bool m_asRoot;
+    bool m_rootGone = false;
     std::vector<char> m_buffer;
     std::vector<Pending> m_pending;
     // The batch being flushed by m_flusher, which fills m_flushResults.
@@ -111,7 +132,12 @@ private:
     FlushResults m_flushResults;
     std::thread m_flusher;
     qint64 m_pendingBytes = 0;
-    // Target folders made or found in this operation: thousands of files
-    // share a folder, which is looked at only for the first of them.
-    QSet<QByteArray> m_folders;
+    // Target folders opened for the batch at hand, below the root: thousands
+    // of files share a folder. Opened anew for every batch, so that a folder
+    // swapped for a link meanwhile is found out.
+    QHash<QByteArray, int> m_folders;
+    // Target folders already cleared of leftovers by this copy.
+    QSet<QByteArray> m_cleared;
+    // Source folders whose links were found trustworthy (run as root).
+    QSet<QByteArray> m_trustedFolders;
 };

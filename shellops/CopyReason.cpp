@@ -31,6 +31,46 @@ QString CopyReason::notRegularFile() {
     return QCoreApplication::translate("shellcopy", "keine gewöhnliche Datei", "not_regular");
 }
 
+QString CopyReason::targetChangedSinceSearch() {
+    return QCoreApplication::translate("shellcopy", "Ziel wurde nach dem Suchen geändert",
+                                       "target_changed");
+}
+
+QString CopyReason::linkInTarget() {
+    return QCoreApplication::translate(
+        "shellcopy", "im Ziel steht ein Link, wo ein Ordner sein muss", "link_in_target");
+}
+
+QString CopyReason::outsideTarget() {
+    return QCoreApplication::translate("shellcopy", "Ziel liegt nicht im Zielordner",
+                                       "outside_target");
+}
+
+QString CopyReason::targetRootGone() {
+    return QCoreApplication::translate(
+        "shellcopy",
+        "der Zielordner ist nicht mehr der durchsuchte (Medium entfernt oder ersetzt?)",
+        "target_root_gone");
+}
+
+QString CopyReason::foreignLink() {
+    return QCoreApplication::translate(
+        "shellcopy", "Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt",
+        "foreign_link");
+}
+
+QString CopyReason::noTrashForOldVersion() {
+    return QCoreApplication::translate("shellcopy", "kein Papierkorb für die alte Version",
+                                       "no_trash_for_old_version");
+}
+
+QString CopyReason::oldVersionNotKept(const QString& why) {
+    return PascalFormat(QCoreApplication::translate("shellcopy",
+                                                    "alte Version nicht aufbewahrt: %s",
+                                                    "old_version_not_kept"),
+                        {why});
+}
+
 QString CopyReason::sharedTarget(const QByteArray& target) {
     return PascalFormat(QCoreApplication::translate(
                             "shellcopy", "mehrere Quellen für dasselbe Ziel %s", "shared_target"),

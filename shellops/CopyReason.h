@@ -13,6 +13,13 @@ public:
     static QString targetReadOnly();
     static QString sourceChanged();
     static QString notRegularFile();
+    static QString targetChangedSinceSearch();
+    static QString linkInTarget();
+    static QString outsideTarget();
+    static QString targetRootGone();
+    static QString foreignLink();
+    static QString noTrashForOldVersion();
+    static QString oldVersionNotKept(const QString& why);
     static QString sharedTarget(const QByteArray& target);
     // strerror(err) as the C library words it.
     static QString systemError(int err);

@@ -4,8 +4,7 @@
 #include "catalogue/TemporaryName.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,9 +14,9 @@
 
 namespace {
 
-// The whole name must still fit into one file name.
-constexpr qsizetype kMaxBase = 255 - 1 - TemporaryName::MarkLength - TemporaryName::RandomLength;
 constexpr time_t kLockGraceSeconds = 60;
+// A fresh marked name that is taken already (by chance) is tried again.
+constexpr int kNameTries = 8;
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -36,7 +35,69 @@ bool justCreated(const struct stat& st, time_t now) {
     return st.st_size == 0 && st.st_ctim.tv_sec > now - kLockGraceSeconds;
 }
 
+// A name for a file open without one: through /proc where it is mounted;
+// otherwise the kernel allows it to those who may read any file.
+int linkOpenFile(int fd, int dirFd, const char* name) {
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, proc, dirFd, name, AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int err = errno;
+    if (err != ENOENT || ::access("/proc/self/fd", X_OK) == 0)
+        return err;
+    return ::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// renameat() that never replaces: 0, EEXIST when the target exists, or
+// another errno value.
+int renameNoReplace(int dirFd, const char* from, const char* to) {
+    if (::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
+        return err;
+    // File systems without it (NFS, some FUSE): a link refuses an existing
+    // name just as well.
+    if (::linkat(dirFd, from, dirFd, to, 0) == 0) {
+        ::unlinkat(dirFd, from, 0);
+        return 0;
+    }
+    err = errno;
+    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS)
+        return err;
+    // Neither (FAT through FUSE): look, then rename; the gap is one call wide.
+    struct stat st;
+    if (::fstatat(dirFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::renameat(dirFd, from, dirFd, to) == 0 ? 0 : errno;
+}
+
 } // namespace
+
+CopyTemporary& CopyTemporary::operator=(CopyTemporary&& other) noexcept {
+    if (this != &other) {
+        close();
+        m_fd = other.m_fd;
+        m_name = std::move(other.m_name);
+        m_times[0] = other.m_times[0];
+        m_times[1] = other.m_times[1];
+        other.m_fd = -1;
+        other.m_name.clear();
+    }
+    return *this;
+}
+
+CopyTemporary::~CopyTemporary() {
+    close();
+}
+
+void CopyTemporary::close() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
 
 bool CopyTemporary::isTemporaryName(const char* name, size_t length) {
     return TemporaryName::matches(name, length);
@@ -46,39 +107,142 @@ bool CopyTemporary::isTemporaryName(const char* name) {
     return TemporaryName::matches(name);
 }
 
-int CopyTemporary::create(const QByteArray& folder, const QByteArray& targetName,
-                          QByteArray* path) {
-    *path = folder;
-    if (!path->endsWith('/'))
-        *path += '/';
-    const qsizetype slash = targetName.lastIndexOf('/');
-    *path += '.' + targetName.mid(slash + 1).left(kMaxBase) + TemporaryName::Mark +
-             QByteArray(qsizetype(TemporaryName::RandomLength), 'X');
-    const int fd = ::mkostemp(path->data(), O_CLOEXEC);
+bool CopyTemporary::create(int dirFd, const QByteArray& targetName) {
+    close();
+    m_name.clear();
+    m_fd = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_fd < 0) {
+        // Only where the file system has no nameless files is a name needed.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            return false;
+        for (int i = 0; i < kNameTries && m_fd < 0; ++i) {
+            m_name = TemporaryName::make(targetName);
+            m_fd = ::openat(dirFd, m_name.constData(),
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (m_fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (m_fd < 0) {
+            m_name.clear();
+            return false;
+        }
+    }
     // Where the file system has no locks the copy goes on unguarded.
-    if (fd >= 0)
-        ::flock(fd, LOCK_EX | LOCK_NB);
-    return fd;
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    return true;
 }
 
-void CopyTemporary::removeAbandoned(const QByteArray& folder) {
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
+int CopyTemporary::linkMarked(int dirFd, const QByteArray& target) {
+    int err = EEXIST;
+    for (int i = 0; i < kNameTries && err == EEXIST; ++i) {
+        QByteArray name = TemporaryName::make(target);
+        err = linkOpenFile(m_fd, dirFd, name.constData());
+        if (err == 0)
+            m_name = std::move(name);
+    }
+    return err;
+}
+
+void CopyTemporary::setTimes(const struct timespec (&times)[2]) {
+    m_times[0] = times[0];
+    m_times[1] = times[1];
+}
+
+int CopyTemporary::closeNamed(int dirFd) {
+    // Closing reports what only closing does (NFS writes back here).
+    const int closeErr = ::close(m_fd) == 0 ? 0 : errno;
+    m_fd = -1;
+    if (closeErr)
+        return closeErr;
+    if (m_times[1].tv_nsec != UTIME_OMIT &&
+        ::utimensat(dirFd, m_name.constData(), m_times, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    return 0;
+}
+
+// Some file systems without nameless files (FAT through FUSE) give a
+// renamed file the time of the rename: the times once more, by its new name.
+int CopyTemporary::retime(int dirFd, const QByteArray& target) {
+    if (m_times[1].tv_nsec == UTIME_OMIT)
+        return 0;
+    return ::utimensat(dirFd, target.constData(), m_times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
+int CopyTemporary::placeNew(int dirFd, const QByteArray& target) {
+    int err = 0;
+    if (m_name.isEmpty()) {
+        err = linkOpenFile(m_fd, dirFd, target.constData());
+    } else {
+        if (const int closeErr = closeNamed(dirFd))
+            return closeErr;
+        err = renameNoReplace(dirFd, m_name.constData(), target.constData());
+        if (err == 0) {
+            m_name.clear();
+            err = retime(dirFd, target);
+        }
+    }
+    close();
+    return err;
+}
+
+int CopyTemporary::placeOver(int dirFd, const QByteArray& target) {
+    // No call replaces a name with a file that has none: it gets a marked
+    // name first, for as long as the two calls take.
+    const bool named = !m_name.isEmpty();
+    if (!named) {
+        if (const int err = linkMarked(dirFd, target)) {
+            close();
+            return err;
+        }
+    } else if (const int closeErr = closeNamed(dirFd)) {
+        return closeErr;
+    }
+    int err = ::renameat(dirFd, m_name.constData(), dirFd, target.constData()) == 0 ? 0 : errno;
+    if (err == 0) {
+        m_name.clear();
+        if (named)
+            err = retime(dirFd, target);
+    }
+    close();
+    return err;
+}
+
+void CopyTemporary::discard(int dirFd) {
+    if (!m_name.isEmpty() && dirFd >= 0) {
+        if (m_fd < 0) {
+            // Closed already: the name was given by this copy a moment ago.
+            ::unlinkat(dirFd, m_name.constData(), 0);
+        } else if (nameIsFile(dirFd, m_name.constData(), m_fd)) {
+            ::unlinkat(dirFd, m_name.constData(), 0);
+        }
+    }
+    m_name.clear();
+    close();
+}
+
+void CopyTemporary::removeAbandoned(int dirFd) {
+    const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0)
         return;
-    const int dirFd = ::dirfd(dir);
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return;
+    }
     const time_t now = ::time(nullptr);
     while (const dirent* e = ::readdir(dir)) {
         if (!isTemporaryName(e->d_name))
             continue;
-        const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::openat(listFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat st;
         // Only a lock taken here proves that no copy writes it; the name must
-        // still be the file locked.
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !justCreated(st, now) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && nameIsFile(dirFd, e->d_name, fd))
-            ::unlinkat(dirFd, e->d_name, 0);
+        // still be the file locked, and no other name may share the file.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+            !justCreated(st, now) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            nameIsFile(listFd, e->d_name, fd))
+            ::unlinkat(listFd, e->d_name, 0);
         ::close(fd);
     }
     ::closedir(dir);

@@ -3,25 +3,70 @@
 
 #include <QByteArray>
 #include <cstddef>
+#include <ctime>
+#include <sys/stat.h>
 
-// Ordovin's temporary copies: ".<name>.ovn-XXXXXX" beside their target. The
-// copy that writes one holds an exclusive flock on it until it is about to
-// take the target's place or is removed; one that nobody holds was left by a
-// copy that was killed. Neither kind is ever shown as a file of a folder.
+// The file a copy is written to before it takes its target's place. Where
+// the file system allows, it has no name at all until then (O_TMPFILE), so
+// a copy that dies leaves nothing behind. Elsewhere it is a hidden file
+// beside the target whose name carries Ordovin's mark (TemporaryName); only
+// such a file is ever removed as a leftover, never a user's file of a
+// similar name. The copy holds an exclusive flock on it until it takes the
+// target's place or is dropped: one that nobody holds was left by a copy
+// that was killed.
 class CopyTemporary {
 public:
+    CopyTemporary() = default;
+    CopyTemporary(CopyTemporary&& other) noexcept { *this = std::move(other); }
+    CopyTemporary& operator=(CopyTemporary&& other) noexcept;
+    CopyTemporary(const CopyTemporary&) = delete;
+    CopyTemporary& operator=(const CopyTemporary&) = delete;
+    // Closes what is still open; a name it still has stays (see discard).
+    ~CopyTemporary();
+
     // True for a name of that form (a name in a folder, not a path).
     static bool isTemporaryName(const char* name, size_t length);
     static bool isTemporaryName(const char* name);
 
-    // Makes a new temporary for a target named targetName in folder and locks
-    // it. Returns its descriptor and sets path, or returns -1 with errno set.
-    // The lock lasts until the descriptor is closed.
-    static int create(const QByteArray& folder, const QByteArray& targetName, QByteArray* path);
+    // Makes a new one in the folder dirFd for a target named targetName (a
+    // bare name), readable and writable by its owner alone. False with errno
+    // set when it cannot.
+    bool create(int dirFd, const QByteArray& targetName);
 
-    // Removes every temporary in folder that no running copy holds, in this
-    // process or another, except empty ones made within the last minute,
-    // whose copy may not have taken its lock yet. Nothing else is touched;
-    // failures are ignored.
-    static void removeAbandoned(const QByteArray& folder);
+    int fd() const { return m_fd; }
+    // The times it is to carry. A named one gets them again by its name once
+    // it is closed: a share or FUSE file system may write back at closing and
+    // move the modification time to that moment.
+    void setTimes(const struct timespec (&times)[2]);
+    // Its name in its folder; empty while it has none.
+    const QByteArray& name() const { return m_name; }
+
+    // Makes it the file target of the folder dirFd, where no file of that
+    // name may be: 0, EEXIST when one is, or another errno value. Closes it.
+    int placeNew(int dirFd, const QByteArray& target);
+    // Puts it in the place of the file target of dirFd: 0 or an errno value.
+    // Closes it.
+    int placeOver(int dirFd, const QByteArray& target);
+    // Drops it: removes its name, if it has one in dirFd and that name still
+    // is this file, and closes it.
+    void discard(int dirFd);
+
+    // Removes every marked temporary in the folder dirFd that no running
+    // copy holds, in this process or another, except empty ones made within
+    // the last minute, whose copy may not have taken its lock yet. Nothing
+    // else is touched; failures are ignored.
+    static void removeAbandoned(int dirFd);
+
+private:
+    // Gives the nameless file a marked name in dirFd: 0 or an errno value.
+    int linkMarked(int dirFd, const QByteArray& target);
+    void close();
+
+    // Closes a named one, then gives it its times: 0 or an errno value.
+    int closeNamed(int dirFd);
+    int retime(int dirFd, const QByteArray& target);
+
+    int m_fd = -1;
+    QByteArray m_name;
+    struct timespec m_times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
 };

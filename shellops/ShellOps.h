@@ -13,26 +13,35 @@
 // nothing and returns true. On Windows the shell shows its own progress and
 // errors; elsewhere they go to the progress passed in.
 
-// Moves the folder path with all its content to the trash.
-bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShellProgress());
+// Moves the folder path with all its content to the trash. Below root (when
+// given) no link is followed on the way to it.
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShellProgress(),
+                    const QByteArray& root = QByteArray());
 
-// Copies each item's source to its target, creating missing folders and
-// keeping the source's last-write time. Before a target is replaced the disk
-// is looked at again, and the file is not copied (but reported, with the
-// reason) when the target now breaks the rules or the item's expectation, or
-// when the source changed while it was copied. A plan that sends two sources
-// to one target is refused as a whole, each such source reported. True only
-// when every file arrived. On Windows only the plan is checked; the shell
-// replaces what it finds.
-bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules,
+// Copies each item's source to its target, creating missing folders below
+// the plan's target root (never the root itself) and keeping the source's
+// last-write time and protection. Nothing is written outside the root or
+// through a link below it. Before a target is replaced the disk is looked at
+// again, and the file is not copied (but reported, with the reason) when the
+// target changed since the search, now breaks the rules or the item's
+// expectation, or when the source changed while it was copied. A root that
+// is no longer the folder that was searched stops the copy: the files not
+// copied yet are reported. A plan that sends two sources to one target is
+// refused as a whole, each such source reported. True only when every file
+// arrived. On Windows only the plan is checked; the shell replaces what it
+// finds.
+bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules,
                     ShellProgress& progress = stderrShellProgress());
 
 // Copies sources[i] to targets[i] as ShellCopyItems does, replacing any
-// existing target file. Throws OvnError when targets is shorter than sources,
+// existing target file; the root is the deepest folder that holds every
+// target and exists. Throws OvnError when targets is shorter than sources,
 // before anything is copied.
 bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets,
                     ShellProgress& progress = stderrShellProgress());
 
-// Moves every path to the trash; never deletes for good.
+// Moves every path to the trash; never deletes for good. Below root (when
+// given) no link is followed on the way to a path.
 bool ShellDeleteFiles(const QList<QByteArray>& paths,
-                      ShellProgress& progress = stderrShellProgress());
+                      ShellProgress& progress = stderrShellProgress(),
+                      const QByteArray& root = QByteArray());

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shellops/AtomicFileCopier.h"
+#include "shellops/CopyReason.h"
+#include "shellops/CopyTemporary.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellProgress.h"
+#include "shellops/TargetTree.h"
 #include "shellops/XdgTrash.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,7 +19,30 @@ namespace {
 constexpr int kBatchFiles = 5000;
 constexpr qint64 kBatchBytes = qint64(128) << 20;
 
-bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress) {
+// Every item from first on, refused for reason.
+ShellFailures refuseFrom(const QList<CopyItem>& items, qsizetype first, const QString& reason) {
+    ShellFailures out;
+    for (qsizetype i = first; i < items.size(); ++i)
+        out.append({items[i].target, reason});
+    return out;
+}
+
+// Leftovers of killed copies in folders no file of this copy goes to.
+void clearLeftovers(const TargetTree& tree, const QList<QByteArray>& folders) {
+    for (const QByteArray& folder : folders) {
+        QByteArray rel;
+        if (folder != tree.root() && !tree.relativeOf(folder, &rel))
+            continue;
+        const int fd = tree.find(rel);
+        if (fd < 0)
+            continue;
+        CopyTemporary::removeAbandoned(fd);
+        ::close(fd);
+    }
+}
+
+bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress,
+                    const QByteArray& root) {
     if (paths.isEmpty())
         return true;
     const int count = int(paths.size());
@@ -26,7 +53,7 @@ bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress) {
         if (!progress.step(done, 0, paths[done]))
             break;
         ShellFailure failure;
-        if (!XdgTrash::moveToTrash(paths[done], &failure))
+        if (!XdgTrash::moveToTrash(paths[done], &failure, root))
             failures.append(failure);
     }
     const bool cancelled = done < count;
@@ -36,21 +63,35 @@ bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress) {
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress) {
-    return moveAllToTrash({path}, progress);
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress, const QByteArray& root) {
+    return moveAllToTrash({path}, progress, root);
 }
 
-bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress) {
-    return moveAllToTrash(paths, progress);
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress,
+                      const QByteArray& root) {
+    return moveAllToTrash(paths, progress, root);
 }
 
-bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules, ShellProgress& progress) {
-    if (items.isEmpty())
+bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress& progress) {
+    const QList<CopyItem>& items = plan.items;
+    TargetTree tree(plan.targetRoot, plan.targetRootSeen);
+    if (items.isEmpty()) {
+        if (!plan.foldersWithLeftovers.isEmpty() && tree.open() == 0)
+            clearLeftovers(tree, plan.foldersWithLeftovers);
         return true;
+    }
     const int count = int(items.size());
     if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
         progress.begin(count, 0);
         progress.finished(shared, false);
+        return false;
+    }
+    // The root is never made: a missing one is a medium not mounted.
+    if (const int err = tree.open()) {
+        const QString reason = err == TargetTree::NotSearched ? CopyReason::targetRootGone()
+                                                              : CopyReason::systemError(err);
+        progress.begin(count, 0);
+        progress.finished(refuseFrom(items, 0, reason), false);
         return false;
     }
 
@@ -72,14 +113,15 @@ bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules, ShellP
     bool cancelAsked = false;
     int done = 0;
     int current = 0;
-    AtomicFileCopier copier(rules, [&](qint64 bytesOfFile) {
+    AtomicFileCopier copier(rules, tree, plan.sourceRoot, [&](qint64 bytesOfFile) {
         const qint64 inFile = qMin(bytesOfFile, sizes[current]);
         if (!progress.step(current, bytesDone + inFile, items[current].source))
             cancelAsked = true;
     });
     const int batchFiles = qMin(kBatchFiles, copier.pendingLimit());
     // A failing file does not stop the others; a cancel stops after the
-    // file under way.
+    // file under way, a target root that went away at once.
+    bool rootGone = false;
     for (; done < count && !cancelAsked; ++done) {
         current = done;
         if (!progress.step(done, bytesDone, items[done].source))
@@ -88,10 +130,20 @@ bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules& rules, ShellP
         if (!copier.prepare(items[done], &failure))
             failures.append(failure);
         bytesDone += sizes[done];
+        if (copier.rootGone()) {
+            failures.append(refuseFrom(items, done + 1, CopyReason::targetRootGone()));
+            rootGone = true;
+            done = count;
+            break;
+        }
         if (copier.pendingFiles() >= batchFiles || copier.pendingBytes() >= kBatchBytes)
             copier.commitLater(&failures);
     }
     copier.commit(&failures);
+    if (!rootGone && !copier.rootGone()) {
+        clearLeftovers(tree, plan.foldersWithLeftovers);
+        tree.restoreFolderTimes();
+    }
     const bool cancelled = done < count;
     progress.finished(failures, cancelled);
     return failures.isEmpty() && !cancelled;

@@ -15,11 +15,12 @@ std::vector<std::string> toStd(const QList<QByteArray>& paths) {
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path, ShellProgress&) {
+bool ShellDeleteDir(const QByteArray& path, ShellProgress&, const QByteArray&) {
     return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
 }
 
-bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules&, ShellProgress& progress) {
+bool ShellCopyItems(const CopyPlan& plan, const CopyRules&, ShellProgress& progress) {
+    const QList<CopyItem>& items = plan.items;
     if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
         progress.begin(int(items.size()), 0);
         progress.finished(shared, false);
@@ -35,6 +36,6 @@ bool ShellCopyItems(const QList<CopyItem>& items, const CopyRules&, ShellProgres
     return winshell::copyFiles(sources, targets);
 }
 
-bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&) {
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {
     return winshell::deleteFiles(toStd(paths));
 }

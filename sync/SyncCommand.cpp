@@ -113,6 +113,19 @@ Profile SyncCommand::storedProfile() const {
     return named.constFirst();
 }
 
+VersionRules SyncCommand::versionRules() const {
+    VersionRules rules;
+    if (m_options.noVersions) {
+        rules.keep = VersionRules::Drop;
+    } else if (!m_options.versionsFolder.isEmpty()) {
+        // One folder per run, named by its start, below the folder given.
+        rules.keep = VersionRules::Folder;
+        rules.folder = QFile::encodeName(QDir(m_options.versionsFolder).absolutePath()) + '/' +
+                       m_started.toString(QStringLiteral("yyyy-MM-dd_HH.mm.ss")).toLatin1();
+    }
+    return rules;
+}
+
 void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) const {
     const Side from = m_options.from;
     ComparisonSession session;
@@ -133,8 +146,10 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     result.unreadable << session.takeUnreadableReport();
     result.sourceRoot = session.rows().rootPath(from);
     result.targetRoot = session.rows().rootPath(opposite(from));
+    for (const QByteArray& path : session.skippedSpecialFiles(from))
+        result.specialFiles.append(ProgramOptions::RelativePath(path, result.sourceRoot));
 
-    QList<CopyItem> plan;
+    CopyPlan plan;
     try {
         plan = session.planCopy(from, m_options.allowNewer);
     } catch (const OvnError& e) {
@@ -143,8 +158,8 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
     }
     // The plan follows the selected files in tree order, one item each.
     const std::vector<RowPair*> rows = session.selectedFiles(from);
-    for (qsizetype i = 0; i < plan.size(); ++i) {
-        const CopyItem& item = plan[i];
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        const CopyItem& item = plan.items[i];
         const qint64 bytes = size_t(i) < rows.size() ? rows[size_t(i)]->nd[from].bytes : 0;
         SyncFile file;
         file.source = item.source;
@@ -153,10 +168,11 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
         file.bytes = bytes;
         result.files.append(file);
     }
-    if (m_options.dryRun || plan.isEmpty())
+    if (m_options.dryRun || plan.items.isEmpty())
         return;
 
     const StopRequest stop;
-    ShellCopyItems(plan, {m_options.allowNewer, m_options.allowReadOnly}, progress);
+    ShellCopyItems(plan, CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
+                   progress);
     result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "profiles/ProfileStore.h"
+#include "shellops/CopyPlan.h"
 #include "sync/SyncOptions.h"
 
+#include <QDateTime>
 #include <utility>
 
 class SyncResult;
@@ -26,6 +28,8 @@ public:
 private:
     Profile storedProfile() const;
     void searchAndCopy(const Profile& profile, SyncResult& result) const;
+    VersionRules versionRules() const;
 
     SyncOptions m_options;
+    QDateTime m_started = QDateTime::currentDateTime();
 };

@@ -66,6 +66,19 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QCoreApplication::translate(
             "ordovinsync", "Plan oder Ergebnis als ein JSON-Dokument auf der Standardausgabe.",
             "json_option"));
+    const QCommandLineOption versions(
+        QStringLiteral("versions"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Ersetzte Dateien nicht in den Papierkorb, sondern unter ORDNER/<Datum und Zeit des "
+            "Laufs>/<relativer Pfad> aufbewahren.",
+            "versions_option"),
+        QCoreApplication::translate("ordovinsync", "ORDNER", "versions_value"));
+    const QCommandLineOption noVersions(
+        QStringLiteral("no-versions"),
+        QCoreApplication::translate("ordovinsync",
+                                    "Ersetzte Dateien nicht aufbewahren (ohne Papierkorb).",
+                                    "no_versions_option"));
     const QCommandLineOption lang(
         QStringLiteral("lang"),
         QCoreApplication::translate(
@@ -73,7 +86,8 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).",
             "lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
-    parser.addOptions({from, dryRun, allowNewer, allowReadOnly, hidden, json, lang});
+    parser.addOptions(
+        {from, dryRun, allowNewer, allowReadOnly, hidden, json, versions, noVersions, lang});
 
     if (!parser.parse(args))
         return refuse(parser.errorText());
@@ -115,5 +129,16 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     options.allowReadOnly = parser.isSet(allowReadOnly);
     options.hidden = parser.isSet(hidden);
     options.json = parser.isSet(json);
+    options.noVersions = parser.isSet(noVersions);
+    if (parser.isSet(versions)) {
+        if (options.noVersions)
+            return refuse(QCoreApplication::translate(
+                "ordovinsync", "--versions und --no-versions schließen einander aus.",
+                "versions_conflict"));
+        options.versionsFolder = parser.value(versions);
+        if (options.versionsFolder.isEmpty())
+            return refuse(QCoreApplication::translate(
+                "ordovinsync", "--versions erwartet einen Ordner.", "versions_empty"));
+    }
     return options;
 }

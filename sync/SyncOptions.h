@@ -14,4 +14,8 @@ struct SyncOptions {
     bool allowReadOnly = false; // "schreibgeschützte Dateien überschreiben"
     bool hidden = false;        // hidden files and folders take part
     bool json = false;          // one JSON document on standard output
+    // What becomes of a replaced file: the trash (the default), a folder of
+    // versions (versionsFolder), or nothing (noVersions).
+    QString versionsFolder;
+    bool noVersions = false;
 };

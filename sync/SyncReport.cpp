@@ -31,6 +31,16 @@ void SyncReport::printMessages(const SyncResult& result) {
                          QStringLiteral("\n") + result.unreadable.join(u'\n'));
     if (!result.refusal.isEmpty())
         Console::message(result.refusal);
+    if (!result.specialFiles.isEmpty()) {
+        QStringList names;
+        for (const QByteArray& rel : result.specialFiles)
+            names << QFile::decodeName(rel);
+        Console::message(
+            QCoreApplication::translate(
+                "ordovinsync",
+                "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files") +
+            QStringLiteral("\n") + names.join(u'\n'));
+    }
     QStringList notCopied;
     for (const SyncFile& f : result.files)
         if (!result.dryRun && !f.copied)
@@ -104,6 +114,12 @@ QByteArray SyncReport::json(const SyncResult& result) {
         {QStringLiteral("exitCode"), result.exitCode()}};
     if (!result.refusal.isEmpty())
         doc.insert(QStringLiteral("refusal"), result.refusal);
+    if (!result.specialFiles.isEmpty()) {
+        QJsonArray special;
+        for (const QByteArray& rel : result.specialFiles)
+            special.append(QFile::decodeName(rel));
+        doc.insert(QStringLiteral("specialFiles"), special);
+    }
     if (!result.otherFailures.isEmpty())
         doc.insert(QStringLiteral("otherFailures"),
                    QJsonArray::fromStringList(result.otherFailures));

@@ -31,6 +31,8 @@ public:
     QStringList unreadable;    // "path — reason" of each folder that could not be read
     QString refusal;           // why nothing was copied at all; empty when the copy ran
     QStringList otherFailures; // failures of the copy that name no file of the plan
+    // FIFOs, sockets and devices that differ: never copied, told once, no failure.
+    QList<QByteArray> specialFiles; // below the source root
 
     // Takes the copy's outcome: the files it started (from the first on)
     // and its failures, each tied to its file by target or source path.

@@ -198,7 +198,7 @@ void MainWindow::copyFiles(Side side) {
     if (Options->ShowQuestion(question) != MessagePresenter::Yes)
         return;
     runCommand([&] {
-        const QList<CopyItem> plan = m_session->planCopy(side, Options->AllowNewerFiles());
+        const CopyPlan plan = m_session->planCopy(side, Options->AllowNewerFiles());
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
         ShellCopyItems(plan, {Options->AllowNewerFiles(), Options->AllowOverwriteWP()}, progress);
@@ -220,7 +220,7 @@ void MainWindow::deleteFiles(Side side) {
         const QList<QByteArray> paths = m_session->selectedPaths(side);
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Trash);
-        ShellDeleteFiles(paths, progress);
+        ShellDeleteFiles(paths, progress, m_session->rows().rootPath(side));
     });
 }
 
@@ -245,7 +245,7 @@ void MainWindow::deleteFolder(Side side) {
     runCommand([&] {
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Trash);
-        if (!ShellDeleteDir(path, progress))
+        if (!ShellDeleteDir(path, progress, m_session->rows().rootPath(side)))
             throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
     });
 }

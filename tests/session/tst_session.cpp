@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(relative(session.selectedPaths(from), root), expected);
 
         // The plan sends each file to its own place on the other side.
-        const QList<CopyItem> plan = session.planCopy(from, false);
+        const QList<CopyItem> plan = session.planCopy(from, false).items;
         QCOMPARE(plan.size(), expected.size());
         const QByteArray otherRoot = session.settings().roots[opposite(from)];
         QList<QByteArray> targets;
@@ -167,13 +167,13 @@ private slots:
         QVERIFY(session.select(Side::Left, child(a, "older.txt")));
         QCOMPARE(session.count(Side::Left).files, 1);
         QVERIFY_THROWS_EXCEPTION(OvnError, session.planCopy(Side::Left, false));
-        const QList<CopyItem> plan = session.planCopy(Side::Left, true);
+        const QList<CopyItem> plan = session.planCopy(Side::Left, true).items;
         QCOMPARE(plan.size(), 1);
         QCOMPARE(plan[0].target, fx.path("R/a/older.txt"));
         QCOMPARE(plan[0].expect, CopyItem::TargetPresent);
         session.clearSelection();
         QCOMPARE(session.count(Side::Left).files, 0);
-        QVERIFY(session.planCopy(Side::Left, false).isEmpty());
+        QVERIFY(session.planCopy(Side::Left, false).items.isEmpty());
     }
 
     void aBadFilterIsReported() {

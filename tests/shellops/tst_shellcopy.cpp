@@ -2,6 +2,8 @@
 #include "FileFixture.h"
 #include "RecordingProgress.h"
 #include "TestEnv.h"
+#include "catalogue/FileFingerprint.h"
+#include "catalogue/TemporaryName.h"
 #include "options/OvnError.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyTemporary.h"
@@ -30,6 +32,15 @@ public:
     void finished(const ShellFailures&, bool) override {}
 };
 
+// True where the file system holds files without a name (O_TMPFILE).
+bool nameless(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 bool rewriteAt(const QByteArray& path, off_t offset, const QByteArray& data) {
     const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
     const bool ok = fd >= 0 && ::pwrite(fd, data.constData(), size_t(data.size()), offset) ==
@@ -46,6 +57,13 @@ class TestShellCopy : public QObject {
     QByteArray m_root;
 
     QByteArray at(const QByteArray& rel) const { return m_root + '/' + rel; }
+    // A copy into the test's folder.
+    CopyPlan planOf(const QList<CopyItem>& items) const {
+        CopyPlan plan;
+        plan.targetRoot = m_root;
+        plan.items = items;
+        return plan;
+    }
 
 private slots:
     void init() {
@@ -209,8 +227,8 @@ private slots:
         QCOMPARE(leftoverTemps(at("t")), QList<QByteArray>());
     }
 
-    // Target folders are looked at once per operation; one that goes away
-    // meanwhile is made again for the next file.
+    // A target folder that goes away while the copy runs is made again: each
+    // file still arrives at its own path, nothing lands in the moved folder.
     void folderRemovedMidwayIsMadeAgain() {
         QVERIFY(writeFile(at("a.txt"), "a"));
         QVERIFY(writeFile(at("b.txt"), "b"));
@@ -226,7 +244,39 @@ private slots:
         QVERIFY(moved);
         QCOMPARE(readFile(at("c/b.txt")), QByteArray("b"));
         QVERIFY(!progress.failedPaths().contains(at("c/b.txt")));
-        QVERIFY(!exists(at("c/a.txt")));
+        QVERIFY(!exists(at("moved/b.txt")));
+        QCOMPARE(leftoverTemps(at("moved")), QList<QByteArray>());
+    }
+
+    // Folders made or filled by a copy get their source folders' times once
+    // their files are in place; a folder the copy did not touch keeps its own.
+    void foldersTakeTheirSourcesTimes() {
+        for (const char* d : {"L", "L/new", "L/new/deep", "L/filled", "R", "R/filled", "R/equal"})
+            QVERIFY(::mkdir(at(d), 0755) == 0);
+        QVERIFY(writeFile(at("L/new/deep/x.txt"), "x"));
+        QVERIFY(writeFile(at("L/filled/y.txt"), "y"));
+        QVERIFY(writeFile(at("L/top.txt"), "top"));
+        const QList<std::pair<QByteArray, qint64>> times{
+            {"L/new/deep", 1500000000}, {"L/new", 1500000100},    {"L/filled", 1500000200},
+            {"L", 1500000300},          {"R/filled", 1400000000}, {"R/equal", 1400000100}};
+        for (const auto& [folder, t] : times)
+            QVERIFY(setTimes(at(folder), t, 0));
+        CopyPlan plan;
+        plan.sourceRoot = at("L");
+        plan.targetRoot = at("R");
+        for (const char* rel : {"new/deep/x.txt", "filled/y.txt", "top.txt"})
+            plan.items.append(
+                {at("L/" + QByteArray(rel)), at("R/" + QByteArray(rel)), CopyItem::TargetAbsent});
+
+        QVERIFY(ShellCopyItems(plan, CopyRules{}));
+
+        for (const auto& [target, t] :
+             QList<std::pair<QByteArray, qint64>>{{"R/new/deep", 1500000000},
+                                                  {"R/new", 1500000100},
+                                                  {"R/filled", 1500000200},
+                                                  {"R", 1500000300},
+                                                  {"R/equal", 1400000100}})
+            QCOMPARE(qint64(statOf(at(target)).st_mtim.tv_sec), t);
     }
 
     void vanishedSourceIsReportedOthersArrive() {
@@ -295,7 +345,10 @@ private slots:
         struct rlimit limited = saved;
         limited.rlim_cur = 128; // batches of 32 files
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limited), 0);
-        const bool ok = ShellCopyItems(items, CopyRules{false, false}, progress);
+        CopyPlan plan;
+        plan.targetRoot = at("dst");
+        plan.items = items;
+        const bool ok = ShellCopyItems(plan, CopyRules{false, false}, progress);
         ::setrlimit(RLIMIT_NOFILE, &saved);
 
         QVERIFY(!ok);
@@ -401,8 +454,8 @@ private slots:
         };
 
         const bool ok =
-            ShellCopyItems({{source, target, CopyItem::Expect(expect)},
-                            {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}},
+            ShellCopyItems(planOf({{source, target, CopyItem::Expect(expect)},
+                                   {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}}),
                            CopyRules{allowNewer, allowWP}, progress);
 
         QCOMPARE(readFile(at("dst/next.txt")), QByteArray("next"));
@@ -423,6 +476,69 @@ private slots:
 
     // A source written to while it is copied (a database, a mail box, a
     // growing log) must not leave a torn copy with the old time.
+    // What the search saw of a target is held against what is there right
+    // before the rename: any change keeps the target, whatever its time.
+    void targetChangedSinceTheSearchIsKept_data() {
+        QTest::addColumn<QByteArray>("change");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("unchanged") << QByteArray("none") << false;
+        QTest::newRow("two seconds later") << QByteArray("+2") << true;
+        QTest::newRow("one hour later") << QByteArray("+3600") << true;
+        QTest::newRow("same size and time, rewritten") << QByteArray("rewrite") << true;
+        QTest::newRow("replaced by a copy of itself") << QByteArray("replace") << true;
+        QTest::newRow("removed") << QByteArray("remove") << true;
+    }
+    void targetChangedSinceTheSearchIsKept() {
+        QFETCH(QByteArray, change);
+        QFETCH(bool, kept);
+        constexpr qint64 T = 1600000000;
+        const QByteArray target = at("dst/doc.txt");
+        QVERIFY(::mkdir(at("dst"), 0755) == 0);
+        QVERIFY(writeFile(at("doc.txt"), "the new version"));
+        QVERIFY(setTimes(at("doc.txt"), T + 100, 0));
+        QVERIFY(writeFile(target, "old"));
+        QVERIFY(setTimes(target, T, 0));
+        QVERIFY(writeFile(at("next.txt"), "next"));
+        const struct stat searched = statOf(target);
+        CopyItem item{at("doc.txt"), target, CopyItem::TargetPresent};
+        item.seen = TargetSeen{qint64(searched.st_size), qint64(searched.st_mtim.tv_sec),
+                               FileFingerprint(searched)};
+        RecordingProgress progress;
+        bool changed = false;
+        progress.beforeStep = [&](int filesDone) {
+            if (filesDone != 1 || changed)
+                return;
+            changed = true;
+            if (change.startsWith('+')) {
+                QVERIFY(writeFile(target, "edited"));
+                QVERIFY(setTimes(target, T + change.mid(1).toLongLong(), 0));
+            } else if (change == "rewrite") {
+                ::usleep(10000);
+                QVERIFY(writeFile(target, "OLD"));
+                QVERIFY(setTimes(target, T, 0));
+            } else if (change == "replace") {
+                QVERIFY(writeFile(at("dst/other"), "old"));
+                QVERIFY(setTimes(at("dst/other"), T, 0));
+                QVERIFY(::rename(at("dst/other"), target) == 0);
+            } else if (change == "remove") {
+                QVERIFY(::unlink(target.constData()) == 0);
+            }
+        };
+        const bool ok = ShellCopyItems(
+            planOf({item, {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}}),
+            CopyRules{}, progress);
+
+        QCOMPARE(readFile(at("dst/next.txt")), QByteArray("next"));
+        QCOMPARE(ok, !kept);
+        if (!kept) {
+            QCOMPARE(readFile(target), QByteArray("the new version"));
+            return;
+        }
+        QVERIFY(readFile(target) != "the new version");
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{target});
+        QCOMPARE(progress.failures[0].reason, CopyReason::targetChangedSinceSearch());
+    }
+
     void sourceChangedWhileCopyingIsNotCopied_data() {
         QTest::addColumn<QByteArray>("change");
         QTest::newRow("rewritten in place") << QByteArray("rewrite");
@@ -472,9 +588,10 @@ private slots:
             }
         };
 
-        QVERIFY(!ShellCopyItems({{source, target, CopyItem::TargetPresent},
-                                 {at("next.txt"), dst + "/next.txt", CopyItem::TargetAbsent}},
-                                CopyRules{}, progress));
+        QVERIFY(
+            !ShellCopyItems(planOf({{source, target, CopyItem::TargetPresent},
+                                    {at("next.txt"), dst + "/next.txt", CopyItem::TargetAbsent}}),
+                            CopyRules{}, progress));
 
         QVERIFY(changed);
         QCOMPARE(readFile(target), QByteArray("old target"));
@@ -490,9 +607,9 @@ private slots:
             QVERIFY(writeFile(at(n), n));
         RecordingProgress progress;
 
-        QVERIFY(!ShellCopyItems({{at("a.txt"), at("t/x.txt"), CopyItem::TargetAbsent},
-                                 {at("c.txt"), at("t/c.txt"), CopyItem::TargetAbsent},
-                                 {at("b.txt"), at("t/x.txt"), CopyItem::TargetAbsent}},
+        QVERIFY(!ShellCopyItems(planOf({{at("a.txt"), at("t/x.txt"), CopyItem::TargetAbsent},
+                                        {at("c.txt"), at("t/c.txt"), CopyItem::TargetAbsent},
+                                        {at("b.txt"), at("t/x.txt"), CopyItem::TargetAbsent}}),
                                 CopyRules{}, progress));
 
         QVERIFY(!exists(at("t")));
@@ -502,11 +619,13 @@ private slots:
         QCOMPARE(progress.finishes, 1);
     }
 
-    // A copy killed half-way leaves its temporary file; the next copy into
-    // that folder removes it, but never one that a running copy still holds.
-    void leftoversOfKilledCopyAreClearedNextTime() {
+    // A copy killed half-way: where the file system holds files without a
+    // name, nothing of it is left; elsewhere its marked temporary is, and
+    // the next copy into that folder removes it.
+    void killedCopyLeavesNothingBehind() {
         const QByteArray dst = at("dst");
         QVERIFY(::mkdir(dst, 0755) == 0);
+        QVERIFY(writeFile(dst + "/big.bin", "old version"));
         QVERIFY(writeFile(at("big.bin"), pattern(20 * 1024 * 1024, 'k')));
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
@@ -518,44 +637,77 @@ private slots:
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        const QList<QByteArray> killed = leftoverTemps(dst);
-        QCOMPARE(killed.size(), 1);
-        QVERIFY(CopyTemporary::isTemporaryName(killed[0].constData()));
-        QVERIFY(writeFile(dst + "/.plan.ovn-notes", "a user's file, not ours"));
-        QByteArray held;
-        const int heldFd = CopyTemporary::create(dst, "other.bin", &held);
-        QVERIFY(heldFd >= 0);
-        QCOMPARE(::write(heldFd, "partial", 7), ssize_t(7));
+        QCOMPARE(readFile(dst + "/big.bin"), QByteArray("old version"));
+        const QList<QByteArray> left = leftoverTemps(dst);
+        if (nameless(dst)) {
+            QCOMPARE(left, QList<QByteArray>());
+            return;
+        }
+        QCOMPARE(left.size(), 1);
+        QVERIFY(CopyTemporary::isTemporaryName(left[0].constData()));
+        QVERIFY(writeFile(at("small.txt"), "small"));
+        QVERIFY(ShellCopyFiles({at("small.txt")}, {dst + "/small.txt"}));
+        QCOMPARE(leftoverTemps(dst), QList<QByteArray>());
+    }
+
+    // Only a temporary that carries Ordovin's mark, that nobody holds and
+    // that has no second name is removed; every other name is a user's file,
+    // however much it looks like one.
+    void onlyMarkedLeftoversAreCleared() {
+        const QByteArray dst = at("dst");
+        QVERIFY(::mkdir(dst, 0755) == 0);
+        const QByteArray abandoned = TemporaryName::make("report.pdf");
+        const QByteArray held = TemporaryName::make("other.bin");
+        const QByteArray linked = TemporaryName::make("twice.txt");
+        QByteArray badCheck = TemporaryName::make("x.txt");
+        badCheck[badCheck.size() - 1] = badCheck.endsWith('0') ? '1' : '0';
+        const QList<QByteArray> usersFiles{".notes.ovn-backup",  ".x.ovn-ABC123",
+                                           ".cfg.ovn-legacy",    ".a.txt.ovn-Ab3xY9",
+                                           ".thesis.ovn-draft1", badCheck};
+        for (const QByteArray& name : usersFiles)
+            QVERIFY(writeFile(dst + '/' + name, "a user's file: " + name));
+        for (const QByteArray& name : {abandoned, held, linked})
+            QVERIFY(writeFile(dst + '/' + name, "partial copy"));
+        QVERIFY(::link(dst + '/' + linked, at("second-name")) == 0);
+        const int heldFd = ::open(dst + '/' + held, O_RDONLY | O_CLOEXEC);
+        QVERIFY(heldFd >= 0 && ::flock(heldFd, LOCK_EX) == 0);
         QVERIFY(writeFile(at("small.txt"), "small"));
 
         QVERIFY(ShellCopyFiles({at("small.txt")}, {dst + "/small.txt"}));
 
-        QVERIFY(!exists(dst + '/' + killed[0]));
-        QVERIFY2(exists(held), "a temporary that a running copy holds was removed");
-        QVERIFY(exists(dst + "/.plan.ovn-notes"));
-        QCOMPARE(readFile(dst + "/small.txt"), QByteArray("small"));
+        QVERIFY(!exists(dst + '/' + abandoned));
+        QVERIFY2(exists(dst + '/' + held), "a temporary that a running copy holds was removed");
+        QVERIFY(exists(dst + '/' + linked));
+        for (const QByteArray& name : usersFiles)
+            QCOMPARE(readFile(dst + '/' + name), "a user's file: " + name);
         ::close(heldFd);
         QVERIFY(ShellCopyFiles({at("small.txt")}, {at("other/small.txt")}));
-        QVERIFY2(exists(held), "only a folder written into is cleared");
+        QVERIFY2(exists(dst + '/' + held), "only a folder written into is cleared");
         QVERIFY(ShellCopyFiles({at("small.txt")}, {dst + "/small2.txt"}));
-        QVERIFY(!exists(held));
+        QVERIFY(!exists(dst + '/' + held));
     }
 
     void temporaryNames_data() {
         QTest::addColumn<QByteArray>("name");
         QTest::addColumn<bool>("temporary");
-        QTest::newRow("ours") << QByteArray(".a.txt.ovn-Ab3xY9") << true;
-        QTest::newRow("ours, short name") << QByteArray(".a.ovn-000000") << true;
-        QTest::newRow("no name before the mark") << QByteArray("..ovn-Ab3xY9") << false;
-        QTest::newRow("not hidden") << QByteArray("a.txt.ovn-Ab3xY9") << false;
-        QTest::newRow("five random") << QByteArray(".a.txt.ovn-Ab3xY") << false;
-        QTest::newRow("not random") << QByteArray(".a.txt.ovn-Ab3x-9") << false;
+        const QByteArray ours = TemporaryName::make("a.txt");
+        QByteArray tampered = ours;
+        tampered[tampered.size() - 20] = tampered[tampered.size() - 20] == 'a' ? 'b' : 'a';
+        QTest::newRow("ours") << ours << true;
+        QTest::newRow("ours, long name") << TemporaryName::make(QByteArray(300, 'n')) << true;
+        QTest::newRow("random part changed") << tampered << false;
+        QTest::newRow("not hidden") << ours.mid(1) << false;
+        QTest::newRow("no name before the mark") << QByteArray(".") + ours.mid(6) << false;
+        QTest::newRow("one digit short") << ours.chopped(1) << false;
+        QTest::newRow("capital digits") << ours.toUpper() << false;
+        QTest::newRow("an earlier form") << QByteArray(".a.txt.ovn-Ab3xY9") << false;
         QTest::newRow("hidden file") << QByteArray(".bashrc") << false;
-        QTest::newRow("mark elsewhere") << QByteArray(".a.ovn-Ab3xY9.txt") << false;
+        QTest::newRow("mark elsewhere") << ours + ".txt" << false;
     }
     void temporaryNames() {
         QFETCH(QByteArray, name);
         QFETCH(bool, temporary);
+        QVERIFY(name.size() <= 255);
         QCOMPARE(CopyTemporary::isTemporaryName(name.constData()), temporary);
     }
 

@@ -11,9 +11,12 @@
 #include <QProcessEnvironment>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // ordovin-sync, run as cron or a timer would run it: no display, the
 // profile file in the (temporary) home, the outcome in the exit code, on
@@ -373,6 +376,80 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
     }
 
+    // A replaced file is kept: in the trash by default, below a folder of
+    // the run's own with --versions, not at all with --no-versions.
+    void replacedFilesAreKept_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("kept"); // where the old version is, below the fixture
+        QTest::newRow("trash") << QStringList() << QString("trash");
+        QTest::newRow("folder") << QStringList{"--versions", "VERSIONS"} << QString("VERSIONS");
+        QTest::newRow("none") << QStringList{"--no-versions"} << QString();
+    }
+    void replacedFilesAreKept() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, kept);
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/sub");
+        fx.dir("R/sub");
+        writeFile(fx.path("L/sub/a.txt"), "new", t);
+        writeFile(fx.path("R/sub/a.txt"), "last good", t - 3600 * 24);
+        fixture::writeProfiles({{"Versionen", QFile::decodeName(fx.path("L")),
+                                 QFile::decodeName(fx.path("R")), ".*"}});
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir(trash).removeRecursively();
+        const QString versions = QFile::decodeName(fx.path("versions"));
+        options.replaceInStrings("VERSIONS", versions);
+
+        const Run r = run(QStringList{"Versionen", "--from", "left"} + options);
+
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("new"));
+        const QStringList runs = QDir(versions).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (kept == "trash") {
+            QCOMPARE(readFile(trash + "/files/a.txt"), QByteArray("last good"));
+            QVERIFY(runs.isEmpty());
+        } else if (kept == "VERSIONS") {
+            QCOMPARE(runs.size(), 1);
+            QVERIFY2(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d_\\d\\d\\.\\d\\d\\.\\d\\d$")
+                         .match(runs[0])
+                         .hasMatch(),
+                     qPrintable(runs[0]));
+            QCOMPARE(readFile(versions + '/' + runs[0] + "/sub/a.txt"), QByteArray("last good"));
+            QVERIFY(!QFileInfo::exists(trash + "/files/a.txt"));
+        } else {
+            QVERIFY(!QFileInfo::exists(trash + "/files/a.txt"));
+            QVERIFY(runs.isEmpty());
+        }
+    }
+
+    // A read-only source gives a read-only copy: that is no protection the
+    // user put on the backup, and the next version replaces it, night after
+    // night, without the switch.
+    void readOnlyCopyTakesItsNextVersion() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/ro.txt"), "version 1", t);
+        QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0444), 0);
+        fixture::writeProfiles(
+            {{"Lesen", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        QCOMPARE(run({"Lesen", "--from", "left"}).exitCode, 0);
+        QVERIFY(
+            !(QFileInfo(QFile::decodeName(fx.path("R/ro.txt"))).permissions() & QFile::WriteOwner));
+        QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0644), 0);
+        writeFile(fx.path("L/ro.txt"), "version 2", t + 100);
+        QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0444), 0);
+
+        const Run r = run({"Lesen", "--from", "left"});
+
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/ro.txt"))), QByteArray("version 2"));
+    }
+
     // Exit code 1: a write the disk refuses, even to root (here a file-size
     // limit), leaves the old target as it was and is listed with its reason;
     // the other files are copied.
@@ -440,6 +517,123 @@ private slots:
         QCOMPARE(doc["counts"]["unreadableFolders"].toInt(), 1);
         QCOMPARE(doc["counts"]["copied"].toInt(), 1);
         QCOMPARE(doc["exitCode"].toInt(), 1);
+    }
+
+    // What looks like a temporary of a copy but is the user's own file is
+    // listed and copied like any other; a FIFO or a socket is mentioned
+    // once and never opened, and makes no failure.
+    void lookalikesAreCopiedSpecialFilesMentioned() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/.thesis.ovn-draft1"), "draft", t);
+        writeFile(fx.path("L/.x.ovn-ABC123"), "mine", t);
+        writeFile(fx.path("R/.cfg.ovn-legacy"), "kept", t);
+        writeFile(fx.path("L/plain.txt"), "plain", t);
+        QCOMPARE(::mkfifo(fx.path("L/pipe").constData(), 0644), 0);
+        fixture::writeProfiles(
+            {{"Aehnlich", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run dry = run({"Aehnlich", "--from", "left", "--hidden", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(sortedLines(dry.out),
+                 (QByteArrayList{".thesis.ovn-draft1", ".x.ovn-ABC123", "plain.txt"}));
+        const Run r = run({"Aehnlich", "--from", "left", "--hidden", "--json"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/.thesis.ovn-draft1"))), QByteArray("draft"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/.cfg.ovn-legacy"))), QByteArray("kept"));
+        QVERIFY2(
+            r.err.contains("Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:\npipe\n"),
+            qPrintable(r.err));
+        QCOMPARE(r.err.count("pipe"), 1);
+        QCOMPARE(json(r)["specialFiles"].toArray(), QJsonArray{"pipe"});
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(fx.path("R/pipe"))));
+    }
+
+    // A link in the backup where a folder belongs (another user's, pointing
+    // into a folder of root's) takes no write: run as root, the file behind
+    // it keeps its content and mode; the file is listed, exit 1.
+    void noWriteThroughALinkInTheBackup() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/zzz");
+        fx.dir("private");
+        writeFile(fx.path("private/victim.conf"), "root's", t - 100);
+        QCOMPARE(::chmod(fx.path("private/victim.conf").constData(), 0600), 0);
+        QCOMPARE(::symlink(fx.path("private").constData(), fx.path("R/zzz").constData()), 0);
+        if (::geteuid() == 0)
+            QCOMPARE(::lchown(fx.path("R/zzz").constData(), 65534, 65534), 0);
+        writeFile(fx.path("L/zzz/victim.conf"), "attacker's", t);
+        fixture::writeProfiles(
+            {{"Link", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+
+        const Run r = run({"Link", "--from", "left", "--allow-newer"});
+
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("private/victim.conf"))), QByteArray("root's"));
+        QCOMPARE(uint(QFileInfo(QFile::decodeName(fx.path("private/victim.conf"))).permissions()),
+                 uint(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        QVERIFY2(r.err.contains("Nicht kopiert:\nzzz/victim.conf — im Ziel steht ein Link, wo ein "
+                                "Ordner sein muss\n"),
+                 qPrintable(r.err));
+    }
+
+    // A medium that goes away during the run: the rest is listed as not
+    // copied, nothing lands in the empty mount point, exit 1.
+    void aMediumThatGoesAwayFillsNoOtherDisk() {
+        if (::geteuid() != 0)
+            QSKIP("mounting a tmpfs needs root");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("mnt");
+        if (::mount("tmpfs", fx.path("mnt").constData(), "tmpfs", 0, "size=512m") != 0)
+            QSKIP("cannot mount a tmpfs");
+        struct Unmount {
+            QByteArray point;
+            ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+        } unmount{fx.path("mnt")};
+        fx.dir("mnt/backup");
+        fx.dir("L/d");
+        for (int i = 0; i < 200; ++i)
+            writeFile(fx.path("L/d/f" + QByteArray::number(i)), QByteArray(1024 * 1024, 'x'), t);
+        fixture::writeProfiles({{"Medium", QFile::decodeName(fx.path("L")),
+                                 QFile::decodeName(fx.path("mnt/backup")), ".*"}});
+        // Unmounted as soon as the copy has made the first folder, with the
+        // copy held still meanwhile.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        QProcess sync;
+        sync.setProcessEnvironment(env);
+        sync.start(program(), {"Medium", "--from", "left"});
+        QVERIFY(sync.waitForStarted());
+        const QByteArray made = fx.path("mnt/backup/d");
+        bool unmounted = false;
+        while (sync.state() != QProcess::NotRunning && !unmounted) {
+            struct stat st;
+            if (::stat(made.constData(), &st) == 0) {
+                ::kill(pid_t(sync.processId()), SIGSTOP);
+                unmounted = ::umount2(fx.path("mnt").constData(), MNT_DETACH) == 0;
+                ::kill(pid_t(sync.processId()), SIGCONT);
+            } else {
+                ::usleep(200);
+            }
+        }
+        QVERIFY(sync.waitForFinished(60000));
+        QVERIFY(unmounted);
+        Run r;
+        r.exitCode = sync.exitCode();
+        r.err = QString::fromLocal8Bit(sync.readAllStandardError());
+
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(QDir(QFile::decodeName(fx.path("mnt")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+        QVERIFY2(r.err.contains("der Zielordner ist nicht mehr der durchsuchte"),
+                 qPrintable(r.err));
     }
 
     void helpAndVersion() {

@@ -2,6 +2,7 @@
 #include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
+#include "catalogue/TemporaryName.h"
 #include "options/ProgramOptions.h"
 
 #include <QCheckBox>
@@ -193,9 +194,39 @@ private slots:
                                                QFile::decodeName(fx->path(R("appeared"))) +
                                                " — Ziel ist inzwischen vorhanden\r\n" +
                                                QFile::decodeName(fx->path(R("edited"))) +
-                                               " — Ziel ist neuer als die Quelle");
+                                               " — Ziel wurde nach dem Suchen geändert");
         QVERIFY(temporaries(QFile::decodeName(fx->root())).isEmpty());
         expectReloaded();
+    }
+
+    // An edit of the target after "suchen" is kept whatever its time: one
+    // within the tolerances of the comparison (two seconds, exactly one
+    // hour) as much as a plainly newer one, and one that kept size and time.
+    void targetEditedAfterTheSearchIsKept_data() {
+        QTest::addColumn<qint64>("shift"); // of the edited target against the source
+        QTest::addColumn<bool>("sameSize");
+        QTest::newRow("two seconds") << qint64(2) << false;
+        QTest::newRow("one hour") << qint64(3600) << false;
+        QTest::newRow("three hours") << qint64(3 * 3600) << false;
+        QTest::newRow("same size, same second") << qint64(-100) << true;
+    }
+    void targetEditedAfterTheSearchIsKept() {
+        QFETCH(qint64, shift);
+        QFETCH(bool, sameSize);
+        fx->content(L("doc.txt"), "new version", T);
+        fx->content(R("doc.txt"), "old", T - 100);
+        open();
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(w->session().count(Side::Left).files, 1);
+        const QByteArray edit = sameSize ? "OLD" : "edited after the search";
+        fx->content(R("doc.txt"), edit, T + shift);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+
+        QCOMPARE(read(R("doc.txt")), edit);
+        QCOMPARE(boxes->boxes.last().text, "Diese Dateien wurden nicht kopiert:\r\n" +
+                                               QFile::decodeName(fx->path(R("doc.txt"))) +
+                                               " — Ziel wurde nach dem Suchen geändert");
     }
 
     // The mode bits decide, so the switch holds for root as well.
@@ -230,21 +261,24 @@ private slots:
     }
 
     // The leftover of a killed copy is no file of the folder, even with
-    // hidden files shown, so it can never be copied back.
+    // hidden files shown, so it can never be copied back; a user's file of a
+    // similar name is a file like any other.
     void leftoverTemporariesAreNeverListed() {
         fx->content(L(".hidden"), "h", T);
-        fx->content(L(".data.db.ovn-x7Kq2Z"), "torn", T);
+        fx->content(L(TemporaryName::make("data.db")), "torn", T);
+        fx->content(L(".thesis.ovn-draft1"), "a user's draft", T);
         fx->dir(L("Sub"));
         fx->dir(R("Sub"));
-        fx->content(R("Sub/.notes.ovn-Ab3xY9"), "torn", T);
+        fx->content(R("Sub/" + TemporaryName::make("notes")), "torn", T);
         open();
         QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowHidden"), Qt::LeftButton, {},
                           QPoint(5, ui<QCheckBox>(*w, "cb_AllowHidden")->height() / 2));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
-        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"Sub/", ".hidden:b"}));
-        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")), (QStringList{"Sub/", ":x"}));
-        QCOMPARE(selectedNames(*w, Side::Left), QStringList{".hidden"});
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
+                 (QStringList{"Sub/", ".hidden:b", ".thesis.ovn-draft1:b"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")), (QStringList{"Sub/", ":x", ":x"}));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{".hidden", ".thesis.ovn-draft1"}));
     }
 
     void caseDifferingNamesLandOnTheirCounterparts() {

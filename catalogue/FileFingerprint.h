@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+
+// A short digest of what changes whenever a file is written, replaced or
+// touched, beyond its size and its time in seconds: its inode, its change
+// time and the fraction of its modification time. A copy compares it with
+// the one the search saw to learn that a target was edited in between,
+// even within the tolerances of the comparison. Never 0, which stands for
+// "not known".
+inline quint32 FileFingerprint(const struct stat& st) {
+    quint64 h = 0xcbf29ce484222325ULL;
+    for (const quint64 v : {quint64(st.st_ino), quint64(st.st_ctim.tv_sec),
+                            quint64(st.st_ctim.tv_nsec), quint64(st.st_mtim.tv_nsec)}) {
+        h ^= v;
+        h *= 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    const quint32 folded = quint32(h ^ (h >> 32));
+    return folded ? folded : 1;
+}
+#endif

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shellops/CopyPlan.h"
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+#include <sys/types.h>
+
+#ifndef Q_OS_WIN
+
+class XdgTrash;
+
+// Keeps the version of a file that a copy is about to replace, so that
+// nothing replaced is lost: in the trash of its medium, with the record a
+// file manager restores it from, or below a folder of the run's own. The
+// old file keeps its place until the copy takes it: it gets a second name
+// there (or, where the file system has no hard links, a flushed copy).
+class OldVersions {
+public:
+    explicit OldVersions(VersionRules rules);
+    ~OldVersions();
+    OldVersions(const OldVersions&) = delete;
+    OldVersions& operator=(const OldVersions&) = delete;
+
+    // Keeps the file name of the folder dirFd, whose absolute path is folder
+    // and whose path below the target root is relative. Returns an empty
+    // text, or why the file must not be replaced.
+    QString keep(int dirFd, const QByteArray& folder, const QByteArray& relative,
+                 const QByteArray& name);
+
+private:
+    QString keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& name);
+    QString keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name);
+
+    VersionRules m_rules;
+    std::map<dev_t, std::unique_ptr<XdgTrash>> m_trashes;
+    int m_folderFd = -1; // the run's folder of versions, once made
+};
+
+#endif

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shellops/TargetTree.h"
+
+#ifndef Q_OS_WIN
+
+#include "shellops/FileProtection.h"
+#include "shellops/FolderBeneath.h"
+
+#include <QList>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+FolderIdentity identityOf(const struct stat& st) {
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// path without its last levels names.
+QByteArray withoutLast(const QByteArray& path, int levels) {
+    qsizetype end = path.size();
+    for (int i = 0; i < levels && end > 0; ++i) {
+        end = path.lastIndexOf('/', end - 1);
+        if (end < 0)
+            return QByteArray();
+    }
+    return path.left(qMax<qsizetype>(end, 1));
+}
+
+} // namespace
+
+TargetTree::TargetTree(QByteArray root, std::optional<FolderIdentity> seen)
+    : m_root(std::move(root)), m_seen(seen) {
+    while (m_root.size() > 1 && m_root.endsWith('/'))
+        m_root.chop(1);
+}
+
+TargetTree::~TargetTree() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int TargetTree::open() {
+    if (m_fd >= 0)
+        return 0;
+    const int fd = ::open(m_root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err;
+    }
+    if (m_seen && identityOf(st) != *m_seen) {
+        ::close(fd);
+        return NotSearched;
+    }
+    m_fd = fd;
+    m_opened = identityOf(st);
+    return 0;
+}
+
+bool TargetTree::stillThere() const {
+    struct stat st;
+    return m_fd >= 0 && ::stat(m_root.constData(), &st) == 0 && identityOf(st) == m_opened;
+}
+
+bool TargetTree::relativeOf(const QByteArray& target, QByteArray* relative) const {
+    const QByteArray prefix = m_root.endsWith('/') ? m_root : m_root + '/';
+    if (!target.startsWith(prefix) || target.size() == prefix.size())
+        return false;
+    *relative = target.mid(prefix.size());
+    return FolderBeneath::staysBeneath(*relative);
+}
+
+int TargetTree::find(const QByteArray& relative) const {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return -1;
+    }
+    return FolderBeneath::open(m_fd, relative, O_PATH);
+}
+
+int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
+    const int found = find(relative);
+    if (found >= 0 || errno != ENOENT)
+        return found;
+    // Level by level: each name opened relative to the one before, never
+    // through a link, and made where it is missing.
+    const QList<QByteArray> names = relative.split('/');
+    int at = ::dup(m_fd);
+    if (at < 0)
+        return -1;
+    QByteArray parent;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty())
+            continue;
+        const QByteArray here = parent.isEmpty() ? names[i] : parent + '/' + names[i];
+        int fd = ::openat(at, names[i].constData(), kWalkFlags);
+        if (fd < 0 && errno == ENOENT) {
+            const QByteArray sourceFolder = withoutLast(sourceFile, int(names.size() - i));
+            fd = makeBelow(at, names[i], sourceFolder);
+            if (fd >= 0) {
+                touch(parent, withoutLast(sourceFolder, 1));
+                touch(here, sourceFolder);
+            }
+        }
+        parent = here;
+        const int err = errno;
+        ::close(at);
+        if (fd < 0) {
+            errno = err;
+            return -1;
+        }
+        at = fd;
+    }
+    return at;
+}
+
+void TargetTree::touch(const QByteArray& relative, const QByteArray& sourceFolder) {
+    if (!m_touched.contains(relative))
+        m_touched.insert(relative, sourceFolder);
+}
+
+void TargetTree::restoreFolderTimes() {
+    for (auto it = m_touched.cbegin(); it != m_touched.cend(); ++it) {
+        struct stat source;
+        if (::stat(it.value().constData(), &source) != 0 || !S_ISDIR(source.st_mode))
+            continue;
+        const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+        if (it.key().isEmpty()) {
+            ::futimens(m_fd, times);
+            continue;
+        }
+        QByteArray folder, name;
+        FolderBeneath::split(it.key(), &folder, &name);
+        const int parentFd = find(folder);
+        if (parentFd < 0)
+            continue;
+        ::utimensat(parentFd, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+        ::close(parentFd);
+    }
+    m_touched.clear();
+}
+
+// Made for the owner alone until it has the protection of the folder it
+// stands for, so that nobody enters it in between.
+int TargetTree::makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder) {
+    if (::mkdirat(parentFd, name.constData(), 0700) != 0) {
+        if (errno != EEXIST)
+            return -1;
+        return ::openat(parentFd, name.constData(), kWalkFlags);
+    }
+    const int fd =
+        ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat source;
+    if (::stat(sourceFolder.constData(), &source) == 0 && S_ISDIR(source.st_mode)) {
+        if (const int err = FileProtection::apply(fd, source)) {
+            ::close(fd);
+            errno = err;
+            return -1;
+        }
+    }
+    return fd;
+}
+
+#endif

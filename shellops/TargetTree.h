@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "catalogue/FolderIdentity.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <optional>
+
+#ifndef Q_OS_WIN
+
+// The target side of one copy: the folder every target lies below, opened
+// once by its path (which may well be a link), and the folders below it,
+// each reached from that descriptor without following any link
+// (FolderBeneath). A link where a folder is expected, made by another user
+// or swapped in while the copy runs, would lead a write out of the tree.
+// Missing folders below the root are made with the protection of the source
+// folders they stand for; the root itself and what lies above it are never
+// made: a root that is missing or no longer the folder that was searched (a
+// medium unmounted, another one mounted in its place) takes no write.
+class TargetTree {
+public:
+    // seen: the root's identity when it was searched; none to take what is there.
+    TargetTree(QByteArray root, std::optional<FolderIdentity> seen);
+    ~TargetTree();
+    TargetTree(const TargetTree&) = delete;
+    TargetTree& operator=(const TargetTree&) = delete;
+
+    const QByteArray& root() const { return m_root; }
+
+    // Opens the root. Returns 0, an errno value, or NotSearched.
+    int open();
+    static constexpr int NotSearched = -1;
+    // The root's path still leads to the folder that was opened.
+    bool stillThere() const;
+
+    // The part of target below the root; false when it does not lie below
+    // it or would leave it ("." or ".." components).
+    bool relativeOf(const QByteArray& target, QByteArray* relative) const;
+
+    // Opens the folder at relative below the root (O_PATH), without making
+    // anything. -1 with errno set: ELOOP or ENOTDIR when a link or a file
+    // stands where a folder is expected, ENOENT when one is missing.
+    int find(const QByteArray& relative) const;
+    // The same, making every missing folder on the way. The folders of
+    // sourceFile's path stand for them, level by level from the end:
+    // each made one gets their protection.
+    int make(const QByteArray& relative, const QByteArray& sourceFile);
+
+    // The folder relative below the root was made or written into; its
+    // source folder's modification time is to be put on it at the end.
+    void touch(const QByteArray& relative, const QByteArray& sourceFolder);
+    // Gives every folder touched its source folder's modification time, as
+    // the copy's own writes moved it. Folders not touched are left alone.
+    void restoreFolderTimes();
+
+private:
+    int makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder);
+
+    QByteArray m_root;
+    std::optional<FolderIdentity> m_seen;
+    int m_fd = -1;
+    FolderIdentity m_opened;
+    QHash<QByteArray, QByteArray> m_touched; // below the root: its source folder
+};
+
+#endif
