@@ -7,6 +7,7 @@
 #else
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/OpenDirectory.h"
+#include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 void DirReader::fail(int error) const {
@@ -102,7 +104,7 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
     return true;
 }
 
-void DirReader::resolve(ListedBatch&) const {}
+void DirReader::resolve(ListedBatch&, RequestPool*, const std::atomic<bool>*) const {}
 
 #else
 
@@ -181,25 +183,61 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
     return true;
 }
 
-void DirReader::resolve(ListedBatch& batch) const {
+namespace {
+
+// Fills in e's data; 0 when done, -1 when it vanished since the listing,
+// else the error that keeps it from being read.
+int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
+    struct stat st;
+    if (fstatat(dirFd, name, &st, 0) != 0 && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        // Gone since the listing, or the folder may be listed but not
+        // entered (no search right): then it cannot be read.
+        return errno == ENOENT ? -1 : errno;
+    e.isDir = S_ISDIR(st.st_mode);
+    e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+    e.size = e.isDir ? 0 : qint64(st.st_size);
+    e.mtime = qint64(st.st_mtim.tv_sec);
+    e.fingerprint = FileFingerprint(st);
+    return 0;
+}
+
+} // namespace
+
+void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
+                        const std::atomic<bool>* stop) const {
     size_t kept = 0;
-    for (ListedBatch::Entry e : batch.entries) {
-        const char* name = batch.name(e);
-        struct stat st;
-        if (fstatat(m_fd, name, &st, 0) != 0 &&
-            fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            // Gone since the listing, or the folder may be listed but not
-            // entered (no search right): then it cannot be read.
-            if (errno != ENOENT)
-                fail(errno);
+    if (!pool || batch.entries.size() < 2) {
+        for (ListedBatch::Entry e : batch.entries) {
+            if (const int error = statEntry(m_fd, batch.name(e), e); error != 0) {
+                if (error > 0)
+                    fail(error);
+                continue;
+            }
+            batch.entries[kept++] = e;
+        }
+        batch.entries.resize(kept);
+        return;
+    }
+    std::vector<int> errors(batch.entries.size());
+    pool->forEach(batch.entries.size(), [&](size_t i) {
+        // A request already out is answered after a round trip; the rest
+        // are not sent once nobody wants them.
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            errors[i] = -1;
+            return;
+        }
+        ListedBatch::Entry& e = batch.entries[i];
+        errors[i] = statEntry(m_fd, batch.name(e), e);
+    });
+    // In listing order, so the error kept is the one a single request at a
+    // time would have met first.
+    for (size_t i = 0; i < batch.entries.size(); ++i) {
+        if (errors[i] != 0) {
+            if (errors[i] > 0)
+                fail(errors[i]);
             continue;
         }
-        e.isDir = S_ISDIR(st.st_mode);
-        e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
-        e.size = e.isDir ? 0 : qint64(st.st_size);
-        e.mtime = qint64(st.st_mtim.tv_sec);
-        e.fingerprint = FileFingerprint(st);
-        batch.entries[kept++] = e;
+        batch.entries[kept++] = batch.entries[i];
     }
     batch.entries.resize(kept);
 }

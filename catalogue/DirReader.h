@@ -19,6 +19,8 @@
 // with ".". A path longer than PATH_MAX is opened piece by piece. Windows:
 // the listing gives everything at once, resolve() does nothing, hidden is
 // the attribute.
+class RequestPool;
+
 class DirReader {
 public:
     // The directory is closed again by the destructor.
@@ -42,8 +44,11 @@ public:
     // allowed) until the batch holds maxEntries. False once the listing is
     // at its end.
     bool read(ListedBatch& batch, size_t maxEntries, bool allowHidden);
-    // Fills in what read() left open.
-    void resolve(ListedBatch& batch) const;
+    // Fills in what read() left open, with requests kept in flight by pool
+    // (null: one at a time). Either way the batch and error() end the same.
+    // Once stop is set no more requests go out, and the batch is not whole.
+    void resolve(ListedBatch& batch, RequestPool* pool = nullptr,
+                 const std::atomic<bool>* stop = nullptr) const;
     // The listing met temporaries of Ordovin's copies (never listed): a copy
     // may have been killed there.
     bool sawTemporaries() const { return m_sawTemporaries; }

@@ -4,6 +4,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/FolderPath.h"
+#include "catalogue/RequestPool.h"
+#include "catalogue/ServerFileSystem.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
@@ -58,10 +60,16 @@ QStringList ComparisonSession::load(const SessionSettings& settings) {
     m_settings = settings;
     m_filter = std::make_unique<FileNameFilter>(settings.filter);
     m_exclusions = ExclusionPatterns(settings.exclusions);
-    for (Side side : {Side::Left, Side::Right})
+    for (Side side : {Side::Left, Side::Right}) {
+        // Decided once per load, at the root: a share is one file system.
+        if (!OnServerFileSystem(settings.roots[side]))
+            m_requests[side].reset();
+        else if (!m_requests[side])
+            m_requests[side] = std::make_unique<RequestPool>(ServerRequestThreads);
         m_scan[side] = {settings.roots[side], settings.hidden, m_filter.get()};
-    for (Side side : {Side::Left, Side::Right})
         m_scan[side].exclusions = m_exclusions.isEmpty() ? nullptr : &m_exclusions;
+        m_scan[side].requests = m_requests[side].get();
+    }
     PerSide<FolderStatus> roots;
     QStringList errors;
     scanRoots(roots, errors);
@@ -176,7 +184,7 @@ void ComparisonSession::loadFolder(RowPair* pair) {
                  {{m_rows.folderPath(pair, Side::Left), m_rows.folderPath(pair, Side::Right)}});
 }
 
-void ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths) {
+bool ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths) {
     Catalogue& left = *m_catalogues[Side::Left];
     Catalogue& right = *m_catalogues[Side::Right];
     left.clear();
@@ -193,6 +201,9 @@ void ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& p
             f.path.clear();
             continue;
         }
+        // A wait given up: the folder is neither read here nor shown.
+        if (m_progress && m_progress->cancelled())
+            return false;
         f.avoid = foldersNotToEnter(pair->parent, side);
         toRead = true;
     }
@@ -213,6 +224,7 @@ void ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& p
     addChildRows(pair, nameMatch(status));
     if (m_progress)
         reportProgress();
+    return true;
 }
 
 void ComparisonSession::addChildRows(RowPair* pair, NameMatch match) {
@@ -249,7 +261,12 @@ bool ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
     for (Side side : {Side::Left, Side::Right}) {
         // A slow filter keeps the caller waiting: it hears that work goes on.
         if (progress)
-            readAhead[side].setWhileWaiting([this] { reportProgress(); });
+            readAhead[side].setWhileWaiting([this] {
+                reportProgress();
+                // On a slow share one folder may take long: a cancel is
+                // heard while it is awaited.
+                return !m_progress->cancelled();
+            });
         readAhead[side].start(topFolders(side), m_scan[side], m_foldersRead);
     }
     struct Bulk {
@@ -288,9 +305,8 @@ bool ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
         RowPair* row = folder.row;
         if (!row->loaded() && (row->hasChildren[Side::Left] || row->hasChildren[Side::Right])) {
             // Between two folders every row is complete.
-            if (progress && progress->cancelled())
+            if ((progress && progress->cancelled()) || !loadFolderAt(row, folder.paths))
                 return false;
-            loadFolderAt(row, folder.paths);
         }
         pushFolders(row, &folder.paths);
     }

@@ -17,6 +17,7 @@
 
 class Catalogue;
 class FileNameFilter;
+class RequestPool;
 class SideScanner;
 
 // Told how a search gets on; called on the thread that runs the search.
@@ -124,7 +125,8 @@ private:
     std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
     void addChildRows(RowPair* pair, NameMatch match);
     NameMatch nameMatch(const PerSide<FolderStatus>& status) const;
-    void loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
+    // False when a search was cancelled while it waited: nothing is added.
+    bool loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
     bool loadWholeHierarchy(SearchProgress* progress);
     std::vector<FolderReadAhead::Start> topFolders(Side side) const;
     int selectFilesToCopy(Side side);
@@ -136,6 +138,8 @@ private:
     std::unique_ptr<FileNameFilter> m_filter;
     ExclusionPatterns m_exclusions;
     PerSide<ScanSettings> m_scan;
+    // For a side on a network share: its requests in flight together.
+    PerSide<std::unique_ptr<RequestPool>> m_requests;
     RowPairTree m_rows;
     PerSide<std::unique_ptr<Catalogue>> m_catalogues;
     std::unique_ptr<SideScanner> m_scanner;
