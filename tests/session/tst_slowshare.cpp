@@ -4,6 +4,10 @@
 #include "Unprivileged.h"
 #include "catalogue/ServerFileSystem.h"
 #include "session/ComparisonSession.h"
+#include "shellops/ShellOps.h"
+
+#include <QDateTime>
+#include <QDirIterator>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -208,7 +212,97 @@ class TestSlowShare : public QObject {
         bool m_cancel = false;
     };
 
+    // Every file below root: its path, size, time and content.
+    static QStringList treeOf(const QByteArray& root) {
+        QStringList out;
+        QDirIterator it(QFile::decodeName(root), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            const QFileInfo info(file);
+            out << file.mid(root.size()) + u' ' + QString::number(info.size()) + u' ' +
+                       QString::number(info.lastModified().toSecsSinceEpoch()) + u' ' +
+                       QString::number(qHash(f.readAll()));
+        }
+        out.sort();
+        return out;
+    }
+
+    // Searches side L of root and copies what it selects into R.
+    static QStringList searchAndCopy(const QByteArray& root, ShellProgress& progress) {
+        ComparisonSession s;
+        if (!s.load(settings(root + "/L", root + "/R")).isEmpty())
+            return {QStringLiteral("load failed")};
+        s.search(Side::Left);
+        VersionRules drop;
+        drop.keep = VersionRules::Drop;
+        ShellCopyItems(s.planCopy(Side::Left, false), CopyRules(false, false, drop), progress);
+        return {};
+    }
+
+    // Records the failures of a copy.
+    class Failures : public ShellProgress {
+    public:
+        void begin(int, qint64) override {}
+        bool step(int filesDone, qint64, const QByteArray&) override {
+            return stopBefore < 0 || filesDone < stopBefore;
+        }
+        void finished(const ShellFailures& failures, bool) override {
+            for (const ShellFailure& f : failures)
+                lines << QString::fromUtf8(f.path.mid(f.path.indexOf("/R/"))) + u' ' + f.reason;
+        }
+        int stopBefore = -1;
+        QStringList lines;
+    };
+
 private slots:
+    // "kopieren" onto the share, several files at a time, leaves what a copy
+    // on the folder itself leaves, and refuses the same files.
+    void copyOntoTheShareAsOnTheFolder() {
+        if (!canMount())
+            return;
+        DirFixture here, there;
+        build(here);
+        build(there);
+        for (const DirFixture* fx : {&here, &there}) {
+            fx->file("R/ro.txt", T, 3);
+            fx->file("L/ro.txt", T + 100, 4);
+            QCOMPARE(::chmod(fx->path("R/ro.txt").constData(), 0444), 0);
+        }
+        const SlowShare share(there.root(), 200);
+        if (!share.mounted())
+            QSKIP(qPrintable("slowfs could not be mounted: " + share.why()));
+        Failures onFolder, onShare;
+        QCOMPARE(searchAndCopy(here.root(), onFolder), QStringList());
+        QCOMPARE(searchAndCopy(share.path({}).chopped(1), onShare), QStringList());
+        QCOMPARE(onShare.lines, onFolder.lines);
+        QVERIFY(!onFolder.lines.isEmpty());
+        QCOMPARE(treeOf(there.path("R")), treeOf(here.path("R")));
+    }
+
+    // A cancel starts no further file: the files copied are the first ones.
+    void cancelledCopyOnTheShare() {
+        if (!canMount())
+            return;
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        for (int i = 0; i < 200; ++i)
+            fx.file("L/f" + QByteArray::number(1000 + i), T, 100);
+        const SlowShare share(fx.root(), 1000);
+        if (!share.mounted())
+            QSKIP(qPrintable("slowfs could not be mounted: " + share.why()));
+        Failures progress;
+        progress.stopBefore = 20;
+        QCOMPARE(searchAndCopy(share.path({}).chopped(1), progress), QStringList());
+        QStringList copied = QDir(QFile::decodeName(fx.path("R"))).entryList(QDir::Files);
+        QCOMPARE(copied.size(), 20);
+        QCOMPARE(copied.first(), QStringLiteral("f1000"));
+        QCOMPARE(copied.last(), QStringLiteral("f1019"));
+    }
+
     void searchFindsWhatItFindsOnTheFolder() {
         if (!canMount())
             return;
