@@ -134,11 +134,18 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
 
     status = FolderStatus();
     DirReader reader(path);
+    ScanEntryBuilder own(settings.filter);
+    ScanEntryBuilder helper(settings.filter);
     struct NoteLeftovers {
         const DirReader& reader;
+        const ScanEntryBuilder& own;
+        const ScanEntryBuilder& helper;
         FolderStatus& status;
-        ~NoteLeftovers() { status.leftovers = reader.sawTemporaries(); }
-    } noteLeftovers{reader, status};
+        ~NoteLeftovers() {
+            status.leftovers = reader.sawTemporaries();
+            status.leftOut = reader.skippedHidden() || own.filteredOut() || helper.filteredOut();
+        }
+    } noteLeftovers{reader, own, helper, status};
     status.identified = reader.identity(status.id);
     if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
         status.notEntered = true;
@@ -150,7 +157,6 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     }
     status.ignoresCase = FolderIgnoresCase(reader.descriptor(), status.id.dev,
                                            settings.rootFileSystem, status.fileSystem);
-    ScanEntryBuilder own(settings.filter);
     auto first = std::make_unique<ListedBatch>();
     if (!reader.read(*first, SmallFolder, allowHidden)) {
         // All listed: built here, without a second thread.
@@ -176,7 +182,6 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         return;
     }
 
-    ScanEntryBuilder helper(settings.filter);
     // Either thread may end up building most of the entries.
     const size_t expected = reader.entriesHint();
     own.reserve(expected);

@@ -23,6 +23,8 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             // Folders are never filtered.
             if (l.isDir || passes(m_filter, QByteArrayView(batch.name(l), l.nameLength)))
                 m_passing.push_back(quint32(i));
+            else
+                m_filteredOut = true;
         }
     } catch (...) {
         error = std::current_exception();

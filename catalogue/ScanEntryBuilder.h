@@ -24,10 +24,13 @@ public:
     void add(const ListedBatch& batch);
     std::vector<CatalogueEntry>& items() { return m_items; }
     NameKeyOrder& order() { return m_order; }
+    // A file did not pass the filter.
+    bool filteredOut() const { return m_filteredOut; }
 
 private:
     const FileNameFilter* m_filter;
     std::vector<CatalogueEntry> m_items;
     NameKeyOrder m_order;
     std::vector<quint32> m_passing; // of the batch at hand
+    bool m_filteredOut = false;
 };

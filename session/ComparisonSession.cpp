@@ -114,6 +114,7 @@ void ComparisonSession::takeRootStates(const PerSide<FolderStatus>& roots) {
             m_rows.folderIds(side)[m_rows.root()] = roots[side].id;
         if (roots[side].leftovers)
             m_leftovers[side].insert(root);
+        m_rows.root()->incomplete[side] = roots[side].leftOut;
         if (roots[side].error)
             faults << faultLine(root, roots[side].error);
         // A link to a root or above it would read a side into itself or
@@ -138,6 +139,7 @@ bool ComparisonSession::enterFolder(RowPair* pair, const PerSide<QByteArray>& pa
             m_rows.folderIds(side)[pair] = status[side].id;
         if (status[side].leftovers)
             m_leftovers[side].insert(paths[side]);
+        pair->incomplete[side] = status[side].leftOut || status[side].notEntered;
         if (status[side].error)
             faults << faultLine(paths[side], status[side].error);
     }
@@ -502,4 +504,79 @@ QList<QByteArray> ComparisonSession::selectedPaths(Side side) const {
     for (const RowPair* row : selectedFiles(side))
         paths.append(m_rows.allPath(row, side));
     return paths;
+}
+
+std::vector<RowPair*> ComparisonSession::oneSideOnlyRows(Side side) const {
+    const Side other = opposite(side);
+    // Depth first, each folder's findings kept until its end, when a folder
+    // alone on side that turned out whole stands for all of them.
+    struct Frame {
+        RowPair* row;
+        size_t next = 0;
+        bool alone = false; // a folder on side alone
+        bool whole = true;  // everything below was read whole
+        std::vector<RowPair*> found;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({const_cast<RowPair*>(m_rows.root()), 0, false, true, {}});
+    for (;;) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.row->children.size()) {
+            Frame done = std::move(stack.back());
+            stack.pop_back();
+            if (stack.empty())
+                return std::move(done.found);
+            Frame& parent = stack.back();
+            parent.whole = parent.whole && done.whole;
+            if (done.alone && done.whole) {
+                parent.found.push_back(done.row);
+            } else {
+                parent.found.insert(parent.found.end(), done.found.begin(), done.found.end());
+            }
+            continue;
+        }
+        RowPair* row = frame.row->children[frame.next++].get();
+        const RowData& nd = row->nd[side];
+        if (nd.name.isEmpty())
+            continue; // nothing of it on side
+        const bool alone = row->nd[other].name.isEmpty();
+        if (!nd.isFolder()) {
+            if (alone)
+                frame.found.push_back(row);
+            continue;
+        }
+        if (row->unreadable) {
+            // What lies there is not known: neither taken nor left as seen.
+            frame.whole = false;
+            continue;
+        }
+        stack.push_back({row, 0, alone, !row->incomplete[side], {}});
+    }
+}
+
+TrashPlan ComparisonSession::planTrash(Side side, const std::vector<RowPair*>& rows) const {
+    TrashPlan plan;
+    plan.root = m_rows.rootPath(side);
+    const auto& ids = m_rows.folderIds(side);
+    if (const auto it = ids.find(m_rows.root()); it != ids.end())
+        plan.rootSeen = it->second;
+    for (const RowPair* row : rows) {
+        const RowData& nd = row->nd[side];
+        TrashItem item;
+        item.folder = nd.isFolder();
+        item.mtime = nd.mtime;
+        if (item.folder) {
+            item.path = m_rows.folderPath(row, side);
+            item.path.chop(1);
+            if (const auto it = ids.find(row); it != ids.end())
+                item.id = it->second;
+        } else {
+            item.path = m_rows.allPath(row, side);
+            item.bytes = nd.bytes;
+            item.fingerprint = nd.fingerprint;
+        }
+        if (!item.path.isEmpty())
+            plan.items.append(item);
+    }
+    return plan;
 }

@@ -5,6 +5,7 @@
 #include "session/RowPairTree.h"
 #include "session/SessionSettings.h"
 #include "shellops/CopyPlan.h"
+#include "shellops/TrashPlan.h"
 
 #include <QObject>
 #include <QSet>
@@ -106,6 +107,18 @@ public:
     QByteArray copyTarget(Side from, const RowPair* row) const;
     // The paths of side's selected files, for moving them to the trash.
     QList<QByteArray> selectedPaths(Side side) const;
+
+    // What exists on side alone, each entry as high up as it can go whole, in
+    // tree order: files opposite a placeholder, and folders opposite a
+    // placeholder folder whose content on side was read whole. A folder
+    // that holds entries the settings leave out (hidden ones, files the
+    // filter does not pass), or one below which something could not be read
+    // or entered, is not listed; what it holds is, as far as it was read. A
+    // folder not read yet counts as whole (a search reads every folder).
+    std::vector<RowPair*> oneSideOnlyRows(Side side) const;
+    // Moving rows of side (files and folders) to the trash, each as the
+    // comparison saw it, below side's root as it was searched.
+    TrashPlan planTrash(Side side, const std::vector<RowPair*>& rows) const;
 
 signals:
     // The counts changed through a selection event of side: a row entered or

@@ -165,6 +165,20 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
         result.refusal = e.message();
         return;
     }
+    TrashPlan trash;
+    if (m_options.mirror) {
+        result.mirror = true;
+        trash = session.planTrash(opposite(from), session.oneSideOnlyRows(opposite(from)));
+        for (const TrashItem& item : std::as_const(trash.items)) {
+            SyncTrash t;
+            t.path = item.path;
+            t.folder = item.folder;
+            t.relativePath = ProgramOptions::RelativePath(item.path, result.targetRoot);
+            if (item.folder)
+                t.relativePath += '/';
+            result.trash.append(t);
+        }
+    }
     // The plan follows the selected files in tree order, one item each.
     const std::vector<RowPair*> rows = session.selectedFiles(from);
     for (qsizetype i = 0; i < plan.items.size(); ++i) {
@@ -177,14 +191,27 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) cons
         file.bytes = bytes;
         result.files.append(file);
     }
-    if (m_options.dryRun || plan.items.isEmpty())
+    if (m_options.dryRun)
         return;
 
     const StopRequest stop;
-    ShellCopyItems(plan, CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
-                   progress);
-    result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
-    // Also a stop that came after the last file began, while the copies were
-    // flushed and put in place: the run was asked to end early.
+    if (!plan.items.isEmpty()) {
+        ShellCopyItems(plan,
+                       CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
+                       progress);
+        result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
+        // Also a stop that came after the last file began, while the copies
+        // were flushed and put in place: the run was asked to end early.
+        result.stopAsked = StopRequest::asked();
+    }
+    if (trash.items.isEmpty())
+        return;
+    // After the copies, and only after all of them: a stopped run takes nothing away.
+    if (result.stopAsked) {
+        result.takeTrashOutcome(0, {});
+        return;
+    }
+    ShellTrashItems(trash, progress);
     result.stopAsked = StopRequest::asked();
+    result.takeTrashOutcome(progress.filesStarted(), progress.failures());
 }

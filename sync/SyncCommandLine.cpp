@@ -66,6 +66,13 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QCoreApplication::translate(
             "ordovinsync", "Plan oder Ergebnis als ein JSON-Dokument auf der Standardausgabe.",
             "json_option"));
+    const QCommandLineOption mirror(
+        QStringLiteral("mirror"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Nach dem Kopieren auch verschieben, was nur auf der Zielseite steht, in den "
+            "Papierkorb: Ordner als Ganzes.",
+            "mirror_option"));
     const QCommandLineOption versions(
         QStringLiteral("versions"),
         QCoreApplication::translate(
@@ -86,8 +93,8 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).",
             "lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
-    parser.addOptions(
-        {from, dryRun, allowNewer, allowReadOnly, hidden, json, versions, noVersions, lang});
+    parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
+                       noVersions, lang});
 
     if (!parser.parse(args))
         return refuse(parser.errorText());
@@ -133,6 +140,7 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     options.allowReadOnly = parser.isSet(allowReadOnly);
     options.hidden = parser.isSet(hidden);
     options.json = parser.isSet(json);
+    options.mirror = parser.isSet(mirror);
     options.noVersions = parser.isSet(noVersions);
     if (parser.isSet(versions)) {
         if (options.noVersions)

@@ -14,6 +14,8 @@ struct SyncOptions {
     bool allowReadOnly = false; // "schreibgeschützte Dateien überschreiben"
     bool hidden = false;        // hidden files and folders take part
     bool json = false;          // one JSON document on standard output
+    // After the copies, what exists only on the other side goes to the trash.
+    bool mirror = false;
     // What becomes of a replaced file: the trash (the default), a folder of
     // versions (versionsFolder), or nothing (noVersions).
     QString versionsFolder;

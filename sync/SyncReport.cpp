@@ -19,6 +19,8 @@ void SyncReport::print(const SyncResult& result, bool asJson) {
         QByteArray list;
         for (const SyncFile& f : result.files)
             list += f.relativePath + '\n';
+        for (const SyncTrash& t : result.trash)
+            list += "- " + t.relativePath + '\n';
         Console::out(list);
     }
 }
@@ -52,6 +54,14 @@ void SyncReport::printMessages(const SyncResult& result) {
         Console::message(
             QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") +
             QStringLiteral("\n") + notCopied.join(u'\n'));
+    QStringList notTrashed;
+    for (const SyncTrash& t : result.trash)
+        if (!result.dryRun && !t.trashed)
+            notTrashed << QFile::decodeName(t.relativePath) + QStringLiteral(" — ") + t.reason;
+    if (!notTrashed.isEmpty())
+        Console::message(QCoreApplication::translate(
+                             "ordovinsync", "Nicht in den Papierkorb verschoben:", "not_trashed") +
+                         QStringLiteral("\n") + notTrashed.join(u'\n'));
     if (result.stopAsked)
         Console::message(QCoreApplication::translate(
             "ordovinsync",
@@ -59,10 +69,24 @@ void SyncReport::printMessages(const SyncResult& result) {
             "Platz, keine weitere wurde begonnen.",
             "stop_asked"));
     Console::message(summary(result));
+    if (result.mirror && !result.trash.isEmpty())
+        Console::message(PascalFormat(
+            result.dryRun
+                ? QCoreApplication::translate("ordovinsync",
+                                              "Probelauf: %d Einträge, die nur im Ziel stehen, "
+                                              "kämen in den Papierkorb.",
+                                              "dry_run_trash")
+                : QCoreApplication::translate(
+                      "ordovinsync",
+                      "%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.",
+                      "trashed"),
+            result.dryRun ? QStringList{QString::number(result.trash.size())}
+                          : QStringList{QString::number(result.trashedEntries()),
+                                        QString::number(result.trash.size())}));
 }
 
 QString SyncReport::summary(const SyncResult& result) {
-    if (result.files.isEmpty() && result.refusal.isEmpty())
+    if (result.files.isEmpty() && result.refusal.isEmpty() && result.trash.isEmpty())
         return QCoreApplication::translate("ordovinsync", "Nichts zu kopieren.", "nothing_to_copy");
     const bool left = result.from == Side::Left;
     if (result.dryRun)
@@ -109,10 +133,27 @@ QByteArray SyncReport::json(const SyncResult& result) {
                         {QStringLiteral("target"), QFile::decodeName(f.target)},
                         {QStringLiteral("bytes"), f.bytes},
                         {QStringLiteral("reason"), f.reason}});
+    QJsonArray trash;
+    for (const SyncTrash& t : result.trash) {
+        QJsonObject entry{{QStringLiteral("relativePath"), QFile::decodeName(t.relativePath)},
+                          {QStringLiteral("path"), QFile::decodeName(t.path)},
+                          {QStringLiteral("folder"), t.folder}};
+        if (!result.dryRun) {
+            entry.insert(QStringLiteral("trashed"), t.trashed);
+            if (!t.trashed)
+                entry.insert(QStringLiteral("reason"), t.reason);
+        }
+        trash.append(entry);
+    }
     QJsonObject counts{{QStringLiteral("files"), int(result.files.size())},
                        {QStringLiteral("bytes"), result.plannedBytes()},
                        {QStringLiteral("conflicts"), int(result.conflicts.size())},
                        {QStringLiteral("unreadableFolders"), int(result.unreadable.size())}};
+    if (result.mirror) {
+        counts.insert(QStringLiteral("trash"), int(result.trash.size()));
+        if (!result.dryRun)
+            counts.insert(QStringLiteral("trashed"), result.trashedEntries());
+    }
     if (!result.dryRun) {
         counts.insert(QStringLiteral("copied"), result.copiedFiles());
         counts.insert(QStringLiteral("copiedBytes"), result.copiedBytes());
@@ -133,6 +174,8 @@ QByteArray SyncReport::json(const SyncResult& result) {
         {QStringLiteral("exitCode"), result.exitCode()}};
     if (!result.refusal.isEmpty())
         doc.insert(QStringLiteral("refusal"), result.refusal);
+    if (result.mirror)
+        doc.insert(QStringLiteral("trash"), trash);
     if (!result.specialFiles.isEmpty()) {
         QJsonArray special;
         for (const QByteArray& rel : result.specialFiles)

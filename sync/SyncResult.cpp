@@ -35,6 +35,28 @@ void SyncResult::takeCopyOutcome(int started, const ShellFailures& failures, boo
     }
 }
 
+void SyncResult::takeTrashOutcome(int started, const ShellFailures& failures) {
+    QHash<QByteArray, qsizetype> byPath;
+    for (qsizetype i = 0; i < trash.size(); ++i)
+        byPath.insert(trash[i].path, i);
+    for (const ShellFailure& f : failures) {
+        const qsizetype i = byPath.value(f.path, -1);
+        if (i < 0) {
+            otherFailures << QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason;
+            continue;
+        }
+        trash[i].reason = f.reason;
+    }
+    const QString notDone =
+        QCoreApplication::translate("ordovinsync", "nicht begonnen", "not_started");
+    for (qsizetype i = 0; i < trash.size(); ++i) {
+        SyncTrash& t = trash[i];
+        if (i >= started && t.reason.isEmpty())
+            t.reason = notDone;
+        t.trashed = t.reason.isEmpty();
+    }
+}
+
 qint64 SyncResult::plannedBytes() const {
     qint64 sum = 0;
     for (const SyncFile& f : files)
@@ -61,9 +83,20 @@ int SyncResult::notCopiedFiles() const {
     return dryRun ? 0 : int(files.size()) - copiedFiles();
 }
 
+int SyncResult::trashedEntries() const {
+    int n = 0;
+    for (const SyncTrash& t : trash)
+        n += t.trashed;
+    return n;
+}
+
+int SyncResult::notTrashedEntries() const {
+    return dryRun ? 0 : int(trash.size()) - trashedEntries();
+}
+
 int SyncResult::exitCode() const {
     const bool incomplete = !refusal.isEmpty() || !unreadable.isEmpty() ||
                             !otherFailures.isEmpty() || !conflicts.isEmpty() || stopAsked ||
-                            notCopiedFiles() > 0;
+                            notCopiedFiles() > 0 || notTrashedEntries() > 0;
     return incomplete ? 1 : 0;
 }

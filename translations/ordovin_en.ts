@@ -501,6 +501,56 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>stop_asked</comment>
         <translation>Stopped on request (SIGINT or SIGTERM): the files begun are in place, no further one was begun.</translation>
     </message>
+    <message>
+        <source>Nach dem Kopieren auch verschieben, was nur auf der Zielseite steht, in den Papierkorb: Ordner als Ganzes.</source>
+        <comment>mirror_option</comment>
+        <translation>After copying, also move what exists only on the target side to the trash: folders as a whole.</translation>
+    </message>
+    <message>
+        <source>Ersetzte Dateien nicht in den Papierkorb, sondern unter ORDNER/&lt;Datum und Zeit des Laufs&gt;/&lt;relativer Pfad&gt; aufbewahren.</source>
+        <comment>versions_option</comment>
+        <translation>Keep replaced files not in the trash but under FOLDER/&lt;date and time of the run&gt;/&lt;relative path&gt;.</translation>
+    </message>
+    <message>
+        <source>ORDNER</source>
+        <comment>versions_value</comment>
+        <translation>FOLDER</translation>
+    </message>
+    <message>
+        <source>Ersetzte Dateien nicht aufbewahren (ohne Papierkorb).</source>
+        <comment>no_versions_option</comment>
+        <translation>Do not keep replaced files (no trash).</translation>
+    </message>
+    <message>
+        <source>--versions und --no-versions schließen einander aus.</source>
+        <comment>versions_conflict</comment>
+        <translation>--versions and --no-versions exclude each other.</translation>
+    </message>
+    <message>
+        <source>--versions erwartet einen Ordner.</source>
+        <comment>versions_empty</comment>
+        <translation>--versions expects a folder.</translation>
+    </message>
+    <message>
+        <source>Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:</source>
+        <comment>special_files</comment>
+        <translation>Special files (FIFO, socket, device) are never copied:</translation>
+    </message>
+    <message>
+        <source>Nicht in den Papierkorb verschoben:</source>
+        <comment>not_trashed</comment>
+        <translation>Not moved to the trash:</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Einträge, die nur im Ziel stehen, kämen in den Papierkorb.</source>
+        <comment>dry_run_trash</comment>
+        <translation>Dry run: %d entries that exist only on the target would go to the trash.</translation>
+    </message>
+    <message>
+        <source>%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.</source>
+        <comment>trashed</comment>
+        <translation>%d of %d entries that existed only on the target moved to the trash.</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
@@ -704,6 +754,41 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>shared_target</comment>
         <translation>several sources for the same target %s</translation>
     </message>
+    <message>
+        <source>Ziel wurde nach dem Suchen geändert</source>
+        <comment>target_changed</comment>
+        <translation>target was changed after the search</translation>
+    </message>
+    <message>
+        <source>im Ziel steht ein Link, wo ein Ordner sein muss</source>
+        <comment>link_in_target</comment>
+        <translation>there is a link in the target where a folder must be</translation>
+    </message>
+    <message>
+        <source>Ziel liegt nicht im Zielordner</source>
+        <comment>outside_target</comment>
+        <translation>target does not lie in the target folder</translation>
+    </message>
+    <message>
+        <source>der Zielordner ist nicht mehr der durchsuchte (Medium entfernt oder ersetzt?)</source>
+        <comment>target_root_gone</comment>
+        <translation>the target folder is no longer the one searched (medium removed or replaced?)</translation>
+    </message>
+    <message>
+        <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
+        <comment>foreign_link</comment>
+        <translation>link of another owner than the link's target, not followed</translation>
+    </message>
+    <message>
+        <source>kein Papierkorb für die alte Version</source>
+        <comment>no_trash_for_old_version</comment>
+        <translation>no trash for the old version</translation>
+    </message>
+    <message>
+        <source>alte Version nicht aufbewahrt: %s</source>
+        <comment>old_version_not_kept</comment>
+        <translation>old version not kept: %s</translation>
+    </message>
 </context>
 <context>
     <name>shellprogress</name>
@@ -741,6 +826,14 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>%d von %d Dateien wurden nicht in den Papierkorb verschoben.</source>
         <comment>not_trashed_count</comment>
         <translation>%d of %d files were not moved to the trash.</translation>
+    </message>
+</context>
+<context>
+    <name>shelltrash</name>
+    <message>
+        <source>kein Papierkorb für diesen Ort</source>
+        <comment>no_trash</comment>
+        <translation>no trash for this place</translation>
     </message>
 </context>
 <context>

@@ -619,6 +619,63 @@ private slots:
         }
     }
 
+    // --mirror: after the copies, what only the target holds goes to the
+    // trash, a folder as a whole, a folder holding what the profile leaves
+    // out (a hidden file) only as far as it takes part; the trash keeps each
+    // entry's original path. A dry run lists them first, a second dry run
+    // after the run lists nothing.
+    void mirrorLeavesNothingOnlyTheTargetHolds() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "L/sub", "R/sub", "R/gone", "R/gone/b", "R/partial"})
+            fx.dir(d);
+        writeFile(fx.path("L/keep.txt"), "new", t);
+        writeFile(fx.path("R/keep.txt"), "old", t - 3600 * 24);
+        writeFile(fx.path("L/sub/new.txt"), "new", t);
+        writeFile(fx.path("L/sub/same.txt"), "same", t);
+        writeFile(fx.path("R/sub/same.txt"), "same", t);
+        writeFile(fx.path("R/sub/stale.txt"), "stale", t);
+        writeFile(fx.path("R/gone/a"), "a", t);
+        writeFile(fx.path("R/gone/b/c"), "c", t);
+        writeFile(fx.path("R/partial/.hidden"), "not part of the profile", t);
+        writeFile(fx.path("R/partial/v.txt"), "v", t);
+        writeFile(fx.path("R/r.txt"), "r", t);
+        fixture::writeProfiles(
+            {{"Spiegel", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir(trash).removeRecursively();
+
+        const Run dry = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(dry.out, QByteArray("sub/new.txt\nkeep.txt\n- gone/\n- partial/v.txt\n"
+                                     "- sub/stale.txt\n- r.txt\n"));
+        QVERIFY(QFileInfo::exists(QFile::decodeName(fx.path("R/gone/b/c"))));
+
+        const Run r = run({"Spiegel", "--from", "left", "--mirror", "--json"});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["counts"]["copied"].toInt(), 2);
+        QCOMPARE(doc["counts"]["trash"].toInt(), 4);
+        QCOMPARE(doc["counts"]["trashed"].toInt(), 4);
+        QCOMPARE(doc["trash"][0]["relativePath"].toString(), QStringLiteral("gone/"));
+        QCOMPARE(doc["trash"][0]["folder"].toBool(), true);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/keep.txt"))), QByteArray("new"));
+        for (const char* rel : {"R/gone", "R/sub/stale.txt", "R/partial/v.txt", "R/r.txt"})
+            QVERIFY2(!QFileInfo::exists(QFile::decodeName(fx.path(rel))), rel);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/partial/.hidden"))),
+                 QByteArray("not part of the profile"));
+        QCOMPARE(readFile(trash + "/files/gone/b/c"), QByteArray("c"));
+        QCOMPARE(readFile(trash + "/files/stale.txt"), QByteArray("stale"));
+        QVERIFY(readFile(trash + "/info/gone.trashinfo").contains("Path=" + fx.path("R/gone")));
+        // The replaced keep.txt was kept there too.
+        QCOMPARE(readFile(trash + "/files/keep.txt"), QByteArray("old"));
+
+        const Run again = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, QByteArray());
+        QCOMPARE(again.err, QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
     // A read-only source gives a read-only copy: that is no protection the
     // user put on the backup, and the next version replaces it, night after
     // night, without the switch.
@@ -833,8 +890,9 @@ private slots:
     void helpAndVersion() {
         Run r = run({"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char* option : {"--from", "--dry-run", "--allow-newer", "--allow-read-only",
-                                   "--hidden", "--json", "--lang", "--version", "PROFIL"})
+        for (const char* option :
+             {"--from", "--dry-run", "--mirror", "--allow-newer", "--allow-read-only", "--hidden",
+              "--json", "--lang", "--version", "PROFIL"})
             QVERIFY2(r.out.contains(option), option);
         QVERIFY(r.err.isEmpty());
         r = run({"--help", "--lang", "en"});
