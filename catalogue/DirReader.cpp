@@ -204,6 +204,7 @@ void DirReader::resolve(ListedBatch& batch) const {
         e.size = e.isDir ? 0 : qint64(st.st_size);
         e.mtime = qint64(st.st_mtim.tv_sec);
         e.fingerprint = FileFingerprint(st);
+        e.readOnly = (st.st_mode & 0222) == 0;
         batch.entries[kept++] = e;
     }
     batch.entries.resize(kept);

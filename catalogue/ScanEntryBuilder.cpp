@@ -53,6 +53,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.icon = ImgFile;
             item.bytes = l.size;
             item.special = l.isSpecial;
+            item.readOnly = l.readOnly;
             item.fingerprint = l.fingerprint;
         }
         m_order.add(item.kind, name, l.nameLength);

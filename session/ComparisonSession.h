@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/FolderReadAhead.h"
+#include "session/PlanSink.h"
 #include "session/RowPairTree.h"
 #include "session/SessionSettings.h"
 #include "shellops/CopyPlan.h"
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Catalogue;
@@ -120,6 +122,13 @@ public:
     // comparison saw it, below side's root as it was searched.
     TrashPlan planTrash(Side side, const std::vector<RowPair*>& rows) const;
 
+    // After search(from): what a copy of its selection to the other side and
+    // a mirror come to, told to sink in tree order (see PlanSink): the
+    // selected files as planCopy plans them (without its refusals), the
+    // conflicts, the special files the search left out, the folders that
+    // could not be read and the other side's oneSideOnlyRows.
+    void plan(Side from, PlanSink& sink) const;
+
 signals:
     // The counts changed through a selection event of side: a row entered or
     // left its selection (not while a search selects).
@@ -140,6 +149,10 @@ private:
     void onAdded(Side side, RowPair* pair);
     void onRemoved(Side side, RowPair* pair);
     void reportProgress();
+    void noteFaults(const RowPair* pair, const PerSide<QByteArray>& paths,
+                    const PerSide<FolderStatus>& status);
+    CopyItem copyItemOf(Side from, const RowPair* row) const;
+    TrashItem trashItemOf(Side side, const RowPair* row) const;
 
     SessionSettings m_settings;
     std::unique_ptr<FileNameFilter> m_filter;
@@ -153,6 +166,13 @@ private:
     Side m_searchedSide = Side::Left;
     // Folders in which the listing met temporaries of earlier copies.
     PerSide<QSet<QByteArray>> m_leftovers;
+    // Why the pairs marked unreadable could not be read, side by side.
+    struct Fault {
+        Side side;
+        QByteArray path; // with a trailing separator
+        int error;
+    };
+    std::unordered_map<const RowPair*, std::vector<Fault>> m_faults;
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
     std::function<void()> m_whileReading;

@@ -59,10 +59,11 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
     ShellFailures failures;
     TargetTree tree(plan.root, plan.rootSeen);
     if (const int err = tree.open()) {
-        const QString reason = err == TargetTree::NotSearched ? CopyReason::targetRootGone()
-                                                              : CopyReason::systemError(err);
         for (const TrashItem& item : items)
-            failures.append({item.path, reason});
+            failures.append(
+                err == TargetTree::NotSearched
+                    ? CopyReason::failure(FailureCode::TargetRootGone, item.path)
+                    : CopyReason::systemFailure(FailureCode::WriteError, item.path, err));
         progress.finished(failures, false);
         return false;
     }
@@ -73,42 +74,42 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
         const TrashItem& item = items[done];
         if (!progress.step(done, 0, item.path))
             break;
-        auto fail = [&](const QString& reason) { failures.append({item.path, reason}); };
+        auto fail = [&](FailureCode code) {
+            failures.append(CopyReason::failure(code, item.path));
+        };
         if (!tree.stillThere()) {
             // A medium gone during the run: nothing more is taken from it.
             for (qsizetype i = done; i < count; ++i)
-                failures.append({items[i].path, CopyReason::targetRootGone()});
+                failures.append(CopyReason::failure(FailureCode::TargetRootGone, items[i].path));
             done = count;
             break;
         }
         QByteArray rel, folder, name;
         if (!tree.relativeOf(item.path, &rel)) {
-            fail(CopyReason::outsideTarget());
+            fail(FailureCode::OutsideTarget);
             continue;
         }
         FolderBeneath::split(rel, &folder, &name);
         const int dirFd = tree.find(folder);
         if (dirFd < 0) {
-            const int err = errno;
-            fail(err == ELOOP || err == ENOTDIR ? CopyReason::linkInTarget()
-                                                : CopyReason::systemError(err));
+            failures.append(CopyReason::folderFailure(item.path, errno));
             continue;
         }
         const FdCloser closer(dirFd);
         struct stat st;
         if (!lookAt(dirFd, name, &st) || !asSeen(item, st)) {
-            fail(CopyReason::targetChangedSinceSearch());
+            fail(FailureCode::TargetChanged);
             continue;
         }
         const QByteArray folderPath =
             folder.isEmpty() ? tree.root() : WithSeparator(tree.root()) + folder;
         QString why;
         if (!trash.open(dirFd, folderPath, &why)) {
-            fail(why);
+            failures.append({item.path, why, FailureCode::NoTrash, 0});
             continue;
         }
         if (const int err = trash.moveIn(dirFd, folderPath, name))
-            fail(CopyReason::systemError(err));
+            failures.append(CopyReason::systemFailure(FailureCode::WriteError, item.path, err));
     }
     const bool cancelled = done < count;
     progress.finished(failures, cancelled);

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <utility>
 
-class SyncResult;
+class SyncReport;
 
 // One unattended run of a stored profile: what "suchen" under one side and
 // then "kopieren" do in the window, with the same rules and refusals, the
@@ -21,13 +21,14 @@ public:
     // The exit code: 0 when everything was copied or nothing was to do;
     // 1 when a file was not copied or a folder could not be read; 2 for bad
     // input (no such profile, a missing folder, a bad filter, an unreadable
-    // profile file), with a message on standard error. A failure the run
-    // did not foresee is reported and counts as 1.
+    // profile file, a log file that cannot be opened), with a message on
+    // standard error. A failure the run did not foresee is reported and
+    // counts as 1.
     int run();
 
 private:
     Profile storedProfile() const;
-    void searchAndCopy(const Profile& profile, SyncResult& result) const;
+    void searchAndCopy(const Profile& profile, SyncReport& report) const;
     VersionRules versionRules() const;
 
     SyncOptions m_options;

@@ -2,17 +2,28 @@
 #include "sync/SyncCommandLine.h"
 
 #include "sync/Console.h"
+#include "sync/SyncJson.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonObject>
 
 namespace {
 
-int refuse(const QString& text) {
-    Console::message(text + u'\n' +
-                     QCoreApplication::translate("ordovinsync",
-                                                 "„ordovin-sync --help“ zeigt, was möglich ist.",
-                                                 "see_help"));
+// Arguments it cannot take: exit code 2, said on standard error and, where
+// the arguments ask for JSON, in a document of its own.
+int refuse(const QStringList& args, const QString& text) {
+    const QString help = QCoreApplication::translate(
+        "ordovinsync", "„ordovin-sync --help“ zeigt, was möglich ist.", "see_help");
+    Console::message(text + u'\n' + help);
+    if (args.contains(QStringLiteral("--json"))) {
+        SyncJson json;
+        json.finish(
+            QJsonObject{{QStringLiteral("error"),
+                         QJsonObject{{QStringLiteral("code"), QStringLiteral("bad-arguments")},
+                                     {QStringLiteral("message"), text}}},
+                        {QStringLiteral("exitCode"), 2}});
+    }
     return 2;
 }
 
@@ -86,6 +97,15 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QCoreApplication::translate("ordovinsync",
                                     "Ersetzte Dateien nicht aufbewahren (ohne Papierkorb).",
                                     "no_versions_option"));
+    const QCommandLineOption logFile(
+        QStringLiteral("log-file"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Jeden Lauf an DATEI anhängen: Beginn mit Datum, Zeit und Profil, je kopierte, in den "
+            "Papierkorb verschobene oder abgelehnte Datei eine Zeile mit ihrem Zeichen, am Ende "
+            "Anzahlen, Bytes und Dauer.",
+            "log_file_option"),
+        QCoreApplication::translate("ordovinsync", "DATEI", "log_file_value"));
     const QCommandLineOption lang(
         QStringLiteral("lang"),
         QCoreApplication::translate(
@@ -94,10 +114,10 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
     parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
-                       noVersions, lang});
+                       noVersions, logFile, lang});
 
     if (!parser.parse(args))
-        return refuse(parser.errorText());
+        return refuse(args, parser.errorText());
     if (parser.isSet(help)) {
         Console::out(parser.helpText().toLocal8Bit());
         return 0;
@@ -111,20 +131,22 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     SyncOptions options;
     const QStringList names = parser.positionalArguments();
     if (names.isEmpty())
-        return refuse(
-            QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.", "no_profile"));
+        return refuse(args, QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.",
+                                                        "no_profile"));
     if (names.size() > 1)
-        return refuse(QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
-                                                  "unexpected_argument")
-                          .arg(names[1]));
+        return refuse(args, QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
+                                                        "unexpected_argument")
+                                .arg(names[1]));
     options.profile = names[0];
     if (!parser.isSet(from))
-        return refuse(QCoreApplication::translate(
-            "ordovinsync", "Die Seite fehlt: --from left oder --from right.", "no_side"));
+        return refuse(
+            args, QCoreApplication::translate(
+                      "ordovinsync", "Die Seite fehlt: --from left oder --from right.", "no_side"));
     // A second --from is a mistake in a script, not a choice: which side was meant is unclear.
     if (parser.values(from).size() > 1)
-        return refuse(QCoreApplication::translate(
-            "ordovinsync", "--from darf nur einmal angegeben werden.", "side_twice"));
+        return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                        "--from darf nur einmal angegeben werden.",
+                                                        "side_twice"));
     const QString side = parser.value(from);
     if (side == u"left")
         options.from = Side::Left;
@@ -132,9 +154,9 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         options.from = Side::Right;
     else
         return refuse(
-            QCoreApplication::translate(
-                "ordovinsync", "--from erwartet „left“ oder „right“, nicht „%1“.", "bad_side")
-                .arg(side));
+            args, QCoreApplication::translate(
+                      "ordovinsync", "--from erwartet „left“ oder „right“, nicht „%1“.", "bad_side")
+                      .arg(side));
     options.dryRun = parser.isSet(dryRun);
     options.allowNewer = parser.isSet(allowNewer);
     options.allowReadOnly = parser.isSet(allowReadOnly);
@@ -144,13 +166,22 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     options.noVersions = parser.isSet(noVersions);
     if (parser.isSet(versions)) {
         if (options.noVersions)
-            return refuse(QCoreApplication::translate(
-                "ordovinsync", "--versions und --no-versions schließen einander aus.",
-                "versions_conflict"));
+            return refuse(args,
+                          QCoreApplication::translate(
+                              "ordovinsync", "--versions und --no-versions schließen einander aus.",
+                              "versions_conflict"));
         options.versionsFolder = parser.value(versions);
         if (options.versionsFolder.isEmpty())
-            return refuse(QCoreApplication::translate(
-                "ordovinsync", "--versions erwartet einen Ordner.", "versions_empty"));
+            return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                            "--versions erwartet einen Ordner.",
+                                                            "versions_empty"));
+    }
+    if (parser.isSet(logFile)) {
+        options.logFile = parser.value(logFile);
+        if (options.logFile.isEmpty())
+            return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                            "--log-file erwartet eine Datei.",
+                                                            "log_file_empty"));
     }
     return options;
 }

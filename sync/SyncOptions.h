@@ -20,4 +20,5 @@ struct SyncOptions {
     // versions (versionsFolder), or nothing (noVersions).
     QString versionsFolder;
     bool noVersions = false;
+    QString logFile; // each run appended to it; empty: none
 };

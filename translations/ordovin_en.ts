@@ -482,16 +482,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>%d of %d files copied from right to left, %s bytes.</translation>
     </message>
     <message>
-        <source>abgebrochen</source>
-        <comment>stopped</comment>
-        <translation>stopped</translation>
-    </message>
-    <message>
-        <source>nicht begonnen</source>
-        <comment>not_started</comment>
-        <translation>not started</translation>
-    </message>
-    <message>
         <source>--from darf nur einmal angegeben werden.</source>
         <comment>side_twice</comment>
         <translation>--from may be given only once.</translation>
@@ -550,6 +540,86 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.</source>
         <comment>trashed</comment>
         <translation>%d of %d entries that existed only on the target moved to the trash.</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s</source>
+        <comment>log_file_unusable</comment>
+        <translation>The log file “%s” cannot be opened: %s</translation>
+    </message>
+    <message>
+        <source>Jeden Lauf an DATEI anhängen: Beginn mit Datum, Zeit und Profil, je kopierte, in den Papierkorb verschobene oder abgelehnte Datei eine Zeile mit ihrem Zeichen, am Ende Anzahlen, Bytes und Dauer.</source>
+        <comment>log_file_option</comment>
+        <translation>Append each run to FILE: its start with date, time and profile, a line with its mark for each file copied, moved to the trash or refused, and at the end counts, bytes and duration.</translation>
+    </message>
+    <message>
+        <source>DATEI</source>
+        <comment>log_file_value</comment>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>--log-file erwartet eine Datei.</source>
+        <comment>log_file_empty</comment>
+        <translation>--log-file expects a file.</translation>
+    </message>
+    <message>
+        <source>Quellordner nicht lesbar: %s</source>
+        <comment>source_folder_unreadable</comment>
+        <translation>source folder not readable: %s</translation>
+    </message>
+    <message>
+        <source>Zielordner nicht lesbar: %s</source>
+        <comment>target_folder_unreadable</comment>
+        <translation>target folder not readable: %s</translation>
+    </message>
+    <message>
+        <source>besondere Datei (FIFO, Socket oder Gerät)</source>
+        <comment>special_file</comment>
+        <translation>special file (FIFO, socket or device)</translation>
+    </message>
+    <message>
+        <source>Probelauf von „%s“ von links nach rechts</source>
+        <comment>log_start_dry_left</comment>
+        <translation>Dry run of “%s” from left to right</translation>
+    </message>
+    <message>
+        <source>Probelauf von „%s“ von rechts nach links</source>
+        <comment>log_start_dry_right</comment>
+        <translation>Dry run of “%s” from right to left</translation>
+    </message>
+    <message>
+        <source>Lauf von „%s“ von links nach rechts</source>
+        <comment>log_start_left</comment>
+        <translation>Run of “%s” from left to right</translation>
+    </message>
+    <message>
+        <source>Lauf von „%s“ von rechts nach links</source>
+        <comment>log_start_right</comment>
+        <translation>Run of “%s” from right to left</translation>
+    </message>
+    <message>
+        <source>%d Dateien wurden nicht mehr begonnen.</source>
+        <comment>not_started_count</comment>
+        <translation>%d files were not begun any more.</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei „%s“ ist unvollständig: %s</source>
+        <comment>log_incomplete</comment>
+        <translation>The log file “%s” is incomplete: %s</translation>
+    </message>
+    <message>
+        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt, %d in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end_dry</comment>
+        <translation>End of the dry run: %d files to copy (%s bytes), %d refused, %d to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d nicht kopiert, %d nicht begonnen, %d in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end</comment>
+        <translation>End: %d of %d files copied (%s bytes), %d not copied, %d not begun, %d to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Ende mit Fehler; Rückgabewert %d</source>
+        <comment>log_end_failed</comment>
+        <translation>End with an error; exit status %d</translation>
     </message>
 </context>
 <context>
@@ -777,7 +847,7 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
     <message>
         <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
         <comment>foreign_link</comment>
-        <translation>link of another owner than the link's target, not followed</translation>
+        <translation>link of another owner than the link&apos;s target, not followed</translation>
     </message>
     <message>
         <source>kein Papierkorb für die alte Version</source>
