@@ -115,7 +115,7 @@ int SyncCommand::run() {
                                             "log_file_unusable"),
                                         {m_options.logFile, why}));
         report.setName(m_options.profile);
-        const Profile profile = storedProfile();
+        const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
         if (const auto missing = ProfileSettings::missingFolder(profile))
             throw BadInput("missing-folder", missing->message());
         // The window finds a bad filter at the first file it reads; here it
@@ -126,8 +126,12 @@ int SyncCommand::run() {
             throw BadInput(
                 "bad-filter",
                 PascalFormat(
-                    QCoreApplication::translate(
-                        "ordovinsync", "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
+                    m_options.withoutProfile()
+                        ? QCoreApplication::translate(
+                              "ordovinsync", "Der Filter „%s“ ist ungültig:", "bad_given_filter")
+                        : QCoreApplication::translate(
+                              "ordovinsync",
+                              "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
                     {profile.filter}) +
                     QStringLiteral("\r\n") + e.message());
         }
@@ -139,6 +143,18 @@ int SyncCommand::run() {
         // Whatever it was, the run did not get through.
         return report.fail(1, "failure", QString::fromLocal8Bit(e.what()));
     }
+}
+
+Profile SyncCommand::givenFolders() const {
+    // As a profile would name them: absolute, without a trailing separator.
+    const auto absolute = [](const QString& dir) {
+        return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    };
+    Profile profile;
+    profile.left = absolute(m_options.left);
+    profile.right = absolute(m_options.right);
+    profile.filter = m_options.filter;
+    return profile;
 }
 
 Profile SyncCommand::storedProfile() const {

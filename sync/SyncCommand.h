@@ -10,7 +10,8 @@
 
 class SyncReport;
 
-// One unattended run of a stored profile: what "suchen" under one side and
+// One unattended run of a stored profile (or of two folders given on the
+// command line, checked as a profile's): what "suchen" under one side and
 // then "kopieren" do in the window, with the same rules and refusals, the
 // outcome reported on the console (see SyncReport). The profile file is
 // only read; the settings folder is neither written nor created.
@@ -28,6 +29,8 @@ public:
 
 private:
     Profile storedProfile() const;
+    // The folders and the filter given instead of a profile.
+    Profile givenFolders() const;
     void searchAndCopy(const Profile& profile, SyncReport& report) const;
     VersionRules versionRules() const;
 

@@ -33,8 +33,9 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "ordovinsync",
-        "Führt ein gespeichertes Profil ohne Fenster aus: „suchen“ auf einer Seite, dann "
-        "„kopieren“ auf die andere, mit denselben Regeln wie im Fenster.\n"
+        "Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner "
+        "(--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit "
+        "denselben Regeln wie im Fenster.\n"
         "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder "
         "Ordner nicht lesbar, 2 falsche Eingabe.",
         "description"));
@@ -57,8 +58,9 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QStringLiteral("dry-run"),
         QCoreApplication::translate(
             "ordovinsync",
-            "Nichts kopieren, nur die Dateien auflisten, die kopiert würden (relativ zum "
-            "Quellordner, eine je Zeile).",
+            "Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, "
+            "> ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem "
+            "Pfad.",
             "dry_run_option"));
     const QCommandLineOption allowNewer(
         QStringLiteral("allow-newer"),
@@ -97,6 +99,26 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QCoreApplication::translate("ordovinsync",
                                     "Ersetzte Dateien nicht aufbewahren (ohne Papierkorb).",
                                     "no_versions_option"));
+    const QCommandLineOption left(
+        QStringLiteral("left"),
+        QCoreApplication::translate("ordovinsync",
+                                    "Ohne gespeichertes Profil: der linke Ordner (mit --right).",
+                                    "left_option"),
+        QCoreApplication::translate("ordovinsync", "ORDNER", "versions_value"));
+    const QCommandLineOption right(
+        QStringLiteral("right"),
+        QCoreApplication::translate("ordovinsync",
+                                    "Ohne gespeichertes Profil: der rechte Ordner (mit --left).",
+                                    "right_option"),
+        QCoreApplication::translate("ordovinsync", "ORDNER", "versions_value"));
+    const QCommandLineOption filter(
+        QStringLiteral("filter"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Ohne gespeichertes Profil: der reguläre Ausdruck für die Dateinamen, die teilnehmen "
+            "(sonst „.*“, alle).",
+            "filter_option"),
+        QStringLiteral("REGEX"));
     const QCommandLineOption logFile(
         QStringLiteral("log-file"),
         QCoreApplication::translate(
@@ -114,7 +136,7 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
     parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
-                       noVersions, logFile, lang});
+                       noVersions, logFile, left, right, filter, lang});
 
     if (!parser.parse(args))
         return refuse(args, parser.errorText());
@@ -129,24 +151,50 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     }
 
     SyncOptions options;
+    // Each of these once: which of two values was meant is unclear.
+    for (const QCommandLineOption* once : {&from, &left, &right, &filter, &logFile, &versions})
+        if (parser.values(*once).size() > 1)
+            return refuse(
+                args, QCoreApplication::translate(
+                          "ordovinsync", "--%1 darf nur einmal angegeben werden.", "option_twice")
+                          .arg(once->names().constFirst()));
     const QStringList names = parser.positionalArguments();
-    if (names.isEmpty())
-        return refuse(args, QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.",
-                                                        "no_profile"));
+    const bool folders = parser.isSet(left) || parser.isSet(right);
+    if (folders) {
+        if (!names.isEmpty())
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "Entweder ein Profil oder --left und --right, nicht beides.",
+                                    "profile_and_folders"));
+        if (!parser.isSet(left) || !parser.isSet(right) || parser.value(left).isEmpty() ||
+            parser.value(right).isEmpty())
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync", "--left und --right brauchen je einen Ordner.",
+                                    "folders_incomplete"));
+        options.left = parser.value(left);
+        options.right = parser.value(right);
+        options.filter = parser.isSet(filter) ? parser.value(filter) : QStringLiteral(".*");
+    } else {
+        if (parser.isSet(filter))
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "--filter gilt nur mit --left und --right; ein Profil hat "
+                                    "seinen eigenen Filter.",
+                                    "filter_without_folders"));
+        if (names.isEmpty())
+            return refuse(args, QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.",
+                                                            "no_profile"));
+    }
     if (names.size() > 1)
         return refuse(args, QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
                                                         "unexpected_argument")
                                 .arg(names[1]));
-    options.profile = names[0];
+    if (!folders)
+        options.profile = names[0];
     if (!parser.isSet(from))
         return refuse(
             args, QCoreApplication::translate(
                       "ordovinsync", "Die Seite fehlt: --from left oder --from right.", "no_side"));
-    // A second --from is a mistake in a script, not a choice: which side was meant is unclear.
-    if (parser.values(from).size() > 1)
-        return refuse(args, QCoreApplication::translate("ordovinsync",
-                                                        "--from darf nur einmal angegeben werden.",
-                                                        "side_twice"));
     const QString side = parser.value(from);
     if (side == u"left")
         options.from = Side::Left;

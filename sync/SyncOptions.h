@@ -7,7 +7,11 @@
 
 // What one run of ordovin-sync is asked to do.
 struct SyncOptions {
-    QString profile;            // the profile's name, matched exactly
+    QString profile; // the profile's name, matched exactly
+    // Without a stored profile: the two folders and the file-name filter.
+    QString left;
+    QString right;
+    QString filter;
     Side from = Side::Left;     // the side that "suchen" searches and "kopieren" copies from
     bool dryRun = false;        // list the plan, copy nothing
     bool allowNewer = false;    // "neuere Dateien mit älteren überschreiben"
@@ -21,4 +25,6 @@ struct SyncOptions {
     QString versionsFolder;
     bool noVersions = false;
     QString logFile; // each run appended to it; empty: none
+
+    bool withoutProfile() const { return profile.isEmpty(); }
 };

@@ -40,6 +40,27 @@ void SyncReport::writeLogStart() {
         return;
     m_logStarted = true;
     const bool left = m_options.from == Side::Left;
+    if (m_options.withoutProfile()) {
+        const QString text =
+            m_options.dryRun
+                ? (left ? QCoreApplication::translate("ordovinsync",
+                                                      "Probelauf ohne Profil von links nach "
+                                                      "rechts: %s → %s",
+                                                      "log_start_dry_folders_left")
+                        : QCoreApplication::translate("ordovinsync",
+                                                      "Probelauf ohne Profil von rechts nach "
+                                                      "links: %s → %s",
+                                                      "log_start_dry_folders_right"))
+                : (left ? QCoreApplication::translate(
+                              "ordovinsync", "Lauf ohne Profil von links nach rechts: %s → %s",
+                              "log_start_folders_left")
+                        : QCoreApplication::translate(
+                              "ordovinsync", "Lauf ohne Profil von rechts nach links: %s → %s",
+                              "log_start_folders_right"));
+        m_log.note(PascalFormat(text, left ? QStringList{m_options.left, m_options.right}
+                                           : QStringList{m_options.right, m_options.left}));
+        return;
+    }
     const QString text =
         m_options.dryRun
             ? (left ? QCoreApplication::translate("ordovinsync",
@@ -60,14 +81,14 @@ void SyncReport::start(const PlanRoots& roots) {
     writeLogStart();
     if (!m_options.json)
         return;
-    m_json.begin(QJsonObject{{QStringLiteral("profile"), m_name},
-                             {QStringLiteral("from"), m_options.from == Side::Left
-                                                          ? QStringLiteral("left")
-                                                          : QStringLiteral("right")},
-                             {QStringLiteral("sourceRoot"), decoded(roots.source)},
-                             {QStringLiteral("targetRoot"), decoded(roots.target)},
-                             {QStringLiteral("dryRun"), m_options.dryRun},
-                             {QStringLiteral("mirror"), m_options.mirror}});
+    m_json.begin(QJsonObject{
+        {QStringLiteral("profile"), m_name.isEmpty() ? QJsonValue() : QJsonValue(m_name)},
+        {QStringLiteral("from"),
+         m_options.from == Side::Left ? QStringLiteral("left") : QStringLiteral("right")},
+        {QStringLiteral("sourceRoot"), decoded(roots.source)},
+        {QStringLiteral("targetRoot"), decoded(roots.target)},
+        {QStringLiteral("dryRun"), m_options.dryRun},
+        {QStringLiteral("mirror"), m_options.mirror}});
 }
 
 QJsonObject SyncReport::entry(const SyncLine& line) {

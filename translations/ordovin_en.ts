@@ -370,13 +370,6 @@ right to left?</translation>
         <translation>“ordovin-sync --help” shows what is possible.</translation>
     </message>
     <message>
-        <source>Führt ein gespeichertes Profil ohne Fenster aus: „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
-Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
-        <comment>description</comment>
-        <translation>Runs a stored profile without a window: “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
-Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
-    </message>
-    <message>
         <source>Name des Profils, genau wie im Fenster.</source>
         <comment>profile_argument</comment>
         <translation>Name of the profile, exactly as in the window.</translation>
@@ -390,11 +383,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Die Seite, die durchsucht und kopiert wird: „left“ (links nach rechts) oder „right“ (rechts nach links).</source>
         <comment>from_option</comment>
         <translation>The side that is searched and copied from: “left” (left to right) or “right” (right to left).</translation>
-    </message>
-    <message>
-        <source>Nichts kopieren, nur die Dateien auflisten, die kopiert würden (relativ zum Quellordner, eine je Zeile).</source>
-        <comment>dry_run_option</comment>
-        <translation>Copy nothing, only list the files that would be copied (relative to the source folder, one per line).</translation>
     </message>
     <message>
         <source>Neuere Dateien mit älteren überschreiben.</source>
@@ -480,11 +468,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>%d von %d Dateien von rechts nach links kopiert, %s Bytes.</source>
         <comment>copied_right</comment>
         <translation>%d of %d files copied from right to left, %s bytes.</translation>
-    </message>
-    <message>
-        <source>--from darf nur einmal angegeben werden.</source>
-        <comment>side_twice</comment>
-        <translation>--from may be given only once.</translation>
     </message>
     <message>
         <source>Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an ihrem Platz, keine weitere wurde begonnen.</source>
@@ -620,6 +603,78 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Ende mit Fehler; Rückgabewert %d</source>
         <comment>log_end_failed</comment>
         <translation>End with an error; exit status %d</translation>
+    </message>
+    <message>
+        <source>Der Filter „%s“ ist ungültig:</source>
+        <comment>bad_given_filter</comment>
+        <translation>The filter “%s” is invalid:</translation>
+    </message>
+    <message>
+        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
+Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
+        <comment>description</comment>
+        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
+Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
+    </message>
+    <message>
+        <source>Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, &gt; ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem Pfad.</source>
+        <comment>dry_run_option</comment>
+        <translation>Copy nothing, only list the plan: one line per entry, its mark (+ new, &gt; replaces an older file, - to the trash, ! refused, with the reason) before the path.</translation>
+    </message>
+    <message>
+        <source>Ohne gespeichertes Profil: der linke Ordner (mit --right).</source>
+        <comment>left_option</comment>
+        <translation>Without a stored profile: the left folder (with --right).</translation>
+    </message>
+    <message>
+        <source>Ohne gespeichertes Profil: der rechte Ordner (mit --left).</source>
+        <comment>right_option</comment>
+        <translation>Without a stored profile: the right folder (with --left).</translation>
+    </message>
+    <message>
+        <source>Ohne gespeichertes Profil: der reguläre Ausdruck für die Dateinamen, die teilnehmen (sonst „.*“, alle).</source>
+        <comment>filter_option</comment>
+        <translation>Without a stored profile: the regular expression for the file names that take part (else “.*”, all).</translation>
+    </message>
+    <message>
+        <source>--%1 darf nur einmal angegeben werden.</source>
+        <comment>option_twice</comment>
+        <translation>--%1 may be given only once.</translation>
+    </message>
+    <message>
+        <source>Entweder ein Profil oder --left und --right, nicht beides.</source>
+        <comment>profile_and_folders</comment>
+        <translation>Either a profile or --left and --right, not both.</translation>
+    </message>
+    <message>
+        <source>--left und --right brauchen je einen Ordner.</source>
+        <comment>folders_incomplete</comment>
+        <translation>--left and --right need a folder each.</translation>
+    </message>
+    <message>
+        <source>--filter gilt nur mit --left und --right; ein Profil hat seinen eigenen Filter.</source>
+        <comment>filter_without_folders</comment>
+        <translation>--filter applies only with --left and --right; a profile has its own filter.</translation>
+    </message>
+    <message>
+        <source>Probelauf ohne Profil von links nach rechts: %s → %s</source>
+        <comment>log_start_dry_folders_left</comment>
+        <translation>Dry run without a profile from left to right: %s → %s</translation>
+    </message>
+    <message>
+        <source>Probelauf ohne Profil von rechts nach links: %s → %s</source>
+        <comment>log_start_dry_folders_right</comment>
+        <translation>Dry run without a profile from right to left: %s → %s</translation>
+    </message>
+    <message>
+        <source>Lauf ohne Profil von links nach rechts: %s → %s</source>
+        <comment>log_start_folders_left</comment>
+        <translation>Run without a profile from left to right: %s → %s</translation>
+    </message>
+    <message>
+        <source>Lauf ohne Profil von rechts nach links: %s → %s</source>
+        <comment>log_start_folders_right</comment>
+        <translation>Run without a profile from right to left: %s → %s</translation>
     </message>
 </context>
 <context>

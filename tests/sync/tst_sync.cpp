@@ -38,7 +38,7 @@ class TestSync : public QObject {
 
     // inChild runs in the child before the program starts.
     static Run start(const QString& command, const QStringList& args,
-                     const std::function<void()>& inChild = {}) {
+                     const std::function<void()>& inChild = {}, const QString& workingDir = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -47,6 +47,8 @@ class TestSync : public QObject {
         p.setProcessEnvironment(env);
         if (inChild)
             p.setChildProcessModifier(inChild);
+        if (!workingDir.isEmpty())
+            p.setWorkingDirectory(workingDir);
         p.start(command, args);
         Run r;
         if (!p.waitForFinished(120000)) {
@@ -404,6 +406,36 @@ private slots:
         QTest::newRow("one side twice")
             << QStringList{"Gut", "--from=left", "--from", "left"}
             << "--from darf nur einmal angegeben werden." << QString("bad-arguments");
+        // Without a profile: the same checks for the folders and the filter.
+        QTest::newRow("left folder missing, no profile")
+            << QStringList{"--left", "@L/fehlt", "--right", "@R", "--from", "right"}
+            << "Der linke Pfad existiert nicht:\n"
+            << QString("missing-folder");
+        QTest::newRow("right folder missing, no profile")
+            << QStringList{"--left", "@L", "--right", "@R/fehlt", "--from", "left"}
+            << "Der rechte Pfad existiert nicht:\n"
+            << QString("missing-folder");
+        QTest::newRow("bad filter, no profile")
+            << QStringList{"--left", "@L", "--right", "@R", "--filter", "(", "--from", "left"}
+            << "Der Filter „(“ ist ungültig:\n"
+            << QString("bad-filter");
+        QTest::newRow("empty filter, no profile")
+            << QStringList{"--left", "@L", "--right", "@R", "--filter", "", "--from", "left"}
+            << "Der Filter „“ ist ungültig:\n"
+            << QString("bad-filter");
+        QTest::newRow("profile and folders")
+            << QStringList{"Gut", "--left", "@L", "--right", "@R", "--from", "left"}
+            << "Entweder ein Profil oder --left und --right, nicht beides."
+            << QString("bad-arguments");
+        QTest::newRow("left without right")
+            << QStringList{"--left", "@L", "--from", "left"}
+            << "--left und --right brauchen je einen Ordner." << QString("bad-arguments");
+        QTest::newRow("filter with a profile")
+            << QStringList{"Gut", "--filter", ".*", "--from", "left"}
+            << "--filter gilt nur mit --left und --right" << QString("bad-arguments");
+        QTest::newRow("two left folders")
+            << QStringList{"--left", "@L", "--left", "@L", "--right", "@R", "--from", "left"}
+            << "--left darf nur einmal angegeben werden." << QString("bad-arguments");
     }
     void badInput() {
         QFETCH(QStringList, args);
@@ -423,6 +455,8 @@ private slots:
                                 {"Klammer", l, r, "("},
                                 {"Leer", l, r, ""}});
         const QByteArray profiles = readFile(fixture::konfigDir() + "/ovn_Profile.xml");
+        args.replaceInStrings(QRegularExpression("^@L"), l);
+        args.replaceInStrings(QRegularExpression("^@R"), r);
 
         const Run r2 = run(args);
         QCOMPARE(r2.exitCode, 2);
@@ -444,6 +478,40 @@ private slots:
         QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/neu.txt"))));
         QCOMPARE(readFile(fixture::konfigDir() + "/ovn_Profile.xml"), profiles);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // Two folders without a stored profile: the same search and copy, with
+    // the filter given (all files without one); relative folders are taken
+    // from the working folder. No settings folder is read or made.
+    void withoutAProfile() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/sub");
+        writeFile(fx.path("L/sub/a.txt"), "a", t);
+        writeFile(fx.path("L/b.jpg"), "b", t);
+        writeFile(fx.path("R/old.txt"), "old", t);
+        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+
+        const Run dry = start(program(),
+                              {"--left", "L", "--right", "R/", "--from", "left", "--dry-run",
+                               "--mirror", "--filter", "\\.txt$"},
+                              {}, QFile::decodeName(fx.root()));
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(dry.out, QByteArray("+ sub/a.txt\n- old.txt\n"));
+        QVERIFY2(!dry.err.contains(": Probelauf"), qPrintable(dry.err));
+
+        const Run r = start(program(), {"--left", "L", "--right", "R", "--from", "left", "--json"},
+                            {}, QFile::decodeName(fx.root()));
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QVERIFY(doc["profile"].isNull());
+        QCOMPARE(doc["sourceRoot"].toString(), QFile::decodeName(fx.path("L")));
+        QCOMPARE(doc["counts"]["copied"].toInt(), 2);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.jpg"))), QByteArray("b"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("a"));
+        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
     }
 
     // On a terminal standard error shows how the search gets on; the list
@@ -1182,7 +1250,8 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         for (const char* option :
              {"--from", "--dry-run", "--mirror", "--allow-newer", "--allow-read-only", "--hidden",
-              "--json", "--lang", "--version", "PROFIL"})
+              "--json", "--log-file", "--left", "--right", "--filter", "--lang", "--version",
+              "PROFIL"})
             QVERIFY2(r.out.contains(option), option);
         QVERIFY(r.err.isEmpty());
         r = run({"--help", "--lang", "en"});
