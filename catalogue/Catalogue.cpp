@@ -154,11 +154,19 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
 
     status = FolderStatus();
     DirReader reader(path);
+    const QByteArray relative = relativeFolder(path, settings.root);
+    ScanEntryBuilder own(settings.filter, settings.exclusions, relative);
+    ScanEntryBuilder helper(settings.filter, settings.exclusions, relative);
     struct NoteLeftovers {
         const DirReader& reader;
+        const ScanEntryBuilder& own;
+        const ScanEntryBuilder& helper;
         FolderStatus& status;
-        ~NoteLeftovers() { status.leftovers = reader.sawTemporaries(); }
-    } noteLeftovers{reader, status};
+        ~NoteLeftovers() {
+            status.leftovers = reader.sawTemporaries();
+            status.leftOut = reader.skippedHidden() || own.filteredOut() || helper.filteredOut();
+        }
+    } noteLeftovers{reader, own, helper, status};
     status.identified = reader.identity(status.id);
     if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
         status.notEntered = true;
@@ -170,7 +178,6 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     }
     status.ignoresCase = FolderIgnoresCase(reader.descriptor(), status.id.dev,
                                            settings.rootFileSystem, status.fileSystem);
-    ScanEntryBuilder own(settings.filter, settings.exclusions, relativeFolder(path, settings.root));
     if (settings.requests) {
         scanWithRequests(reader, settings, own, status);
         return;
@@ -191,8 +198,6 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         return;
     }
 
-    ScanEntryBuilder helper(settings.filter, settings.exclusions,
-                            relativeFolder(path, settings.root));
     // Either thread may end up building most of the entries.
     const size_t expected = reader.entriesHint();
     own.reserve(expected);

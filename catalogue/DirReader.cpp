@@ -95,8 +95,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
         // FindFirstFile has no volume labels any more; the attribute stays out.
         if (fd.dwFileAttributes & 0x08)
             continue;
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden)
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden) {
+            m_skippedHidden = true;
             continue;
+        }
         batch.add(
             name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
             (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
@@ -172,8 +174,11 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
             return false;
         }
         const char* name = de->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden)) {
+            if (name[1] != 0 && (name[1] != '.' || name[2] != 0))
+                m_skippedHidden = true;
             continue;
+        }
         if (TemporaryName::matches(name)) {
             m_sawTemporaries = true;
             continue;
@@ -198,6 +203,7 @@ int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
     e.size = e.isDir ? 0 : qint64(st.st_size);
     e.mtime = qint64(st.st_mtim.tv_sec);
     e.fingerprint = FileFingerprint(st);
+    e.readOnly = (st.st_mode & 0222) == 0;
     return 0;
 }
 

@@ -52,6 +52,8 @@ public:
     // The listing met temporaries of Ordovin's copies (never listed): a copy
     // may have been killed there.
     bool sawTemporaries() const { return m_sawTemporaries; }
+    // Hidden names were passed over, as asked.
+    bool skippedHidden() const { return m_skippedHidden; }
     // A generous guess at the number of entries, from the directory's size
     // on disk; 0 when there is none. Only for reserving room.
     size_t entriesHint() const;
@@ -62,6 +64,7 @@ private:
 
     mutable std::atomic<int> m_error{0};
     bool m_sawTemporaries = false;
+    bool m_skippedHidden = false;
 #ifdef Q_OS_WIN
     struct FindData;
     FindData* m_find; // the handle and the entry not yet taken

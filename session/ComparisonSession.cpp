@@ -15,6 +15,7 @@
 #include <QFile>
 #include <chrono>
 #include <future>
+#include <unordered_set>
 
 namespace {
 
@@ -74,6 +75,7 @@ QStringList ComparisonSession::load(const SessionSettings& settings) {
     QStringList errors;
     scanRoots(roots, errors);
     m_rows.clear();
+    m_faults.clear();
     m_specialFiles.clear();
     m_counts = {};
     takeRootStates(roots);
@@ -131,8 +133,11 @@ void ComparisonSession::takeRootStates(const PerSide<FolderStatus>& roots) {
             m_rows.folderIds(side)[m_rows.root()] = roots[side].id;
         if (roots[side].leftovers)
             m_leftovers[side].insert(root);
-        if (roots[side].error)
+        m_rows.root()->incomplete[side] = roots[side].leftOut;
+        if (roots[side].error) {
             faults << faultLine(root, roots[side].error);
+            m_faults[m_rows.root()].push_back({side, WithSeparator(root), roots[side].error});
+        }
         // A link to a root or above it would read a side into itself or
         // into the other: such folders are shown but not entered.
         const std::vector<FolderIdentity> chain = FolderAndAncestors(root);
@@ -155,8 +160,11 @@ bool ComparisonSession::enterFolder(RowPair* pair, const PerSide<QByteArray>& pa
             m_rows.folderIds(side)[pair] = status[side].id;
         if (status[side].leftovers)
             m_leftovers[side].insert(paths[side]);
-        if (status[side].error)
+        pair->incomplete[side] = status[side].leftOut || status[side].notEntered;
+        if (status[side].error) {
             faults << faultLine(paths[side], status[side].error);
+            m_faults[pair].push_back({side, paths[side], status[side].error});
+        }
     }
     // Opposite a folder that cannot be read every file would look new: the
     // pair gets no child rows, so nothing below it is selected or copied.
@@ -505,21 +513,26 @@ CopyPlan ComparisonSession::planCopy(Side from, bool allowNewer) const {
     for (const QByteArray& folder : m_leftovers[to])
         plan.foldersWithLeftovers.append(folder);
     for (const RowPair* row : files) {
-        const QByteArray source = m_rows.allPath(row, from);
+        CopyItem item = copyItemOf(from, row);
         if (row->nd[from].color == EntryColor::Older && !allowNewer)
             throw OvnError(
                 ProgramOptions::ErrOldOvNew() +
-                QString::fromUtf8(ProgramOptions::RelativePath(source, plan.sourceRoot)));
-        // What the comparison saw opposite; the copy checks it on the disk.
-        const RowData& partner = row->nd[to];
-        CopyItem item{source, copyTarget(from, row), CopyItem::TargetAbsent, row->nd[from].bytes};
-        if (partner.isCounted()) {
-            item.expect = CopyItem::TargetPresent;
-            item.seen = TargetSeen{partner.bytes, partner.mtime, partner.fingerprint};
-        }
-        plan.items.append(item);
+                QString::fromUtf8(ProgramOptions::RelativePath(item.source, plan.sourceRoot)));
+        plan.items.append(std::move(item));
     }
     return plan;
+}
+
+CopyItem ComparisonSession::copyItemOf(Side from, const RowPair* row) const {
+    // What the comparison saw opposite; the copy checks it on the disk.
+    const RowData& partner = row->nd[opposite(from)];
+    CopyItem item{m_rows.allPath(row, from), copyTarget(from, row), CopyItem::TargetAbsent,
+                  row->nd[from].bytes};
+    if (partner.isCounted()) {
+        item.expect = CopyItem::TargetPresent;
+        item.seen = TargetSeen{partner.bytes, partner.mtime, partner.fingerprint};
+    }
+    return item;
 }
 
 QList<QByteArray> ComparisonSession::selectedPaths(Side side) const {
@@ -527,4 +540,126 @@ QList<QByteArray> ComparisonSession::selectedPaths(Side side) const {
     for (const RowPair* row : selectedFiles(side))
         paths.append(m_rows.allPath(row, side));
     return paths;
+}
+
+std::vector<RowPair*> ComparisonSession::oneSideOnlyRows(Side side) const {
+    const Side other = opposite(side);
+    // Depth first, each folder's findings kept until its end, when a folder
+    // alone on side that turned out whole stands for all of them.
+    struct Frame {
+        RowPair* row;
+        size_t next = 0;
+        bool alone = false; // a folder on side alone
+        bool whole = true;  // everything below was read whole
+        std::vector<RowPair*> found;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({const_cast<RowPair*>(m_rows.root()), 0, false, true, {}});
+    for (;;) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.row->children.size()) {
+            Frame done = std::move(stack.back());
+            stack.pop_back();
+            if (stack.empty())
+                return std::move(done.found);
+            Frame& parent = stack.back();
+            parent.whole = parent.whole && done.whole;
+            if (done.alone && done.whole) {
+                parent.found.push_back(done.row);
+            } else {
+                parent.found.insert(parent.found.end(), done.found.begin(), done.found.end());
+            }
+            continue;
+        }
+        RowPair* row = frame.row->children[frame.next++].get();
+        const RowData& nd = row->nd[side];
+        if (nd.name.isEmpty())
+            continue; // nothing of it on side
+        const bool alone = row->nd[other].name.isEmpty();
+        if (!nd.isFolder()) {
+            if (alone)
+                frame.found.push_back(row);
+            continue;
+        }
+        if (row->unreadable) {
+            // What lies there is not known: neither taken nor left as seen.
+            frame.whole = false;
+            continue;
+        }
+        stack.push_back({row, 0, alone, !row->incomplete[side], {}});
+    }
+}
+
+TrashPlan ComparisonSession::planTrash(Side side, const std::vector<RowPair*>& rows) const {
+    TrashPlan plan;
+    plan.root = m_rows.rootPath(side);
+    const auto& ids = m_rows.folderIds(side);
+    if (const auto it = ids.find(m_rows.root()); it != ids.end())
+        plan.rootSeen = it->second;
+    for (const RowPair* row : rows) {
+        TrashItem item = trashItemOf(side, row);
+        if (!item.path.isEmpty())
+            plan.items.append(std::move(item));
+    }
+    return plan;
+}
+
+TrashItem ComparisonSession::trashItemOf(Side side, const RowPair* row) const {
+    const RowData& nd = row->nd[side];
+    TrashItem item;
+    item.folder = nd.isFolder();
+    item.mtime = nd.mtime;
+    if (item.folder) {
+        item.path = m_rows.folderPath(row, side);
+        item.path.chop(1);
+        const auto& ids = m_rows.folderIds(side);
+        if (const auto it = ids.find(row); it != ids.end())
+            item.id = it->second;
+    } else {
+        item.path = m_rows.allPath(row, side);
+        item.bytes = nd.bytes;
+        item.fingerprint = nd.fingerprint;
+    }
+    return item;
+}
+
+void ComparisonSession::plan(Side from, PlanSink& sink) const {
+    const Side to = opposite(from);
+    PlanRoots roots{m_rows.rootPath(from), m_rows.rootPath(to), {}};
+    if (const auto it = m_rows.folderIds(to).find(m_rows.root()); it != m_rows.folderIds(to).end())
+        roots.targetSeen = it->second;
+    sink.roots(roots);
+    const auto tellFaults = [&](const RowPair* pair) {
+        if (const auto it = m_faults.find(pair); it != m_faults.end())
+            for (const Fault& f : it->second)
+                sink.unreadableFolder(f.side, f.path, f.error);
+    };
+    tellFaults(m_rows.root());
+    std::unordered_set<const RowPair*> targetOnly;
+    for (const RowPair* row : oneSideOnlyRows(to))
+        targetOnly.insert(row);
+    std::unordered_set<const RowPair*> special;
+    if (from == m_searchedSide)
+        special.insert(m_specialFiles.begin(), m_specialFiles.end());
+    RowPairTree::forEach(const_cast<RowPair*>(m_rows.root()), [&](RowPair* row) {
+        tellFaults(row);
+        if (targetOnly.count(row))
+            sink.targetOnly(trashItemOf(to, row));
+        const RowData& nd = row->nd[from];
+        if (nd.kind != EntryKind::File)
+            return;
+        if (row->selected[from] && nd.isCounted()) {
+            const RowData& partner = row->nd[to];
+            sink.copy(copyItemOf(from, row),
+                      partner.isCounted() && partner.readOnly && !nd.readOnly);
+        } else if (nd.color == EntryColor::Conflict) {
+            sink.conflict(m_rows.allPath(row, from), m_rows.allPath(row, to), nd.bytes);
+        } else if (special.count(row)) {
+            sink.specialFile(m_rows.allPath(row, from));
+        }
+    });
+    QList<QByteArray> leftovers = m_leftovers[to].values();
+    std::sort(leftovers.begin(), leftovers.end());
+    for (const QByteArray& folder : leftovers)
+        sink.leftovers(folder);
 }

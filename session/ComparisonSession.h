@@ -3,9 +3,11 @@
 
 #include "catalogue/ExclusionPatterns.h"
 #include "session/FolderReadAhead.h"
+#include "session/PlanSink.h"
 #include "session/RowPairTree.h"
 #include "session/SessionSettings.h"
 #include "shellops/CopyPlan.h"
+#include "shellops/TrashPlan.h"
 
 #include <QObject>
 #include <QSet>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Catalogue;
@@ -112,6 +115,25 @@ public:
     // The paths of side's selected files, for moving them to the trash.
     QList<QByteArray> selectedPaths(Side side) const;
 
+    // What exists on side alone, each entry as high up as it can go whole, in
+    // tree order: files opposite a placeholder, and folders opposite a
+    // placeholder folder whose content on side was read whole. A folder
+    // that holds entries the settings leave out (hidden ones, files the
+    // filter does not pass), or one below which something could not be read
+    // or entered, is not listed; what it holds is, as far as it was read. A
+    // folder not read yet counts as whole (a search reads every folder).
+    std::vector<RowPair*> oneSideOnlyRows(Side side) const;
+    // Moving rows of side (files and folders) to the trash, each as the
+    // comparison saw it, below side's root as it was searched.
+    TrashPlan planTrash(Side side, const std::vector<RowPair*>& rows) const;
+
+    // After search(from): what a copy of its selection to the other side and
+    // a mirror come to, told to sink in tree order (see PlanSink): the
+    // selected files as planCopy plans them (without its refusals), the
+    // conflicts, the special files the search left out, the folders that
+    // could not be read and the other side's oneSideOnlyRows.
+    void plan(Side from, PlanSink& sink) const;
+
 signals:
     // The counts changed through a selection event of side: a row entered or
     // left its selection (not while a search selects).
@@ -133,6 +155,10 @@ private:
     void onAdded(Side side, RowPair* pair);
     void onRemoved(Side side, RowPair* pair);
     void reportProgress();
+    void noteFaults(const RowPair* pair, const PerSide<QByteArray>& paths,
+                    const PerSide<FolderStatus>& status);
+    CopyItem copyItemOf(Side from, const RowPair* row) const;
+    TrashItem trashItemOf(Side side, const RowPair* row) const;
 
     SessionSettings m_settings;
     std::unique_ptr<FileNameFilter> m_filter;
@@ -149,6 +175,13 @@ private:
     Side m_searchedSide = Side::Left;
     // Folders in which the listing met temporaries of earlier copies.
     PerSide<QSet<QByteArray>> m_leftovers;
+    // Why the pairs marked unreadable could not be read, side by side.
+    struct Fault {
+        Side side;
+        QByteArray path; // with a trailing separator
+        int error;
+    };
+    std::unordered_map<const RowPair*, std::vector<Fault>> m_faults;
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
     std::function<void()> m_whileReading;

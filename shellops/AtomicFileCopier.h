@@ -12,6 +12,7 @@
 #include <QSet>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 #include <thread>
 #include <utility>
@@ -106,14 +107,14 @@ private:
     void placeFlushed(ShellFailures* failures);
     void discardAll(std::vector<Pending>& batch);
 
-    int openSource(const CopyItem& item, struct stat* st, QString* refusal);
+    int openSource(const CopyItem& item, struct stat* st, std::optional<FailureCode>* refusal);
     bool linksTrusted(const QByteArray& source);
     int targetFolder(const QByteArray& folder, const QByteArray& source, bool make);
     void forgetFolders();
     bool checkRoot();
     // True when the target may take the copy now; otherwise sets error (an
     // errno value) or refusal. present tells whether a target exists.
-    bool targetAllows(int dirFd, const Pending& p, int* error, QString* refusal,
+    bool targetAllows(int dirFd, const Pending& p, int* error, std::optional<FailureCode>* refusal,
                       bool* present) const;
     void putInPlace(Pending& p, int flushError, ShellFailures* failures);
 
