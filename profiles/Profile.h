@@ -3,13 +3,16 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-// One profile: which two folders are compared and which file names take part.
+// One profile: which two folders are compared, which file names take part,
+// and which files and folders are left out on both sides.
 struct Profile {
     QString name;
     QString left;
     QString right;
     QString filter;
+    QStringList exclusions = {}; // shell-style patterns (ExclusionPatterns), in their order
 
     bool operator==(const Profile&) const = default;
 };

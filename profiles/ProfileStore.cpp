@@ -26,6 +26,8 @@ const QString attrId = QStringLiteral("id");
 const QString tagLinks = QStringLiteral("pfadLinks");
 const QString tagRechts = QStringLiteral("pfadrechts"); // lower case r, as the file has always had
 const QString tagFilter = QStringLiteral("filter");
+// One per pattern, after the filter; a file without any loads as it always did.
+const QString tagAusschluss = QStringLiteral("ausschluss");
 
 // The quotes keep a filter of blanks only, which the XML reader would drop.
 QString quoteFilter(QString filter) {
@@ -283,6 +285,8 @@ bool ProfileStore::load() {
                 profile.right = text;
             else if (name == tagFilter)
                 profile.filter = unquoteFilter(text);
+            else if (name == tagAusschluss)
+                profile.exclusions.append(text);
         }
         loaded.append(std::move(profile));
     }
@@ -323,8 +327,10 @@ bool ProfileStore::save() {
 
     // What the reader could not read back is not written.
     for (const Profile& profile : std::as_const(m_profiles)) {
-        for (const QString& text :
-             {profile.name, profile.left, profile.right, quoteFilter(profile.filter)}) {
+        const QStringList texts =
+            QStringList{profile.name, profile.left, profile.right, quoteFilter(profile.filter)} +
+            profile.exclusions;
+        for (const QString& text : texts) {
             const QString bad = unstorableCharacter(text);
             if (!bad.isEmpty())
                 throw OvnError(PascalFormat(ErrUnstorableChar(), {profile.name, bad}));
@@ -343,6 +349,8 @@ bool ProfileStore::save() {
         appendTextElement(doc, element, tagLinks, profile.left);
         appendTextElement(doc, element, tagRechts, profile.right);
         appendTextElement(doc, element, tagFilter, quoteFilter(profile.filter));
+        for (const QString& pattern : profile.exclusions)
+            appendTextElement(doc, element, tagAusschluss, pattern);
     }
     const QByteArray data = doc.toByteArray(2);
 

@@ -28,6 +28,7 @@ SessionSettings ProfileSettings::settings(const Profile& profile, bool hidden) {
     settings.roots[Side::Left] = QFile::encodeName(profile.left);
     settings.roots[Side::Right] = QFile::encodeName(profile.right);
     settings.filter = profile.filter;
+    settings.exclusions = profile.exclusions;
     settings.hidden = hidden;
     return settings;
 }

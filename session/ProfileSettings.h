@@ -22,6 +22,7 @@ public:
     // The left folder when it is missing (also when both are), else the
     // right one when it is missing; nothing when both are folders.
     static std::optional<MissingFolder> missingFolder(const Profile& profile);
-    // What a run on profile compares; hidden: hidden files and folders take part.
+    // What a run on profile compares, with what the profile leaves out;
+    // hidden: hidden files and folders take part.
     static SessionSettings settings(const Profile& profile, bool hidden);
 };

@@ -264,6 +264,18 @@ Jetzt speichern?</source>
         <translation>The profile has not been saved yet.<byte value="xd"/>
 Save it now?</translation>
     </message>
+    <message>
+        <source>Auslassen, ein Muster je Zeile (etwa node_modules/ oder *.tmp)</source>
+        <comment>lab_Ausschluss.Caption</comment>
+        <translation>Leave out, one pattern per line (such as node_modules/ or *.tmp)</translation>
+    </message>
+    <message>
+        <source>Dateien und Ordner, die auf beiden Seiten ausgelassen werden; ein ausgelassener Ordner wird nicht gelesen.
+*.tmp: ein Name überall; node_modules/: nur Ordner; build/out oder /build: der Pfad ab dem Ordner des Profils; ** steht für beliebig viele Ordner.</source>
+        <comment>mem_Ausschluss.Hint</comment>
+        <translation>Files and folders left out on both sides; a folder left out is not read.
+*.tmp: a name anywhere; node_modules/: folders only; build/out or /build: the path from the profile&apos;s folder; ** stands for any number of folders.</translation>
+    </message>
 </context>
 <context>
     <name>optionclass</name>
@@ -805,6 +817,132 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rsdatumformat</comment>
         <translation>yyyy-MM-dd hh:mm</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Datei, %s</source>
+        <comment>rs_umfang_eine</comment>
+        <translation>
+            <numerusform>%n file, %s</numerusform>
+            <numerusform>%n files, %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Dateien, %s</source>
+        <comment>rs_umfang</comment>
+        <translation>
+            <numerusform>%n file, %s</numerusform>
+            <numerusform>%n files, %s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Keine davon ersetzt eine vorhandene Datei.</source>
+        <comment>rs_ersetzt_keine</comment>
+        <translation>None of them replaces an existing file.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n davon ersetzt eine vorhandene Datei.</source>
+        <comment>rs_ersetzt_eine</comment>
+        <translation>
+            <numerusform>%n of them replaces an existing file.</numerusform>
+            <numerusform>%n of them replace an existing file.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n davon ersetzen eine vorhandene Datei.</source>
+        <comment>rs_ersetzt</comment>
+        <translation>
+            <numerusform>%n of them replaces an existing file.</numerusform>
+            <numerusform>%n of them replace an existing file.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Die alte Version kommt vorher in den Papierkorb.</source>
+        <comment>rs_version_papierkorb</comment>
+        <translation>The old version goes to the trash first.</translation>
+    </message>
+    <message>
+        <source>Die alten Versionen kommen vorher in den Papierkorb.</source>
+        <comment>rs_versionen_papierkorb</comment>
+        <translation>The old versions go to the trash first.</translation>
+    </message>
+    <message>
+        <source>Die alte Version wird nicht aufbewahrt.</source>
+        <comment>rs_version_verworfen</comment>
+        <translation>The old version is not kept.</translation>
+    </message>
+    <message>
+        <source>Die alten Versionen werden nicht aufbewahrt.</source>
+        <comment>rs_versionen_verworfen</comment>
+        <translation>The old versions are not kept.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Abgebrochen: %d von %n Datei kopiert (%s) in %s</source>
+        <comment>rs_abgebrochen_eine</comment>
+        <translation>
+            <numerusform>Cancelled: %d of %n file copied (%s) in %s</numerusform>
+            <numerusform>Cancelled: %d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Abgebrochen: %d von %n Dateien kopiert (%s) in %s</source>
+        <comment>rs_abgebrochen</comment>
+        <translation>
+            <numerusform>Cancelled: %d of %n file copied (%s) in %s</numerusform>
+            <numerusform>Cancelled: %d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %n Datei kopiert (%s) in %s</source>
+        <comment>rs_teils_eine</comment>
+        <translation>
+            <numerusform>%d of %n file copied (%s) in %s</numerusform>
+            <numerusform>%d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %n Dateien kopiert (%s) in %s</source>
+        <comment>rs_teils</comment>
+        <translation>
+            <numerusform>%d of %n file copied (%s) in %s</numerusform>
+            <numerusform>%d of %n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Datei kopiert (%s) in %s</source>
+        <comment>rs_kopiert_eine</comment>
+        <translation>
+            <numerusform>%n file copied (%s) in %s</numerusform>
+            <numerusform>%n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Dateien kopiert (%s) in %s</source>
+        <comment>rs_kopiert</comment>
+        <translation>
+            <numerusform>%n file copied (%s) in %s</numerusform>
+            <numerusform>%n files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Byte</source>
+        <comment>rs_byte</comment>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Bytes</source>
+        <comment>rs_bytes</comment>
+        <translation>
+            <numerusform>%n byte</numerusform>
+            <numerusform>%n bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>unter 0,1 s</source>
+        <comment>rs_unter_zehntel</comment>
+        <translation>under 0.1 s</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -984,6 +1122,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>%d of %n file was not moved to the trash.</numerusform>
             <numerusform>%d of %n files were not moved to the trash.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Geschwindigkeit wird gemessen …</source>
+        <comment>rate_unknown</comment>
+        <translation>Measuring the speed …</translation>
+    </message>
+    <message>
+        <source>%s/s, noch etwa %s</source>
+        <comment>rate_left</comment>
+        <translation>%s/s, about %s left</translation>
     </message>
 </context>
 <context>
@@ -1192,9 +1340,24 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>grey: missing here</translation>
     </message>
     <message>
-        <source>blau: nur auf dieser Seite, grün: neuer als das Gegenstück, rot: älter als das Gegenstück, grau: fehlt auf dieser Seite. „suchen“ wählt die blauen und grünen Dateien.</source>
+        <source>orange: gleiche Zeit, andere Größe</source>
+        <comment>lab_LegendeOrange</comment>
+        <translation>orange: same time, other size</translation>
+    </message>
+    <message>
+        <source>blau: nur auf dieser Seite, grün: neuer als das Gegenstück, rot: älter als das Gegenstück, grau: fehlt auf dieser Seite, orange: gleiche Zeit, andere Größe (welche neuer ist, lässt sich nicht sagen). „suchen“ wählt die blauen und grünen Dateien.</source>
         <comment>pan_Legende.Hint</comment>
-        <translation>blue: only on this side, green: newer than its counterpart, red: older than its counterpart, grey: missing on this side. “find” selects the blue and green files.</translation>
+        <translation>blue: only on this side, green: newer than its counterpart, red: older than its counterpart, grey: missing on this side, orange: same time, other size (which one is newer cannot be told). “find” selects the blue and green files.</translation>
+    </message>
+    <message>
+        <source>alte Versionen in den Papierkorb</source>
+        <comment>cb_KeepVersions.Caption</comment>
+        <translation>keep old versions in the trash</translation>
+    </message>
+    <message>
+        <source>Eine Datei, die beim Kopieren ersetzt wird, kommt vorher in den Papierkorb ihres Laufwerks; dort lässt sie sich wiederherstellen.</source>
+        <comment>cb_KeepVersions.Hint</comment>
+        <translation>A file that a copy replaces goes to the trash of its drive first; it can be restored from there.</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "ui/SidePane.h"
 #include "ui/SideTreeModel.h"
 #include "ui/SingleInstance.h"
+#include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
 #include "ui/VisibleBounds.h"
 #include "ui/WindowStateFile.h"
@@ -134,9 +135,14 @@ void MainWindow::buildTopPanel() {
 
 void MainWindow::buildMiddleAndBottom() {
     m_middle = panel(this, "pan_Client");
-    auto* middleRow = new QHBoxLayout(m_middle);
-    middleRow->setContentsMargins(0, 0, 0, 0);
+    auto* middleColumn = new QVBoxLayout(m_middle);
+    middleColumn->setContentsMargins(0, 0, 0, 0);
+    middleColumn->setSpacing(0);
+    auto* middleRow = new QHBoxLayout;
     middleRow->setSpacing(0);
+    middleColumn->addLayout(middleRow, 1);
+    m_status = new StatusRow(m_middle);
+    middleColumn->addWidget(m_status);
     m_bottom = panel(this, "pan_Unten");
     m_bottom->setFixedHeight(66);
     auto* bottomRow = new QHBoxLayout(m_bottom);
@@ -144,6 +150,7 @@ void MainWindow::buildMiddleAndBottom() {
     bottomRow->setSpacing(0);
     for (Side side : {Side::Left, Side::Right}) {
         m_panes[side] = new SidePane(side, m_middle, m_bottom, this);
+        middleRow->addWidget(m_panes[side]->box());
         connectPane(m_panes[side]);
     }
     // The right side takes what the left leaves (see resizeEvent).

@@ -24,13 +24,15 @@ class ProfileStore;
 class ProgramInfoDialog;
 class SidePane;
 class SingleInstance;
+class StatusRow;
 class TopPanel;
 class WindowStateFile;
 
 // The main window: the profile choice and the four switches at the top,
 // one pane per side with its tree in the middle and its counts and buttons
-// at the bottom. It shows what a ComparisonSession holds and hands the
-// user's commands to it; the widgets keep their old object names
+// at the bottom, and between them a row with the switch for old versions and
+// what the last copy did. It shows what a ComparisonSession holds and hands
+// the user's commands to it; the widgets keep their old object names
 // ("cmb_SelectProfil", "trv_Links", "bbt_CopyLeftToRght").
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -91,6 +93,7 @@ private:
     void setPanelsEnabled(bool enabled);
     void setCopyEnabled(bool enabled);
     void find(Side side);
+    QString copyScope(Side side) const;
     void copyFiles(Side side);
     void deleteFiles(Side side);
     void deleteFolder(Side side);
@@ -112,6 +115,7 @@ private:
     TopPanel* m_top = nullptr;
     QWidget* m_middle = nullptr;
     QWidget* m_bottom = nullptr;
+    StatusRow* m_status = nullptr; // under the trees: old versions, what a copy did
     BusyPanel* m_busyPanel = nullptr;
     PerSide<SidePane*> m_panes;
     ProgramInfoDialog* m_programInfo = nullptr;

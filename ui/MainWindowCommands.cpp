@@ -9,12 +9,15 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
+#include "shellops/CopyOutcome.h"
 #include "shellops/ShellOps.h"
 #include "ui/BusyState.h"
+#include "ui/CopyTexts.h"
 #include "ui/MainWindow.h"
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
 #include "ui/SidePane.h"
+#include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
 
 #include <QCoreApplication>
@@ -97,10 +100,28 @@ void MainWindow::find(Side side) {
 // Precondition and question are the caller's; this is the work under the
 // guard, followed on every path by enabled panels and a reload.
 template <class Work> void MainWindow::runCommand(Work&& work) {
+    // What an earlier copy did is no news once files change again.
+    m_status->setStatus(QString());
     // The shell operation shows its own progress; everything else waits.
     m_busy->run(BusyState::Work::Copying, QString(), [&] { ErrorGuard(work); });
     setPanelsEnabled(true);
     reload();
+}
+
+// Below the question: how many files and bytes the copy takes, and how many
+// of them replace a file (as the plan will have it: where the counterpart is
+// a real file).
+QString MainWindow::copyScope(Side side) const {
+    int files = 0;
+    int replacing = 0;
+    qint64 bytes = 0;
+    for (const RowPair* row : m_session->selectedFiles(side)) {
+        ++files;
+        bytes += row->nd[side].bytes;
+        if (row->nd[opposite(side)].isCounted())
+            ++replacing;
+    }
+    return CopyTexts::scope(files, bytes, replacing, m_status->keepVersions());
 }
 
 void MainWindow::copyFiles(Side side) {
@@ -112,14 +133,23 @@ void MainWindow::copyFiles(Side side) {
     }
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLCopy() : ProgramOptions::QuestRCopy();
-    if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(question + QStringLiteral("\r\n\r\n") + copyScope(side)) !=
+        MessagePresenter::Yes)
         return;
+    QString said;
     runCommand([&] {
         const CopyPlan plan = m_session->planCopy(side, m_top->allowNewer());
         setPanelsEnabled(false);
         ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        ShellCopyItems(plan, {m_top->allowNewer(), m_top->allowReadOnly()}, progress);
+        CopyOutcome outcome(plan, progress);
+        VersionRules versions;
+        versions.keep = m_status->keepVersions() ? VersionRules::Trash : VersionRules::Drop;
+        ShellCopyItems(plan, {m_top->allowNewer(), m_top->allowReadOnly(), versions}, outcome);
+        if (outcome.known())
+            said = CopyTexts::outcome(outcome);
     });
+    // Also when all arrived, without a box: the line under the trees.
+    m_status->setStatus(said);
 }
 
 void MainWindow::deleteFiles(Side side) {

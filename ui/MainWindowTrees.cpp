@@ -11,6 +11,7 @@
 #include "ui/PairTreeView.h"
 #include "ui/SidePane.h"
 #include "ui/SideTreeModel.h"
+#include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
 
 #include <QCheckBox>
@@ -24,6 +25,9 @@ void MainWindow::chooseProfile() {
         return;
     const int pos = m_top->profileList()->currentIndex();
     if (loadProfile(pos)) {
+        // What a copy did concerns the profile it copied.
+        if (pos != m_currentProfile)
+            m_status->setStatus(QString());
         m_currentProfile = pos;
         // The rows are new: nothing of the old ones is left to copy.
         setCopyEnabled(false);

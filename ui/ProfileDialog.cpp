@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -42,6 +43,15 @@ QString sideText(bool left) {
 }
 QString nameFieldText() {
     return QCoreApplication::translate("dlgsuchprofil", "Profilname", "rsprofilname");
+}
+
+// The patterns of the field, one a line; lines of blanks alone are none.
+QStringList patternsOf(const QString& text) {
+    QStringList patterns;
+    for (const QString& line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            patterns << line;
+    return patterns;
 }
 
 // A folder counts when it exists as a folder, links followed.
@@ -105,7 +115,8 @@ QHBoxLayout* withButton(QWidget* field, QWidget* button) {
 ProfileDialog::ProfileDialog(ProfileStore& store, QWidget* parent)
     : QDialog(parent), m_store(store), m_chooseFolder(&defaultFolderChooser) {
     setObjectName(QStringLiteral("dlgProfile"));
-    setFixedSize(563, 479);
+    // Taller than it was by the field of patterns left out.
+    setFixedSize(563, 479 + 64);
 
     buildChoice();
     buildCurrent();
@@ -202,6 +213,24 @@ void ProfileDialog::buildCurrent() {
         QCoreApplication::translate("dlgsuchprofil", "RegEx für Datei-Suche", "Label3.Caption"));
     m_filter = edit(body, "edi_RegEx");
 
+    m_exclusionsLabel =
+        label(body, "lab_Ausschluss",
+              QCoreApplication::translate(
+                  "dlgsuchprofil", "Auslassen, ein Muster je Zeile (etwa node_modules/ oder *.tmp)",
+                  "lab_Ausschluss.Caption"));
+    m_exclusions = new QPlainTextEdit(body);
+    m_exclusions->setObjectName(QStringLiteral("mem_Ausschluss"));
+    m_exclusions->setEnabled(false);
+    m_exclusions->setTabChangesFocus(true);
+    m_exclusions->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_exclusions->setToolTip(QCoreApplication::translate(
+        "dlgsuchprofil",
+        "Dateien und Ordner, die auf beiden Seiten ausgelassen werden; ein ausgelassener Ordner "
+        "wird nicht gelesen.\n*.tmp: ein Name überall; node_modules/: nur Ordner; build/out "
+        "oder /build: der Pfad ab dem Ordner des Profils; ** steht für beliebig viele Ordner.",
+        "mem_Ausschluss.Hint"));
+    m_exclusionsLabel->setBuddy(m_exclusions);
+
     m_new = imageButton(
         body, "bbt_profNeu",
         QCoreApplication::translate("dlgsuchprofil", "Neues Profil", "bbt_profNeu.Caption"), 7);
@@ -250,6 +279,12 @@ void ProfileDialog::buildCurrent() {
     auto* filterRow = new QHBoxLayout;
     filterRow->addWidget(m_filter, 1);
     filterRow->addSpacing(8 + 42);
+    // Four lines, and never less than the field can be drawn in.
+    m_exclusions->setFixedHeight(qMax(m_exclusions->minimumSizeHint().height(),
+                                      4 * m_exclusions->fontMetrics().lineSpacing() + 12));
+    auto* exclusionsRow = new QHBoxLayout;
+    exclusionsRow->addWidget(m_exclusions, 1);
+    exclusionsRow->addSpacing(8 + 42);
     auto* commands = new QHBoxLayout;
     commands->setSpacing(2);
     commands->addWidget(m_new);
@@ -270,6 +305,9 @@ void ProfileDialog::buildCurrent() {
     column->addSpacing(12);
     column->addWidget(m_filterLabel);
     column->addLayout(filterRow);
+    column->addSpacing(12);
+    column->addWidget(m_exclusionsLabel);
+    column->addLayout(exclusionsRow);
     column->addStretch();
     column->addLayout(commands);
 }
@@ -359,7 +397,8 @@ bool ProfileDialog::showProfile(int index) {
 }
 
 Profile ProfileDialog::fields() const {
-    return {m_name->text(), m_left->text(), m_right->text(), m_filter->text()};
+    return {m_name->text(), m_left->text(), m_right->text(), m_filter->text(),
+            patternsOf(m_exclusions->toPlainText())};
 }
 
 void ProfileDialog::setFields(const Profile& profile) {
@@ -367,11 +406,12 @@ void ProfileDialog::setFields(const Profile& profile) {
     m_left->setText(profile.left);
     m_right->setText(profile.right);
     m_filter->setText(profile.filter);
+    m_exclusions->setPlainText(profile.exclusions.join(u'\n'));
 }
 
 void ProfileDialog::setEditable(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_name, m_left, m_chooseLeft, m_right,
-                                                      m_chooseRight, m_filter, m_save})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_name, m_left, m_chooseLeft, m_right, m_chooseRight, m_filter, m_exclusions, m_save})
         w->setEnabled(on);
 }
 
@@ -383,6 +423,7 @@ void ProfileDialog::newProfile() {
     m_left->clear();
     m_right->clear();
     m_newFilter = m_filter->text();
+    m_newExclusions = patternsOf(m_exclusions->toPlainText());
     setEditable(true);
     m_name->setFocus();
 }
@@ -424,6 +465,14 @@ bool ProfileDialog::fieldsStorable() const {
             return false;
         }
     }
+    for (const QString& pattern : patternsOf(m_exclusions->toPlainText())) {
+        const QString bad = ProfileStore::unstorableCharacter(pattern, true);
+        if (!bad.isEmpty()) {
+            ProgramOptions::ShowError(
+                PascalFormat(ProfileStore::ErrUnstorableChar(), {pattern, bad}));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -452,7 +501,7 @@ bool ProfileDialog::hasUnsavedChanges() const {
     case Mode::Viewing:
         return false;
     case Mode::New:
-        return fields() != Profile{QString(), QString(), QString(), m_newFilter};
+        return fields() != Profile{QString(), QString(), QString(), m_newFilter, m_newExclusions};
     case Mode::Editing:
         for (const Profile& p : m_store.profiles())
             if (p.name == m_editedName)

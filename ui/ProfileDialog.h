@@ -12,6 +12,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class ProfileStore;
 
@@ -78,8 +79,9 @@ private:
     ProfileStore& m_store;
     FolderChooser m_chooseFolder;
     Mode m_mode = Mode::Viewing;
-    QString m_editedName; // the profile being edited, by the name it had
-    QString m_newFilter;  // the filter a new profile started with
+    QString m_editedName;        // the profile being edited, by the name it had
+    QString m_newFilter;         // the filter a new profile started with
+    QStringList m_newExclusions; // and its patterns left out
     int m_wanted = -1;
     std::optional<Profile> m_chosen;
 
@@ -97,6 +99,8 @@ private:
     QPushButton* m_chooseRight = nullptr;
     QLabel* m_filterLabel = nullptr;
     QLineEdit* m_filter = nullptr;
+    QLabel* m_exclusionsLabel = nullptr;
+    QPlainTextEdit* m_exclusions = nullptr; // one pattern a line
     QPushButton* m_new = nullptr;
     QPushButton* m_edit = nullptr;
     QPushButton* m_delete = nullptr;

@@ -5,6 +5,7 @@
 #include "options/MessagePresenter.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
+#include "ui/ReadableAmounts.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,17 @@ void ShellProgressDialog::begin(int files, qint64 bytes) {
     m_bytes = bytes;
     m_nextUpdateMs = ShowAfterMs;
     m_clock.start();
+}
+
+QString ShellProgressDialog::rateText(qint64 bytesDone) {
+    m_rate.add(m_clock.elapsed(), bytesDone);
+    const double perSecond = m_rate.bytesPerSecond();
+    if (perSecond <= 0)
+        return QCoreApplication::translate("shellprogress", "Geschwindigkeit wird gemessen …",
+                                           "rate_unknown");
+    return PascalFormat(
+        QCoreApplication::translate("shellprogress", "%s/s, noch etwa %s", "rate_left"),
+        {readableSize(qint64(perSecond)), readableDuration(m_rate.msLeft(m_bytes - bytesDone))});
 }
 
 // Called for every file and chunk: until the next update is due it only
@@ -59,9 +71,11 @@ void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArr
             : QCoreApplication::translate("shellprogress",
                                           "Verschiebe %d von %n Dateien in den Papierkorb",
                                           "trashing", m_files);
-    m_dialog->setLabelText(PascalFormat(what, {QString::number(std::min(filesDone + 1, m_files)),
-                                               FormatSize(bytesDone)}) +
-                           QStringLiteral("\n") + QFile::decodeName(current));
+    QString label = PascalFormat(
+        what, {QString::number(std::min(filesDone + 1, m_files)), FormatSize(bytesDone)});
+    if (m_operation == Copy)
+        label += QStringLiteral("\n") + rateText(bytesDone);
+    m_dialog->setLabelText(label + QStringLiteral("\n") + QFile::decodeName(current));
     const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
     const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
     m_dialog->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);

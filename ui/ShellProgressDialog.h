@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shellops/ShellProgress.h"
+#include "ui/TransferRate.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -10,9 +11,10 @@ class QProgressDialog;
 class QWidget;
 
 // The windows' side of a running copy or trash operation: a progress box
-// that appears when the work takes more than a moment, with a Cancel that
-// stops after the current file, and at the end one message listing every
-// file that failed. Handed to the operation it watches.
+// that appears when the work takes more than a moment, with the speed of a
+// copy and the time it will still take, a Cancel that stops after the
+// current file, and at the end one message listing every file that failed.
+// Handed to the operation it watches.
 class ShellProgressDialog : public ShellProgress {
 public:
     enum Operation { Copy, Trash };
@@ -33,11 +35,13 @@ public:
 private:
     void show();
     void update(int filesDone, qint64 bytesDone, const QByteArray& current);
+    QString rateText(qint64 bytesDone);
 
     QWidget* m_parent;
     Operation m_operation;
     QPointer<QProgressDialog> m_dialog;
     QElapsedTimer m_clock;
+    TransferRate m_rate;
     qint64 m_nextUpdateMs = 0;
     int m_files = 0;
     qint64 m_bytes = 0;

@@ -157,7 +157,6 @@ void SidePane::buildBox(QWidget* middle) {
     auto* inner = new QVBoxLayout(m_box);
     inner->setContentsMargins(2, 2, 2, 2);
     inner->addWidget(m_tree);
-    middle->layout()->addWidget(m_box);
 }
 
 void SidePane::buildBottom(QWidget* bottom) {

@@ -21,7 +21,8 @@ class PairTreeView;
 class SidePane : public QObject {
     Q_OBJECT
 public:
-    // The group box goes into middle's layout, the bottom panel into bottom's.
+    // The group box is middle's child, for the window to lay out; the bottom
+    // panel goes into bottom's layout.
     SidePane(Side side, QWidget* middle, QWidget* bottom, QObject* parent);
 
     Side side() const { return m_side; }

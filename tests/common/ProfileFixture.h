@@ -21,6 +21,7 @@ inline void resetKonfigDir() {
 
 struct Profile {
     QString name, links, rechts, filter;
+    QStringList exclusions = {};
 };
 
 inline QString xmlEscape(QString s) {
@@ -37,9 +38,13 @@ inline void writeProfiles(const QList<Profile>& profiles) {
     for (const Profile& p : profiles) {
         QString f = p.filter;
         f.replace(u'\'', QStringLiteral("''"));
+        QString exclusions;
+        for (const QString& pattern : p.exclusions)
+            exclusions += QStringLiteral("<ausschluss>%1</ausschluss>").arg(xmlEscape(pattern));
         xml += QStringLiteral("  <profil id=\"%1\"><pfadLinks>%2</pfadLinks><pfadrechts>%3"
-                              "</pfadrechts><filter>'%4'</filter></profil>\n")
-                   .arg(xmlEscape(p.name), xmlEscape(p.links), xmlEscape(p.rechts), xmlEscape(f));
+                              "</pfadrechts><filter>'%4'</filter>%5</profil>\n")
+                   .arg(xmlEscape(p.name), xmlEscape(p.links), xmlEscape(p.rechts), xmlEscape(f),
+                        exclusions);
     }
     xml += QStringLiteral("</profiles>\n");
     QFile out(konfigDir() + QStringLiteral("/ovn_Profile.xml"));

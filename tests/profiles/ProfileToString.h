@@ -7,6 +7,6 @@
 
 // Readable records in failed comparisons (found by argument-dependent lookup).
 inline char* toString(const Profile& p) {
-    return QTest::toString(
-        QStringList{p.name, p.left, p.right, p.filter}.join(QStringLiteral(" | ")));
+    return QTest::toString((QStringList{p.name, p.left, p.right, p.filter} + p.exclusions)
+                               .join(QStringLiteral(" | ")));
 }

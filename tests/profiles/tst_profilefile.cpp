@@ -83,6 +83,16 @@ private slots:
                            {" ", "\n\n", "\n ", "\r"}};
         QTest::newRow("tab, line feed, carriage return")
             << ProfileList{{"a\tb\nc\rd", "/l\n", "\r/r", "x\ty\r\nz"}, {"\r\nx", "", "", ""}};
+        QTest::newRow("exclusion patterns")
+            << ProfileList{{"mit", "/l", "/r", ".*", {"node_modules/", "*.tmp", ".cache/"}},
+                           {"ohne", "/l", "/r", ".*", {}}};
+        QTest::newRow("exclusion patterns of every kind")
+            << ProfileList{{"p",
+                            "/l",
+                            "/r",
+                            ".*",
+                            {"/build", "docs/**/x.txt", "[!a-z]?", "\\*", "Größe & <Maß>", " ", "",
+                             "'quoted'", "*.tmp"}}};
     }
 
     void savedProfilesReadBack() {
@@ -123,6 +133,25 @@ private slots:
         }
         // Sorted, and what stood in the file before is gone.
         QCOMPARE(seen, (QStringList{"B=/B", "a=/a", "b=/b"}));
+    }
+
+    // One element per pattern, in their order, after the filter; a profile
+    // without patterns has none, as files have always had it.
+    void exclusionsAreElementsOfTheirOwn() {
+        store->setProfiles(
+            {{"a", "/a", "/a2", ".*", {"node_modules/", "*.tmp"}}, {"b", "/b", "/b2", ".*", {}}});
+        QVERIFY(store->save());
+        QDomDocument doc;
+        QVERIFY(doc.setContent(readAll(path())));
+        QStringList children[2];
+        int i = 0;
+        for (QDomElement p = doc.documentElement().firstChildElement(); !p.isNull() && i < 2;
+             p = p.nextSiblingElement(), ++i)
+            for (QDomElement c = p.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+                children[i] << c.tagName() + u'=' + c.text();
+        QCOMPARE(children[0], (QStringList{"pfadLinks=/a", "pfadrechts=/a2", "filter='.*'",
+                                           "ausschluss=node_modules/", "ausschluss=*.tmp"}));
+        QCOMPARE(children[1], (QStringList{"pfadLinks=/b", "pfadrechts=/b2", "filter='.*'"}));
     }
 
     void tolerantReading_data() {
@@ -167,6 +196,12 @@ private slots:
         QTest::newRow("umlauts") << QByteArray("<profiles><profil id=\"Bäume\"><pfadLinks>/Ä"
                                                "</pfadLinks></profil></profiles>")
                                  << ProfileList{{"Bäume", "/Ä", "", ""}};
+        QTest::newRow("exclusions in their order, wherever they stand")
+            << QByteArray("<profiles><profil id=\"p\"><ausschluss>*.tmp</ausschluss>"
+                          "<pfadLinks>/l</pfadLinks><ausschluss>node_modules/</ausschluss>"
+                          "<filter>'.*'</filter><ausschluss/><Ausschluss>x</Ausschluss>"
+                          "</profil></profiles>")
+            << ProfileList{{"p", "/l", "", ".*", {"*.tmp", "node_modules/", ""}}};
     }
 
     void tolerantReading() {

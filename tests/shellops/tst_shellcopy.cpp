@@ -5,6 +5,7 @@
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/TemporaryName.h"
 #include "options/OvnError.h"
+#include "shellops/CopyOutcome.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/ShellOps.h"
@@ -377,6 +378,59 @@ private slots:
         QVERIFY(progress.cancelled);
         QVERIFY(progress.failures.isEmpty());
         QCOMPARE(progress.finishes, 1);
+    }
+
+    // What the window says after a copy: the files that arrived and their
+    // bytes, one at a time and several at once.
+    void outcomeCountsWhatArrived_data() {
+        QTest::addColumn<int>("atOnce");
+        QTest::addColumn<bool>("oneVanished");
+        QTest::addColumn<int>("cancelBefore");
+        QTest::addColumn<int>("copied");
+        QTest::addColumn<qint64>("bytes");
+        for (int atOnce : {1, 4}) {
+            const QByteArray way = atOnce == 1 ? "one at a time: " : "several at once: ";
+            QTest::newRow(way + "all arrive") << atOnce << false << -1 << 3 << qint64(1 + 22 + 3);
+            QTest::newRow(way + "a source gone") << atOnce << true << -1 << 2 << qint64(1 + 3);
+            QTest::newRow(way + "cancelled") << atOnce << false << 1 << 1 << qint64(1);
+            QTest::newRow(way + "cancelled at once") << atOnce << false << 0 << 0 << qint64(0);
+        }
+    }
+    void outcomeCountsWhatArrived() {
+        QFETCH(int, atOnce);
+        QFETCH(bool, oneVanished);
+        QFETCH(int, cancelBefore);
+        QFETCH(int, copied);
+        QFETCH(qint64, bytes);
+        QVERIFY(::mkdir(at("dst"), 0755) == 0);
+        CopyPlan plan = planOf({});
+        plan.targetRoot = at("dst");
+        plan.filesAtOnce = atOnce;
+        for (const QByteArray& content :
+             {QByteArray("1"), QByteArray(22, '2'), QByteArray("333")}) {
+            const QByteArray name = QByteArray::number(content.size()) + ".txt";
+            QVERIFY(writeFile(at(name), content));
+            plan.items.append(
+                {at(name), at("dst/" + name), CopyItem::TargetAbsent, content.size()});
+        }
+        if (oneVanished)
+            QVERIFY(::unlink(at("22.txt")) == 0);
+        RecordingProgress progress;
+        progress.cancelBefore = cancelBefore;
+        CopyOutcome outcome(plan, progress);
+
+        ShellCopyItems(plan, CopyRules{}, outcome);
+
+        QVERIFY(outcome.known());
+        QCOMPARE(outcome.plannedFiles(), 3);
+        QCOMPARE(outcome.copiedFiles(), copied);
+        QCOMPARE(outcome.copiedBytes(), bytes);
+        QCOMPARE(qsizetype(outcome.copiedFiles()), names(at("dst")).size());
+        QCOMPARE(outcome.cancelled(), cancelBefore >= 0);
+        QCOMPARE(outcome.failures().size(), oneVanished ? 1 : 0);
+        // The watcher is told all the same.
+        QCOMPARE(progress.finishes, 1);
+        QCOMPARE(progress.beginFiles, 3);
     }
 
     // What the search saw and what the disk holds when the copy comes to

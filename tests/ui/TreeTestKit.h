@@ -144,9 +144,10 @@ struct TwoRoots {
 
     // Writes one profile for the two roots and opens the main window on it;
     // the window's models are checked as they change.
-    void openWindow(const QString& filter = QStringLiteral(".*")) {
-        fixture::writeProfiles(
-            {{"P", QFile::decodeName(fx->path("L")), QFile::decodeName(fx->path("R")), filter}});
+    void openWindow(const QString& filter = QStringLiteral(".*"),
+                    const QStringList& exclusions = {}) {
+        fixture::writeProfiles({{"P", QFile::decodeName(fx->path("L")),
+                                 QFile::decodeName(fx->path("R")), filter, exclusions}});
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
         w = std::make_unique<MainWindow>();
         for (QAbstractItemModel* m : {ui<PairTreeView>(*w, "trv_Links")->model(),

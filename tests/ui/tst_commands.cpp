@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <dirent.h>
 
@@ -41,9 +42,9 @@ class TestCommands : public QObject {
 
     void open(const QString& filter = QStringLiteral(".*")) { roots.openWindow(filter); }
 
-    static void tick(QCheckBox* box) {
+    static void tick(QCheckBox* box, bool on = true) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-        QVERIFY(box->isChecked());
+        QCOMPARE(box->isChecked(), on);
     }
 
     void expectReloaded() {
@@ -96,9 +97,101 @@ private slots:
         boxes->answers = {MessagePresenter::No};
         ui<QAction>(*w, "mpuLFCopy")->trigger();
         QCOMPARE(boxes->boxes.last().text,
-                 QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"));
+                 QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"
+                                "\r\n\r\n1 Datei, 3 Bytes\r\n1 davon ersetzt eine vorhandene "
+                                "Datei.\r\nDie alte Version kommt vorher in den Papierkorb."));
         QCOMPARE(read(R("a")), QByteArray("old"));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
+    }
+
+    // Below the question of old: how much the copy takes, how much of it
+    // replaces a file, and what becomes of the versions replaced.
+    void theQuestionSaysWhatTheCopyTakes_data() {
+        QTest::addColumn<int>("newFiles");
+        QTest::addColumn<int>("newerFiles");
+        QTest::addColumn<bool>("keepVersions");
+        QTest::addColumn<QString>("scope");
+        QTest::newRow("one new") << 1 << 0 << true
+                                 << "1 Datei, 1 Byte\r\nKeine davon ersetzt eine vorhandene Datei.";
+        QTest::newRow("new ones") << 3 << 0 << true
+                                  << "3 Dateien, 3 Bytes\r\nKeine davon ersetzt eine vorhandene "
+                                     "Datei.";
+        QTest::newRow("new and newer, kept")
+            << 2 << 2 << true
+            << "4 Dateien, 2,0 kB\r\n2 davon ersetzen eine vorhandene Datei.\r\nDie alten "
+               "Versionen kommen vorher in den Papierkorb.";
+        QTest::newRow("one newer, not kept")
+            << 0 << 1 << false
+            << "1 Datei, 1,0 kB\r\n1 davon ersetzt eine vorhandene Datei.\r\nDie alte Version "
+               "wird nicht aufbewahrt.";
+        QTest::newRow("newer ones, not kept")
+            << 0 << 3 << false
+            << "3 Dateien, 3,0 kB\r\n3 davon ersetzen eine vorhandene Datei.\r\nDie alten "
+               "Versionen werden nicht aufbewahrt.";
+    }
+    void theQuestionSaysWhatTheCopyTakes() {
+        QFETCH(int, newFiles);
+        QFETCH(int, newerFiles);
+        QFETCH(bool, keepVersions);
+        QFETCH(QString, scope);
+        for (int i = 0; i < newFiles; ++i)
+            fx->file(L("new" + QByteArray::number(i)), T, 1);
+        for (int i = 0; i < newerFiles; ++i) {
+            fx->file(L("newer" + QByteArray::number(i)), T + 100, 1000);
+            fx->file(R("newer" + QByteArray::number(i)), T, 5);
+        }
+        open();
+        if (!keepVersions)
+            tick(ui<QCheckBox>(*w, "cb_KeepVersions"), false);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        boxes->answers = {MessagePresenter::No};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        QCOMPARE(
+            boxes->texts(),
+            QStringList{"Alle selektierten Dateien von\r\nlinks nach rechts kopieren?\r\n\r\n" +
+                        scope});
+    }
+
+    // After every copy the line under the trees says what it did, with no
+    // box to click away when all arrived; what did not arrive is listed as
+    // before.
+    void theWindowSaysWhatTheCopyDid_data() {
+        QTest::addColumn<bool>("oneVanishes");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("all arrive") << false << "3 Dateien kopiert \\(1,2 kB\\) in .+ s";
+        QTest::newRow("one vanished") << true << "2 von 3 Dateien kopiert \\(1,0 kB\\) in .+ s";
+    }
+    void theWindowSaysWhatTheCopyDid() {
+        QFETCH(bool, oneVanishes);
+        QFETCH(QString, said);
+        fx->file(L("a"), T, 1000);
+        fx->file(L("b"), T, 150);
+        fx->file(L("c"), T, 20);
+        open();
+        QLabel* status = ui<QLabel>(*w, "lab_Status");
+        QCOMPARE(status->text(), QString());
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        if (oneVanishes)
+            QVERIFY(QFile::remove(QFile::decodeName(fx->path(L("b")))));
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(said))
+                     .match(status->text())
+                     .hasMatch(),
+                 qPrintable(status->text()));
+        QCOMPARE(boxes->boxes.size(), oneVanishes ? 2 : 1);
+        if (oneVanishes)
+            QVERIFY(boxes->boxes.last().text.startsWith("Diese Dateien wurden nicht kopiert:"));
+        expectReloaded();
+        // Another profile, or a command that changes files, ends the news.
+        fx->file(L("d"), T, 1);
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        QTest::keyClick(left, Qt::Key_F5);
+        QVERIFY(!status->text().isEmpty());
+        click(left, findRow(left, "d"));
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
+        QCOMPARE(status->text(), QString());
     }
 
     void olderFileRefusesTheWholeCopy() {
@@ -262,6 +355,56 @@ private slots:
                                                    QFile::decodeName(fx->path(R("ro.txt"))) +
                                                    " — Ziel ist schreibgeschützt");
         }
+    }
+
+    // "alte Versionen in den Papierkorb", on at the start: the version a copy
+    // replaces is kept in the trash, where a file manager restores it from;
+    // switched off, it is replaced without a trace.
+    void replacedVersionsGoToTheTrashWithTheSwitch_data() {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("switch on") << true;
+        QTest::newRow("switch off") << false;
+    }
+    void replacedVersionsGoToTheTrashWithTheSwitch() {
+        QFETCH(bool, keep);
+        const QByteArray trash = qgetenv("XDG_DATA_HOME") + "/Trash";
+        QVERIFY(trash.startsWith(QFile::encodeName(testenv::home().path())));
+        QVERIFY(QDir(QFile::decodeName(trash)).removeRecursively());
+        struct stat home {
+        }, roots{};
+        QVERIFY(::stat(QFile::encodeName(testenv::home().path()).constData(), &home) == 0 &&
+                ::stat(fx->root().constData(), &roots) == 0);
+        if (home.st_dev != roots.st_dev)
+            QSKIP("the test folders and the test home lie on different file systems");
+        fx->content(L("report.txt"), "new version", T + 100);
+        fx->content(R("report.txt"), "last good version", T);
+        open();
+        QCheckBox* keepVersions = ui<QCheckBox>(*w, "cb_KeepVersions");
+        QVERIFY(keepVersions->isChecked());
+        if (!keep)
+            QTest::mouseClick(keepVersions, Qt::LeftButton, {},
+                              QPoint(5, keepVersions->height() / 2));
+        QCOMPARE(keepVersions->isChecked(), keep);
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+
+        QCOMPARE(read(R("report.txt")), QByteArray("new version"));
+        QCOMPARE(boxes->boxes.size(), 1); // the question only
+        QFile kept(QFile::decodeName(trash + "/files/report.txt"));
+        QFile info(QFile::decodeName(trash + "/info/report.txt.trashinfo"));
+        QCOMPARE(kept.exists(), keep);
+        QCOMPARE(info.exists(), keep);
+        if (keep) {
+            QVERIFY(kept.open(QIODevice::ReadOnly) && info.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("last good version"));
+            QByteArray path;
+            for (const QByteArray& line : info.readAll().split('\n'))
+                if (line.startsWith("Path="))
+                    path = QByteArray::fromPercentEncoding(line.mid(5));
+            QCOMPARE(path, fx->path(R("report.txt")));
+        }
+        QVERIFY(QDir(QFile::decodeName(trash)).removeRecursively());
     }
 
     // The leftover of a killed copy is no file of the folder, even with

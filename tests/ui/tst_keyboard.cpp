@@ -240,14 +240,16 @@ private slots:
         QCOMPARE(leftLabel(), QStringLiteral("Ausgewählt: 1 Dateien, 1 Bytes"));
         boxes->answers = {MessagePresenter::No};
         QTest::keyClick(left(), Qt::Key_F6);
-        QCOMPARE(boxes->texts(),
-                 QStringList{"Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"});
+        QCOMPARE(boxes->texts().size(), 1);
+        QVERIFY(boxes->texts()[0].startsWith(
+            "Alle selektierten Dateien von\r\nlinks nach rechts kopieren?\r\n\r\n"));
         QTest::keyClick(left(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"b"});
         boxes->clear();
         QTest::keyClick(left(), Qt::Key_F6, Qt::ShiftModifier);
-        QCOMPARE(boxes->texts(),
-                 QStringList{"Alle selektierten Dateien von\r\nrechts nach links kopieren?"});
+        QCOMPARE(boxes->texts().size(), 1);
+        QVERIFY(boxes->texts()[0].startsWith(
+            "Alle selektierten Dateien von\r\nrechts nach links kopieren?\r\n\r\n"));
     }
 
     // The keys are named where the commands are offered.

@@ -157,6 +157,11 @@ private slots:
         fx->file("L/a-file-whose-name-is-longer-than-the-name-column-of-the-tree.txt", T, 1);
         fx->file("R/b.txt", T, 99);
         roots.openWindow();
+        // A copy first, so that the line under the trees says what it did.
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        roots.boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
+        QVERIFY(ui<QLabel>(*w, "lab_Status")->text().startsWith("1 Datei kopiert (99 Bytes) in "));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
                  QStringLiteral("Ausgewählt: 1503 Dateien, 1.530.000.009 Bytes"));

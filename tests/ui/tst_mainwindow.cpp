@@ -118,25 +118,29 @@ private slots:
                 QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
     }
 
-    // The switches are not kept: every start begins with all four off.
-    void switchesStartOff() {
+    // The switches are not kept: every start begins with the four of old off
+    // and "alte Versionen in den Papierkorb" on.
+    static bool startsOn(const QCheckBox* box) {
+        return box->objectName() == QStringLiteral("cb_KeepVersions");
+    }
+    void switchesStartAsAtEveryStart() {
         RecordingPresenter boxes;
         {
             MainWindow w;
             w.show();
             for (QCheckBox* box : w.findChildren<QCheckBox*>()) {
-                QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+                QVERIFY2(box->isChecked() == startsOn(box), qPrintable(box->objectName()));
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-                QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+                QVERIFY2(box->isChecked() != startsOn(box), qPrintable(box->objectName()));
             }
             QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         }
         MainWindow again;
         again.show();
         const QList<QCheckBox*> boxesShown = again.findChildren<QCheckBox*>();
-        QCOMPARE(boxesShown.size(), 4);
+        QCOMPARE(boxesShown.size(), 5);
         for (QCheckBox* box : boxesShown)
-            QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+            QVERIFY2(box->isChecked() == startsOn(box), qPrintable(box->objectName()));
     }
 
     // A profile file that is a named pipe no longer keeps the start waiting

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -82,6 +83,21 @@ QString storedPosition() {
     return state.value(QStringLiteral("aktuellesProfil"));
 }
 
+// The patterns of every profile in the file on disk, in their order.
+QStringList exclusionsOnDisk() {
+    QFile file(profileFile());
+    QDomDocument doc;
+    if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+        return {QStringLiteral("<no file>")};
+    QStringList out;
+    for (QDomElement p = doc.documentElement().firstChildElement(); !p.isNull();
+         p = p.nextSiblingElement())
+        for (QDomElement e = p.firstChildElement(QStringLiteral("ausschluss")); !e.isNull();
+             e = e.nextSiblingElement(QStringLiteral("ausschluss")))
+            out << e.text();
+    return out;
+}
+
 QStringList items(const QComboBox* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i)
@@ -145,10 +161,10 @@ class TestProfileDialog : public QObject {
 
     static void checkEditable(ProfileDialog& d, bool on) {
         const std::initializer_list<QWidget*> editable{
-            ui<QLineEdit>(d, "edi_profName"),     ui<QLineEdit>(d, "edi_DirLinks"),
-            ui<QPushButton>(d, "bbt_suchLinks"),  ui<QLineEdit>(d, "edi_DirRechts"),
-            ui<QPushButton>(d, "bbt_suchRechts"), ui<QLineEdit>(d, "edi_RegEx"),
-            ui<QPushButton>(d, "bbt_profSave")};
+            ui<QLineEdit>(d, "edi_profName"),        ui<QLineEdit>(d, "edi_DirLinks"),
+            ui<QPushButton>(d, "bbt_suchLinks"),     ui<QLineEdit>(d, "edi_DirRechts"),
+            ui<QPushButton>(d, "bbt_suchRechts"),    ui<QLineEdit>(d, "edi_RegEx"),
+            ui<QPlainTextEdit>(d, "mem_Ausschluss"), ui<QPushButton>(d, "bbt_profSave")};
         for (QWidget* w : editable)
             QVERIFY2(w->isEnabled() == on, qPrintable(w->objectName()));
         const std::initializer_list<QWidget*> always{
@@ -350,6 +366,49 @@ private slots:
         openDialog(d);
         checkEditable(d, true);
         d.reject();
+    }
+
+    // The patterns left out, one a line: edited with the profile, saved
+    // one element each, shown again at the next showing; a line of blanks
+    // is none. A new profile starts with them, as with the expression.
+    void exclusionsAreEditedOnePerLine() {
+        fixture::writeProfiles({{"A", folder("al"), folder("ar"), ".*"}});
+        RecordingPresenter boxes;
+        MainWindow w;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        openDialog(d);
+        QPlainTextEdit* patterns = ui<QPlainTextEdit>(d, "mem_Ausschluss");
+        QCOMPARE(ui<QLabel>(d, "lab_Ausschluss")->text(),
+                 QStringLiteral("Auslassen, ein Muster je Zeile (etwa node_modules/ oder *.tmp)"));
+        QCOMPARE(patterns->toPlainText(), QString());
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+        patterns->setFocus();
+        for (const char* line : {"node_modules/", "", "  ", "*.tmp", ".cache/"}) {
+            QTest::keyClicks(patterns, line);
+            QTest::keyClick(patterns, Qt::Key_Return);
+        }
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        click(ui<QPushButton>(d, "bbt_Back"));
+        QVERIFY(!d.isVisible());
+        QCOMPARE(exclusionsOnDisk(), (QStringList{"node_modules/", "*.tmp", ".cache/"}));
+
+        openDialog(d);
+        QCOMPARE(patterns->toPlainText(), QStringLiteral("node_modules/\n*.tmp\n.cache/"));
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        QCOMPARE(patterns->toPlainText(), QStringLiteral("node_modules/\n*.tmp\n.cache/"));
+        click(ui<QPushButton>(d, "bbt_Cancel")); // nothing typed: no question
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+
+        // All of them taken away: the file holds none again.
+        openDialog(d);
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+        patterns->selectAll();
+        QTest::keyClick(patterns, Qt::Key_Delete);
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        click(ui<QPushButton>(d, "bbt_Back"));
+        QCOMPARE(exclusionsOnDisk(), QStringList());
+        QCOMPARE(profilesOnDisk(), QStringList{"A|" + folder("al") + "|" + folder("ar") + "|.*"});
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
     }
 
     void newProfileKeepsRegExAndIsAdded() {

@@ -2,7 +2,9 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
 #include "ui/QtMessagePresenter.h"
+#include "ui/ReadableAmounts.h"
 #include "ui/ShellProgressDialog.h"
+#include "ui/TransferRate.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>
@@ -10,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
@@ -19,11 +22,15 @@
 class TestShellProgress : public QObject {
     Q_OBJECT
 
+    using Samples = QList<QPair<qint64, qint64>>; // ms, bytes done
+
     static QProgressDialog* box(QWidget& parent) {
         return parent.findChild<QProgressDialog*>(QStringLiteral("dlgShellProgress"));
     }
 
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
     void quickWorkShowsNoBox() {
         QWidget parent;
         ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
@@ -64,6 +71,77 @@ private slots:
         QVERIFY(progress.step(500, 500, "/data/later.txt"));
         QVERIFY(d->labelText().contains(QStringLiteral("/data/later.txt")));
         QCOMPARE(d->value(), 500);
+    }
+
+    // A copy that has run a moment says how fast it goes and how long it
+    // will still take.
+    void shownBoxTellsSpeedAndTimeLeft() {
+        QWidget parent;
+        parent.show();
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        progress.begin(3, 3'000'000);
+        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        QVERIFY(progress.step(0, 0, "/data/a"));
+        QProgressDialog* d = box(parent);
+        QVERIFY(d && d->isVisible());
+        QCOMPARE(d->labelText().split(u'\n').value(1),
+                 QStringLiteral("Geschwindigkeit wird gemessen …"));
+        QTest::qWait(TransferRate::LeastSpanMs + 50);
+        QVERIFY(progress.step(1, 1'000'000, "/data/b"));
+        static const QRegularExpression told(QStringLiteral("^[0-9,]+ [kMG]B/s, noch etwa .+ s$"));
+        const QString line = d->labelText().split(u'\n').value(1);
+        QVERIFY2(told.match(line).hasMatch(), qPrintable(line));
+    }
+
+    // The speed is taken over the last seconds: it follows a copy that
+    // slows down, and the time left follows the speed.
+    void rateOverTheLastSeconds_data() {
+        QTest::addColumn<Samples>("samples");
+        QTest::addColumn<double>("perSecond");
+        QTest::addColumn<qint64>("bytesLeft");
+        QTest::addColumn<qint64>("msLeft");
+        QTest::newRow("nothing yet") << Samples{} << 0.0 << qint64(100) << qint64(-1);
+        QTest::newRow("too soon") << Samples{{0, 0}, {200, 5000}} << 0.0 << qint64(100)
+                                  << qint64(-1);
+        QTest::newRow("steady") << Samples{{0, 0}, {1000, 1000}, {2000, 2000}} << 1000.0
+                                << qint64(3000) << qint64(3000);
+        QTest::newRow("slowed down")
+            << Samples{{0, 0}, {1000, 100'000}, {6000, 105'000}, {11000, 110'000}} << 1000.0
+            << qint64(1000) << qint64(1000);
+        QTest::newRow("stalled") << Samples{{0, 0}, {6000, 0}} << 0.0 << qint64(10) << qint64(-1);
+    }
+    void rateOverTheLastSeconds() {
+        QFETCH(Samples, samples);
+        QFETCH(double, perSecond);
+        QFETCH(qint64, bytesLeft);
+        QFETCH(qint64, msLeft);
+        TransferRate rate;
+        for (const auto& [ms, bytes] : samples)
+            rate.add(ms, bytes);
+        QCOMPARE(rate.bytesPerSecond(), perSecond);
+        QCOMPARE(rate.msLeft(bytesLeft), msLeft);
+    }
+
+    void readableAmounts_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("duration");
+        QTest::newRow("small") << qint64(1) << "1 Byte" << qint64(40) << "unter 0,1 s";
+        QTest::newRow("bytes") << qint64(999) << "999 Bytes" << qint64(2340) << "2,3 s";
+        QTest::newRow("kB") << qint64(1000) << "1,0 kB" << qint64(9949) << "9,9 s";
+        QTest::newRow("almost a MB") << qint64(999'960) << "1,0 MB" << qint64(9950) << "10 s";
+        QTest::newRow("MB") << qint64(3'400'000) << "3,4 MB" << qint64(65'000) << "1 min 5 s";
+        QTest::newRow("GB") << qint64(1'530'000'009) << "1,5 GB" << qint64(7'380'000)
+                            << "2 h 3 min";
+    }
+    void readableAmounts() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, size);
+        QFETCH(qint64, ms);
+        QFETCH(QString, duration);
+        QCOMPARE(readableSize(bytes), size);
+        QCOMPARE(readableDuration(ms), duration);
     }
 
     void failuresAreListedInOneMessage_data() {

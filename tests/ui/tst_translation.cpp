@@ -190,6 +190,18 @@ private slots:
                  QStringLiteral("Selected: 2 files, 15 bytes"));
         QTest::mouseClick(ui<QPushButton>(w, "bbt_Refresh"), Qt::LeftButton);
         QCOMPARE(ui<QLabel>(w, "lab_AnzLeft")->text(), QStringLiteral("Selected: 0 files"));
+
+        // What a copy takes and what it did.
+        QTest::mouseClick(ui<QPushButton>(w, "bbt_FindLinks"), Qt::LeftButton);
+        roots.boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        QCOMPARE(roots.boxes->texts(),
+                 QStringList{"Copy all selected files from\r\nleft to right?\r\n\r\n2 files, 15 "
+                             "bytes\r\n1 of them replaces an existing file.\r\nThe old version "
+                             "goes to the trash first."});
+        const QString said = ui<QLabel>(w, "lab_Status")->text();
+        QVERIFY2(said.startsWith(QStringLiteral("2 files copied (15 bytes) in ")),
+                 qPrintable(said));
         roots.tearDown();
     }
 };

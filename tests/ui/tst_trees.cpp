@@ -351,6 +351,30 @@ private slots:
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"older.txt"});
     }
 
+    // What the profile leaves out is neither shown nor searched, on either
+    // side: a folder pattern takes folders of that name anywhere, not files.
+    void searchLeavesOutWhatTheProfileExcludes() {
+        for (const char* dir : {"node_modules", "src", "src/node_modules", "other"})
+            fx->dir(L(dir));
+        for (const char* file : {"node_modules/lib.js", "src/node_modules/x.js", "src/main.c",
+                                 "a.tmp", "src/b.tmp", "keep.txt", "other/node_modules"})
+            fx->file(L(file), T, 5);
+        fx->dir(R("node_modules"));
+        fx->file(R("node_modules/old.js"), T, 5);
+        fx->file(R("c.tmp"), T, 5);
+        roots.openWindow(QStringLiteral(".*"), {"node_modules/", "*.tmp"});
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QCOMPARE(selectedNames(*w, Side::Left),
+                 (QStringList{"keep.txt", "main.c", "node_modules"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
+                 (QStringList{"other/", "  node_modules:b", "src/", "  main.c:b", "keep.txt:b"}));
+        QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
+                 (QStringList{"/", "  :x", "/", "  :x", ":x"}));
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 3 Dateien, 15 Bytes"));
+        QVERIFY(roots.boxes->texts().isEmpty());
+    }
+
     // The same time, another size: both rows in a colour of their own with
     // a tooltip that says why, skipped by "suchen", selected by a click.
     void conflictShowsOnBothSidesAndWaitsForTheUser() {

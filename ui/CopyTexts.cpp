@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/CopyTexts.h"
+
+#include "options/PascalFormat.h"
+#include "shellops/CopyOutcome.h"
+#include "ui/ReadableAmounts.h"
+
+#include <QCoreApplication>
+
+namespace CopyTexts {
+
+QString scope(int files, qint64 bytes, int replacing, bool keepVersions) {
+    const QString size = readableSize(bytes);
+    QString text = PascalFormat(
+        files == 1
+            ? QCoreApplication::translate("ovnmainfrm", "%n Datei, %s", "rs_umfang_eine", files)
+            : QCoreApplication::translate("ovnmainfrm", "%n Dateien, %s", "rs_umfang", files),
+        {size});
+    text += QStringLiteral("\r\n");
+    if (replacing == 0)
+        return text + QCoreApplication::translate("ovnmainfrm",
+                                                  "Keine davon ersetzt eine vorhandene Datei.",
+                                                  "rs_ersetzt_keine");
+    text +=
+        replacing == 1
+            ? QCoreApplication::translate("ovnmainfrm", "%n davon ersetzt eine vorhandene Datei.",
+                                          "rs_ersetzt_eine", replacing)
+            : QCoreApplication::translate("ovnmainfrm", "%n davon ersetzen eine vorhandene Datei.",
+                                          "rs_ersetzt", replacing);
+    text += QStringLiteral("\r\n");
+    if (keepVersions)
+        return text +
+               (replacing == 1
+                    ? QCoreApplication::translate(
+                          "ovnmainfrm", "Die alte Version kommt vorher in den Papierkorb.",
+                          "rs_version_papierkorb")
+                    : QCoreApplication::translate(
+                          "ovnmainfrm", "Die alten Versionen kommen vorher in den Papierkorb.",
+                          "rs_versionen_papierkorb"));
+    return text + (replacing == 1
+                       ? QCoreApplication::translate("ovnmainfrm",
+                                                     "Die alte Version wird nicht aufbewahrt.",
+                                                     "rs_version_verworfen")
+                       : QCoreApplication::translate("ovnmainfrm",
+                                                     "Die alten Versionen werden nicht aufbewahrt.",
+                                                     "rs_versionen_verworfen"));
+}
+
+QString outcome(const CopyOutcome& outcome) {
+    const int planned = outcome.plannedFiles();
+    const int copied = outcome.copiedFiles();
+    const QStringList amounts{readableSize(outcome.copiedBytes()),
+                              readableDuration(outcome.elapsedMs())};
+    if (outcome.cancelled())
+        return PascalFormat(
+            planned == 1
+                ? QCoreApplication::translate("ovnmainfrm",
+                                              "Abgebrochen: %d von %n Datei kopiert (%s) in %s",
+                                              "rs_abgebrochen_eine", planned)
+                : QCoreApplication::translate("ovnmainfrm",
+                                              "Abgebrochen: %d von %n Dateien kopiert (%s) in %s",
+                                              "rs_abgebrochen", planned),
+            QStringList{QString::number(copied)} + amounts);
+    if (copied < planned)
+        return PascalFormat(
+            planned == 1
+                ? QCoreApplication::translate("ovnmainfrm", "%d von %n Datei kopiert (%s) in %s",
+                                              "rs_teils_eine", planned)
+                : QCoreApplication::translate("ovnmainfrm", "%d von %n Dateien kopiert (%s) in %s",
+                                              "rs_teils", planned),
+            QStringList{QString::number(copied)} + amounts);
+    return PascalFormat(
+        copied == 1 ? QCoreApplication::translate("ovnmainfrm", "%n Datei kopiert (%s) in %s",
+                                                  "rs_kopiert_eine", copied)
+                    : QCoreApplication::translate("ovnmainfrm", "%n Dateien kopiert (%s) in %s",
+                                                  "rs_kopiert", copied),
+        amounts);
+}
+
+} // namespace CopyTexts
