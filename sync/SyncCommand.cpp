@@ -224,7 +224,9 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report) cons
     ComparisonSession session;
     // As the window shows them, each side's own error first; the filter was
     // checked, so what is left is a name the expression cannot be matched on.
-    const QStringList errors = session.load(ProfileSettings::settings(profile, m_options.hidden));
+    SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
+    settings.exclusions << m_options.exclusions;
+    const QStringList errors = session.load(settings);
     if (!errors.isEmpty())
         throw BadInput("filter-error", errors.join(QStringLiteral("\r\n")));
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncCommandLine.h"
 
+#include "catalogue/ExclusionPatterns.h"
+#include "options/RegularFileRead.h"
 #include "sync/Console.h"
 #include "sync/SyncJson.h"
 
@@ -128,6 +130,22 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Anzahlen, Bytes und Dauer.",
             "log_file_option"),
         QCoreApplication::translate("ordovinsync", "DATEI", "log_file_value"));
+    const QCommandLineOption exclude(
+        QStringLiteral("exclude"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Auch auslassen, was auf MUSTER passt (wie „node_modules/“, „*.tmp“, „.cache/“; "
+            "Pfade unter dem Ordner der Seite), für diesen Lauf; mehrfach möglich.",
+            "exclude_option"),
+        QCoreApplication::translate("ordovinsync", "MUSTER", "exclude_value"));
+    const QCommandLineOption excludeFrom(
+        QStringLiteral("exclude-from"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Auch die Muster aus DATEI auslassen, eines je Zeile (leere Zeilen und solche mit "
+            "„#“ am Anfang zählen nicht).",
+            "exclude_from_option"),
+        QCoreApplication::translate("ordovinsync", "DATEI", "log_file_value"));
     const QCommandLineOption lang(
         QStringLiteral("lang"),
         QCoreApplication::translate(
@@ -136,7 +154,7 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
     parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
-                       noVersions, logFile, left, right, filter, lang});
+                       noVersions, logFile, left, right, filter, exclude, excludeFrom, lang});
 
     if (!parser.parse(args))
         return refuse(args, parser.errorText());
@@ -191,6 +209,22 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
                                 .arg(names[1]));
     if (!folders)
         options.profile = names[0];
+    options.exclusions = parser.values(exclude);
+    for (const QString& file : parser.values(excludeFrom)) {
+        // A file of patterns is small; a pipe or a device is no such file.
+        const RegularFileRead read = RegularFileRead::of(file, qint64(1) << 20);
+        if (read.outcome != RegularFileRead::Read)
+            return refuse(
+                args, QCoreApplication::translate(
+                          "ordovinsync", "Die Muster-Datei „%1“ lässt sich nicht lesen: %2",
+                          "exclude_from_unreadable")
+                          .arg(file, read.reason.isEmpty()
+                                         ? QCoreApplication::translate(
+                                               "ordovinsync", "keine gewöhnliche Datei bis 1 MiB",
+                                               "exclude_from_not_regular")
+                                         : read.reason));
+        options.exclusions << ExclusionPatterns::fromText(QString::fromUtf8(read.bytes));
+    }
     if (!parser.isSet(from))
         return refuse(
             args, QCoreApplication::translate(

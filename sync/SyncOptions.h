@@ -4,6 +4,7 @@
 #include "catalogue/Side.h"
 
 #include <QString>
+#include <QStringList>
 
 // What one run of ordovin-sync is asked to do.
 struct SyncOptions {
@@ -25,6 +26,8 @@ struct SyncOptions {
     QString versionsFolder;
     bool noVersions = false;
     QString logFile; // each run appended to it; empty: none
+    // Left out for this run, beside the profile's own patterns.
+    QStringList exclusions;
 
     bool withoutProfile() const { return profile.isEmpty(); }
 };

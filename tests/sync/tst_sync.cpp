@@ -718,6 +718,36 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
     }
 
+    // Patterns given for one run leave files and folders out, beside the
+    // profile's own; a file of patterns that is no plain file is bad input.
+    void exclusionsForOneRun() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "L/node_modules", "L/.cache", "L/sub"})
+            fx.dir(d);
+        for (const char* f : {"L/node_modules/x.js", "L/.cache/y", "L/a.tmp", "L/sub/b.tmp",
+                              "L/keep.txt", "L/sub/keep.txt", "L/notes.bak"})
+            writeFile(fx.path(f), "x", t);
+        writeFile(fx.path("patterns"), "# caches\n*.tmp\n\n.cache/\n", t);
+        QCOMPARE(::mkfifo(fx.path("pipe").constData(), 0644), 0);
+        fixture::writeProfiles({{"Aus",
+                                 QFile::decodeName(fx.path("L")),
+                                 QFile::decodeName(fx.path("R")),
+                                 ".*",
+                                 {"*.bak"}}});
+
+        const Run r =
+            run({"Aus", "--from", "left", "--hidden", "--dry-run", "--exclude", "node_modules/",
+                 "--exclude-from", QFile::decodeName(fx.path("patterns"))});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(sortedLines(r.out), (QByteArrayList{"+ keep.txt", "+ sub/keep.txt"}));
+
+        const Run bad = run({"Aus", "--from", "left", "--dry-run", "--exclude-from",
+                             QFile::decodeName(fx.path("pipe"))});
+        QCOMPARE(bad.exitCode, 2);
+        QVERIFY2(bad.err.contains("lässt sich nicht lesen"), qPrintable(bad.err));
+    }
+
     // A replaced file is kept: in the trash by default, below a folder of
     // the run's own with --versions, not at all with --no-versions.
     void replacedFilesAreKept_data() {
