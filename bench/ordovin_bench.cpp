@@ -4,14 +4,19 @@
 // selection followed by a fresh left search. It drives the real window
 // headless with a throw-away home, and prints one JSON line. Each step gives
 // its wall time "s" (the click and the repaint after it), the part spent in
-// the click and the work it starts, until the window is idle ("click_s"),
-// and the CPU time of the whole process
-// ("cpu_s"), which says more than the wall time on a busy machine. Last,
-// "sessionL" times the comparison session's left search alone, without
-// the window's expanding and painting.
+// the click and the work it starts until the window is idle ("click_s"),
+// and the CPU time of the whole process ("cpu_s"), which says more than the
+// wall time on a busy machine. Last, "sessionL" times the comparison
+// session's left search alone, without the window's expanding and painting.
 //
-//   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] LEFT RIGHT
+//   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP]
+//                 [--cancel-after MS] LEFT RIGHT
 //
+// --only load|searchL|searchR|copy takes that step alone after the load
+// (for copy: after an untimed left search), so that each can be timed on a
+// freshly mounted share. --cancel-after MS clicks "abbrechen" that long
+// into the left search; its "cancel_s" is the time from the click until the
+// search has given up.
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
@@ -30,6 +35,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -58,6 +64,8 @@ public:
 struct Args {
     QString filter = QStringLiteral(".*");
     bool hidden = false, list = false, copy = false;
+    QByteArray only;      // empty: every step
+    int cancelAfter = -1; // ms into the left search; -1: never
     QString left, right;
 };
 
@@ -73,6 +81,10 @@ bool parseArgs(int argc, char** argv, Args& a) {
             a.list = true;
         else if (arg == "--copy")
             a.copy = true;
+        else if (arg == "--only" && i + 1 < argc)
+            a.only = argv[++i];
+        else if (arg == "--cancel-after" && i + 1 < argc)
+            a.cancelAfter = QByteArray(argv[++i]).toInt();
         else if (arg.startsWith("--"))
             return false;
         else
@@ -80,6 +92,11 @@ bool parseArgs(int argc, char** argv, Args& a) {
     }
     if (rest.size() != 2)
         return false;
+    if (!a.only.isEmpty() && a.only != "load" && a.only != "searchL" && a.only != "searchR" &&
+        a.only != "copy")
+        return false;
+    if (a.only == "copy")
+        a.copy = true;
     a.left = QFileInfo(rest[0]).absoluteFilePath();
     a.right = QFileInfo(rest[1]).absoluteFilePath();
     return true;
@@ -223,7 +240,8 @@ int main(int argc, char** argv) {
     Args args;
     if (!parseArgs(argc, argv, args)) {
         std::fprintf(
-            stderr, "usage: ordovin-bench [--filter RE] [--hidden] [--list] [--copy] LEFT RIGHT\n");
+            stderr, "usage: ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP] "
+                    "[--cancel-after MS] LEFT RIGHT\n");
         return 2;
     }
     QTemporaryDir home(QDir::tempPath() + "/ordovin-bench-home-XXXXXX");
@@ -249,19 +267,43 @@ int main(int argc, char** argv) {
         const Timing load = timingOf(w, [&] { w.show(); });
         steps << QStringLiteral("\"load\": ") + stepJson(w, load, false);
 
-        const Timing searchL = timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
-        steps << QStringLiteral("\"searchL\": ") + stepJson(w, searchL, true);
-        if (args.list)
-            listSelection(w, "searchL", listed);
+        const auto step = [&](const char* name) {
+            return args.only.isEmpty() || args.only == name;
+        };
+        if (step("searchL")) {
+            std::chrono::steady_clock::time_point cancelled;
+            if (args.cancelAfter >= 0)
+                QTimer::singleShot(args.cancelAfter, &w, [&] {
+                    cancelled = std::chrono::steady_clock::now();
+                    ui<QPushButton>(w, "bbt_Abbrechen")->click();
+                });
+            const Timing searchL =
+                timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
+            QString json = stepJson(w, searchL, true);
+            if (args.cancelAfter >= 0) {
+                const double s = cancelled.time_since_epoch().count() == 0
+                                     ? -1
+                                     : std::chrono::duration<double>(
+                                           std::chrono::steady_clock::now() - cancelled)
+                                           .count();
+                json.insert(1, QStringLiteral("\"cancel_s\": %1, ").arg(s, 0, 'f', 4));
+            }
+            steps << QStringLiteral("\"searchL\": ") + json;
+            if (args.list)
+                listSelection(w, "searchL", listed);
+        }
 
-        ui<QPushButton>(w, "bbt_Refresh")->click();
-        untilIdle(w);
-        const Timing searchR = timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
-        steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
-        if (args.list)
-            listSelection(w, "searchR", listed);
+        if (step("searchR")) {
+            ui<QPushButton>(w, "bbt_Refresh")->click();
+            untilIdle(w);
+            const Timing searchR =
+                timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
+            steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
+            if (args.list)
+                listSelection(w, "searchR", listed);
+        }
 
-        if (args.copy) {
+        if (args.copy && step("copy")) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
             untilIdle(w);
             ui<QPushButton>(w, "bbt_FindLinks")->click();
@@ -270,12 +312,14 @@ int main(int argc, char** argv) {
             const Timing copy =
                 timingOf(w, [&] { ui<QPushButton>(w, "bbt_CopyLeftToRght")->click(); });
             steps << QStringLiteral("\"copy\": ") + stepJson(w, copy, false);
+        }
+        if (args.copy && args.only.isEmpty()) {
             const Timing again = timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
             steps << QStringLiteral("\"searchL_after_copy\": ") + stepJson(w, again, true);
             if (args.list)
                 listSelection(w, "searchL", listed);
         }
-        if (!args.copy) {
+        if (!args.copy && args.only.isEmpty()) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
             untilIdle(w);
             QApplication::processEvents();

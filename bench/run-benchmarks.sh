@@ -4,7 +4,7 @@
 # and with rsync, on the same generated pair, warm cache, in one run.
 #
 #   bench/run-benchmarks.sh [-b BUILD_DIR] [-B BEFORE_BUILD_DIR] [-M] [-n FILES]
-#                           [-w WORK_DIR] [-s SEED] [-r RUNS]
+#                           [-w WORK_DIR] [-s SEED] [-r RUNS] [-S] [-d DELAY_US]
 #
 # FILES per side (default 100000); -M takes the pair of about a million files
 # per side and a folder of a million files. The pairs are generated once into
@@ -12,6 +12,17 @@
 # median of RUNS runs (default 3). With -B the Ordovin figures are taken for
 # a second build too (the code before a change), interleaved with the first,
 # and shown side by side. Needs rsync, used only here (the program does not).
+#
+# -S adds the share: slowfs (a FUSE file system answering every request after
+# DELAY_US microseconds, default 1000) is mounted anew before each measured
+# run over a generated pair of 10,000 files per side, a folder of 10,000
+# files and 1,000 files of 1-64 KB to copy onto it. "suchen" and the opening
+# of that folder are measured against the walk with 64 requests in flight
+# (scanfloor-mt 64, and 1), "kopieren" onto the share against copy-floor
+# (the copy's calls, 16 files at a time, and 1). Needs root and FUSE
+# (libfuse3-dev, fuse3: installed here when missing) and the shared tools
+# beside the project (slowfs.c, scanfloor-mt.c). The one-at-a-time floors
+# take minutes and are measured once; the share figures are those of BUILD_DIR.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,7 +32,9 @@ files=100000
 work=/tmp/ordovin-bench-pairs
 seed=1
 runs=3
-while getopts "b:B:Mn:w:s:r:" opt; do
+share=0
+delay=1000
+while getopts "b:B:Mn:w:s:r:Sd:" opt; do
     case $opt in
     b) build=$OPTARG ;;
     B) before=$OPTARG ;;
@@ -30,7 +43,9 @@ while getopts "b:B:Mn:w:s:r:" opt; do
     w) work=$OPTARG ;;
     s) seed=$OPTARG ;;
     r) runs=$OPTARG ;;
-    *) sed -n 5,14p "$0"; exit 2 ;;
+    S) share=1 ;;
+    d) delay=$OPTARG ;;
+    *) sed -n 5,26p "$0"; exit 2 ;;
     esac
 done
 
@@ -44,12 +59,36 @@ if ! command -v rsync >/dev/null; then
     fi
 fi
 
+if [ "$share" = 1 ]; then
+    if [ "$(id -u)" != 0 ] || [ ! -e /dev/fuse ]; then
+        echo "the share mode mounts a FUSE file system: run it as root where /dev/fuse exists" >&2
+        exit 1
+    fi
+    missing=()
+    for p in libfuse3-dev fuse3; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$p")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "installing ${missing[*]} for the share" >&2
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null
+        cmake "$build" >/dev/null # finds libfuse3 now
+    fi
+fi
+
 tool() { # build dir, name -> path of the built program
     find "$1" -name "$2" -type f -perm -u+x | head -1
 }
 cmake --build "$build" -j2 --target ordovin-bench floor-walk >/dev/null
 bench=$(tool "$build" ordovin-bench)
 floor=$(tool "$build" floor-walk)
+if [ "$share" = 1 ]; then
+    cmake --build "$build" -j2 --target slowfs scanfloor-mt copy-floor >/dev/null
+    slowfs=$(tool "$build" slowfs)
+    floor_mt=$(tool "$build" scanfloor-mt)
+    copy_floor=$(tool "$build" copy-floor)
+fi
 builds=(after)
 declare -A program=([after]=$bench)
 if [ -n "$before" ]; then
@@ -66,9 +105,25 @@ mkdir -p "$work"
 [ -d "$mixed/L" ] || python3 "$gen" --seed "$seed" --files "$files" "$mixed"
 [ -d "$flat/L" ] || python3 "$gen" --seed "$seed" --flat "$files" "$flat"
 
+if [ "$share" = 1 ]; then
+    spair=$work/mixed-10000-s$seed
+    sflat=$work/flat-10000-s$seed
+    scopy=$work/copy-1000-s$seed
+    [ -d "$spair/L" ] || python3 "$gen" --seed "$seed" --files 10000 "$spair"
+    [ -d "$sflat/L" ] || python3 "$gen" --seed "$seed" --flat 10000 "$sflat"
+    mnt=$(mktemp -d /tmp/ordovin-share-XXXXXX)
+fi
+
 export QT_QPA_PLATFORM=offscreen
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+cleanup() {
+    if [ -n "${mnt:-}" ]; then
+        mountpoint -q "$mnt" && fusermount3 -u "$mnt"
+        rmdir "$mnt"
+    fi
+    rm -rf "$results"
+}
+trap cleanup EXIT
 
 seconds() { # command... -> prints wall seconds
     local t0 t1
@@ -118,9 +173,51 @@ for ((i = 0; i < runs; i++)); do
 done
 rm -rf "$copyset" "$copyset-rsync"
 
-python3 - "$results" "$files" "$runs" "${builds[*]}" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'EOF'
+# The share: every measured run on a fresh mount, so that nothing the kernel
+# or slowfs kept from the run before helps it.
+on_share() { # backing folder, output file, command... (the share is $mnt)
+    local folder=$1 out=$2
+    shift 2
+    "$slowfs" "$folder" "$mnt" "$delay"
+    "$@" >>"$results/$out" 2>>"$results/log"
+    fusermount3 -u "$mnt"
+}
+fresh_target() { # an empty right side to copy onto
+    rm -rf "$scopy"
+    python3 "$gen" --seed "$seed" --copyset 1000 "$scopy" >/dev/null
+    sync
+}
+first_line() { "$@" | head -1; }
+if [ "$share" = 1 ]; then
+    # The build at hand only: the code before waits for each request in
+    # turn, minutes per figure.
+    this=${program[after]}
+    for ((i = 0; i < runs; i++)); do
+        on_share "$spair" share-floor64 seconds "$floor_mt" 64 "$mnt/L" "$mnt/R"
+        for step in searchL searchR; do
+            on_share "$spair" "share-$step" first_line "$this" --only "$step" "$mnt/L" "$mnt/R"
+        done
+        on_share "$sflat" share-flat-floor64 seconds "$floor_mt" 64 "$mnt/L" "$mnt/R"
+        on_share "$sflat" share-flat first_line "$this" --only load "$mnt/L" "$mnt/R"
+        fresh_target
+        on_share "$scopy/R" share-copy-floor16 first_line "$copy_floor" --threads 16 \
+            "$scopy/L" "$mnt"
+        fresh_target
+        on_share "$scopy/R" share-copy first_line "$this" --only copy "$scopy/L" "$mnt"
+    done
+    # One request at a time: minutes each, taken once.
+    on_share "$spair" share-floor1 seconds "$floor_mt" 1 "$mnt/L" "$mnt/R"
+    on_share "$sflat" share-flat-floor1 seconds "$floor_mt" 1 "$mnt/L" "$mnt/R"
+    fresh_target
+    on_share "$scopy/R" share-copy-floor1 first_line "$copy_floor" --threads 1 "$scopy/L" "$mnt"
+    rm -rf "$scopy"
+fi
+
+python3 - "$results" "$files" "$runs" "${builds[*]}" "$(cut -d' ' -f1-3 /proc/loadavg)" "$share" \
+    "$delay" <<'EOF'
 import json, statistics, sys
 d, files, runs, builds, load = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split(), sys.argv[5]
+share, delay = sys.argv[6] == "1", int(sys.argv[7])
 def lines(name):
     return [l for l in open(f"{d}/{name}").read().splitlines() if l.strip()]
 def med(values):
@@ -198,6 +295,49 @@ print(head)
 print(line)
 for name, per, _ in rows:
     print(f"| {name} |" + "".join(f" {per[b][0]} | {per[b][1]} |" for b in builds))
+if share:
+    # Beside the local figures of this run, each as a ratio to its own floor.
+    sfloor = med([float(l) for l in lines("share-floor64")])
+    sfloor1 = float(lines("share-floor1")[0])
+    sflat = med([float(l) for l in lines("share-flat-floor64")])
+    sflat1 = float(lines("share-flat-floor1")[0])
+    scopy = med([o["s"] for o in js("share-copy-floor16")])
+    scopy1 = js("share-copy-floor1")[0]["s"]
+    sv = {k: js(f"share-{k}") for k in ("searchL", "searchR", "flat", "copy")}
+    print(f"\nShare: slowfs answering every request after {delay / 1000:g} ms, mounted anew "
+          f"before each measured run; a pair of 10,000 files per side, a folder of 10,000 "
+          f"files, 1,000 files of 1-64 KB copied onto it; median of {runs} runs (the "
+          f"one-at-a-time floors once). Local: the {int(files):,}-file pair above.\n")
+    print("| figure | local | ratio | share | ratio |")
+    print("|---|---:|---|---:|---|")
+    def srow(name, loc, locratio, sh, shratio):
+        print(f"| {name} | {loc} | {locratio} | {sh} | {shratio} |")
+    srow("floor: both trees, two cores / 64 requests in flight", f"{floor2:.3f}", "1.00x",
+         f"{sfloor:.3f}", "1.00x")
+    srow("floor: one thread / one request at a time", f"{floor1:.3f}", f"{floor1 / floor2:.2f}x",
+         f"{sfloor1:.3f}", f"{sfloor1 / sfloor:.2f}x")
+    for step, label in (("searchL", '"suchen" left'), ("searchR", '"suchen" right')):
+        loc = fig(ov[builds[0]], step)
+        sh = fig(sv[step], step)
+        srow(f"Ordovin: {label}", f"{loc:.3f}", f"{loc / floor2:.2f}x floor", f"{sh:.3f}",
+             f"{sh / sfloor:.2f}x floor")
+    srow("floor: one folder (listing / 64 in flight)", f"{floor_flat:.3f}", "1.00x",
+         f"{sflat:.3f}", "1.00x")
+    srow("  one request at a time", "", "", f"{sflat1:.3f}", f"{sflat1 / sflat:.2f}x")
+    loc = fig(fl[builds[0]], "load")
+    sh = fig(sv["flat"], "load")
+    srow("Ordovin: opening that folder (profile load)", f"{loc:.3f}",
+         f"{loc / floor_flat:.2f}x floor", f"{sh:.3f}", f"{sh / sflat:.2f}x floor")
+    srow("floor: copy (rsync -rt / 16 files at a time)", f"{rs_cp:.3f}", "1.00x",
+         f"{scopy:.3f}", "1.00x")
+    srow("  one file at a time", "", "", f"{scopy1:.3f}", f"{scopy1 / scopy:.2f}x")
+    loc = fig(cp[builds[0]], "copy")
+    sh = fig(sv["copy"], "copy")
+    srow('Ordovin: "kopieren"', f"{loc:.3f}", f"{loc / rs_cp:.2f}x floor", f"{sh:.3f}",
+         f"{sh / scopy:.2f}x floor")
+    for runs_of in sv.values():
+        ov[builds[0]] = ov[builds[0]] + runs_of
+
 errs = [e for b in builds for r in ov[b] + fl[b] + cp[b] for e in r["errors"]]
 if errs:
     print("\nErrors reported by Ordovin:", errs[:5])

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -41,6 +42,15 @@ void appendAll(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>& fro
 // Up to this many entries a directory is read on the calling thread alone:
 // starting a thread would cost more than it saves.
 constexpr size_t SmallFolder = 1024;
+
+// A run of entries whose requests go out together on a slow file system:
+// enough to keep every request of the pool busy, few enough that a stop is
+// heard soon.
+constexpr size_t RequestBatch = 2048;
+
+bool stopped(const ScanSettings& settings) {
+    return settings.stop && settings.stop->load(std::memory_order_relaxed);
+}
 
 } // namespace
 
@@ -144,11 +154,19 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
 
     status = FolderStatus();
     DirReader reader(path);
+    const QByteArray relative = relativeFolder(path, settings.root);
+    ScanEntryBuilder own(settings.filter, settings.exclusions, relative);
+    ScanEntryBuilder helper(settings.filter, settings.exclusions, relative);
     struct NoteLeftovers {
         const DirReader& reader;
+        const ScanEntryBuilder& own;
+        const ScanEntryBuilder& helper;
         FolderStatus& status;
-        ~NoteLeftovers() { status.leftovers = reader.sawTemporaries(); }
-    } noteLeftovers{reader, status};
+        ~NoteLeftovers() {
+            status.leftovers = reader.sawTemporaries();
+            status.leftOut = reader.skippedHidden() || own.filteredOut() || helper.filteredOut();
+        }
+    } noteLeftovers{reader, own, helper, status};
     status.identified = reader.identity(status.id);
     if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
         status.notEntered = true;
@@ -160,7 +178,10 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     }
     status.ignoresCase = FolderIgnoresCase(reader.descriptor(), status.id.dev,
                                            settings.rootFileSystem, status.fileSystem);
-    ScanEntryBuilder own(settings.filter, settings.exclusions, relativeFolder(path, settings.root));
+    if (settings.requests) {
+        scanWithRequests(reader, settings, own, status);
+        return;
+    }
     auto first = std::make_unique<ListedBatch>();
     if (!reader.read(*first, SmallFolder, allowHidden)) {
         // All listed: built here, without a second thread.
@@ -173,27 +194,20 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
             appendAll(m_items, own.items());
             throw;
         }
-        // What was read of a folder that failed half-way is not its content.
-        if ((status.error = reader.error()) != 0)
-            return;
-        if (m_items.empty()) {
-            // The emptied catalogue keeps its storage from the last scan.
-            appendInOrder(m_items, own.items(), own.order().sorted());
-            return;
-        }
-        appendAll(m_items, own.items());
-        sort();
+        finish(reader, own, status);
         return;
     }
 
-    ScanEntryBuilder helper(settings.filter, settings.exclusions,
-                            relativeFolder(path, settings.root));
     // Either thread may end up building most of the entries.
     const size_t expected = reader.entriesHint();
     own.reserve(expected);
     helper.reserve(expected);
-    TwoThreadScan scan(reader, allowHidden, own, helper);
+    TwoThreadScan scan(reader, allowHidden, own, helper, settings.stop);
     scan.run(std::move(first), m_items);
+    if (stopped(settings)) {
+        status.error = ECANCELED;
+        return;
+    }
     if ((status.error = reader.error()) != 0)
         return;
     if (m_items.empty()) {
@@ -203,5 +217,41 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     // Appending to a filled catalogue: sort everything together.
     appendAll(m_items, own.items());
     appendAll(m_items, helper.items());
+    sort();
+}
+
+void Catalogue::scanWithRequests(DirReader& reader, const ScanSettings& settings,
+                                 ScanEntryBuilder& own, FolderStatus& status) {
+    // The waiting is for the server, not for this machine's cores: one
+    // thread lists and builds while the pool keeps the requests in flight.
+    ListedBatch batch;
+    for (bool more = true; more;) {
+        batch.clear();
+        more = reader.read(batch, RequestBatch, settings.hidden);
+        reader.resolve(batch, settings.requests, settings.stop);
+        try {
+            own.add(batch);
+        } catch (...) {
+            appendAll(m_items, own.items());
+            throw;
+        }
+        if (stopped(settings)) {
+            status.error = ECANCELED;
+            return;
+        }
+    }
+    finish(reader, own, status);
+}
+
+void Catalogue::finish(DirReader& reader, ScanEntryBuilder& own, FolderStatus& status) {
+    // What was read of a folder that failed half-way is not its content.
+    if ((status.error = reader.error()) != 0)
+        return;
+    if (m_items.empty()) {
+        // The emptied catalogue keeps its storage from the last scan.
+        appendInOrder(m_items, own.items(), own.order().sorted());
+        return;
+    }
+    appendAll(m_items, own.items());
     sort();
 }

@@ -13,6 +13,9 @@
 // The entries of one directory level on one side, kept sorted by
 // compareEntries after a scan. Positions count from 0; Insert moves the later
 // entries one place on, so references into the catalogue do not survive it.
+class DirReader;
+class ScanEntryBuilder;
+
 class Catalogue {
 public:
     int count() const { return int(m_items.size()); }
@@ -59,6 +62,11 @@ public:
     QByteArray allPath(const CatalogueEntry& item) const;
 
 private:
+    void scanWithRequests(DirReader& reader, const ScanSettings& settings, ScanEntryBuilder& own,
+                          FolderStatus& status);
+    // Puts the built entries into the catalogue, once the folder is listed.
+    void finish(DirReader& reader, ScanEntryBuilder& own, FolderStatus& status);
+
     std::vector<CatalogueEntry> m_items;
     QByteArray m_directory;
     QByteArray m_root;

@@ -57,6 +57,9 @@ struct CatalogueEntry {
     bool differs : 1 = false;
     // A FIFO, a socket or a device: listed, never selected nor opened.
     bool special : 1 = false;
+    // No write permission for anyone: a copy does not replace such a target
+    // unless allowed (CopyRules::allowOverwriteWP).
+    bool readOnly : 1 = false;
     EntryColor color = EntryColor::Newer;
     // FileFingerprint as listed; 0 where not known.
     quint32 fingerprint = 0;

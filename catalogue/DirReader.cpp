@@ -7,6 +7,7 @@
 #else
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/OpenDirectory.h"
+#include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 #endif
 
 void DirReader::fail(int error) const {
@@ -93,8 +95,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
         // FindFirstFile has no volume labels any more; the attribute stays out.
         if (fd.dwFileAttributes & 0x08)
             continue;
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden)
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden) {
+            m_skippedHidden = true;
             continue;
+        }
         batch.add(
             name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
             (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
@@ -102,7 +106,7 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
     return true;
 }
 
-void DirReader::resolve(ListedBatch&) const {}
+void DirReader::resolve(ListedBatch&, RequestPool*, const std::atomic<bool>*) const {}
 
 #else
 
@@ -170,8 +174,11 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
             return false;
         }
         const char* name = de->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden))
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden)) {
+            if (name[1] != 0 && (name[1] != '.' || name[2] != 0))
+                m_skippedHidden = true;
             continue;
+        }
         if (TemporaryName::matches(name)) {
             m_sawTemporaries = true;
             continue;
@@ -181,25 +188,62 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
     return true;
 }
 
-void DirReader::resolve(ListedBatch& batch) const {
+namespace {
+
+// Fills in e's data; 0 when done, -1 when it vanished since the listing,
+// else the error that keeps it from being read.
+int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
+    struct stat st;
+    if (fstatat(dirFd, name, &st, 0) != 0 && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        // Gone since the listing, or the folder may be listed but not
+        // entered (no search right): then it cannot be read.
+        return errno == ENOENT ? -1 : errno;
+    e.isDir = S_ISDIR(st.st_mode);
+    e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+    e.size = e.isDir ? 0 : qint64(st.st_size);
+    e.mtime = qint64(st.st_mtim.tv_sec);
+    e.fingerprint = FileFingerprint(st);
+    e.readOnly = (st.st_mode & 0222) == 0;
+    return 0;
+}
+
+} // namespace
+
+void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
+                        const std::atomic<bool>* stop) const {
     size_t kept = 0;
-    for (ListedBatch::Entry e : batch.entries) {
-        const char* name = batch.name(e);
-        struct stat st;
-        if (fstatat(m_fd, name, &st, 0) != 0 &&
-            fstatat(m_fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            // Gone since the listing, or the folder may be listed but not
-            // entered (no search right): then it cannot be read.
-            if (errno != ENOENT)
-                fail(errno);
+    if (!pool || batch.entries.size() < 2) {
+        for (ListedBatch::Entry e : batch.entries) {
+            if (const int error = statEntry(m_fd, batch.name(e), e); error != 0) {
+                if (error > 0)
+                    fail(error);
+                continue;
+            }
+            batch.entries[kept++] = e;
+        }
+        batch.entries.resize(kept);
+        return;
+    }
+    std::vector<int> errors(batch.entries.size());
+    pool->forEach(batch.entries.size(), [&](size_t i) {
+        // A request already out is answered after a round trip; the rest
+        // are not sent once nobody wants them.
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            errors[i] = -1;
+            return;
+        }
+        ListedBatch::Entry& e = batch.entries[i];
+        errors[i] = statEntry(m_fd, batch.name(e), e);
+    });
+    // In listing order, so the error kept is the one a single request at a
+    // time would have met first.
+    for (size_t i = 0; i < batch.entries.size(); ++i) {
+        if (errors[i] != 0) {
+            if (errors[i] > 0)
+                fail(errors[i]);
             continue;
         }
-        e.isDir = S_ISDIR(st.st_mode);
-        e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
-        e.size = e.isDir ? 0 : qint64(st.st_size);
-        e.mtime = qint64(st.st_mtim.tv_sec);
-        e.fingerprint = FileFingerprint(st);
-        batch.entries[kept++] = e;
+        batch.entries[kept++] = batch.entries[i];
     }
     batch.entries.resize(kept);
 }

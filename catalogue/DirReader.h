@@ -19,6 +19,8 @@
 // with ".". A path longer than PATH_MAX is opened piece by piece. Windows:
 // the listing gives everything at once, resolve() does nothing, hidden is
 // the attribute.
+class RequestPool;
+
 class DirReader {
 public:
     // The directory is closed again by the destructor.
@@ -42,11 +44,16 @@ public:
     // allowed) until the batch holds maxEntries. False once the listing is
     // at its end.
     bool read(ListedBatch& batch, size_t maxEntries, bool allowHidden);
-    // Fills in what read() left open.
-    void resolve(ListedBatch& batch) const;
+    // Fills in what read() left open, with requests kept in flight by pool
+    // (null: one at a time). Either way the batch and error() end the same.
+    // Once stop is set no more requests go out, and the batch is not whole.
+    void resolve(ListedBatch& batch, RequestPool* pool = nullptr,
+                 const std::atomic<bool>* stop = nullptr) const;
     // The listing met temporaries of Ordovin's copies (never listed): a copy
     // may have been killed there.
     bool sawTemporaries() const { return m_sawTemporaries; }
+    // Hidden names were passed over, as asked.
+    bool skippedHidden() const { return m_skippedHidden; }
     // A generous guess at the number of entries, from the directory's size
     // on disk; 0 when there is none. Only for reserving room.
     size_t entriesHint() const;
@@ -57,6 +64,7 @@ private:
 
     mutable std::atomic<int> m_error{0};
     bool m_sawTemporaries = false;
+    bool m_skippedHidden = false;
 #ifdef Q_OS_WIN
     struct FindData;
     FindData* m_find; // the handle and the entry not yet taken

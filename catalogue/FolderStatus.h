@@ -17,6 +17,9 @@ struct FolderStatus {
     // Temporaries of Ordovin's copies were seen (and left out): a copy may
     // have been killed there, and the next copy clears them.
     bool leftovers = false;
+    // Entries were left out by the settings: hidden ones, files the filter
+    // does not pass. What is not seen is not the folder's whole content.
+    bool leftOut = false;
     FolderIdentity id;
     // Its file system takes names differing only in case for one
     // (FolderIgnoresCase); fileSystem is that file system's type.

@@ -15,13 +15,15 @@ struct ListedBatch {
         quint32 fingerprint; // FileFingerprint; 0 where not known
         bool isDir;
         bool isSpecial; // a FIFO, a socket or a device
+        bool readOnly;  // no write permission for anyone
     };
     std::vector<Entry> entries;
     std::vector<char> names; // each name followed by a zero
 
     void add(const char* name, size_t length, bool isDir = false, qint64 size = 0,
              qint64 mtime = 0) {
-        entries.push_back({size, mtime, quint32(names.size()), quint32(length), 0, isDir, false});
+        entries.push_back(
+            {size, mtime, quint32(names.size()), quint32(length), 0, isDir, false, false});
         names.insert(names.end(), name, name + length + 1);
     }
     const char* name(const Entry& e) const { return names.data() + e.nameOffset; }

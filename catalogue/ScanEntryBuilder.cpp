@@ -35,6 +35,8 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             if ((l.isDir || passes(m_filter, QByteArrayView(batch.name(l), l.nameLength))) &&
                 !leftOut(batch, l))
                 m_passing.push_back(quint32(i));
+            else
+                m_filteredOut = true;
         }
     } catch (...) {
         error = std::current_exception();
@@ -63,6 +65,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.icon = ImgFile;
             item.bytes = l.size;
             item.special = l.isSpecial;
+            item.readOnly = l.readOnly;
             item.fingerprint = l.fingerprint;
         }
         m_order.add(item.kind, name, l.nameLength);

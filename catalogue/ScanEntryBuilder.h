@@ -30,6 +30,8 @@ public:
     void add(const ListedBatch& batch);
     std::vector<CatalogueEntry>& items() { return m_items; }
     NameKeyOrder& order() { return m_order; }
+    // A file did not pass the filter.
+    bool filteredOut() const { return m_filteredOut; }
 
 private:
     bool leftOut(const ListedBatch& batch, const ListedBatch::Entry& entry);
@@ -41,4 +43,5 @@ private:
     std::vector<CatalogueEntry> m_items;
     NameKeyOrder m_order;
     std::vector<quint32> m_passing; // of the batch at hand
+    bool m_filteredOut = false;
 };

@@ -4,9 +4,11 @@
 #include "catalogue/FolderCase.h"
 
 #include <QByteArray>
+#include <atomic>
 
 class ExclusionPatterns;
 class FileNameFilter;
+class RequestPool;
 
 // What a scan of one side needs to know besides the folder it reads.
 struct ScanSettings {
@@ -15,4 +17,11 @@ struct ScanSettings {
     const FileNameFilter* filter = nullptr;        // which file names take part; null: all
     RootFileSystem rootFileSystem = {};            // once the root is read: spares asking below it
     const ExclusionPatterns* exclusions = nullptr; // what is left out; null: nothing
+    // Keeps the entries' requests in flight together, for a side whose every
+    // request waits on a server; null: one at a time, and a large folder on
+    // two threads.
+    RequestPool* requests = nullptr;
+    // Set when what is being read is no longer wanted: the scan ends early,
+    // its folder counting as not read whole.
+    const std::atomic<bool>* stop = nullptr;
 };

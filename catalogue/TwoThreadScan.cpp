@@ -15,8 +15,9 @@ constexpr size_t BatchEntries = 1024;
 } // namespace
 
 TwoThreadScan::TwoThreadScan(DirReader& reader, bool allowHidden, ScanEntryBuilder& own,
-                             ScanEntryBuilder& helper)
-    : m_reader(reader), m_allowHidden(allowHidden), m_own(own), m_helperBuilder(helper) {}
+                             ScanEntryBuilder& helper, const std::atomic<bool>* stop)
+    : m_reader(reader), m_allowHidden(allowHidden), m_stopListing(stop), m_own(own),
+      m_helperBuilder(helper) {}
 
 TwoThreadScan::~TwoThreadScan() {
     stopHelper();
@@ -57,7 +58,8 @@ void TwoThreadScan::run(std::unique_ptr<ListedBatch> first,
         const bool more = m_reader.read(*listed, BatchEntries, m_allowHidden);
         if (!listed->entries.empty())
             publish(std::move(listed));
-        if (!more || m_failed.load(std::memory_order_relaxed))
+        if (!more || m_failed.load(std::memory_order_relaxed) ||
+            (m_stopListing && m_stopListing->load(std::memory_order_relaxed)))
             break;
     }
     {

@@ -22,8 +22,9 @@ class ScanEntryBuilder;
 // Without a thread to be had the calling thread does it all.
 class TwoThreadScan {
 public:
+    // Once stop is set the listing ends early (the folder is then not whole).
     TwoThreadScan(DirReader& reader, bool allowHidden, ScanEntryBuilder& own,
-                  ScanEntryBuilder& helper);
+                  ScanEntryBuilder& helper, const std::atomic<bool>* stop = nullptr);
     // Stops the helper after its batch when run() did not get to the end.
     ~TwoThreadScan();
     TwoThreadScan(const TwoThreadScan&) = delete;
@@ -57,6 +58,7 @@ private:
 
     DirReader& m_reader;
     const bool m_allowHidden;
+    const std::atomic<bool>* m_stopListing;
     ScanEntryBuilder& m_own;
     ScanEntryBuilder& m_helperBuilder;
     std::mutex m_mutex;

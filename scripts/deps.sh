@@ -15,9 +15,10 @@ if [ "${1:-}" = --tests ]; then
   # validates the menu entry and the metainfo; the window's screenshot test
   # runs on a virtual X server; a session test formats a FAT image; a sync
   # test sends a signal at the copy's flush through strace; FAT through FUSE
-  # is a file system without owners and permission bits.
+  # is a file system without owners and permission bits; the search on a slow
+  # share mounts slowfs, a FUSE file system built against libfuse3.
   packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth dosfstools
-    strace fusefat fuse3)
+    strace fusefat fuse3 libfuse3-dev)
 fi
 
 missing=()

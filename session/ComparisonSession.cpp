@@ -4,6 +4,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/FolderPath.h"
+#include "catalogue/RequestPool.h"
+#include "catalogue/ServerFileSystem.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <chrono>
 #include <future>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -76,10 +79,16 @@ void ComparisonSession::prepareLoad(const SessionSettings& settings) {
     m_settings = settings;
     m_filter = std::make_unique<FileNameFilter>(settings.filter);
     m_exclusions = ExclusionPatterns(settings.exclusions);
-    for (Side side : {Side::Left, Side::Right})
+    for (Side side : {Side::Left, Side::Right}) {
+        // Decided once per load, at the root: a share is one file system.
+        if (!OnServerFileSystem(settings.roots[side]))
+            m_requests[side].reset();
+        else if (!m_requests[side])
+            m_requests[side] = std::make_unique<RequestPool>(ServerRequestThreads);
         m_scan[side] = {settings.roots[side], settings.hidden, m_filter.get()};
-    for (Side side : {Side::Left, Side::Right})
         m_scan[side].exclusions = m_exclusions.isEmpty() ? nullptr : &m_exclusions;
+        m_scan[side].requests = m_requests[side].get();
+    }
     for (const auto& c : m_catalogues)
         c->clear();
     m_reading = PerSide<SideScanner::Folder>{
@@ -129,6 +138,7 @@ QStringList ComparisonSession::finishLoad() {
         }
     }
     m_rows.clear();
+    m_faults.clear();
     m_specialFiles.clear();
     m_counts = {};
     takeRootStates(roots);
@@ -165,8 +175,11 @@ void ComparisonSession::takeRootStates(const PerSide<FolderStatus>& roots) {
             m_rows.folderIds(side)[m_rows.root()] = roots[side].id;
         if (roots[side].leftovers)
             m_leftovers[side].insert(root);
-        if (roots[side].error)
+        m_rows.root()->incomplete[side] = roots[side].leftOut;
+        if (roots[side].error) {
             faults << faultLine(root, roots[side].error);
+            m_faults[m_rows.root()].push_back({side, WithSeparator(root), roots[side].error});
+        }
         // A link to a root or above it would read a side into itself or
         // into the other: such folders are shown but not entered.
         const std::vector<FolderIdentity> chain = FolderAndAncestors(root);
@@ -189,8 +202,11 @@ bool ComparisonSession::enterFolder(RowPair* pair, const PerSide<QByteArray>& pa
             m_rows.folderIds(side)[pair] = status[side].id;
         if (status[side].leftovers)
             m_leftovers[side].insert(paths[side]);
-        if (status[side].error)
+        pair->incomplete[side] = status[side].leftOut || status[side].notEntered;
+        if (status[side].error) {
             faults << faultLine(paths[side], status[side].error);
+            m_faults[pair].push_back({side, paths[side], status[side].error});
+        }
     }
     // Opposite a folder that cannot be read every file would look new: the
     // pair gets no child rows, so nothing below it is selected or copied.
@@ -219,8 +235,9 @@ void ComparisonSession::loadFolder(RowPair* pair) {
 }
 
 void ComparisonSession::startLoadFolder(RowPair* pair) {
-    if (prepareFolder(
-            pair, {{m_rows.folderPath(pair, Side::Left), m_rows.folderPath(pair, Side::Right)}}))
+    const FolderRead read = prepareFolder(
+        pair, {{m_rows.folderPath(pair, Side::Left), m_rows.folderPath(pair, Side::Right)}});
+    if (read == FolderRead::FromDisk)
         readInBackground();
     else
         QMetaObject::invokeMethod(
@@ -232,14 +249,19 @@ void ComparisonSession::finishLoadFolder() {
     finishFolder();
 }
 
-void ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths) {
-    if (prepareFolder(pair, paths))
+bool ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths) {
+    const FolderRead read = prepareFolder(pair, paths);
+    if (read == FolderRead::GivenUp)
+        return false;
+    // A search tells its own progress.
+    if (read == FolderRead::FromDisk)
         m_scanner->scan((*m_reading)[Side::Left], (*m_reading)[Side::Right]);
     finishFolder();
+    return true;
 }
 
-// True when the folder is still to be read from the disk.
-bool ComparisonSession::prepareFolder(RowPair* pair, const PerSide<QByteArray>& paths) {
+ComparisonSession::FolderRead ComparisonSession::prepareFolder(RowPair* pair,
+                                                               const PerSide<QByteArray>& paths) {
     Catalogue& left = *m_catalogues[Side::Left];
     Catalogue& right = *m_catalogues[Side::Right];
     left.clear();
@@ -258,12 +280,16 @@ bool ComparisonSession::prepareFolder(RowPair* pair, const PerSide<QByteArray>& 
             f.path.clear();
             continue;
         }
+        // A wait given up: the folder is neither read here nor shown.
+        if (m_progress && m_progress->cancelled())
+            return FolderRead::GivenUp;
         f.avoid = foldersNotToEnter(pair->parent, side);
         toRead = true;
     }
-    if (toRead)
-        ++m_foldersRead;
-    return toRead;
+    if (!toRead)
+        return FolderRead::ReadAhead;
+    ++m_foldersRead;
+    return FolderRead::FromDisk;
 }
 
 void ComparisonSession::finishFolder() {
@@ -318,7 +344,12 @@ void ComparisonSession::beginSearch(Side side, SearchProgress* progress, bool sl
     for (Side s : {Side::Left, Side::Right}) {
         // A slow filter keeps the caller waiting: it hears that work goes on.
         if (progress)
-            readAhead[s].setWhileWaiting([this] { reportProgress(); });
+            readAhead[s].setWhileWaiting([this] {
+                reportProgress();
+                // On a slow share one folder may take long: a cancel is
+                // heard while it is awaited.
+                return !m_progress->cancelled();
+            });
         readAhead[s].start(topFolders(s), m_scan[s], m_foldersRead);
     }
     m_readAhead[Side::Left] = &readAhead[Side::Left];
@@ -355,22 +386,23 @@ bool ComparisonSession::advanceSearch(std::chrono::milliseconds budget) {
             RowPair* row = pending.back().row;
             const bool toLoad =
                 !row->loaded() && (row->hasChildren[Side::Left] || row->hasChildren[Side::Right]);
-            if (toLoad) {
-                // Between two folders every row is complete.
-                if (search.progress && search.progress->cancelled()) {
-                    endHierarchy();
-                    m_progress = nullptr;
-                    return true;
-                }
-                // A slice does not wait for the readers beyond its time.
-                if (search.sliced &&
-                    !readAheadHas(pending.back().paths, std::max(until, Clock::now() + LeastWait)))
-                    return false;
+            // Between two folders every row is complete.
+            if (toLoad && search.progress && search.progress->cancelled()) {
+                endHierarchy();
+                m_progress = nullptr;
+                return true;
             }
+            // A slice does not wait for the readers beyond its time.
+            if (toLoad && search.sliced &&
+                !readAheadHas(pending.back().paths, std::max(until, Clock::now() + LeastWait)))
+                return false;
             Search::Pending folder = std::move(pending.back());
             pending.pop_back();
-            if (toLoad)
-                loadFolderAt(row, folder.paths);
+            if (toLoad && !loadFolderAt(row, folder.paths)) {
+                endHierarchy();
+                m_progress = nullptr;
+                return true;
+            }
             pushFolders(row, &folder.paths);
             if (search.sliced && Clock::now() >= until)
                 return false;
@@ -599,21 +631,26 @@ CopyPlan ComparisonSession::planCopy(Side from, bool allowNewer) const {
     for (const QByteArray& folder : m_leftovers[to])
         plan.foldersWithLeftovers.append(folder);
     for (const RowPair* row : files) {
-        const QByteArray source = m_rows.allPath(row, from);
+        CopyItem item = copyItemOf(from, row);
         if (row->nd[from].color == EntryColor::Older && !allowNewer)
             throw OvnError(
                 ProgramOptions::ErrOldOvNew() +
-                QString::fromUtf8(ProgramOptions::RelativePath(source, plan.sourceRoot)));
-        // What the comparison saw opposite; the copy checks it on the disk.
-        const RowData& partner = row->nd[to];
-        CopyItem item{source, copyTarget(from, row), CopyItem::TargetAbsent, row->nd[from].bytes};
-        if (partner.isCounted()) {
-            item.expect = CopyItem::TargetPresent;
-            item.seen = TargetSeen{partner.bytes, partner.mtime, partner.fingerprint};
-        }
-        plan.items.append(item);
+                QString::fromUtf8(ProgramOptions::RelativePath(item.source, plan.sourceRoot)));
+        plan.items.append(std::move(item));
     }
     return plan;
+}
+
+CopyItem ComparisonSession::copyItemOf(Side from, const RowPair* row) const {
+    // What the comparison saw opposite; the copy checks it on the disk.
+    const RowData& partner = row->nd[opposite(from)];
+    CopyItem item{m_rows.allPath(row, from), copyTarget(from, row), CopyItem::TargetAbsent,
+                  row->nd[from].bytes};
+    if (partner.isCounted()) {
+        item.expect = CopyItem::TargetPresent;
+        item.seen = TargetSeen{partner.bytes, partner.mtime, partner.fingerprint};
+    }
+    return item;
 }
 
 QList<QByteArray> ComparisonSession::selectedPaths(Side side) const {
@@ -621,4 +658,126 @@ QList<QByteArray> ComparisonSession::selectedPaths(Side side) const {
     for (const RowPair* row : selectedFiles(side))
         paths.append(m_rows.allPath(row, side));
     return paths;
+}
+
+std::vector<RowPair*> ComparisonSession::oneSideOnlyRows(Side side) const {
+    const Side other = opposite(side);
+    // Depth first, each folder's findings kept until its end, when a folder
+    // alone on side that turned out whole stands for all of them.
+    struct Frame {
+        RowPair* row;
+        size_t next = 0;
+        bool alone = false; // a folder on side alone
+        bool whole = true;  // everything below was read whole
+        std::vector<RowPair*> found;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({const_cast<RowPair*>(m_rows.root()), 0, false, true, {}});
+    for (;;) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.row->children.size()) {
+            Frame done = std::move(stack.back());
+            stack.pop_back();
+            if (stack.empty())
+                return std::move(done.found);
+            Frame& parent = stack.back();
+            parent.whole = parent.whole && done.whole;
+            if (done.alone && done.whole) {
+                parent.found.push_back(done.row);
+            } else {
+                parent.found.insert(parent.found.end(), done.found.begin(), done.found.end());
+            }
+            continue;
+        }
+        RowPair* row = frame.row->children[frame.next++].get();
+        const RowData& nd = row->nd[side];
+        if (nd.name.isEmpty())
+            continue; // nothing of it on side
+        const bool alone = row->nd[other].name.isEmpty();
+        if (!nd.isFolder()) {
+            if (alone)
+                frame.found.push_back(row);
+            continue;
+        }
+        if (row->unreadable) {
+            // What lies there is not known: neither taken nor left as seen.
+            frame.whole = false;
+            continue;
+        }
+        stack.push_back({row, 0, alone, !row->incomplete[side], {}});
+    }
+}
+
+TrashPlan ComparisonSession::planTrash(Side side, const std::vector<RowPair*>& rows) const {
+    TrashPlan plan;
+    plan.root = m_rows.rootPath(side);
+    const auto& ids = m_rows.folderIds(side);
+    if (const auto it = ids.find(m_rows.root()); it != ids.end())
+        plan.rootSeen = it->second;
+    for (const RowPair* row : rows) {
+        TrashItem item = trashItemOf(side, row);
+        if (!item.path.isEmpty())
+            plan.items.append(std::move(item));
+    }
+    return plan;
+}
+
+TrashItem ComparisonSession::trashItemOf(Side side, const RowPair* row) const {
+    const RowData& nd = row->nd[side];
+    TrashItem item;
+    item.folder = nd.isFolder();
+    item.mtime = nd.mtime;
+    if (item.folder) {
+        item.path = m_rows.folderPath(row, side);
+        item.path.chop(1);
+        const auto& ids = m_rows.folderIds(side);
+        if (const auto it = ids.find(row); it != ids.end())
+            item.id = it->second;
+    } else {
+        item.path = m_rows.allPath(row, side);
+        item.bytes = nd.bytes;
+        item.fingerprint = nd.fingerprint;
+    }
+    return item;
+}
+
+void ComparisonSession::plan(Side from, PlanSink& sink) const {
+    const Side to = opposite(from);
+    PlanRoots roots{m_rows.rootPath(from), m_rows.rootPath(to), {}};
+    if (const auto it = m_rows.folderIds(to).find(m_rows.root()); it != m_rows.folderIds(to).end())
+        roots.targetSeen = it->second;
+    sink.roots(roots);
+    const auto tellFaults = [&](const RowPair* pair) {
+        if (const auto it = m_faults.find(pair); it != m_faults.end())
+            for (const Fault& f : it->second)
+                sink.unreadableFolder(f.side, f.path, f.error);
+    };
+    tellFaults(m_rows.root());
+    std::unordered_set<const RowPair*> targetOnly;
+    for (const RowPair* row : oneSideOnlyRows(to))
+        targetOnly.insert(row);
+    std::unordered_set<const RowPair*> special;
+    if (from == m_searchedSide)
+        special.insert(m_specialFiles.begin(), m_specialFiles.end());
+    RowPairTree::forEach(const_cast<RowPair*>(m_rows.root()), [&](RowPair* row) {
+        tellFaults(row);
+        if (targetOnly.count(row))
+            sink.targetOnly(trashItemOf(to, row));
+        const RowData& nd = row->nd[from];
+        if (nd.kind != EntryKind::File)
+            return;
+        if (row->selected[from] && nd.isCounted()) {
+            const RowData& partner = row->nd[to];
+            sink.copy(copyItemOf(from, row),
+                      partner.isCounted() && partner.readOnly && !nd.readOnly);
+        } else if (nd.color == EntryColor::Conflict) {
+            sink.conflict(m_rows.allPath(row, from), m_rows.allPath(row, to), nd.bytes);
+        } else if (special.count(row)) {
+            sink.specialFile(m_rows.allPath(row, from));
+        }
+    });
+    QList<QByteArray> leftovers = m_leftovers[to].values();
+    std::sort(leftovers.begin(), leftovers.end());
+    for (const QByteArray& folder : leftovers)
+        sink.leftovers(folder);
 }

@@ -3,10 +3,12 @@
 
 #include "catalogue/ExclusionPatterns.h"
 #include "session/FolderReadAhead.h"
+#include "session/PlanSink.h"
 #include "session/RowPairTree.h"
 #include "session/SessionSettings.h"
 #include "session/SideScanner.h"
 #include "shellops/CopyPlan.h"
+#include "shellops/TrashPlan.h"
 
 #include <QObject>
 #include <QSet>
@@ -17,10 +19,12 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class Catalogue;
 class FileNameFilter;
+class RequestPool;
 
 // Told how a search gets on; called on the thread that runs the search.
 class SearchProgress {
@@ -127,6 +131,25 @@ public:
     // The paths of side's selected files, for moving them to the trash.
     QList<QByteArray> selectedPaths(Side side) const;
 
+    // What exists on side alone, each entry as high up as it can go whole, in
+    // tree order: files opposite a placeholder, and folders opposite a
+    // placeholder folder whose content on side was read whole. A folder
+    // that holds entries the settings leave out (hidden ones, files the
+    // filter does not pass), or one below which something could not be read
+    // or entered, is not listed; what it holds is, as far as it was read. A
+    // folder not read yet counts as whole (a search reads every folder).
+    std::vector<RowPair*> oneSideOnlyRows(Side side) const;
+    // Moving rows of side (files and folders) to the trash, each as the
+    // comparison saw it, below side's root as it was searched.
+    TrashPlan planTrash(Side side, const std::vector<RowPair*>& rows) const;
+
+    // After search(from): what a copy of its selection to the other side and
+    // a mirror come to, told to sink in tree order (see PlanSink): the
+    // selected files as planCopy plans them (without its refusals), the
+    // conflicts, the special files the search left out, the folders that
+    // could not be read and the other side's oneSideOnlyRows.
+    void plan(Side from, PlanSink& sink) const;
+
 signals:
     // The counts changed through a selection event of side: a row entered or
     // left its selection (not while a search selects).
@@ -136,6 +159,9 @@ signals:
 
 private:
     struct Search;
+    // Where a folder's catalogues come from: the read-ahead of a search, the
+    // disk, or nowhere, the search having given up waiting.
+    enum class FolderRead { ReadAhead, FromDisk, GivenUp };
 
     void prepareLoad(const SessionSettings& settings);
     void readInBackground();
@@ -146,8 +172,9 @@ private:
     std::vector<FolderIdentity> foldersNotToEnter(const RowPair* parent, Side side) const;
     void addChildRows(RowPair* pair, NameMatch match);
     NameMatch nameMatch(const PerSide<FolderStatus>& status) const;
-    void loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
-    bool prepareFolder(RowPair* pair, const PerSide<QByteArray>& paths);
+    // False when a search was cancelled while it waited: nothing is added.
+    bool loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
+    FolderRead prepareFolder(RowPair* pair, const PerSide<QByteArray>& paths);
     void finishFolder();
     void beginSearch(Side side, SearchProgress* progress, bool sliced);
     void pushFolders(RowPair* parent, const PerSide<QByteArray>* parentPaths);
@@ -159,11 +186,17 @@ private:
     void onAdded(Side side, RowPair* pair);
     void onRemoved(Side side, RowPair* pair);
     void reportProgress();
+    void noteFaults(const RowPair* pair, const PerSide<QByteArray>& paths,
+                    const PerSide<FolderStatus>& status);
+    CopyItem copyItemOf(Side from, const RowPair* row) const;
+    TrashItem trashItemOf(Side side, const RowPair* row) const;
 
     SessionSettings m_settings;
     std::unique_ptr<FileNameFilter> m_filter;
     ExclusionPatterns m_exclusions;
     PerSide<ScanSettings> m_scan;
+    // For a side on a network share: its requests in flight together.
+    PerSide<std::unique_ptr<RequestPool>> m_requests;
     RowPairTree m_rows;
     PerSide<std::unique_ptr<Catalogue>> m_catalogues;
     std::unique_ptr<SideScanner> m_scanner;
@@ -182,6 +215,13 @@ private:
     Side m_searchedSide = Side::Left;
     // Folders in which the listing met temporaries of earlier copies.
     PerSide<QSet<QByteArray>> m_leftovers;
+    // Why the pairs marked unreadable could not be read, side by side.
+    struct Fault {
+        Side side;
+        QByteArray path; // with a trailing separator
+        int error;
+    };
+    std::unordered_map<const RowPair*, std::vector<Fault>> m_faults;
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
     std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/FolderReadAhead.h"
 
+#include "catalogue/ServerFileSystem.h"
+
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -15,67 +18,120 @@ constexpr int kWakeAfter = 64;
 } // namespace
 
 FolderReadAhead::~FolderReadAhead() {
-    m_stop = true;
-    if (m_thread.joinable())
-        m_thread.join();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_pendingChanged.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
 }
 
 void FolderReadAhead::start(std::vector<Start> folders, const ScanSettings& settings,
                             std::atomic<int>& foldersRead) {
     m_settings = settings;
+    m_settings.stop = &m_stop;
     // Depth first from a stack: the first folder on top.
     std::reverse(folders.begin(), folders.end());
-    m_thread = std::thread([this, folders = std::move(folders), &foldersRead]() mutable {
-        try {
-            read(std::move(folders), foldersRead);
-        } catch (...) {
-            // Out of memory or the like: what was not read is read by the window.
+    m_pending = std::move(folders);
+    // On a server the round trips of opening and listing each folder weigh
+    // as much as its entries' stats; some file systems also answer the
+    // first lookups in one folder one at a time. Reading several folders at
+    // once keeps the server busy all the same.
+    const int readers = settings.requests ? ServerFoldersAtOnce : 1;
+    for (int i = 0; i < readers; ++i) {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_readers;
         }
-        const std::lock_guard lock(m_mutex);
-        m_done = true;
-        m_arrived.notify_all();
-    });
+        try {
+            m_threads.emplace_back([this, &foldersRead] { readFolders(foldersRead); });
+        } catch (const std::system_error&) {
+            const std::lock_guard lock(m_mutex);
+            --m_readers;
+            if (i == 0)
+                throw;
+            break; // fewer readers, the same folders
+        }
+    }
 }
 
-void FolderReadAhead::read(std::vector<Start> pending, std::atomic<int>& foldersRead) {
-    while (!pending.empty() && !m_stop) {
-        Start folder = std::move(pending.back());
-        pending.pop_back();
-        ++foldersRead;
-        Folder read;
+void FolderReadAhead::readFolders(std::atomic<int>& foldersRead) {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        // Nothing to read and nobody reading: no folder is coming.
+        m_pendingChanged.wait(lock, [this] { return m_stop || !m_pending.empty() || !m_reading; });
+        if (m_stop || m_pending.empty())
+            break;
+        Start folder = std::move(m_pending.back());
+        m_pending.pop_back();
+        ++m_reading;
+        lock.unlock();
         try {
-            read.coll.scan(folder.path, m_settings, read.status, folder.avoid);
+            readOne(std::move(folder), foldersRead);
         } catch (...) {
-            // Kept for the moment the window reaches this folder.
-            read.error = std::current_exception();
+            // Out of memory or the like: what was not read is read by the
+            // window.
+            lock.lock();
+            m_stop = true;
+            --m_reading;
+            break;
         }
-        // Nothing below a folder that failed, could not be read or was not entered is read.
-        if (!read.error && read.status.readWhole()) {
-            if (read.status.identified)
-                folder.avoid.push_back(read.status.id);
-            const size_t first = pending.size();
-            for (const CatalogueEntry& item : read.coll)
-                if (item.kind == EntryKind::Folder && !item.name.isEmpty())
-                    pending.push_back({FolderPathOf(folder.path, item.name), folder.avoid});
-            std::reverse(pending.begin() + std::ptrdiff_t(first), pending.end());
-        }
-        const std::lock_guard lock(m_mutex);
-        // A wake-up per folder cost more than comparing most folders.
-        if (m_wanted) {
-            if (m_wantedRead)
-                ++m_readAfterWanted;
-            else
-                m_wantedRead = *m_wanted == folder.path;
-        }
-        m_folders.insert_or_assign(std::move(folder.path), std::move(read));
-        if (m_wantedRead && m_readAfterWanted == kWakeAfter)
-            m_arrived.notify_all();
+        lock.lock();
+        if (--m_reading == 0 && m_pending.empty())
+            m_pendingChanged.notify_all();
     }
+    m_pendingChanged.notify_all();
+    if (--m_readers == 0) {
+        m_done = true;
+        m_arrived.notify_all();
+    }
+}
+
+void FolderReadAhead::readOne(Start folder, std::atomic<int>& foldersRead) {
+    ++foldersRead;
+    Folder read;
+    try {
+        read.coll.scan(folder.path, m_settings, read.status, folder.avoid);
+    } catch (...) {
+        // Kept for the moment the window reaches this folder.
+        read.error = std::current_exception();
+    }
+    // Nothing below a folder that failed, could not be read or was not entered is read.
+    std::vector<Start> below;
+    if (!read.error && read.status.readWhole()) {
+        if (read.status.identified)
+            folder.avoid.push_back(read.status.id);
+        for (const CatalogueEntry& item : read.coll)
+            if (item.kind == EntryKind::Folder && !item.name.isEmpty())
+                below.push_back({FolderPathOf(folder.path, item.name), folder.avoid});
+        std::reverse(below.begin(), below.end());
+    }
+    const std::lock_guard lock(m_mutex);
+    // Stopped: the folder may be cut short, and nobody waits for it (after
+    // a failure the window reads it itself).
+    if (m_stop)
+        return;
+    if (!below.empty()) {
+        m_pending.insert(m_pending.end(), std::make_move_iterator(below.begin()),
+                         std::make_move_iterator(below.end()));
+        m_pendingChanged.notify_all();
+    }
+    // A wake-up per folder cost more than comparing most folders.
+    if (m_wanted) {
+        if (m_wantedRead)
+            ++m_readAfterWanted;
+        else
+            m_wantedRead = *m_wanted == folder.path;
+    }
+    m_folders.insert_or_assign(std::move(folder.path), std::move(read));
+    if (m_wantedRead && m_readAfterWanted == kWakeAfter)
+        m_arrived.notify_all();
 }
 
 bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
                            std::exception_ptr& error) {
-    if (!m_thread.joinable())
+    if (m_threads.empty())
         return false;
     std::unique_lock lock(m_mutex);
     auto it = m_folders.find(folderPath);
@@ -96,8 +152,12 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
                 break;
             if (m_whileWaiting) {
                 lock.unlock();
-                m_whileWaiting();
+                const bool goOn = m_whileWaiting();
                 lock.lock();
+                if (!goOn) {
+                    m_wanted = nullptr;
+                    return false;
+                }
             }
         }
         m_wanted = nullptr;
@@ -114,7 +174,7 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
 
 bool FolderReadAhead::waitFor(const QByteArray& folderPath,
                               std::chrono::steady_clock::time_point until) {
-    if (!m_thread.joinable())
+    if (m_threads.empty())
         return true;
     std::unique_lock lock(m_mutex);
     const auto there = [&] { return m_done || m_folders.find(folderPath) != m_folders.end(); };

@@ -22,7 +22,9 @@
 // read exactly as a folder load reads it; a folder that leads back into one
 // of its ancestors, or into a root or above, is not entered, and nothing
 // below a folder that cannot be read is read. Folders are read in the order
-// the window asks for them, so few wait in memory.
+// the window asks for them, so few wait in memory. On a side whose every
+// request waits for a server (settings.requests), several threads read
+// folders at once, each taking the next one in that order.
 class FolderReadAhead {
 public:
     struct Start {
@@ -32,7 +34,7 @@ public:
     };
 
     FolderReadAhead() = default;
-    // Stops reading after the folder at hand.
+    // Stops reading, within the folder at hand on a server.
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
@@ -44,15 +46,16 @@ public:
                std::atomic<int>& foldersRead);
 
     // Run on the waiting thread every tenth of a second while take waits, so
-    // that a window can show that it is still at work.
-    void setWhileWaiting(std::function<void()> whileWaiting) {
+    // that a window can show that it is still at work. When it returns
+    // false, take stops waiting and returns false.
+    void setWhileWaiting(std::function<bool()> whileWaiting) {
         m_whileWaiting = std::move(whileWaiting);
     }
 
     // Waits until folderPath (a folder's full path with a trailing separator)
     // is read, then moves its catalogue into coll and tells what became of
     // the folder, or hands over the error its reading raised. False when the
-    // folder is not read ahead.
+    // folder is not read ahead, or when the wait was given up.
     bool take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
               std::exception_ptr& error);
     // Waits until take would not wait for folderPath (it is read, or the
@@ -70,17 +73,23 @@ private:
         size_t operator()(const QByteArray& p) const { return qHash(p); }
     };
 
-    void read(std::vector<Start> pending, std::atomic<int>& foldersRead);
+    void readFolders(std::atomic<int>& foldersRead);
+    // Reads folder and puts its subfolders on top of pending.
+    void readOne(Start folder, std::atomic<int>& foldersRead);
 
     std::mutex m_mutex;
     std::condition_variable m_arrived;
+    std::condition_variable m_pendingChanged;
+    std::vector<Start> m_pending;                               // to read, the next one last
+    int m_reading = 0;                                          // folders being read
+    int m_readers = 0;                                          // threads not yet ended
     std::unordered_map<QByteArray, Folder, PathHash> m_folders; // read, not yet taken
     const QByteArray* m_wanted = nullptr;                       // the folder take waits for
     bool m_wantedRead = false;
     int m_readAfterWanted = 0;
     bool m_done = false;
     std::atomic<bool> m_stop{false};
-    std::function<void()> m_whileWaiting;
+    std::function<bool()> m_whileWaiting;
     ScanSettings m_settings;
-    std::thread m_thread;
+    std::vector<std::thread> m_threads;
 };

@@ -21,7 +21,8 @@ struct RowData {
     qint8 icon = 0; // an EntryIcon
     bool differs : 1 = false;
     bool loaded : 1 = false;
-    bool special : 1 = false; // a FIFO, a socket or a device
+    bool special : 1 = false;  // a FIFO, a socket or a device
+    bool readOnly : 1 = false; // no write permission for anyone
     EntryColor color = EntryColor::Newer;
     // What the search saw beyond size and time (FileFingerprint); 0: not known.
     quint32 fingerprint = 0;

@@ -30,6 +30,10 @@ struct RowPair {
     // The folder could not be read on one side or both: the pair has no
     // child rows, and nothing below it is selected or copied.
     bool unreadable = false;
+    // The folder was not listed whole on that side: entries the settings
+    // leave out, or not entered at all (a link back up the tree). Such a
+    // folder is never taken as a whole.
+    PerSide<bool> incomplete;
 
     bool loaded() const { return nd[Side::Left].loaded; }
 };

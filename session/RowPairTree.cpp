@@ -21,6 +21,7 @@ void takeEntry(CatalogueEntry& item, RowData& nd) {
     nd.bytes = item.bytes;
     nd.differs = item.differs;
     nd.special = item.special;
+    nd.readOnly = item.readOnly;
     nd.color = item.color;
     nd.fingerprint = item.fingerprint;
     nd.loaded = false;

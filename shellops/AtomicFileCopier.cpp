@@ -22,10 +22,6 @@
 
 namespace {
 
-// Large enough that one call moves a typical file; small enough for a
-// progress tick now and then on large ones.
-constexpr size_t kRangeChunk = size_t(8) << 20;
-constexpr size_t kBufferSize = size_t(1) << 20;
 // Below this many waiting copies, batches would flush too often to be worth it.
 constexpr int kMinPending = 16;
 // Target folders held open at a time.
@@ -44,21 +40,6 @@ public:
 private:
     int m_fd;
 };
-
-int writeAll(int fd, const char* data, size_t size, off_t offset) {
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= size_t(n);
-        offset += n;
-    }
-    return 0;
-}
 
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -88,7 +69,7 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 AtomicFileCopier::AtomicFileCopier(CopyContext& context, Tick tick)
     : m_context(context), m_rules(context.rules), m_tree(context.tree),
-      m_versions(context.rules.versions), m_tick(std::move(tick)),
+      m_versions(context.rules.versions), m_content(std::move(tick)),
       m_pendingLimit(pendingLimitOfProcess()) {}
 
 bool AtomicFileCopier::rootGone() const {
@@ -179,9 +160,10 @@ bool AtomicFileCopier::linksTrusted(const QByteArray& source) {
 // Opens the source for reading without opening anything but a regular file:
 // a FIFO, a socket or a device is refused before it is touched. Returns the
 // descriptor, or -1 with st untouched and refusal or errno set.
-int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st, QString* refusal) {
+int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st,
+                                 std::optional<FailureCode>* refusal) {
     if (m_context.asRoot && !linksTrusted(item.source)) {
-        *refusal = CopyReason::foreignLink();
+        *refusal = FailureCode::ForeignLink;
         return -1;
     }
     struct stat before;
@@ -192,7 +174,7 @@ int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st, QString*
         return -1;
     }
     if (!S_ISREG(before.st_mode)) {
-        *refusal = CopyReason::notRegularFile();
+        *refusal = FailureCode::NotRegularFile;
         return -1;
     }
     // O_NONBLOCK and O_NOCTTY: should it have been swapped for a FIFO or a
@@ -203,29 +185,30 @@ int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st, QString*
     if (::fstat(in, st) != 0 || st->st_dev != before.st_dev || st->st_ino != before.st_ino ||
         !S_ISREG(st->st_mode)) {
         ::close(in);
-        *refusal = CopyReason::sourceChanged();
+        *refusal = FailureCode::SourceChanged;
         return -1;
     }
     return in;
 }
 
 bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
-    auto fail = [failure](const QByteArray& path, const QString& reason) {
-        failure->path = path;
-        failure->reason = reason;
+    auto fail = [failure](ShellFailure why) {
+        *failure = std::move(why);
         return false;
     };
     QByteArray rel;
     if (!m_tree.relativeOf(item.target, &rel))
-        return fail(item.target, CopyReason::outsideTarget());
+        return fail(CopyReason::failure(FailureCode::OutsideTarget, item.target));
     if (!checkRoot())
-        return fail(item.target, CopyReason::targetRootGone());
+        return fail(CopyReason::failure(FailureCode::TargetRootGone, item.target));
 
-    QString refusal;
+    std::optional<FailureCode> refusal;
     struct stat st;
     const int in = openSource(item, &st, &refusal);
     if (in < 0)
-        return fail(item.source, refusal.isEmpty() ? CopyReason::systemError(errno) : refusal);
+        return fail(refusal
+                        ? CopyReason::failure(*refusal, item.source)
+                        : CopyReason::systemFailure(FailureCode::Unreadable, item.source, errno));
     FdCloser inCloser(in);
     const SourceState source = stateOf(st);
 
@@ -234,38 +217,40 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     Pending p{CopyTemporary(), item, QByteArray(), QByteArray(), source, 0};
     FolderBeneath::split(rel, &p.folder, &p.name);
     const int dirFd = targetFolder(p.folder, item.source, true);
-    if (dirFd < 0) {
-        const int err = errno;
-        return fail(item.target, err == ELOOP || err == ENOTDIR ? CopyReason::linkInTarget()
-                                                                : CopyReason::systemError(err));
-    }
+    if (dirFd < 0)
+        return fail(CopyReason::folderFailure(item.target, errno));
     // The first use of a folder clears the leftovers of killed copies.
     if (m_context.firstUseOf(p.folder))
         CopyTemporary::removeAbandoned(dirFd);
     if (!p.temp.create(dirFd, p.name))
-        return fail(item.target, CopyReason::systemError(errno));
+        return fail(CopyReason::systemFailure(FailureCode::WriteError, item.target, errno));
     const int out = p.temp.fd();
 
-    auto discard = [&](const QByteArray& path, const QString& reason) {
+    auto discard = [&](ShellFailure why) {
         p.temp.discard(dirFd);
-        return fail(path, reason);
+        return fail(std::move(why));
+    };
+    auto writeError = [&](int err) {
+        return discard(CopyReason::systemFailure(FailureCode::WriteError, item.target, err));
     };
     bool readFailed = false;
-    if (const int copyErr = copyData(in, out, st, &readFailed))
-        return discard(readFailed ? item.source : item.target, CopyReason::systemError(copyErr));
+    if (const int copyErr = m_content.copy(in, out, st, &readFailed))
+        return readFailed ? discard(CopyReason::systemFailure(FailureCode::Unreadable, item.source,
+                                                              copyErr))
+                          : writeError(copyErr);
     struct stat tempStat;
     if (::fstat(out, &tempStat) != 0)
-        return discard(item.target, CopyReason::systemError(errno));
+        return writeError(errno);
     p.device = tempStat.st_dev;
     if (const int err = FileProtection::apply(out, st, &tempStat))
-        return discard(item.target, CopyReason::systemError(err));
+        return writeError(err);
     // Times last: any later write would move the modification time again.
     // A named temporary gets them once it has its target's name (see
     // CopyTemporary::setTimes).
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     p.temp.setTimes(times);
     if (p.temp.name().isEmpty() && ::futimens(out, times) != 0)
-        return discard(item.target, CopyReason::systemError(errno));
+        return writeError(errno);
     m_pending.push_back(std::move(p));
     m_pendingBytes += st.st_size;
     return true;
@@ -331,8 +316,8 @@ void AtomicFileCopier::commitEach(ShellFailures* failures) {
     }
 }
 
-bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QString* refusal,
-                                    bool* present) const {
+bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,
+                                    std::optional<FailureCode>* refusal, bool* present) const {
     struct stat st;
     *present = false;
     if (::fstatat(dirFd, p.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -341,7 +326,7 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QSt
             return false;
         }
         if (p.item.seen && p.item.expect == CopyItem::TargetPresent) {
-            *refusal = CopyReason::targetChangedSinceSearch();
+            *refusal = FailureCode::TargetChanged;
             return false;
         }
         return true;
@@ -356,7 +341,7 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QSt
         return false;
     }
     if (p.item.expect == CopyItem::TargetAbsent) {
-        *refusal = CopyReason::targetAppeared();
+        *refusal = FailureCode::TargetAppeared;
         return false;
     }
     // Any change since the search: an edit within the tolerances of the
@@ -364,20 +349,20 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QSt
     if (const auto& seen = p.item.seen;
         seen && (qint64(st.st_size) != seen->bytes || qint64(st.st_mtim.tv_sec) != seen->mtime ||
                  (seen->fingerprint != 0 && FileFingerprint(st) != seen->fingerprint))) {
-        *refusal = CopyReason::targetChangedSinceSearch();
+        *refusal = FailureCode::TargetChanged;
         return false;
     }
     if (!m_rules.allowNewerFiles &&
         compareFiles(st.st_mtim.tv_sec, st.st_size, p.source.mtime.tv_sec, p.source.size) ==
             FileRelation::Newer) {
-        *refusal = CopyReason::targetNewer();
+        *refusal = FailureCode::TargetNewer;
         return false;
     }
     // Protected by the user: no write bit, while its source has one. A copy
     // of a read-only file is read-only too and is replaced as any other.
     // The mode bits decide, also for root, whom they do not stop.
     if (!m_rules.allowOverwriteWP && (st.st_mode & 0222) == 0 && (p.source.mode & 0222) != 0) {
-        *refusal = CopyReason::targetReadOnly();
+        *refusal = FailureCode::TargetReadOnly;
         return false;
     }
     return true;
@@ -387,138 +372,50 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error, QSt
 // temporary is closed here, whatever happens to it.
 void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* failures) {
     int dirFd = -1;
-    auto discard = [&](const QByteArray& path, const QString& reason) {
+    auto discard = [&](ShellFailure why) {
         p.temp.discard(dirFd);
-        failures->append({path, reason});
+        failures->append(std::move(why));
+    };
+    auto writeError = [&](int err) {
+        discard(CopyReason::systemFailure(FailureCode::WriteError, p.item.target, err));
     };
     if (!checkRoot())
-        return discard(p.item.target, CopyReason::targetRootGone());
+        return discard(CopyReason::failure(FailureCode::TargetRootGone, p.item.target));
     // Opened anew: a folder swapped for a link since the copy was written is
     // found out, one that went away is made again.
     dirFd = targetFolder(p.folder, p.item.source, true);
-    if (dirFd < 0) {
-        const int err = errno;
-        return discard(p.item.target, err == ELOOP || err == ENOTDIR
-                                          ? CopyReason::linkInTarget()
-                                          : CopyReason::systemError(err));
-    }
+    if (dirFd < 0)
+        return discard(CopyReason::folderFailure(p.item.target, errno));
     if (flushError)
-        return discard(p.item.target, CopyReason::systemError(flushError));
+        return writeError(flushError);
     // A source written to while it was copied (a database, a mail box, a
     // growing log) would leave a torn copy that carries the old time and
     // compares as equal for ever. The change time moves with every write.
     struct stat st;
     if (::stat(p.item.source.constData(), &st) != 0 || !sameState(stateOf(st), p.source))
-        return discard(p.item.source, CopyReason::sourceChanged());
+        return discard(CopyReason::failure(FailureCode::SourceChanged, p.item.source));
     int err = 0;
-    QString refusal;
+    std::optional<FailureCode> refusal;
     bool present = false;
     if (!targetAllows(dirFd, p, &err, &refusal, &present))
-        return discard(p.item.target, err ? CopyReason::systemError(err) : refusal);
+        return err ? writeError(err) : discard(CopyReason::failure(*refusal, p.item.target));
     // Nothing replaced is lost: the old version is kept before the copy
     // takes its place.
     const QByteArray folder =
         p.folder.isEmpty() ? m_tree.root() : WithSeparator(m_tree.root()) + p.folder;
     if (present) {
-        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name); !why.isEmpty())
-            return discard(p.item.target, why);
+        FailureCode code = FailureCode::NoTrashForOldVersion;
+        int keepError = 0;
+        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name, &code, &keepError);
+            !why.isEmpty())
+            return discard({p.item.target, why, code, keepError});
     }
     // Where no target is, none may be replaced: one that appears meanwhile
     // is kept. A rename never replaces a folder either.
     err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
     if (err == EEXIST && !present)
-        return discard(p.item.target, CopyReason::targetAppeared());
+        return discard(CopyReason::failure(FailureCode::TargetAppeared, p.item.target));
     if (err != 0)
-        return discard(p.item.target, CopyReason::systemError(err));
+        return writeError(err);
     m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));
-}
-
-// Returns 0 or an errno value; readFailed tells whose fault it was. The copy
-// ends at the size the source had when it was opened; a source that changes
-// meanwhile is caught by the look at it afterwards. Holes stay holes: only
-// the parts of a sparse file that hold data are copied.
-int AtomicFileCopier::copyData(int in, int out, const struct stat& st, bool* readFailed) {
-    const off_t size = st.st_size;
-    qint64 done = 0;
-    if (off_t(st.st_blocks) * 512 >= size)
-        return copyRange(in, out, 0, size, done, readFailed);
-    off_t at = 0;
-    while (at < size) {
-        const off_t data = ::lseek(in, at, SEEK_DATA);
-        if (data < 0) {
-            if (errno == ENXIO)
-                break; // only a hole is left
-            // No holes to be found here: the whole file, as it is.
-            return copyRange(in, out, at, size, done, readFailed);
-        }
-        if (data >= size)
-            break;
-        off_t hole = ::lseek(in, data, SEEK_HOLE);
-        if (hole < 0 || hole > size)
-            hole = size;
-        if (const int err = copyRange(in, out, data, hole, done, readFailed))
-            return err;
-        at = hole;
-    }
-    return ::ftruncate(out, size) == 0 ? 0 : errno;
-}
-
-int AtomicFileCopier::copyRange(int in, int out, off_t from, off_t to, qint64& done,
-                                bool* readFailed) {
-    off_t inAt = from;
-    off_t outAt = from;
-    while (inAt < to) {
-        const ssize_t n = ::copy_file_range(in, &inAt, out, &outAt,
-                                            size_t(qMin<qint64>(to - inAt, kRangeChunk)), 0);
-        if (n < 0) {
-            const int err = errno;
-            if (err == EINTR)
-                continue;
-            // Across file systems or where the kernel cannot: plain reads and
-            // writes, from where the range stands.
-            if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP ||
-                err == EPERM || err == ETXTBSY)
-                return copyByBuffer(in, out, inAt, to, done, readFailed);
-            return err;
-        }
-        if (n == 0) {
-            // Some file systems answer 0 where they cannot; the size says so.
-            // Later, the source has shrunk.
-            if (inAt == from)
-                return copyByBuffer(in, out, inAt, to, done, readFailed);
-            return 0;
-        }
-        done += n;
-        if (m_tick)
-            m_tick(done);
-    }
-    return 0;
-}
-
-// Up to to, as copyRange: a log that grows faster than it is copied would
-// otherwise keep the copy going without end.
-int AtomicFileCopier::copyByBuffer(int in, int out, off_t from, off_t to, qint64& done,
-                                   bool* readFailed) {
-    if (m_buffer.empty())
-        m_buffer.resize(kBufferSize);
-    off_t at = from;
-    while (at < to) {
-        const ssize_t n = ::pread(in, m_buffer.data(),
-                                  size_t(qMin<qint64>(to - at, qint64(m_buffer.size()))), at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            *readFailed = true;
-            return errno;
-        }
-        if (n == 0)
-            return 0;
-        if (const int err = writeAll(out, m_buffer.data(), size_t(n), at))
-            return err;
-        at += n;
-        done += n;
-        if (m_tick)
-            m_tick(done);
-    }
-    return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "shellops/CopyPlan.h"
 #include "shellops/CopyTemporary.h"
+#include "shellops/FileContent.h"
 #include "shellops/OldVersions.h"
 #include "shellops/ShellFailure.h"
 
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 #include <thread>
 #include <utility>
@@ -45,7 +47,7 @@ class TargetTree;
 class AtomicFileCopier {
 public:
     // Called now and then with the bytes of the current file copied so far.
-    using Tick = std::function<void(qint64 bytesOfFile)>;
+    using Tick = FileContent::Tick;
 
     // The context's tree must be open.
     explicit AtomicFileCopier(CopyContext& context, Tick tick = {});
@@ -105,17 +107,14 @@ private:
     void placeFlushed(ShellFailures* failures);
     void discardAll(std::vector<Pending>& batch);
 
-    int openSource(const CopyItem& item, struct stat* st, QString* refusal);
+    int openSource(const CopyItem& item, struct stat* st, std::optional<FailureCode>* refusal);
     bool linksTrusted(const QByteArray& source);
     int targetFolder(const QByteArray& folder, const QByteArray& source, bool make);
     void forgetFolders();
     bool checkRoot();
-    int copyData(int in, int out, const struct stat& st, bool* readFailed);
-    int copyRange(int in, int out, off_t from, off_t to, qint64& done, bool* readFailed);
-    int copyByBuffer(int in, int out, off_t from, off_t to, qint64& done, bool* readFailed);
     // True when the target may take the copy now; otherwise sets error (an
     // errno value) or refusal. present tells whether a target exists.
-    bool targetAllows(int dirFd, const Pending& p, int* error, QString* refusal,
+    bool targetAllows(int dirFd, const Pending& p, int* error, std::optional<FailureCode>* refusal,
                       bool* present) const;
     void putInPlace(Pending& p, int flushError, ShellFailures* failures);
 
@@ -126,9 +125,8 @@ private:
     const CopyRules& m_rules;
     TargetTree& m_tree;
     OldVersions m_versions;
-    Tick m_tick;
+    FileContent m_content;
     int m_pendingLimit;
-    std::vector<char> m_buffer;
     std::vector<Pending> m_pending;
     // The batch being flushed by m_flusher, which fills m_flushResults.
     std::vector<Pending> m_flushing;

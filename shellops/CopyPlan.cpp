@@ -15,6 +15,7 @@ ShellFailures sharedTargets(const QList<CopyItem>& items) {
         return out;
     for (const CopyItem& item : items)
         if (users.value(item.target) > 1)
-            out.append({item.source, CopyReason::sharedTarget(item.target)});
+            out.append(
+                {item.source, CopyReason::sharedTarget(item.target), FailureCode::SharedTarget, 0});
     return out;
 }

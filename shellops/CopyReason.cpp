@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
 #include <cstring>
 
 QString CopyReason::targetAppeared() {
@@ -79,4 +80,60 @@ QString CopyReason::sharedTarget(const QByteArray& target) {
 
 QString CopyReason::systemError(int err) {
     return QString::fromLocal8Bit(std::strerror(err));
+}
+
+ShellFailure CopyReason::failure(FailureCode code, const QByteArray& path) {
+    QString text;
+    switch (code) {
+    case FailureCode::TargetAppeared:
+        text = targetAppeared();
+        break;
+    case FailureCode::TargetNewer:
+        text = targetNewer();
+        break;
+    case FailureCode::TargetReadOnly:
+        text = targetReadOnly();
+        break;
+    case FailureCode::TargetChanged:
+        text = targetChangedSinceSearch();
+        break;
+    case FailureCode::SourceChanged:
+        text = sourceChanged();
+        break;
+    case FailureCode::NotRegularFile:
+        text = notRegularFile();
+        break;
+    case FailureCode::LinkInTarget:
+        text = linkInTarget();
+        break;
+    case FailureCode::OutsideTarget:
+        text = outsideTarget();
+        break;
+    case FailureCode::TargetRootGone:
+        text = targetRootGone();
+        break;
+    case FailureCode::ForeignLink:
+        text = foreignLink();
+        break;
+    case FailureCode::NoTrashForOldVersion:
+        text = noTrashForOldVersion();
+        break;
+    case FailureCode::WriteError:
+    case FailureCode::Unreadable:
+    case FailureCode::OldVersionNotKept:
+    case FailureCode::SharedTarget:
+    case FailureCode::NoTrash:
+        break;
+    }
+    return {path, text, code, 0};
+}
+
+ShellFailure CopyReason::systemFailure(FailureCode code, const QByteArray& path, int err) {
+    return {path, systemError(err), code, err};
+}
+
+ShellFailure CopyReason::folderFailure(const QByteArray& path, int err) {
+    if (err == ELOOP || err == ENOTDIR)
+        return failure(FailureCode::LinkInTarget, path);
+    return systemFailure(FailureCode::WriteError, path, err);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shellops/ShellFailure.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,4 +25,14 @@ public:
     static QString sharedTarget(const QByteArray& target);
     // strerror(err) as the C library words it.
     static QString systemError(int err);
+
+    // The failure of path for a code the program words itself (not
+    // OldVersionNotKept or SharedTarget, which say more).
+    static ShellFailure failure(FailureCode code, const QByteArray& path);
+    // The failure of path for the system's error err: code is WriteError or
+    // Unreadable, the reason the system's text.
+    static ShellFailure systemFailure(FailureCode code, const QByteArray& path, int err);
+    // A link or a file where a folder is expected (ELOOP, ENOTDIR), else the
+    // system's error, when a folder below the target root cannot be reached.
+    static ShellFailure folderFailure(const QByteArray& path, int err);
 };

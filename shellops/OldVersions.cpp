@@ -57,22 +57,26 @@ OldVersions::~OldVersions() {
 }
 
 QString OldVersions::keep(int dirFd, const QByteArray& folder, const QByteArray& relative,
-                          const QByteArray& name) {
+                          const QByteArray& name, FailureCode* code, int* error) {
+    *error = 0;
     switch (m_rules.keep) {
     case VersionRules::Drop:
         return QString();
     case VersionRules::Folder:
-        return keepInFolder(dirFd, relative, name);
+        *code = FailureCode::OldVersionNotKept;
+        return keepInFolder(dirFd, relative, name, error);
     case VersionRules::Trash:
         break;
     }
-    return keepInTrash(dirFd, folder, name);
+    *code = FailureCode::NoTrashForOldVersion;
+    return keepInTrash(dirFd, folder, name, error);
 }
 
-QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& name) {
+QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& name,
+                                 int* error) {
     struct stat st;
     if (::fstat(dirFd, &st) != 0)
-        return CopyReason::systemError(errno);
+        return CopyReason::systemError(*error = errno);
     std::unique_ptr<XdgTrash>& trash = m_trashes[st.st_dev];
     QString why;
     if (!trash) {
@@ -84,25 +88,27 @@ QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByt
     }
     if (const int err = trash->keepVersion(dirFd, folder, name))
         return CopyReason::noTrashForOldVersion() + QStringLiteral(": ") +
-               CopyReason::systemError(err);
+               CopyReason::systemError(*error = err);
     return QString();
 }
 
-QString OldVersions::keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name) {
+QString OldVersions::keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name,
+                                  int* error) {
     if (m_folderFd < 0) {
         if (const int err = makePath(m_rules.folder))
-            return CopyReason::oldVersionNotKept(CopyReason::systemError(err));
+            return CopyReason::oldVersionNotKept(CopyReason::systemError(*error = err));
         m_folderFd = ::open(m_rules.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (m_folderFd < 0)
-            return CopyReason::oldVersionNotKept(CopyReason::systemError(errno));
+            return CopyReason::oldVersionNotKept(CopyReason::systemError(*error = errno));
     }
     const int to = makeBelow(m_folderFd, relative);
     if (to < 0)
-        return CopyReason::oldVersionNotKept(CopyReason::systemError(errno));
+        return CopyReason::oldVersionNotKept(CopyReason::systemError(*error = errno));
     int err = ::linkat(dirFd, name.constData(), to, name.constData(), 0) == 0 ? 0 : errno;
     if (err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == EXDEV || err == ENOSYS)
         err = PlainCopy::copyAt(dirFd, name, to, name);
     ::close(to);
+    *error = err;
     return err ? CopyReason::oldVersionNotKept(CopyReason::systemError(err)) : QString();
 }
 

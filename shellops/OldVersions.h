@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shellops/CopyPlan.h"
+#include "shellops/ShellFailure.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,13 +28,14 @@ public:
 
     // Keeps the file name of the folder dirFd, whose absolute path is folder
     // and whose path below the target root is relative. Returns an empty
-    // text, or why the file must not be replaced.
+    // text, or why the file must not be replaced, with its code and the
+    // system's error behind it (0 when there is none).
     QString keep(int dirFd, const QByteArray& folder, const QByteArray& relative,
-                 const QByteArray& name);
+                 const QByteArray& name, FailureCode* code, int* error);
 
 private:
-    QString keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& name);
-    QString keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name);
+    QString keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& name, int* error);
+    QString keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name, int* error);
 
     VersionRules m_rules;
     std::map<dev_t, std::unique_ptr<XdgTrash>> m_trashes;

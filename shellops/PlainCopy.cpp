@@ -3,49 +3,15 @@
 
 #ifndef Q_OS_WIN
 
+#include "shellops/FileContent.h"
 #include "shellops/FileProtection.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-int copyData(int in, int out) {
-    for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
-        if (n == 0)
-            return 0;
-        if (n > 0)
-            continue;
-        if (errno == EINTR)
-            continue;
-        break;
-    }
-    // Where the kernel cannot: plain reads and writes from the start.
-    if (::lseek(in, 0, SEEK_SET) != 0 || ::ftruncate(out, 0) != 0 || ::lseek(out, 0, SEEK_SET) != 0)
-        return errno;
-    std::vector<char> buffer(size_t(1) << 20);
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n == 0)
-            return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-            if (w < 0 && errno != EINTR)
-                return errno;
-            if (w > 0)
-                done += w;
-        }
-    }
-}
 
 int copyLink(int fromDir, const QByteArray& name, int toDir, const QByteArray& toName) {
     QByteArray target(4096, Qt::Uninitialized);
@@ -76,7 +42,8 @@ int PlainCopy::copyAt(int fromDir, const QByteArray& name, int toDir, const QByt
         ::close(in);
         return err;
     }
-    int err = copyData(in, out);
+    bool readFailed = false;
+    int err = FileContent().copy(in, out, st, &readFailed);
     if (err == 0)
         err = FileProtection::apply(out, st);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};

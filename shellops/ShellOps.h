@@ -3,6 +3,7 @@
 
 #include "shellops/CopyPlan.h"
 #include "shellops/ShellProgress.h"
+#include "shellops/TrashPlan.h"
 
 #include <QByteArray>
 #include <QList>
@@ -39,6 +40,16 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules,
 // before anything is copied.
 bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& targets,
                     ShellProgress& progress = stderrShellProgress());
+
+// Moves each item of the plan, a file or a folder with all its content, to
+// the trash; never deletes for good. Every item lies below the plan's root,
+// which must still be the folder that was searched; no link is followed
+// below it. Right before an item is moved it is looked at again: one that
+// changed since the search (another kind, size, time or file; a folder
+// replaced or changed in itself) is left where it is and reported. True
+// only when every item went to the trash. On Windows the shell moves the
+// paths as they are.
+bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress = stderrShellProgress());
 
 // Moves every path to the trash; never deletes for good. Below root (when
 // given) no link is followed on the way to a path.

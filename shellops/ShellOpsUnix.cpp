@@ -24,11 +24,11 @@ namespace {
 constexpr int kBatchFiles = 5000;
 constexpr qint64 kBatchBytes = qint64(128) << 20;
 
-// Every item from first on, refused for reason.
-ShellFailures refuseFrom(const QList<CopyItem>& items, qsizetype first, const QString& reason) {
+// Every item from first on, refused as why says (its path aside).
+ShellFailures refuseFrom(const QList<CopyItem>& items, qsizetype first, const ShellFailure& why) {
     ShellFailures out;
     for (qsizetype i = first; i < items.size(); ++i)
-        out.append({items[i].target, reason});
+        out.append({items[i].target, why.reason, why.code, why.error});
     return out;
 }
 
@@ -45,6 +45,10 @@ void inItemOrder(ShellFailures& failures, const QList<CopyItem>& items) {
         failures.begin(), failures.end(), [&](const ShellFailure& a, const ShellFailure& b) {
             return index.value(a.path, items.size()) < index.value(b.path, items.size());
         });
+}
+
+ShellFailure rootGoneFailure() {
+    return CopyReason::failure(FailureCode::TargetRootGone, QByteArray());
 }
 
 // Leftovers of killed copies in folders no file of this copy goes to.
@@ -108,10 +112,12 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
     }
     // The root is never made: a missing one is a medium not mounted.
     if (const int err = tree.open()) {
-        const QString reason = err == TargetTree::NotSearched ? CopyReason::targetRootGone()
-                                                              : CopyReason::systemError(err);
+        const ShellFailure why =
+            err == TargetTree::NotSearched
+                ? rootGoneFailure()
+                : CopyReason::systemFailure(FailureCode::WriteError, QByteArray(), err);
         progress.begin(count, 0);
-        progress.finished(refuseFrom(items, 0, reason), false);
+        progress.finished(refuseFrom(items, 0, why), false);
         return false;
     }
 
@@ -143,7 +149,7 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
         ShellFailures failures = parallel.run(progress, &started, &cancelled);
         if (started >= 0) {
             if (context.rootGone) {
-                failures.append(refuseFrom(items, started, CopyReason::targetRootGone()));
+                failures.append(refuseFrom(items, started, rootGoneFailure()));
             } else {
                 clearLeftovers(tree, plan.foldersWithLeftovers);
                 tree.restoreFolderTimes();
@@ -177,7 +183,7 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
             failures.append(failure);
         bytesDone += sizes[done];
         if (copier.rootGone()) {
-            failures.append(refuseFrom(items, done + 1, CopyReason::targetRootGone()));
+            failures.append(refuseFrom(items, done + 1, rootGoneFailure()));
             rootGone = true;
             done = count;
             break;

@@ -36,6 +36,14 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules&, ShellProgress& progr
     return winshell::copyFiles(sources, targets);
 }
 
+bool ShellTrashItems(const TrashPlan& plan, ShellProgress&) {
+    std::vector<std::string> paths;
+    paths.reserve(size_t(plan.items.size()));
+    for (const TrashItem& item : plan.items)
+        paths.emplace_back(item.path.constData(), size_t(item.path.size()));
+    return winshell::deleteFiles(paths);
+}
+
 bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {
     return winshell::deleteFiles(toStd(paths));
 }

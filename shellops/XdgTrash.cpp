@@ -269,7 +269,7 @@ bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const 
     const QByteArray name = path.mid(slash + 1);
     // An empty path must not be taken for the current folder.
     if (slash < 0 || name.isEmpty() || name == "." || name == "..") {
-        failure->reason = systemError(ENOENT);
+        failure->reason = systemError(failure->error = ENOENT);
         return false;
     }
     const QByteArray folder = slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
@@ -282,7 +282,7 @@ bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const 
     if (folder != top) {
         const QByteArray prefix = top == "/" ? top : top + '/';
         if (!folder.startsWith(prefix)) {
-            failure->reason = systemError(EINVAL);
+            failure->reason = systemError(failure->error = EINVAL);
             return false;
         }
         rel = folder.mid(prefix.size());
@@ -292,7 +292,7 @@ bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const 
     const int openErr = errno;
     closeNoErrno(topFd);
     if (dirFd < 0) {
-        failure->reason = systemError(openErr);
+        failure->reason = systemError(failure->error = openErr);
         return false;
     }
     struct stat st;
@@ -302,6 +302,7 @@ bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const 
     if (err == 0 && !trash.open(dirFd, folder, &why)) {
         ::close(dirFd);
         failure->reason = why;
+        failure->code = FailureCode::NoTrash;
         return false;
     }
     if (err == 0)
@@ -310,6 +311,7 @@ bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const 
     if (err == 0)
         return true;
     failure->reason = systemError(err);
+    failure->error = err;
     return false;
 }
 

@@ -12,6 +12,11 @@
 namespace {
 
 bool progressShown = false;
+QString messagePrefix;
+QByteArray pendingOut;
+
+// A listing of a million files in one write per line would cost a second.
+constexpr qsizetype kOutChunk = 64 * 1024;
 
 void write(FILE* to, const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
@@ -24,12 +29,27 @@ const QByteArray clearLine = "\r\x1b[K";
 } // namespace
 
 void Console::out(const QByteArray& bytes) {
-    write(stdout, bytes);
+    pendingOut += bytes;
+    if (pendingOut.size() >= kOutChunk)
+        flushOut();
+}
+
+void Console::flushOut() {
+    if (pendingOut.isEmpty())
+        return;
+    write(stdout, pendingOut);
+    pendingOut.clear();
+}
+
+void Console::setMessagePrefix(const QString& prefix) {
+    messagePrefix = prefix;
 }
 
 void Console::message(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (!messagePrefix.isEmpty())
+        lines = messagePrefix + lines.replace(u'\n', u'\n' + messagePrefix);
     QByteArray bytes = lines.toLocal8Bit() + '\n';
     if (progressShown) {
         bytes.prepend(clearLine);

@@ -9,8 +9,13 @@
 // summary and the progress go to standard error.
 class Console {
 public:
-    // Bytes as they are: a file name need not be valid UTF-8.
+    // Bytes as they are: a file name need not be valid UTF-8. Kept until
+    // enough have come together, or flushOut.
     static void out(const QByteArray& bytes);
+    static void flushOut();
+    // Put before every line of every message from now on ("Fotos: "), so
+    // that the messages of several runs in one log can be told apart.
+    static void setMessagePrefix(const QString& prefix);
     // A message of one or more lines ("\r\n" as in the window's boxes
     // becomes a plain line break), ended by a line break.
     static void message(const QString& text);

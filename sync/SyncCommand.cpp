@@ -11,77 +11,168 @@
 #include "shellops/ShellOps.h"
 #include "sync/Console.h"
 #include "sync/StopRequest.h"
+#include "sync/SyncPlanner.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
-#include "sync/SyncResult.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
-// Input the sync cannot work with: exit code 2.
+// Input the sync cannot work with: exit code 2. The code names it for scripts.
 class BadInput : public OvnError {
 public:
-    using OvnError::OvnError;
+    BadInput(const QByteArray& code, const QString& message) : OvnError(message), m_code(code) {}
+    const QByteArray& code() const { return m_code; }
+
+private:
+    QByteArray m_code;
 };
 
 QString noProfileYet(const QString& file) {
     return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
 }
 
+// Each failure of the copy tied to its file by target or source path.
+void takeCopyOutcome(SyncPlanner& planner, int started, const ShellFailures& failures,
+                     SyncReport& report) {
+    QHash<QByteArray, qsizetype> byTarget;
+    QHash<QByteArray, qsizetype> bySource;
+    const QList<CopyItem>& items = planner.copyPlan.items;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        byTarget.insert(items[i].target, i);
+        bySource.insert(items[i].source, i);
+    }
+    QList<bool> failed(items.size(), false);
+    for (const ShellFailure& f : failures) {
+        qsizetype i = byTarget.value(f.path, -1);
+        if (i < 0)
+            i = bySource.value(f.path, -1);
+        if (i < 0) {
+            report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
+            continue;
+        }
+        SyncLine& line = planner.lines[planner.copyLines[i]];
+        if (failed[i])
+            line.reason += QStringLiteral("; ") + f.reason;
+        else
+            SyncPlanner::refuse(line, failureCodeName(f.code), f.reason, f.error);
+        failed[i] = true;
+    }
+    // The files a stop kept from starting are counted, not listed.
+    QList<bool> skipped(planner.lines.size(), false);
+    int notStarted = 0;
+    for (qsizetype i = started; i < items.size(); ++i) {
+        if (!failed[i]) {
+            skipped[planner.copyLines[i]] = true;
+            ++notStarted;
+        }
+    }
+    for (qsizetype i = 0; i < planner.lines.size(); ++i)
+        if (!skipped[i])
+            report.line(planner.lines[i]);
+    report.notStarted(notStarted);
+}
+
+void takeTrashOutcome(SyncPlanner& planner, int started, const ShellFailures& failures,
+                      SyncReport& report) {
+    QHash<QByteArray, qsizetype> byPath;
+    for (qsizetype i = 0; i < planner.trashLines.size(); ++i)
+        byPath.insert(planner.trashLines[i].target, i);
+    QList<bool> failed(planner.trashLines.size(), false);
+    for (const ShellFailure& f : failures) {
+        const qsizetype i = byPath.value(f.path, -1);
+        if (i < 0) {
+            report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
+            continue;
+        }
+        SyncPlanner::refuse(planner.trashLines[i], failureCodeName(f.code), f.reason, f.error);
+        failed[i] = true;
+    }
+    int notStarted = 0;
+    for (qsizetype i = 0; i < planner.trashLines.size(); ++i) {
+        if (i >= started && !failed[i])
+            ++notStarted;
+        else
+            report.line(planner.trashLines[i]);
+    }
+    report.trashNotStarted(notStarted);
+}
+
 } // namespace
 
 int SyncCommand::run() {
+    SyncReport report(m_options);
     try {
-        const Profile profile = storedProfile();
+        if (const QString why = report.openLog(); !why.isEmpty())
+            throw BadInput("log-file",
+                           PascalFormat(QCoreApplication::translate(
+                                            "ordovinsync",
+                                            "Die Protokolldatei „%s“ lässt sich nicht öffnen: %s",
+                                            "log_file_unusable"),
+                                        {m_options.logFile, why}));
+        report.setName(m_options.profile);
+        const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
         if (const auto missing = ProfileSettings::missingFolder(profile))
-            throw BadInput(missing->message());
+            throw BadInput("missing-folder", missing->message());
         // The window finds a bad filter at the first file it reads; here it
         // is refused before anything is read.
         try {
             FileNameFilter(profile.filter).matches(QByteArrayView());
         } catch (const OvnError& e) {
             throw BadInput(
+                "bad-filter",
                 PascalFormat(
-                    QCoreApplication::translate(
-                        "ordovinsync", "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
+                    m_options.withoutProfile()
+                        ? QCoreApplication::translate(
+                              "ordovinsync", "Der Filter „%s“ ist ungültig:", "bad_given_filter")
+                        : QCoreApplication::translate(
+                              "ordovinsync",
+                              "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
                     {profile.filter}) +
-                QStringLiteral("\r\n") + e.message());
+                    QStringLiteral("\r\n") + e.message());
         }
-        SyncResult result;
-        result.profile = profile.name;
-        result.from = m_options.from;
-        result.dryRun = m_options.dryRun;
-        searchAndCopy(profile, result);
-        SyncReport::print(result, m_options.json);
-        return result.exitCode();
+        searchAndCopy(profile, report);
+        return report.finish();
     } catch (const BadInput& e) {
-        Console::message(e.message());
-        return 2;
+        return report.fail(2, e.code(), e.message());
     } catch (const std::exception& e) {
         // Whatever it was, the run did not get through.
-        Console::message(QString::fromLocal8Bit(e.what()));
-        return 1;
+        return report.fail(1, "failure", QString::fromLocal8Bit(e.what()));
     }
+}
+
+Profile SyncCommand::givenFolders() const {
+    // As a profile would name them: absolute, without a trailing separator.
+    const auto absolute = [](const QString& dir) {
+        return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    };
+    Profile profile;
+    profile.left = absolute(m_options.left);
+    profile.right = absolute(m_options.right);
+    profile.filter = m_options.filter;
+    return profile;
 }
 
 Profile SyncCommand::storedProfile() const {
     const QString file =
         SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
     if (file.isEmpty() || !QFileInfo::exists(file))
-        throw BadInput(noProfileYet(file));
+        throw BadInput("no-profile-file", noProfileYet(file));
     ProfileStore store;
     store.setReadOnly(true);
     store.setFileName(file);
     try {
         if (!store.load())
-            throw BadInput(noProfileYet(file));
+            throw BadInput("no-profile-file", noProfileYet(file));
     } catch (const BadInput&) {
         throw;
     } catch (const OvnError& e) {
-        throw BadInput(ProfileStore::ProfilErrLoad() + QStringLiteral("\r\n") + e.message());
+        throw BadInput("profile-file-error",
+                       ProfileStore::ProfilErrLoad() + QStringLiteral("\r\n") + e.message());
     }
     QList<Profile> named;
     QStringList names;
@@ -91,12 +182,14 @@ Profile SyncCommand::storedProfile() const {
             named << p;
     }
     if (named.size() > 1)
-        throw BadInput(PascalFormat(
-            QCoreApplication::translate(
-                "ordovinsync",
-                "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
-                "profile_ambiguous"),
-            {QString::number(named.size()), m_options.profile}));
+        throw BadInput(
+            "ambiguous-profile",
+            PascalFormat(
+                QCoreApplication::translate(
+                    "ordovinsync",
+                    "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
+                    "profile_ambiguous"),
+                {QString::number(named.size()), m_options.profile}));
     if (named.isEmpty()) {
         QString text =
             PascalFormat(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
@@ -108,7 +201,7 @@ Profile SyncCommand::storedProfile() const {
                     PascalFormat(QCoreApplication::translate(
                                      "ordovinsync", "Vorhandene Profile: %s", "existing_profiles"),
                                  {names.join(QStringLiteral(", "))});
-        throw BadInput(text);
+        throw BadInput("no-such-profile", text);
     }
     return named.constFirst();
 }
@@ -126,65 +219,54 @@ VersionRules SyncCommand::versionRules() const {
     return rules;
 }
 
-void SyncCommand::searchAndCopy(const Profile& profile, SyncResult& result) const {
+void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report) const {
     const Side from = m_options.from;
     ComparisonSession session;
     // As the window shows them, each side's own error first; the filter was
     // checked, so what is left is a name the expression cannot be matched on.
-    const QStringList errors = session.load(ProfileSettings::settings(profile, m_options.hidden));
+    SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
+    settings.exclusions << m_options.exclusions;
+    const QStringList errors = session.load(settings);
     if (!errors.isEmpty())
-        throw BadInput(errors.join(QStringLiteral("\r\n")));
-    result.unreadable << session.takeUnreadableReport();
+        throw BadInput("filter-error", errors.join(QStringLiteral("\r\n")));
 
     SyncProgress progress(Console::errorIsTerminal());
     try {
         session.search(from, &progress);
     } catch (const OvnError& e) {
-        throw BadInput(e.message());
+        throw BadInput("filter-error", e.message());
     }
     Console::progress(QString());
-    result.unreadable << session.takeUnreadableReport();
-    result.sourceRoot = session.rows().rootPath(from);
-    result.targetRoot = session.rows().rootPath(opposite(from));
-    for (const QByteArray& path : session.skippedSpecialFiles(from))
-        result.specialFiles.append(ProgramOptions::RelativePath(path, result.sourceRoot));
-    for (const RowPair* row : session.conflicts()) {
-        SyncFile file;
-        file.source = session.rows().allPath(row, from);
-        file.target = session.rows().allPath(row, opposite(from));
-        file.relativePath = ProgramOptions::RelativePath(file.source, result.sourceRoot);
-        file.bytes = row->nd[from].bytes;
-        file.reason = ComparisonSession::conflictReason();
-        result.conflicts.append(file);
-    }
-
-    CopyPlan plan;
-    try {
-        plan = session.planCopy(from, m_options.allowNewer);
-    } catch (const OvnError& e) {
-        result.refusal = e.message();
-        return;
-    }
-    // The plan follows the selected files in tree order, one item each.
-    const std::vector<RowPair*> rows = session.selectedFiles(from);
-    for (qsizetype i = 0; i < plan.items.size(); ++i) {
-        const CopyItem& item = plan.items[i];
-        const qint64 bytes = size_t(i) < rows.size() ? rows[size_t(i)]->nd[from].bytes : 0;
-        SyncFile file;
-        file.source = item.source;
-        file.target = item.target;
-        file.relativePath = ProgramOptions::RelativePath(item.source, result.sourceRoot);
-        file.bytes = bytes;
-        result.files.append(file);
-    }
-    if (m_options.dryRun || plan.items.isEmpty())
+    SyncPlanner planner(m_options, report);
+    session.plan(from, planner);
+    if (m_options.dryRun)
         return;
 
     const StopRequest stop;
-    ShellCopyItems(plan, CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
-                   progress);
-    result.takeCopyOutcome(progress.filesStarted(), progress.failures(), progress.stopped());
+    int started = 0;
+    ShellFailures failures;
+    if (!planner.copyPlan.items.isEmpty()) {
+        ShellCopyItems(planner.copyPlan,
+                       CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
+                       progress);
+        started = progress.filesStarted();
+        failures = progress.failures();
+    }
     // Also a stop that came after the last file began, while the copies were
     // flushed and put in place: the run was asked to end early.
-    result.stopAsked = StopRequest::asked();
+    const bool stopped = StopRequest::asked();
+    if (stopped)
+        report.stopAsked();
+    takeCopyOutcome(planner, started, failures, report);
+    if (planner.trashPlan.items.isEmpty())
+        return;
+    // After the copies, and only after all of them: a stopped run takes nothing away.
+    if (stopped) {
+        report.trashNotStarted(int(planner.trashPlan.items.size()));
+        return;
+    }
+    ShellTrashItems(planner.trashPlan, progress);
+    if (StopRequest::asked())
+        report.stopAsked();
+    takeTrashOutcome(planner, progress.filesStarted(), progress.failures(), report);
 }

@@ -8,9 +8,10 @@
 #include <QDateTime>
 #include <utility>
 
-class SyncResult;
+class SyncReport;
 
-// One unattended run of a stored profile: what "suchen" under one side and
+// One unattended run of a stored profile (or of two folders given on the
+// command line, checked as a profile's): what "suchen" under one side and
 // then "kopieren" do in the window, with the same rules and refusals, the
 // outcome reported on the console (see SyncReport). The profile file is
 // only read; the settings folder is neither written nor created.
@@ -21,13 +22,16 @@ public:
     // The exit code: 0 when everything was copied or nothing was to do;
     // 1 when a file was not copied or a folder could not be read; 2 for bad
     // input (no such profile, a missing folder, a bad filter, an unreadable
-    // profile file), with a message on standard error. A failure the run
-    // did not foresee is reported and counts as 1.
+    // profile file, a log file that cannot be opened), with a message on
+    // standard error. A failure the run did not foresee is reported and
+    // counts as 1.
     int run();
 
 private:
     Profile storedProfile() const;
-    void searchAndCopy(const Profile& profile, SyncResult& result) const;
+    // The folders and the filter given instead of a profile.
+    Profile givenFolders() const;
+    void searchAndCopy(const Profile& profile, SyncReport& report) const;
     VersionRules versionRules() const;
 
     SyncOptions m_options;

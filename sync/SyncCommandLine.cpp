@@ -1,18 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncCommandLine.h"
 
+#include "catalogue/ExclusionPatterns.h"
+#include "options/RegularFileRead.h"
 #include "sync/Console.h"
+#include "sync/SyncJson.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonObject>
 
 namespace {
 
-int refuse(const QString& text) {
-    Console::message(text + u'\n' +
-                     QCoreApplication::translate("ordovinsync",
-                                                 "„ordovin-sync --help“ zeigt, was möglich ist.",
-                                                 "see_help"));
+// Arguments it cannot take: exit code 2, said on standard error and, where
+// the arguments ask for JSON, in a document of its own.
+int refuse(const QStringList& args, const QString& text) {
+    const QString help = QCoreApplication::translate(
+        "ordovinsync", "„ordovin-sync --help“ zeigt, was möglich ist.", "see_help");
+    Console::message(text + u'\n' + help);
+    if (args.contains(QStringLiteral("--json"))) {
+        SyncJson json;
+        json.finish(
+            QJsonObject{{QStringLiteral("error"),
+                         QJsonObject{{QStringLiteral("code"), QStringLiteral("bad-arguments")},
+                                     {QStringLiteral("message"), text}}},
+                        {QStringLiteral("exitCode"), 2}});
+    }
     return 2;
 }
 
@@ -22,8 +35,9 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "ordovinsync",
-        "Führt ein gespeichertes Profil ohne Fenster aus: „suchen“ auf einer Seite, dann "
-        "„kopieren“ auf die andere, mit denselben Regeln wie im Fenster.\n"
+        "Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner "
+        "(--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit "
+        "denselben Regeln wie im Fenster.\n"
         "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder "
         "Ordner nicht lesbar, 2 falsche Eingabe.",
         "description"));
@@ -46,8 +60,9 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QStringLiteral("dry-run"),
         QCoreApplication::translate(
             "ordovinsync",
-            "Nichts kopieren, nur die Dateien auflisten, die kopiert würden (relativ zum "
-            "Quellordner, eine je Zeile).",
+            "Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, "
+            "> ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem "
+            "Pfad.",
             "dry_run_option"));
     const QCommandLineOption allowNewer(
         QStringLiteral("allow-newer"),
@@ -66,6 +81,13 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QCoreApplication::translate(
             "ordovinsync", "Plan oder Ergebnis als ein JSON-Dokument auf der Standardausgabe.",
             "json_option"));
+    const QCommandLineOption mirror(
+        QStringLiteral("mirror"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Nach dem Kopieren auch verschieben, was nur auf der Zielseite steht, in den "
+            "Papierkorb: Ordner als Ganzes.",
+            "mirror_option"));
     const QCommandLineOption versions(
         QStringLiteral("versions"),
         QCoreApplication::translate(
@@ -79,6 +101,51 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QCoreApplication::translate("ordovinsync",
                                     "Ersetzte Dateien nicht aufbewahren (ohne Papierkorb).",
                                     "no_versions_option"));
+    const QCommandLineOption left(
+        QStringLiteral("left"),
+        QCoreApplication::translate("ordovinsync",
+                                    "Ohne gespeichertes Profil: der linke Ordner (mit --right).",
+                                    "left_option"),
+        QCoreApplication::translate("ordovinsync", "ORDNER", "versions_value"));
+    const QCommandLineOption right(
+        QStringLiteral("right"),
+        QCoreApplication::translate("ordovinsync",
+                                    "Ohne gespeichertes Profil: der rechte Ordner (mit --left).",
+                                    "right_option"),
+        QCoreApplication::translate("ordovinsync", "ORDNER", "versions_value"));
+    const QCommandLineOption filter(
+        QStringLiteral("filter"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Ohne gespeichertes Profil: der reguläre Ausdruck für die Dateinamen, die teilnehmen "
+            "(sonst „.*“, alle).",
+            "filter_option"),
+        QStringLiteral("REGEX"));
+    const QCommandLineOption logFile(
+        QStringLiteral("log-file"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Jeden Lauf an DATEI anhängen: Beginn mit Datum, Zeit und Profil, je kopierte, in den "
+            "Papierkorb verschobene oder abgelehnte Datei eine Zeile mit ihrem Zeichen, am Ende "
+            "Anzahlen, Bytes und Dauer.",
+            "log_file_option"),
+        QCoreApplication::translate("ordovinsync", "DATEI", "log_file_value"));
+    const QCommandLineOption exclude(
+        QStringLiteral("exclude"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Auch auslassen, was auf MUSTER passt (wie „node_modules/“, „*.tmp“, „.cache/“; "
+            "Pfade unter dem Ordner der Seite), für diesen Lauf; mehrfach möglich.",
+            "exclude_option"),
+        QCoreApplication::translate("ordovinsync", "MUSTER", "exclude_value"));
+    const QCommandLineOption excludeFrom(
+        QStringLiteral("exclude-from"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Auch die Muster aus DATEI auslassen, eines je Zeile (leere Zeilen und solche mit "
+            "„#“ am Anfang zählen nicht).",
+            "exclude_from_option"),
+        QCoreApplication::translate("ordovinsync", "DATEI", "log_file_value"));
     const QCommandLineOption lang(
         QStringLiteral("lang"),
         QCoreApplication::translate(
@@ -86,11 +153,11 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).",
             "lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
-    parser.addOptions(
-        {from, dryRun, allowNewer, allowReadOnly, hidden, json, versions, noVersions, lang});
+    parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
+                       noVersions, logFile, left, right, filter, exclude, excludeFrom, lang});
 
     if (!parser.parse(args))
-        return refuse(parser.errorText());
+        return refuse(args, parser.errorText());
     if (parser.isSet(help)) {
         Console::out(parser.helpText().toLocal8Bit());
         return 0;
@@ -102,22 +169,66 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     }
 
     SyncOptions options;
+    // Each of these once: which of two values was meant is unclear.
+    for (const QCommandLineOption* once : {&from, &left, &right, &filter, &logFile, &versions})
+        if (parser.values(*once).size() > 1)
+            return refuse(
+                args, QCoreApplication::translate(
+                          "ordovinsync", "--%1 darf nur einmal angegeben werden.", "option_twice")
+                          .arg(once->names().constFirst()));
     const QStringList names = parser.positionalArguments();
-    if (names.isEmpty())
-        return refuse(
-            QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.", "no_profile"));
+    const bool folders = parser.isSet(left) || parser.isSet(right);
+    if (folders) {
+        if (!names.isEmpty())
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "Entweder ein Profil oder --left und --right, nicht beides.",
+                                    "profile_and_folders"));
+        if (!parser.isSet(left) || !parser.isSet(right) || parser.value(left).isEmpty() ||
+            parser.value(right).isEmpty())
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync", "--left und --right brauchen je einen Ordner.",
+                                    "folders_incomplete"));
+        options.left = parser.value(left);
+        options.right = parser.value(right);
+        options.filter = parser.isSet(filter) ? parser.value(filter) : QStringLiteral(".*");
+    } else {
+        if (parser.isSet(filter))
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "--filter gilt nur mit --left und --right; ein Profil hat "
+                                    "seinen eigenen Filter.",
+                                    "filter_without_folders"));
+        if (names.isEmpty())
+            return refuse(args, QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.",
+                                                            "no_profile"));
+    }
     if (names.size() > 1)
-        return refuse(QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
-                                                  "unexpected_argument")
-                          .arg(names[1]));
-    options.profile = names[0];
+        return refuse(args, QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
+                                                        "unexpected_argument")
+                                .arg(names[1]));
+    if (!folders)
+        options.profile = names[0];
+    options.exclusions = parser.values(exclude);
+    for (const QString& file : parser.values(excludeFrom)) {
+        // A file of patterns is small; a pipe or a device is no such file.
+        const RegularFileRead read = RegularFileRead::of(file, qint64(1) << 20);
+        if (read.outcome != RegularFileRead::Read)
+            return refuse(
+                args, QCoreApplication::translate(
+                          "ordovinsync", "Die Muster-Datei „%1“ lässt sich nicht lesen: %2",
+                          "exclude_from_unreadable")
+                          .arg(file, read.reason.isEmpty()
+                                         ? QCoreApplication::translate(
+                                               "ordovinsync", "keine gewöhnliche Datei bis 1 MiB",
+                                               "exclude_from_not_regular")
+                                         : read.reason));
+        options.exclusions << ExclusionPatterns::fromText(QString::fromUtf8(read.bytes));
+    }
     if (!parser.isSet(from))
-        return refuse(QCoreApplication::translate(
-            "ordovinsync", "Die Seite fehlt: --from left oder --from right.", "no_side"));
-    // A second --from is a mistake in a script, not a choice: which side was meant is unclear.
-    if (parser.values(from).size() > 1)
-        return refuse(QCoreApplication::translate(
-            "ordovinsync", "--from darf nur einmal angegeben werden.", "side_twice"));
+        return refuse(
+            args, QCoreApplication::translate(
+                      "ordovinsync", "Die Seite fehlt: --from left oder --from right.", "no_side"));
     const QString side = parser.value(from);
     if (side == u"left")
         options.from = Side::Left;
@@ -125,24 +236,34 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         options.from = Side::Right;
     else
         return refuse(
-            QCoreApplication::translate(
-                "ordovinsync", "--from erwartet „left“ oder „right“, nicht „%1“.", "bad_side")
-                .arg(side));
+            args, QCoreApplication::translate(
+                      "ordovinsync", "--from erwartet „left“ oder „right“, nicht „%1“.", "bad_side")
+                      .arg(side));
     options.dryRun = parser.isSet(dryRun);
     options.allowNewer = parser.isSet(allowNewer);
     options.allowReadOnly = parser.isSet(allowReadOnly);
     options.hidden = parser.isSet(hidden);
     options.json = parser.isSet(json);
+    options.mirror = parser.isSet(mirror);
     options.noVersions = parser.isSet(noVersions);
     if (parser.isSet(versions)) {
         if (options.noVersions)
-            return refuse(QCoreApplication::translate(
-                "ordovinsync", "--versions und --no-versions schließen einander aus.",
-                "versions_conflict"));
+            return refuse(args,
+                          QCoreApplication::translate(
+                              "ordovinsync", "--versions und --no-versions schließen einander aus.",
+                              "versions_conflict"));
         options.versionsFolder = parser.value(versions);
         if (options.versionsFolder.isEmpty())
-            return refuse(QCoreApplication::translate(
-                "ordovinsync", "--versions erwartet einen Ordner.", "versions_empty"));
+            return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                            "--versions erwartet einen Ordner.",
+                                                            "versions_empty"));
+    }
+    if (parser.isSet(logFile)) {
+        options.logFile = parser.value(logFile);
+        if (options.logFile.isEmpty())
+            return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                            "--log-file erwartet eine Datei.",
+                                                            "log_file_empty"));
     }
     return options;
 }

@@ -7,7 +7,8 @@
 #include <variant>
 
 // Reads ordovin-sync's command line:
-//   ordovin-sync PROFILE --from left|right [--dry-run] [--allow-newer]
+//   ordovin-sync PROFILE|--left DIR --right DIR [--filter REGEX]
+//                --from left|right [--dry-run] [--mirror] [--allow-newer]
 //                [--allow-read-only] [--hidden] [--json] [--lang L]
 class SyncCommandLine {
 public:

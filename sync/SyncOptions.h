@@ -4,18 +4,30 @@
 #include "catalogue/Side.h"
 
 #include <QString>
+#include <QStringList>
 
 // What one run of ordovin-sync is asked to do.
 struct SyncOptions {
-    QString profile;            // the profile's name, matched exactly
+    QString profile; // the profile's name, matched exactly
+    // Without a stored profile: the two folders and the file-name filter.
+    QString left;
+    QString right;
+    QString filter;
     Side from = Side::Left;     // the side that "suchen" searches and "kopieren" copies from
     bool dryRun = false;        // list the plan, copy nothing
     bool allowNewer = false;    // "neuere Dateien mit älteren überschreiben"
     bool allowReadOnly = false; // "schreibgeschützte Dateien überschreiben"
     bool hidden = false;        // hidden files and folders take part
     bool json = false;          // one JSON document on standard output
+    // After the copies, what exists only on the other side goes to the trash.
+    bool mirror = false;
     // What becomes of a replaced file: the trash (the default), a folder of
     // versions (versionsFolder), or nothing (noVersions).
     QString versionsFolder;
     bool noVersions = false;
+    QString logFile; // each run appended to it; empty: none
+    // Left out for this run, beside the profile's own patterns.
+    QStringList exclusions;
+
+    bool withoutProfile() const { return profile.isEmpty(); }
 };

@@ -1,71 +1,198 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncReport.h"
 
+#include "catalogue/FolderStatus.h"
 #include "catalogue/SizeFormatter.h"
 #include "options/PascalFormat.h"
 #include "sync/Console.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
-void SyncReport::print(const SyncResult& result, bool asJson) {
-    printMessages(result);
-    if (asJson) {
-        Console::out(json(result));
-    } else if (result.dryRun) {
-        QByteArray list;
-        for (const SyncFile& f : result.files)
-            list += f.relativePath + '\n';
-        Console::out(list);
-    }
+namespace {
+
+QString decoded(const QByteArray& path) {
+    return QFile::decodeName(path);
 }
 
-void SyncReport::printMessages(const SyncResult& result) {
-    if (!result.unreadable.isEmpty())
-        Console::message(QCoreApplication::translate("ovnmainfrm",
-                                                     "Diese Ordner konnten nicht gelesen werden:",
-                                                     "rs_ordner_nicht_lesbar") +
-                         QStringLiteral("\n") + result.unreadable.join(u'\n'));
-    if (!result.refusal.isEmpty())
-        Console::message(result.refusal);
-    if (!result.specialFiles.isEmpty()) {
-        QStringList names;
-        for (const QByteArray& rel : result.specialFiles)
-            names << QFile::decodeName(rel);
-        Console::message(
-            QCoreApplication::translate(
-                "ordovinsync",
-                "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files") +
-            QStringLiteral("\n") + names.join(u'\n'));
-    }
-    QStringList notCopied;
-    for (const SyncFile& f : result.conflicts)
-        notCopied << QFile::decodeName(f.relativePath) + QStringLiteral(" — ") + f.reason;
-    for (const SyncFile& f : result.files)
-        if (!result.dryRun && !f.copied)
-            notCopied << QFile::decodeName(f.relativePath) + QStringLiteral(" — ") + f.reason;
-    notCopied << result.otherFailures;
-    if (!notCopied.isEmpty())
-        Console::message(
-            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") +
-            QStringLiteral("\n") + notCopied.join(u'\n'));
-    if (result.stopAsked)
-        Console::message(QCoreApplication::translate(
-            "ordovinsync",
-            "Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an ihrem "
-            "Platz, keine weitere wurde begonnen.",
-            "stop_asked"));
-    Console::message(summary(result));
+} // namespace
+
+SyncReport::SyncReport(const SyncOptions& options) : m_options(options) {
+    m_clock.start();
 }
 
-QString SyncReport::summary(const SyncResult& result) {
-    if (result.files.isEmpty() && result.refusal.isEmpty())
+QString SyncReport::openLog() {
+    if (m_options.logFile.isEmpty())
+        return QString();
+    return m_log.open(m_options.logFile);
+}
+
+void SyncReport::setName(const QString& name) {
+    m_name = name;
+    // A log file says whose run it is once, at its start.
+    if (!m_options.logFile.isEmpty() || name.isEmpty())
+        return;
+    Console::setMessagePrefix(name + QStringLiteral(": "));
+}
+
+void SyncReport::writeLogStart() {
+    if (m_logStarted || !m_log.isOpen())
+        return;
+    m_logStarted = true;
+    const bool left = m_options.from == Side::Left;
+    if (m_options.withoutProfile()) {
+        const QString text =
+            m_options.dryRun
+                ? (left ? QCoreApplication::translate("ordovinsync",
+                                                      "Probelauf ohne Profil von links nach "
+                                                      "rechts: %s → %s",
+                                                      "log_start_dry_folders_left")
+                        : QCoreApplication::translate("ordovinsync",
+                                                      "Probelauf ohne Profil von rechts nach "
+                                                      "links: %s → %s",
+                                                      "log_start_dry_folders_right"))
+                : (left ? QCoreApplication::translate(
+                              "ordovinsync", "Lauf ohne Profil von links nach rechts: %s → %s",
+                              "log_start_folders_left")
+                        : QCoreApplication::translate(
+                              "ordovinsync", "Lauf ohne Profil von rechts nach links: %s → %s",
+                              "log_start_folders_right"));
+        m_log.note(PascalFormat(text, left ? QStringList{m_options.left, m_options.right}
+                                           : QStringList{m_options.right, m_options.left}));
+        return;
+    }
+    const QString text =
+        m_options.dryRun
+            ? (left ? QCoreApplication::translate("ordovinsync",
+                                                  "Probelauf von „%s“ von links nach rechts",
+                                                  "log_start_dry_left")
+                    : QCoreApplication::translate("ordovinsync",
+                                                  "Probelauf von „%s“ von rechts nach links",
+                                                  "log_start_dry_right"))
+            : (left ? QCoreApplication::translate(
+                          "ordovinsync", "Lauf von „%s“ von links nach rechts", "log_start_left")
+                    : QCoreApplication::translate(
+                          "ordovinsync", "Lauf von „%s“ von rechts nach links", "log_start_right"));
+    m_log.note(PascalFormat(text, {m_name}));
+}
+
+void SyncReport::start(const PlanRoots& roots) {
+    m_roots = roots;
+    writeLogStart();
+    if (!m_options.json)
+        return;
+    m_json.begin(QJsonObject{
+        {QStringLiteral("profile"), m_name.isEmpty() ? QJsonValue() : QJsonValue(m_name)},
+        {QStringLiteral("from"),
+         m_options.from == Side::Left ? QStringLiteral("left") : QStringLiteral("right")},
+        {QStringLiteral("sourceRoot"), decoded(roots.source)},
+        {QStringLiteral("targetRoot"), decoded(roots.target)},
+        {QStringLiteral("dryRun"), m_options.dryRun},
+        {QStringLiteral("mirror"), m_options.mirror}});
+}
+
+QJsonObject SyncReport::entry(const SyncLine& line) {
+    QJsonObject e{{QStringLiteral("relativePath"), decoded(line.relativePath)},
+                  {QStringLiteral("mark"), QString(QLatin1Char(line.mark))}};
+    if (line.refused()) {
+        e.insert(QStringLiteral("reason"), line.reason);
+        e.insert(QStringLiteral("reasonCode"), QString::fromLatin1(line.code));
+        if (line.error)
+            e.insert(QStringLiteral("error"), SyncJson::errorName(line.error));
+    }
+    return e;
+}
+
+void SyncReport::line(const SyncLine& line) {
+    const bool dry = m_options.dryRun;
+    const QString listed = decoded(line.relativePath) + QStringLiteral(" — ") + line.reason;
+    QJsonObject e = entry(line);
+    switch (line.kind) {
+    case SyncLine::Kind::Copy:
+        ++m_planned;
+        m_plannedBytes += line.bytes;
+        if (line.refused()) {
+            ++m_notCopied;
+            m_notCopiedLines << listed;
+        } else if (!dry) {
+            ++m_copied;
+            m_copiedBytes += line.bytes;
+        }
+        e.insert(QStringLiteral("source"), decoded(line.source));
+        e.insert(QStringLiteral("target"), decoded(line.target));
+        e.insert(QStringLiteral("bytes"), line.bytes);
+        if (!dry)
+            e.insert(QStringLiteral("copied"), !line.refused());
+        if (m_options.json)
+            m_json.file(e);
+        break;
+    case SyncLine::Kind::Conflict:
+        m_notCopiedLines << listed;
+        e.insert(QStringLiteral("source"), decoded(line.source));
+        e.insert(QStringLiteral("target"), decoded(line.target));
+        e.insert(QStringLiteral("bytes"), line.bytes);
+        m_conflicts.append(e);
+        break;
+    case SyncLine::Kind::Special:
+        m_specialFiles << decoded(line.relativePath);
+        m_specialJson.append(decoded(line.relativePath));
+        e.insert(QStringLiteral("path"), decoded(line.source));
+        m_refused.append(e);
+        break;
+    case SyncLine::Kind::Unreadable: {
+        QByteArray path = line.source;
+        while (path.size() > 1 && path.endsWith('/'))
+            path.chop(1);
+        // As the window reports it: "path — reason".
+        m_unreadable << decoded(path) + QStringLiteral(" — ") + FolderErrorText(line.error);
+        m_unreadableJson.append(m_unreadable.last());
+        e.insert(QStringLiteral("path"), decoded(path));
+        e.insert(QStringLiteral("side"),
+                 line.side == m_options.from ? QStringLiteral("source") : QStringLiteral("target"));
+        m_refused.append(e);
+        break;
+    }
+    case SyncLine::Kind::Trash:
+        ++m_trash;
+        if (line.refused()) {
+            ++m_notTrashed;
+            m_notTrashedLines << listed;
+        } else if (!dry) {
+            ++m_trashed;
+        }
+        e.insert(QStringLiteral("path"), decoded(line.target));
+        e.insert(QStringLiteral("folder"), line.folder);
+        if (!dry)
+            e.insert(QStringLiteral("trashed"), !line.refused());
+        m_trashEntries.append(e);
+        break;
+    }
+    if (dry && !m_options.json)
+        Console::out(line.text());
+    m_log.line(line.text());
+}
+
+void SyncReport::notStarted(int files) {
+    m_notStarted += files;
+}
+
+void SyncReport::trashNotStarted(int entries) {
+    m_trash += entries;
+    m_notTrashed += entries;
+}
+
+int SyncReport::exitCode() const {
+    const bool incomplete = !m_unreadable.isEmpty() || !m_otherFailures.isEmpty() ||
+                            !m_conflicts.isEmpty() || m_stopAsked || m_notCopied > 0 ||
+                            m_notStarted > 0 || m_notTrashed > 0 || !m_log.failure().isEmpty();
+    return incomplete ? 1 : 0;
+}
+
+QString SyncReport::summary() const {
+    if (m_planned == 0 && m_trash == 0)
         return QCoreApplication::translate("ordovinsync", "Nichts zu kopieren.", "nothing_to_copy");
-    const bool left = result.from == Side::Left;
-    if (result.dryRun)
+    const bool left = m_options.from == Side::Left;
+    if (m_options.dryRun)
         return PascalFormat(
             left ? QCoreApplication::translate(
                        "ordovinsync",
@@ -75,7 +202,7 @@ QString SyncReport::summary(const SyncResult& result) {
                        "ordovinsync",
                        "Probelauf: %d Dateien, %s Bytes, würden von rechts nach links kopiert.",
                        "dry_run_right"),
-            {QString::number(result.files.size()), FormatSize(result.plannedBytes())});
+            {QString::number(m_planned), FormatSize(m_plannedBytes)});
     return PascalFormat(
         left ? QCoreApplication::translate(
                    "ordovinsync", "%d von %d Dateien von links nach rechts kopiert, %s Bytes.",
@@ -83,64 +210,176 @@ QString SyncReport::summary(const SyncResult& result) {
              : QCoreApplication::translate(
                    "ordovinsync", "%d von %d Dateien von rechts nach links kopiert, %s Bytes.",
                    "copied_right"),
-        {QString::number(result.copiedFiles()), QString::number(result.files.size()),
-         FormatSize(result.copiedBytes())});
+        {QString::number(m_copied), QString::number(m_planned), FormatSize(m_copiedBytes)});
 }
 
-QByteArray SyncReport::json(const SyncResult& result) {
-    QJsonArray files;
-    for (const SyncFile& f : result.files) {
-        QJsonObject file{{QStringLiteral("relativePath"), QFile::decodeName(f.relativePath)},
-                         {QStringLiteral("source"), QFile::decodeName(f.source)},
-                         {QStringLiteral("target"), QFile::decodeName(f.target)},
-                         {QStringLiteral("bytes"), f.bytes}};
-        if (!result.dryRun) {
-            file.insert(QStringLiteral("copied"), f.copied);
-            if (!f.copied)
-                file.insert(QStringLiteral("reason"), f.reason);
+QString SyncReport::trashSummary() const {
+    if (m_options.dryRun)
+        return PascalFormat(QCoreApplication::translate(
+                                "ordovinsync",
+                                "Probelauf: %d Einträge, die nur im Ziel stehen, kämen in den "
+                                "Papierkorb.",
+                                "dry_run_trash"),
+                            {QString::number(m_trash)});
+    return PascalFormat(
+        QCoreApplication::translate(
+            "ordovinsync",
+            "%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.",
+            "trashed"),
+        {QString::number(m_trashed), QString::number(m_trash)});
+}
+
+void SyncReport::printMessages() {
+    const QString lineBreak = QStringLiteral("\n");
+    if (!m_unreadable.isEmpty())
+        Console::message(QCoreApplication::translate("ovnmainfrm",
+                                                     "Diese Ordner konnten nicht gelesen werden:",
+                                                     "rs_ordner_nicht_lesbar") +
+                         lineBreak + m_unreadable.join(u'\n'));
+    if (!m_specialFiles.isEmpty())
+        Console::message(
+            QCoreApplication::translate(
+                "ordovinsync",
+                "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files") +
+            lineBreak + m_specialFiles.join(u'\n'));
+    const QStringList notCopied = m_notCopiedLines + m_otherFailures;
+    if (!notCopied.isEmpty())
+        Console::message(
+            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") + lineBreak +
+            notCopied.join(u'\n'));
+    if (!m_notTrashedLines.isEmpty())
+        Console::message(QCoreApplication::translate(
+                             "ordovinsync", "Nicht in den Papierkorb verschoben:", "not_trashed") +
+                         lineBreak + m_notTrashedLines.join(u'\n'));
+    if (m_stopAsked) {
+        QString text = QCoreApplication::translate(
+            "ordovinsync",
+            "Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an "
+            "ihrem Platz, keine weitere wurde begonnen.",
+            "stop_asked");
+        if (m_notStarted > 0)
+            text += lineBreak +
+                    PascalFormat(QCoreApplication::translate(
+                                     "ordovinsync", "%d Dateien wurden nicht mehr begonnen.",
+                                     "not_started_count"),
+                                 {QString::number(m_notStarted)});
+        Console::message(text);
+    }
+    Console::message(summary());
+    if (m_options.mirror && m_trash > 0)
+        Console::message(trashSummary());
+    if (!m_log.failure().isEmpty())
+        Console::message(PascalFormat(
+            QCoreApplication::translate(
+                "ordovinsync", "Die Protokolldatei „%s“ ist unvollständig: %s", "log_incomplete"),
+            {m_options.logFile, m_log.failure()}));
+}
+
+QJsonObject SyncReport::counts() const {
+    QJsonObject c{{QStringLiteral("files"), m_planned},
+                  {QStringLiteral("bytes"), m_plannedBytes},
+                  {QStringLiteral("conflicts"), int(m_conflicts.size())},
+                  {QStringLiteral("unreadableFolders"), int(m_unreadable.size())},
+                  {QStringLiteral("specialFiles"), int(m_specialFiles.size())}};
+    if (m_options.dryRun) {
+        c.insert(QStringLiteral("refused"), m_notCopied);
+    } else {
+        c.insert(QStringLiteral("copied"), m_copied);
+        c.insert(QStringLiteral("copiedBytes"), m_copiedBytes);
+        c.insert(QStringLiteral("notCopied"), m_notCopied + m_notStarted);
+        c.insert(QStringLiteral("notStarted"), m_notStarted);
+    }
+    if (m_options.mirror) {
+        c.insert(QStringLiteral("trash"), m_trash);
+        if (!m_options.dryRun) {
+            c.insert(QStringLiteral("trashed"), m_trashed);
+            c.insert(QStringLiteral("notTrashed"), m_notTrashed);
         }
-        files.append(file);
     }
-    QJsonArray conflicts;
-    for (const SyncFile& f : result.conflicts)
-        conflicts.append(
-            QJsonObject{{QStringLiteral("relativePath"), QFile::decodeName(f.relativePath)},
-                        {QStringLiteral("source"), QFile::decodeName(f.source)},
-                        {QStringLiteral("target"), QFile::decodeName(f.target)},
-                        {QStringLiteral("bytes"), f.bytes},
-                        {QStringLiteral("reason"), f.reason}});
-    QJsonObject counts{{QStringLiteral("files"), int(result.files.size())},
-                       {QStringLiteral("bytes"), result.plannedBytes()},
-                       {QStringLiteral("conflicts"), int(result.conflicts.size())},
-                       {QStringLiteral("unreadableFolders"), int(result.unreadable.size())}};
-    if (!result.dryRun) {
-        counts.insert(QStringLiteral("copied"), result.copiedFiles());
-        counts.insert(QStringLiteral("copiedBytes"), result.copiedBytes());
-        counts.insert(QStringLiteral("notCopied"), result.notCopiedFiles());
+    return c;
+}
+
+QJsonObject SyncReport::tail() const {
+    QJsonObject t{{QStringLiteral("conflicts"), m_conflicts},
+                  {QStringLiteral("refused"), m_refused},
+                  {QStringLiteral("unreadableFolders"), m_unreadableJson},
+                  {QStringLiteral("stopped"), m_stopAsked},
+                  {QStringLiteral("counts"), counts()},
+                  {QStringLiteral("exitCode"), exitCode()}};
+    if (m_options.mirror)
+        t.insert(QStringLiteral("trash"), m_trashEntries);
+    if (!m_specialJson.isEmpty())
+        t.insert(QStringLiteral("specialFiles"), m_specialJson);
+    if (!m_otherFailures.isEmpty())
+        t.insert(QStringLiteral("otherFailures"), QJsonArray::fromStringList(m_otherFailures));
+    return t;
+}
+
+int SyncReport::finish() {
+    m_log.flush();
+    printMessages();
+    const int code = exitCode();
+    if (m_options.json)
+        m_json.finish(tail());
+    Console::flushOut();
+    if (m_log.isOpen()) {
+        const double seconds = double(m_clock.elapsed()) / 1000.0;
+        m_log.note(PascalFormat(
+            m_options.dryRun
+                ? QCoreApplication::translate(
+                      "ordovinsync",
+                      "Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt, %d "
+                      "in den Papierkorb; %s s; Rückgabewert %d",
+                      "log_end_dry")
+                : QCoreApplication::translate(
+                      "ordovinsync",
+                      "Ende: %d von %d Dateien kopiert (%s Bytes), %d nicht kopiert, %d nicht "
+                      "begonnen, %d in den Papierkorb; %s s; Rückgabewert %d",
+                      "log_end"),
+            m_options.dryRun
+                ? QStringList{QString::number(m_planned), FormatSize(m_plannedBytes),
+                              QString::number(m_notCopied + int(m_conflicts.size()) +
+                                              int(m_specialFiles.size()) +
+                                              int(m_unreadable.size())),
+                              QString::number(m_trash), QString::number(seconds, 'f', 1),
+                              QString::number(code)}
+                : QStringList{QString::number(m_copied), QString::number(m_planned),
+                              FormatSize(m_copiedBytes),
+                              QString::number(m_notCopied + int(m_conflicts.size())),
+                              QString::number(m_notStarted), QString::number(m_trashed),
+                              QString::number(seconds, 'f', 1), QString::number(code)}));
+        m_log.flush();
     }
-    QJsonObject doc{
-        {QStringLiteral("profile"), result.profile},
-        {QStringLiteral("from"),
-         result.from == Side::Left ? QStringLiteral("left") : QStringLiteral("right")},
-        {QStringLiteral("sourceRoot"), QFile::decodeName(result.sourceRoot)},
-        {QStringLiteral("targetRoot"), QFile::decodeName(result.targetRoot)},
-        {QStringLiteral("dryRun"), result.dryRun},
-        {QStringLiteral("stopped"), result.stopAsked},
-        {QStringLiteral("files"), files},
-        {QStringLiteral("conflicts"), conflicts},
-        {QStringLiteral("unreadableFolders"), QJsonArray::fromStringList(result.unreadable)},
-        {QStringLiteral("counts"), counts},
-        {QStringLiteral("exitCode"), result.exitCode()}};
-    if (!result.refusal.isEmpty())
-        doc.insert(QStringLiteral("refusal"), result.refusal);
-    if (!result.specialFiles.isEmpty()) {
-        QJsonArray special;
-        for (const QByteArray& rel : result.specialFiles)
-            special.append(QFile::decodeName(rel));
-        doc.insert(QStringLiteral("specialFiles"), special);
+    return code;
+}
+
+int SyncReport::fail(int exitCode, const QByteArray& code, const QString& message) {
+    m_log.flush();
+    Console::progress(QString());
+    Console::message(message);
+    if (m_options.json) {
+        QJsonObject t = m_json.begun() ? tail() : QJsonObject();
+        if (!m_name.isEmpty() && !m_json.begun())
+            t.insert(QStringLiteral("profile"), m_name);
+        QString text = message;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.insert(QStringLiteral("error"),
+                 QJsonObject{{QStringLiteral("code"), QString::fromLatin1(code)},
+                             {QStringLiteral("message"), text}});
+        t.insert(QStringLiteral("exitCode"), exitCode);
+        m_json.finish(t);
     }
-    if (!result.otherFailures.isEmpty())
-        doc.insert(QStringLiteral("otherFailures"),
-                   QJsonArray::fromStringList(result.otherFailures));
-    return QJsonDocument(doc).toJson(QJsonDocument::Indented);
+    Console::flushOut();
+    if (m_log.isOpen()) {
+        writeLogStart();
+        QString text = message;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        m_log.line(text.toLocal8Bit() + '\n');
+        m_log.note(PascalFormat(QCoreApplication::translate("ordovinsync",
+                                                            "Ende mit Fehler; Rückgabewert %d",
+                                                            "log_end_failed"),
+                                {QString::number(exitCode)}));
+        m_log.flush();
+    }
+    return exitCode;
 }

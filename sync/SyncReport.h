@@ -1,21 +1,93 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "sync/SyncResult.h"
+#include "session/PlanSink.h"
+#include "sync/SyncJson.h"
+#include "sync/SyncLine.h"
+#include "sync/SyncLog.h"
+#include "sync/SyncOptions.h"
 
-#include <QByteArray>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QStringList>
 
-// What a sync prints when it is done. Standard output: for a dry run the
-// plan's relative paths, one per line, or with --json one JSON document
-// (plan or results) and nothing else. Standard error: the folders that
-// could not be read, the files not copied with their reasons, and a summary.
+// What a sync tells, as it goes and at its end. Standard output: for a dry
+// run the plan, one marked line per entry (SyncLine::text), or with --json
+// one JSON document (SyncJson) and nothing else. Standard error: the
+// folders that could not be read, the files not copied with their reasons
+// and a summary, each line with the run's name in front unless a log file
+// is kept. The log file (--log-file): a line at the start, one per copied,
+// trashed or refused entry, and a summary. Lines come final and in order;
+// what the end needs of them is kept, the rest is not.
 class SyncReport {
 public:
-    static void print(const SyncResult& result, bool json);
-    // The JSON document of a result.
-    static QByteArray json(const SyncResult& result);
+    explicit SyncReport(const SyncOptions& options);
+
+    // Opens the log file, where one is asked for: an empty text or why not.
+    QString openLog();
+    // The run's name (the profile's), once known.
+    void setName(const QString& name);
+    // The run has begun: its roots.
+    void start(const PlanRoots& roots);
+    // One line, final: a dry run's plan, or what became of an entry.
+    void line(const SyncLine& line);
+    // Files of the plan that a stop kept from being started: counted, not listed.
+    void notStarted(int files);
+    // Entries of a mirror that a stop kept from the trash.
+    void trashNotStarted(int entries);
+    // A stop was asked (SIGINT, SIGTERM) while the copy ran.
+    void stopAsked() { m_stopAsked = true; }
+    // A failure of the copy that names no entry.
+    void otherFailure(const QString& text) { m_otherFailures << text; }
+
+    // Tells the end (messages, summary, JSON, log) and returns the exit code:
+    // 0 when everything was done or nothing was to do (for a dry run: the
+    // plan has no refusal); 1 when an entry was refused or not done, a
+    // folder could not be read or the run was stopped.
+    int finish();
+    // Ends the run with a message and an exit code (2 for bad input, 1 for
+    // a failure nobody foresaw); code names the reason for scripts.
+    int fail(int exitCode, const QByteArray& code, const QString& message);
 
 private:
-    static void printMessages(const SyncResult& result);
-    static QString summary(const SyncResult& result);
+    void writeLogStart();
+    void printMessages();
+    QString summary() const;
+    QString trashSummary() const;
+    QJsonObject counts() const;
+    QJsonObject tail() const;
+    int exitCode() const;
+    static QJsonObject entry(const SyncLine& line);
+
+    const SyncOptions m_options;
+    QString m_name;
+    PlanRoots m_roots;
+    QElapsedTimer m_clock;
+    SyncJson m_json;
+    SyncLog m_log;
+    bool m_logStarted = false;
+
+    // Counts.
+    int m_planned = 0;
+    qint64 m_plannedBytes = 0;
+    int m_copied = 0;
+    qint64 m_copiedBytes = 0;
+    int m_notCopied = 0; // refused (in a dry run: foreseen to be)
+    int m_notStarted = 0;
+    int m_trash = 0;
+    int m_trashed = 0;
+    int m_notTrashed = 0;
+    bool m_stopAsked = false;
+    // What the end tells, one line each.
+    QStringList m_unreadable; // "path — reason"
+    QStringList m_specialFiles;
+    QStringList m_notCopiedLines;
+    QStringList m_notTrashedLines;
+    QStringList m_otherFailures;
+    // What the JSON document lists after its files.
+    QJsonArray m_conflicts;
+    QJsonArray m_trashEntries;
+    QJsonArray m_refused;
+    QJsonArray m_unreadableJson;
+    QJsonArray m_specialJson;
 };

@@ -3,6 +3,7 @@
 // backups run by cron or a systemd timer.
 #include "options/LanguageLoader.h"
 #include "shellops/ProcessSetup.h"
+#include "sync/Console.h"
 #include "sync/SyncCommand.h"
 #include "sync/SyncCommandLine.h"
 
@@ -16,7 +17,9 @@ int main(int argc, char** argv) {
     installTranslation(app, QCoreApplication::arguments());
     const std::variant<SyncOptions, int> parsed =
         SyncCommandLine::parse(QCoreApplication::arguments());
-    if (const int* exitCode = std::get_if<int>(&parsed))
-        return *exitCode;
-    return SyncCommand(std::get<SyncOptions>(parsed)).run();
+    const int exitCode = std::get_if<int>(&parsed)
+                             ? *std::get_if<int>(&parsed)
+                             : SyncCommand(std::get<SyncOptions>(parsed)).run();
+    Console::flushOut();
+    return exitCode;
 }

@@ -394,13 +394,6 @@ right to left?</translation>
         <translation>“ordovin-sync --help” shows what is possible.</translation>
     </message>
     <message>
-        <source>Führt ein gespeichertes Profil ohne Fenster aus: „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
-Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
-        <comment>description</comment>
-        <translation>Runs a stored profile without a window: “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
-Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
-    </message>
-    <message>
         <source>Name des Profils, genau wie im Fenster.</source>
         <comment>profile_argument</comment>
         <translation>Name of the profile, exactly as in the window.</translation>
@@ -414,11 +407,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Die Seite, die durchsucht und kopiert wird: „left“ (links nach rechts) oder „right“ (rechts nach links).</source>
         <comment>from_option</comment>
         <translation>The side that is searched and copied from: “left” (left to right) or “right” (right to left).</translation>
-    </message>
-    <message>
-        <source>Nichts kopieren, nur die Dateien auflisten, die kopiert würden (relativ zum Quellordner, eine je Zeile).</source>
-        <comment>dry_run_option</comment>
-        <translation>Copy nothing, only list the files that would be copied (relative to the source folder, one per line).</translation>
     </message>
     <message>
         <source>Neuere Dateien mit älteren überschreiben.</source>
@@ -506,34 +494,24 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>%d of %d files copied from right to left, %s bytes.</translation>
     </message>
     <message>
-        <source>abgebrochen</source>
-        <comment>stopped</comment>
-        <translation>stopped</translation>
-    </message>
-    <message>
-        <source>nicht begonnen</source>
-        <comment>not_started</comment>
-        <translation>not started</translation>
-    </message>
-    <message>
-        <source>--from darf nur einmal angegeben werden.</source>
-        <comment>side_twice</comment>
-        <translation>--from may be given only once.</translation>
-    </message>
-    <message>
         <source>Auf Anfrage angehalten (SIGINT oder SIGTERM): begonnene Dateien sind an ihrem Platz, keine weitere wurde begonnen.</source>
         <comment>stop_asked</comment>
         <translation>Stopped on request (SIGINT or SIGTERM): the files begun are in place, no further one was begun.</translation>
     </message>
     <message>
+        <source>Nach dem Kopieren auch verschieben, was nur auf der Zielseite steht, in den Papierkorb: Ordner als Ganzes.</source>
+        <comment>mirror_option</comment>
+        <translation>After copying, also move what exists only on the target side to the trash: folders as a whole.</translation>
+    </message>
+    <message>
         <source>Ersetzte Dateien nicht in den Papierkorb, sondern unter ORDNER/&lt;Datum und Zeit des Laufs&gt;/&lt;relativer Pfad&gt; aufbewahren.</source>
         <comment>versions_option</comment>
-        <translation>Keep replaced files not in the trash but under DIR/&lt;date and time of the run&gt;/&lt;relative path&gt;.</translation>
+        <translation>Keep replaced files not in the trash but under FOLDER/&lt;date and time of the run&gt;/&lt;relative path&gt;.</translation>
     </message>
     <message>
         <source>ORDNER</source>
         <comment>versions_value</comment>
-        <translation>DIR</translation>
+        <translation>FOLDER</translation>
     </message>
     <message>
         <source>Ersetzte Dateien nicht aufbewahren (ohne Papierkorb).</source>
@@ -554,6 +532,198 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:</source>
         <comment>special_files</comment>
         <translation>Special files (FIFO, socket, device) are never copied:</translation>
+    </message>
+    <message>
+        <source>Nicht in den Papierkorb verschoben:</source>
+        <comment>not_trashed</comment>
+        <translation>Not moved to the trash:</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Einträge, die nur im Ziel stehen, kämen in den Papierkorb.</source>
+        <comment>dry_run_trash</comment>
+        <translation>Dry run: %d entries that exist only on the target would go to the trash.</translation>
+    </message>
+    <message>
+        <source>%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.</source>
+        <comment>trashed</comment>
+        <translation>%d of %d entries that existed only on the target moved to the trash.</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s</source>
+        <comment>log_file_unusable</comment>
+        <translation>The log file “%s” cannot be opened: %s</translation>
+    </message>
+    <message>
+        <source>Jeden Lauf an DATEI anhängen: Beginn mit Datum, Zeit und Profil, je kopierte, in den Papierkorb verschobene oder abgelehnte Datei eine Zeile mit ihrem Zeichen, am Ende Anzahlen, Bytes und Dauer.</source>
+        <comment>log_file_option</comment>
+        <translation>Append each run to FILE: its start with date, time and profile, a line with its mark for each file copied, moved to the trash or refused, and at the end counts, bytes and duration.</translation>
+    </message>
+    <message>
+        <source>DATEI</source>
+        <comment>log_file_value</comment>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>--log-file erwartet eine Datei.</source>
+        <comment>log_file_empty</comment>
+        <translation>--log-file expects a file.</translation>
+    </message>
+    <message>
+        <source>Quellordner nicht lesbar: %s</source>
+        <comment>source_folder_unreadable</comment>
+        <translation>source folder not readable: %s</translation>
+    </message>
+    <message>
+        <source>Zielordner nicht lesbar: %s</source>
+        <comment>target_folder_unreadable</comment>
+        <translation>target folder not readable: %s</translation>
+    </message>
+    <message>
+        <source>besondere Datei (FIFO, Socket oder Gerät)</source>
+        <comment>special_file</comment>
+        <translation>special file (FIFO, socket or device)</translation>
+    </message>
+    <message>
+        <source>Probelauf von „%s“ von links nach rechts</source>
+        <comment>log_start_dry_left</comment>
+        <translation>Dry run of “%s” from left to right</translation>
+    </message>
+    <message>
+        <source>Probelauf von „%s“ von rechts nach links</source>
+        <comment>log_start_dry_right</comment>
+        <translation>Dry run of “%s” from right to left</translation>
+    </message>
+    <message>
+        <source>Lauf von „%s“ von links nach rechts</source>
+        <comment>log_start_left</comment>
+        <translation>Run of “%s” from left to right</translation>
+    </message>
+    <message>
+        <source>Lauf von „%s“ von rechts nach links</source>
+        <comment>log_start_right</comment>
+        <translation>Run of “%s” from right to left</translation>
+    </message>
+    <message>
+        <source>%d Dateien wurden nicht mehr begonnen.</source>
+        <comment>not_started_count</comment>
+        <translation>%d files were not begun any more.</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei „%s“ ist unvollständig: %s</source>
+        <comment>log_incomplete</comment>
+        <translation>The log file “%s” is incomplete: %s</translation>
+    </message>
+    <message>
+        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt, %d in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end_dry</comment>
+        <translation>End of the dry run: %d files to copy (%s bytes), %d refused, %d to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d nicht kopiert, %d nicht begonnen, %d in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end</comment>
+        <translation>End: %d of %d files copied (%s bytes), %d not copied, %d not begun, %d to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Ende mit Fehler; Rückgabewert %d</source>
+        <comment>log_end_failed</comment>
+        <translation>End with an error; exit status %d</translation>
+    </message>
+    <message>
+        <source>Der Filter „%s“ ist ungültig:</source>
+        <comment>bad_given_filter</comment>
+        <translation>The filter “%s” is invalid:</translation>
+    </message>
+    <message>
+        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
+Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
+        <comment>description</comment>
+        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
+Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
+    </message>
+    <message>
+        <source>Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, &gt; ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem Pfad.</source>
+        <comment>dry_run_option</comment>
+        <translation>Copy nothing, only list the plan: one line per entry, its mark (+ new, &gt; replaces an older file, - to the trash, ! refused, with the reason) before the path.</translation>
+    </message>
+    <message>
+        <source>Ohne gespeichertes Profil: der linke Ordner (mit --right).</source>
+        <comment>left_option</comment>
+        <translation>Without a stored profile: the left folder (with --right).</translation>
+    </message>
+    <message>
+        <source>Ohne gespeichertes Profil: der rechte Ordner (mit --left).</source>
+        <comment>right_option</comment>
+        <translation>Without a stored profile: the right folder (with --left).</translation>
+    </message>
+    <message>
+        <source>Ohne gespeichertes Profil: der reguläre Ausdruck für die Dateinamen, die teilnehmen (sonst „.*“, alle).</source>
+        <comment>filter_option</comment>
+        <translation>Without a stored profile: the regular expression for the file names that take part (else “.*”, all).</translation>
+    </message>
+    <message>
+        <source>--%1 darf nur einmal angegeben werden.</source>
+        <comment>option_twice</comment>
+        <translation>--%1 may be given only once.</translation>
+    </message>
+    <message>
+        <source>Entweder ein Profil oder --left und --right, nicht beides.</source>
+        <comment>profile_and_folders</comment>
+        <translation>Either a profile or --left and --right, not both.</translation>
+    </message>
+    <message>
+        <source>--left und --right brauchen je einen Ordner.</source>
+        <comment>folders_incomplete</comment>
+        <translation>--left and --right need a folder each.</translation>
+    </message>
+    <message>
+        <source>--filter gilt nur mit --left und --right; ein Profil hat seinen eigenen Filter.</source>
+        <comment>filter_without_folders</comment>
+        <translation>--filter applies only with --left and --right; a profile has its own filter.</translation>
+    </message>
+    <message>
+        <source>Probelauf ohne Profil von links nach rechts: %s → %s</source>
+        <comment>log_start_dry_folders_left</comment>
+        <translation>Dry run without a profile from left to right: %s → %s</translation>
+    </message>
+    <message>
+        <source>Probelauf ohne Profil von rechts nach links: %s → %s</source>
+        <comment>log_start_dry_folders_right</comment>
+        <translation>Dry run without a profile from right to left: %s → %s</translation>
+    </message>
+    <message>
+        <source>Lauf ohne Profil von links nach rechts: %s → %s</source>
+        <comment>log_start_folders_left</comment>
+        <translation>Run without a profile from left to right: %s → %s</translation>
+    </message>
+    <message>
+        <source>Lauf ohne Profil von rechts nach links: %s → %s</source>
+        <comment>log_start_folders_right</comment>
+        <translation>Run without a profile from right to left: %s → %s</translation>
+    </message>
+    <message>
+        <source>Auch auslassen, was auf MUSTER passt (wie „node_modules/“, „*.tmp“, „.cache/“; Pfade unter dem Ordner der Seite), für diesen Lauf; mehrfach möglich.</source>
+        <comment>exclude_option</comment>
+        <translation>Also leave out what matches PATTERN (such as “node_modules/”, “*.tmp”, “.cache/”; paths below the side's folder), for this run; may be given more than once.</translation>
+    </message>
+    <message>
+        <source>MUSTER</source>
+        <comment>exclude_value</comment>
+        <translation>PATTERN</translation>
+    </message>
+    <message>
+        <source>Auch die Muster aus DATEI auslassen, eines je Zeile (leere Zeilen und solche mit „#“ am Anfang zählen nicht).</source>
+        <comment>exclude_from_option</comment>
+        <translation>Also leave out the patterns from FILE, one per line (empty lines and lines starting with “#” do not count).</translation>
+    </message>
+    <message>
+        <source>Die Muster-Datei „%1“ lässt sich nicht lesen: %2</source>
+        <comment>exclude_from_unreadable</comment>
+        <translation>The pattern file “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei bis 1 MiB</source>
+        <comment>exclude_from_not_regular</comment>
+        <translation>not a regular file of up to 1 MiB</translation>
     </message>
 </context>
 <context>
@@ -901,12 +1071,12 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
     <message>
         <source>im Ziel steht ein Link, wo ein Ordner sein muss</source>
         <comment>link_in_target</comment>
-        <translation>the target holds a link where a folder must be</translation>
+        <translation>there is a link in the target where a folder must be</translation>
     </message>
     <message>
         <source>Ziel liegt nicht im Zielordner</source>
         <comment>outside_target</comment>
-        <translation>target lies outside the target folder</translation>
+        <translation>target does not lie in the target folder</translation>
     </message>
     <message>
         <source>der Zielordner ist nicht mehr der durchsuchte (Medium entfernt oder ersetzt?)</source>
@@ -916,7 +1086,7 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
     <message>
         <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
         <comment>foreign_link</comment>
-        <translation>link owned by another user than its target, not followed</translation>
+        <translation>link of another owner than the link&apos;s target, not followed</translation>
     </message>
     <message>
         <source>kein Papierkorb für die alte Version</source>

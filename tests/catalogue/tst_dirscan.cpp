@@ -2,8 +2,10 @@
 #include "CatalogueText.h"
 #include "DirFixture.h"
 #include "TestEnv.h"
+#include "Unprivileged.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
+#include "catalogue/RequestPool.h"
 #include "catalogue/SizeFormatter.h"
 #include "options/OvnError.h"
 
@@ -406,14 +408,38 @@ private slots:
         other.join();
         QCOMPARE(texts(left), expected);
         QCOMPARE(texts(right), expected);
+
+        // As on a share: the stats in flight together, from two scans at
+        // once through one pool, and appended.
+        RequestPool pool(8);
+        ScanSettings shared = settings(true);
+        shared.requests = &pool;
+        Catalogue first, second;
+        std::thread another([&] { second.scan(fx.root(), shared); });
+        first.scan(fx.root(), shared);
+        another.join();
+        QCOMPARE(texts(first), expected);
+        QCOMPARE(texts(second), expected);
+        first.clear();
+        CatalogueEntry& byHand = first.add();
+        byHand.kind = EntryKind::File;
+        byHand.icon = ImgFile;
+        byHand.name = "M";
+        byHand.mtime = DirFixture::DefaultTime;
+        first.scan(fx.root(), shared);
+        QCOMPARE(texts(first), expectedWithM);
     }
 
     void badFilterInLargeFolder_data() {
         QTest::addColumn<int>("firstFile"); // position in the listing
         QTest::addColumn<QString>("expression");
-        QTest::newRow("second batch") << 1500 << "([";
-        QTest::newRow("second half") << 3000 << "([";
-        QTest::newRow("last batch, empty filter") << 3950 << "";
+        QTest::addColumn<bool>("share"); // stats in flight together
+        for (const bool share : {false, true}) {
+            const char* how = share ? ", as on a share" : "";
+            QTest::addRow("second batch%s", how) << 1500 << "([" << share;
+            QTest::addRow("second half%s", how) << 3000 << "([" << share;
+            QTest::addRow("last batch, empty filter%s", how) << 3950 << "" << share;
+        }
     }
 
     void badFilterInLargeFolder() {
@@ -423,6 +449,7 @@ private slots:
         // a folder count as folders and are quicker to make and remove.
         QFETCH(int, firstFile);
         QFETCH(QString, expression);
+        QFETCH(bool, share);
         DirFixture fx;
         for (int i = 0; i < 4000; ++i)
             QCOMPARE(::symlink(".", fx.path("d" + QByteArray::number(i)).constData()), 0);
@@ -457,9 +484,51 @@ private slots:
 
         m_options.setAktLinks(QFile::decodeName(fx.root()));
         useFilter(expression);
+        RequestPool pool(4);
+        ScanSettings how = settings(true);
+        if (share)
+            how.requests = &pool;
         Catalogue c;
-        QVERIFY_THROWS_EXCEPTION(OvnError, c.scan(fx.root(), settings(true)));
+        QVERIFY_THROWS_EXCEPTION(OvnError, c.scan(fx.root(), how));
         QCOMPARE(names(c), before);
+    }
+
+    // Entries that cannot be looked at (a folder that may be listed but not
+    // entered): the folder is not read whole, with the error of the first
+    // entry in listing order, however many requests are in flight. Stopped
+    // early, a folder is not whole either.
+    void entriesThatCannotBeLookedAt() {
+        OVN_RUN_UNPRIVILEGED();
+        DirFixture fx;
+        fx.dir("Peek");
+        for (int i = 0; i < 3000; ++i)
+            fx.file("Peek/f" + QByteArray::number(i));
+        QCOMPARE(::chmod(fx.path("Peek").constData(), 0444), 0);
+        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        useFilter(QStringLiteral(".*"));
+        RequestPool pool(8);
+        for (RequestPool* requests : {static_cast<RequestPool*>(nullptr), &pool}) {
+            ScanSettings how = settings(true);
+            how.requests = requests;
+            Catalogue c;
+            FolderStatus status;
+            c.scan(fx.path("Peek"), how, status);
+            QCOMPARE(status.error, EACCES);
+            QCOMPARE(c.count(), 0);
+            QVERIFY(status.identified && !status.notEntered);
+        }
+        QCOMPARE(::chmod(fx.path("Peek").constData(), 0755), 0);
+        const std::atomic<bool> stop{true};
+        for (RequestPool* requests : {static_cast<RequestPool*>(nullptr), &pool}) {
+            ScanSettings how = settings(true);
+            how.requests = requests;
+            how.stop = &stop;
+            Catalogue c;
+            FolderStatus status;
+            c.scan(fx.path("Peek"), how, status);
+            QVERIFY(!status.readWhole());
+            QCOMPARE(c.count(), 0);
+        }
     }
 
     // Entries are copied into tree rows and changed by the comparison: a

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
 #include "TestEnv.h"
+#include "Unprivileged.h"
 #include "catalogue/FileNameFilter.h"
+#include "catalogue/RequestPool.h"
 #include "session/FolderReadAhead.h"
 
 #include <atomic>
+#include <cerrno>
+#include <sys/stat.h>
 
 // Reading one side's folders on a thread while the window takes them.
 class TestReadAhead : public QObject {
@@ -103,6 +107,70 @@ private slots:
         QVERIFY(!ahead.take("/tmp/", coll, status, error));
     }
 
+    // On a share several folders are read at once, their entries' stats
+    // in flight together: the folders handed over, their entries and what
+    // became of each (unreadable, not entered) are those of one folder at a
+    // time, and so is the count of folders read.
+    void onAShareTheSameFoldersArrive() {
+        OVN_RUN_UNPRIVILEGED();
+        DirFixture fx;
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray d = "D" + QByteArray::number(i);
+            fx.dir(d);
+            for (int j = 0; j < i % 4; ++j) {
+                fx.dir(d + "/E" + QByteArray::number(j));
+                fx.file(d + "/E" + QByteArray::number(j) + "/x" + QByteArray::number(i));
+            }
+            fx.file(d + "/f");
+        }
+        fx.dir("Zu");
+        fx.file("Zu/z");
+        fx.dir("D5/Blick");
+        fx.file("D5/Blick/b");
+        QCOMPARE(::symlink("..", fx.path("D3/hoch").constData()), 0);
+        QCOMPARE(::chmod(fx.path("Zu").constData(), 0), 0);
+        QCOMPARE(::chmod(fx.path("D5/Blick").constData(), 0444), 0);
+        const FileNameFilter filter(QStringLiteral(".*"));
+        RequestPool pool(4);
+        const auto walk = [&](RequestPool* requests) {
+            ScanSettings settings{fx.root(), false, &filter};
+            settings.requests = requests;
+            std::atomic<int> read{0};
+            FolderReadAhead ahead;
+            ahead.start({startAt(fx.root())}, settings, read);
+            // Taken depth first, as the window asks for them.
+            QStringList taken;
+            std::vector<QByteArray> pending{fx.root() + '/'};
+            while (!pending.empty()) {
+                const QByteArray path = pending.back();
+                pending.pop_back();
+                Catalogue coll;
+                FolderStatus status;
+                std::exception_ptr error;
+                const bool got = ahead.take(path, coll, status, error);
+                taken << QStringLiteral("%1 %2 %3 %4 %5: %6")
+                             .arg(QString::fromUtf8(path.mid(fx.root().size())))
+                             .arg(got)
+                             .arg(status.error)
+                             .arg(status.notEntered)
+                             .arg(bool(error))
+                             .arg(namesOf(coll).join(u','));
+                if (!got || !status.readWhole())
+                    continue;
+                for (int i = coll.count(); i-- > 0;)
+                    if (coll.at(i).kind == EntryKind::Folder)
+                        pending.push_back(path + coll.at(i).name + '/');
+            }
+            taken << QStringLiteral("read %1").arg(read.load());
+            return taken;
+        };
+        const QStringList one = walk(nullptr);
+        QVERIFY(one.contains(QStringLiteral("/Zu/ 1 %1 0 0: ").arg(EACCES)));
+        QVERIFY(one.contains(QStringLiteral("/D5/Blick/ 1 %1 0 0: ").arg(EACCES)));
+        QVERIFY(one.contains(QStringLiteral("/D3/hoch/ 1 0 1 0: ")));
+        QCOMPARE(walk(&pool), one);
+    }
+
     void droppingItWhileReadingStops() {
         DirFixture fx;
         for (int i = 0; i < 200; ++i) {
@@ -118,6 +186,16 @@ private slots:
             ahead.start({startAt(fx.root())}, settings, read);
         }
         // Joined, not crashed or hung; how far it got is up to the scheduler.
+        QVERIFY(read.load() <= 401);
+        // The same with several readers, as on a share.
+        RequestPool pool(4);
+        ScanSettings share = settings;
+        share.requests = &pool;
+        read = 0;
+        {
+            FolderReadAhead ahead;
+            ahead.start({startAt(fx.root())}, share, read);
+        }
         QVERIFY(read.load() <= 401);
     }
 };

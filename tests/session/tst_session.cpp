@@ -420,6 +420,72 @@ private slots:
         }
     }
 
+    // What exists on one side alone, each entry as high up as it can go
+    // whole: a folder holding something the settings leave out (a hidden
+    // file, a file the filter does not pass) or a link back up the tree is
+    // not taken whole, its content is.
+    void oneSideOnlyRowsAreTheTopmostWholeOnes_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("right") << int(Side::Right) << false
+                               << QStringList{"r-dir/",         "r-filtered/keep.txt",
+                                              "r-hidden-dir/v", "r-loop/f",
+                                              "shared/gone/",   "shared/r-only.txt",
+                                              "r.txt"};
+        QTest::newRow("right, hidden")
+            << int(Side::Right) << true
+            << QStringList{"r-dir/",       "r-filtered/keep.txt", "r-hidden-dir/", "r-loop/f",
+                           "shared/gone/", "shared/r-only.txt",   "r.txt"};
+        QTest::newRow("left") << int(Side::Left) << false
+                              << QStringList{"only-left-dir/", "left.txt"};
+    }
+    void oneSideOnlyRowsAreTheTopmostWholeOnes() {
+        QFETCH(int, side);
+        QFETCH(bool, hidden);
+        QFETCH(QStringList, expected);
+        DirFixture fx;
+        for (const char* d : {"L", "R", "L/shared", "R/shared", "L/only-left-dir", "R/shared/gone",
+                              "R/shared/gone/deep", "R/r-dir", "R/r-dir/z", "R/r-hidden-dir",
+                              "R/r-filtered", "R/r-loop"})
+            fx.dir(d);
+        for (const char* f :
+             {"L/shared/a.txt", "R/shared/a.txt", "R/shared/r-only.txt", "R/shared/gone/deep/f",
+              "L/only-left-dir/x", "L/left.txt", "R/r-dir/y", "R/r-dir/z/w",
+              "R/r-hidden-dir/.secret", "R/r-hidden-dir/v", "R/r-filtered/keep.txt",
+              "R/r-filtered/skip.tmp", "R/r-loop/f", "R/r.txt"})
+            fx.file(f);
+        QCOMPARE(::symlink("..", fx.path("R/r-loop/up").constData()), 0);
+        SessionSettings s = settings(fx, hidden);
+        s.filter = QStringLiteral("^(?!.*\\.tmp$)");
+        ComparisonSession session;
+        QCOMPARE(session.load(s), QStringList());
+        QVERIFY(session.search(Side::Left) >= 0);
+
+        const Side on = Side(side);
+        const std::vector<RowPair*> rows = session.oneSideOnlyRows(on);
+        const TrashPlan plan = session.planTrash(on, rows);
+        QCOMPARE(plan.root, s.roots[on]);
+        QVERIFY(plan.rootSeen.has_value());
+        QStringList got;
+        for (const TrashItem& item : plan.items) {
+            QVERIFY2(item.path.startsWith(s.roots[on] + '/'), item.path.constData());
+            got << QString::fromUtf8(item.path.mid(s.roots[on].size() + 1)) +
+                       (item.folder ? "/" : "");
+            struct stat st;
+            QCOMPARE(::stat(item.path.constData(), &st), 0);
+            QCOMPARE(qint64(st.st_mtim.tv_sec), item.mtime);
+            QCOMPARE(bool(S_ISDIR(st.st_mode)), item.folder);
+            if (item.folder) {
+                QVERIFY(item.id.has_value());
+                QCOMPARE(item.id->ino, quint64(st.st_ino));
+            } else {
+                QCOMPARE(item.bytes, qint64(st.st_size));
+            }
+        }
+        QCOMPARE(got, expected);
+    }
+
     void aBadFilterIsReported() {
         DirFixture fx;
         build(fx);

@@ -2,6 +2,8 @@
 #include "FileFixture.h"
 #include "RecordingProgress.h"
 #include "TestEnv.h"
+#include "catalogue/FileFingerprint.h"
+#include "shellops/CopyReason.h"
 #include "shellops/ShellOps.h"
 
 #include <QDateTime>
@@ -47,6 +49,22 @@ bool isRecentDate(const QByteArray& date) {
         return false;
     const QDateTime when = QDateTime::fromString(QString::fromLatin1(date), Qt::ISODate);
     return when.isValid() && qAbs(when.secsTo(QDateTime::currentDateTime())) < 120;
+}
+
+// An entry as a search sees it: a link by what it points to.
+TrashItem seen(const QByteArray& path) {
+    const struct stat st = statOf(path);
+    TrashItem item;
+    item.path = path;
+    item.folder = S_ISDIR(st.st_mode);
+    item.mtime = st.st_mtim.tv_sec;
+    if (item.folder) {
+        item.id = FolderIdentity{quint64(st.st_dev), quint64(st.st_ino)};
+    } else {
+        item.bytes = st.st_size;
+        item.fingerprint = FileFingerprint(st);
+    }
+    return item;
 }
 
 } // namespace
@@ -255,6 +273,107 @@ private slots:
         QDir::setCurrent(saved);
         QVERIFY(!trashed);
         QCOMPARE(readFile(at("stay.txt")), QByteArray("stay"));
+    }
+
+    // A mirror's trash: each entry goes as the search saw it, or stays where
+    // it is and is reported when it changed since; nothing is reached
+    // through a link below the root.
+    void trashItemsOnlyAsSeen_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("file as seen") << "none" << true;
+        QTest::newRow("folder as seen") << "none, folder" << true;
+        QTest::newRow("file rewritten") << "rewrite" << false;
+        QTest::newRow("file touched") << "touch" << false;
+        QTest::newRow("file replaced, same size and time") << "replace" << false;
+        QTest::newRow("folder gained an entry") << "add to folder" << false;
+        QTest::newRow("folder replaced") << "replace folder" << false;
+        QTest::newRow("a link where a folder was") << "link" << false;
+        QTest::newRow("gone") << "remove" << false;
+    }
+    void trashItemsOnlyAsSeen() {
+        QFETCH(QString, change);
+        QFETCH(bool, moved);
+        const bool folder = change.endsWith("folder");
+        QVERIFY(::mkdir(at("root"), 0755) == 0 && ::mkdir(at("root/in"), 0755) == 0);
+        QVERIFY(::mkdir(at("elsewhere"), 0755) == 0 && ::mkdir(at("elsewhere/in"), 0755) == 0);
+        const QByteArray path = at(folder ? "root/in/old" : "root/in/old.txt");
+        if (folder) {
+            QVERIFY(::mkdir(path, 0755) == 0);
+            QVERIFY(writeFile(path + "/deep.txt", "deep"));
+        } else {
+            QVERIFY(writeFile(path, "old version"));
+        }
+        QVERIFY(setTimes(path, 1'600'000'000, 0));
+        QVERIFY(writeFile(at("elsewhere/in/old.txt"), "not below the root"));
+        TrashPlan plan;
+        plan.root = at("root");
+        plan.rootSeen = seen(plan.root).id;
+        plan.items = {seen(path)};
+
+        if (change == "rewrite") {
+            QVERIFY(writeFile(path, "a new version"));
+        } else if (change == "touch") {
+            QVERIFY(setTimes(path, 1'600'000'100, 0));
+        } else if (change == "replace") {
+            QVERIFY(::unlink(path) == 0 && writeFile(path, "new version"));
+            QVERIFY(setTimes(path, 1'600'000'000, 0));
+        } else if (change == "add to folder") {
+            QVERIFY(writeFile(path + "/new.txt", "saved since"));
+        } else if (change == "replace folder") {
+            QVERIFY(::rename(path, at("root/moved")) == 0 && ::mkdir(path, 0755) == 0);
+            QVERIFY(setTimes(path, 1'600'000'000, 0));
+        } else if (change == "link") {
+            QVERIFY(::rename(at("root/in"), at("root/in-was")) == 0);
+            QVERIFY(::symlink(at("elsewhere/in").constData(), at("root/in").constData()) == 0);
+            QVERIFY(setTimes(at("elsewhere/in/old.txt"), 1'600'000'000, 0));
+        } else if (change == "remove") {
+            QVERIFY(::unlink(path) == 0);
+        }
+
+        RecordingProgress progress;
+        QCOMPARE(ShellTrashItems(plan, progress), moved);
+        QCOMPARE(progress.beginFiles, 1);
+        QCOMPARE(progress.finishes, 1);
+        const QByteArray name = folder ? "old" : "old.txt";
+        QCOMPARE(exists(m_trash + "/files/" + name), moved);
+        QCOMPARE(readFile(at("elsewhere/in/old.txt")), QByteArray("not below the root"));
+        if (moved) {
+            QVERIFY(!exists(path));
+            QVERIFY(progress.failures.isEmpty());
+            TrashInfo info;
+            QVERIFY(parseTrashInfo(m_trash + "/info/" + name + ".trashinfo", &info));
+            QCOMPARE(info.path, path);
+            return;
+        }
+        QCOMPARE(progress.failedPaths(), QList<QByteArray>{path});
+        QCOMPARE(progress.failures[0].reason, change == "link"
+                                                  ? CopyReason::linkInTarget()
+                                                  : CopyReason::targetChangedSinceSearch());
+        if (change != "remove" && change != "link")
+            QVERIFY(exists(path));
+    }
+
+    // Another folder where the root was (a medium replaced): nothing is
+    // taken from it, every entry is reported.
+    void trashItemsNotFromAnotherRoot() {
+        QVERIFY(::mkdir(at("root"), 0755) == 0);
+        QVERIFY(writeFile(at("root/a.txt"), "a") && writeFile(at("root/b.txt"), "b"));
+        TrashPlan plan;
+        plan.root = at("root");
+        plan.rootSeen = seen(plan.root).id;
+        plan.items = {seen(at("root/a.txt")), seen(at("root/b.txt"))};
+        QVERIFY(::rename(at("root"), at("was")) == 0 && ::mkdir(at("root"), 0755) == 0);
+        QVERIFY(::rename(at("was/a.txt"), at("root/a.txt")) == 0);
+        QVERIFY(::rename(at("was/b.txt"), at("root/b.txt")) == 0);
+
+        RecordingProgress progress;
+        QVERIFY(!ShellTrashItems(plan, progress));
+        QCOMPARE(progress.failedPaths(), (QList<QByteArray>{at("root/a.txt"), at("root/b.txt")}));
+        for (const ShellFailure& f : progress.failures)
+            QCOMPARE(f.reason, CopyReason::targetRootGone());
+        QVERIFY(exists(at("root/a.txt")) && exists(at("root/b.txt")));
+        QVERIFY(!exists(m_trash + "/files"));
     }
 };
 

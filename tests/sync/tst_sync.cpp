@@ -38,7 +38,7 @@ class TestSync : public QObject {
 
     // inChild runs in the child before the program starts.
     static Run start(const QString& command, const QStringList& args,
-                     const std::function<void()>& inChild = {}) {
+                     const std::function<void()>& inChild = {}, const QString& workingDir = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -47,6 +47,8 @@ class TestSync : public QObject {
         p.setProcessEnvironment(env);
         if (inChild)
             p.setChildProcessModifier(inChild);
+        if (!workingDir.isEmpty())
+            p.setWorkingDirectory(workingDir);
         p.start(command, args);
         Run r;
         if (!p.waitForFinished(120000)) {
@@ -58,6 +60,30 @@ class TestSync : public QObject {
         r.out = p.readAllStandardOutput();
         r.err = QString::fromLocal8Bit(p.readAllStandardError());
         return r;
+    }
+
+    // Standard error without the run's name before each line (a run without
+    // --log-file puts it there); a line without it is marked, so it shows.
+    static QString messages(const Run& r, const QString& name) {
+        const QString prefix = name + QStringLiteral(": ");
+        QStringList lines = r.err.split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].startsWith(prefix))
+                lines[i] = lines[i].mid(prefix.size());
+            else if (i + 1 < lines.size() || !lines[i].isEmpty())
+                lines[i] = QStringLiteral("<without name> ") + lines[i];
+        }
+        return lines.join(u'\n');
+    }
+
+    // The marked lines of a dry run: the paths of those marked mark, sorted.
+    static QByteArrayList marked(const QByteArray& out, char mark) {
+        QByteArrayList paths;
+        for (const QByteArray& line : sortedLines(out))
+            if (line.size() > 2 && line[0] == mark && line[1] == ' ')
+                paths << line.mid(2);
+        std::sort(paths.begin(), paths.end());
+        return paths;
     }
 
     static QJsonObject json(const Run& r) {
@@ -165,18 +191,28 @@ private slots:
 
         const Run list = run(args);
         QCOMPARE(list.exitCode, 1);
-        QCOMPARE(sortedLines(list.out), expected);
-        QStringList lines = list.err.split(u'\n');
+        // Each planned file marked "+" (new) or ">" (replaces), each conflict "!".
+        QByteArrayList planned = marked(list.out, '+') + marked(list.out, '>');
+        std::sort(planned.begin(), planned.end());
+        QCOMPARE(planned, expected);
+        QStringList refused;
+        for (const QByteArray& line : marked(list.out, '!'))
+            refused << QString::fromUtf8(line);
+        QCOMPARE(sortedLines(list.out).size(), expected.size() + refused.size());
+        const QString err = messages(list, "Erzeugt");
+        QStringList lines = err.split(u'\n');
         QCOMPARE(lines.value(0), QStringLiteral("Nicht kopiert:"));
         QVERIFY2(lines.value(conflicts.size() + 1)
                      .startsWith(QStringLiteral("Probelauf: %1 Dateien, ").arg(expected.size())),
-                 qPrintable(list.err));
+                 qPrintable(err));
         lines = lines.mid(1, conflicts.size());
         for (QString& c : conflicts)
             c += reason;
         // In tree order there, in byte order here.
         std::sort(lines.begin(), lines.end(), byBytes);
         QCOMPARE(lines, conflicts);
+        std::sort(refused.begin(), refused.end(), byBytes);
+        QCOMPARE(refused, conflicts);
         for (QString& c : conflicts)
             c.chop(reason.size());
         // Standard error is no terminal here: no progress.
@@ -203,14 +239,19 @@ private slots:
                  counts[left ? "anzDatLeft" : "anzDatRght"].toInt());
         QCOMPARE(doc["counts"]["bytes"].toInteger(),
                  counts[left ? "CountLeft" : "CountRght"].toInteger());
-        QByteArrayList planned;
+        planned.clear();
         for (const QJsonValue f : doc["files"].toArray()) {
             planned << f["relativePath"].toString().toUtf8();
             QCOMPARE(f["source"].toString(),
                      pair + (left ? "/L/" : "/R/") + f["relativePath"].toString());
             QVERIFY(f["target"].toString().startsWith(pair + (left ? "/R/" : "/L/")));
             QVERIFY(!f.toObject().contains("copied"));
+            // ">" where the target is there to be replaced, "+" where it is not.
+            QCOMPARE(f["mark"].toString(),
+                     QFileInfo::exists(f["target"].toString()) ? QStringLiteral(">") : "+");
         }
+        QCOMPARE(doc["conflicts"][0]["reasonCode"].toString(), QStringLiteral("conflict"));
+        QCOMPARE(doc["conflicts"][0]["mark"].toString(), QStringLiteral("!"));
         std::sort(planned.begin(), planned.end());
         QCOMPARE(planned, expected);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
@@ -244,16 +285,21 @@ private slots:
             QVERIFY(f["copied"].toBool());
             QCOMPARE(readFile(f["target"].toString()), readFile(f["source"].toString()));
         }
-        QVERIFY2(copy.err.contains(
-                     QStringLiteral("%1 von %1 Dateien von links nach rechts kopiert").arg(files)),
-                 qPrintable(copy.err));
+        QVERIFY2(
+            messages(copy, "Kopie")
+                .contains(
+                    QStringLiteral("%1 von %1 Dateien von links nach rechts kopiert").arg(files)),
+            qPrintable(copy.err));
 
+        // What is left are the conflicts, each refused.
         const Run again = run({"Kopie", "--from", "left", "--dry-run"});
         QCOMPARE(again.exitCode, 1);
-        QCOMPARE(again.out, QByteArray());
-        QVERIFY2(again.err.startsWith(QStringLiteral("Nicht kopiert:\n")) &&
-                     again.err.endsWith(QStringLiteral("\nNichts zu kopieren.\n")),
-                 qPrintable(again.err));
+        QCOMPARE(marked(again.out, '!').size(), doc["conflicts"].toArray().size());
+        QCOMPARE(sortedLines(again.out).size(), doc["conflicts"].toArray().size());
+        const QString err = messages(again, "Kopie");
+        QVERIFY2(err.startsWith(QStringLiteral("Nicht kopiert:\n")) &&
+                     err.endsWith(QStringLiteral("\nNichts zu kopieren.\n")),
+                 qPrintable(err));
 
         QCOMPARE(readFile(profileFile), profiles);
         QCOMPARE(QFileInfo(profileFile).lastModified(), written);
@@ -297,15 +343,16 @@ private slots:
         const Run r = run({"Paar", "--from", "right"});
         QCOMPARE(r.exitCode, expected == "conflict" ? 1 : 0);
         QCOMPARE(r.out, QByteArray());
+        const QString err = messages(r, "Paar");
         if (expected == "equal")
-            QCOMPARE(r.err, QStringLiteral("Nichts zu kopieren.\n"));
+            QCOMPARE(err, QStringLiteral("Nichts zu kopieren.\n"));
         else if (expected == "copied")
-            QCOMPARE(r.err, QStringLiteral("1 von 1 Dateien von rechts nach links kopiert, "
-                                           "%1 Bytes.\n")
-                                .arg(right.size()));
+            QCOMPARE(err, QStringLiteral("1 von 1 Dateien von rechts nach links kopiert, "
+                                         "%1 Bytes.\n")
+                              .arg(right.size()));
         else
-            QCOMPARE(r.err, QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe\n"
-                                           "Nichts zu kopieren.\n"));
+            QCOMPARE(err, QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe\n"
+                                         "Nichts zu kopieren.\n"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("L/x"))),
                  expected == "copied" ? right : QByteArray("ten bytes."));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
@@ -316,38 +363,84 @@ private slots:
     void badInput_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("code"); // in the JSON document
         QTest::newRow("unknown profile")
             << QStringList{"Nirgends", "--from", "left"}
-            << "Es gibt kein Profil „Nirgends“.\nVorhandene Profile: Doppelt, Gut, Klammer, ";
+            << "Es gibt kein Profil „Nirgends“.\nVorhandene Profile: Doppelt, Gut, Klammer, "
+            << QString("no-such-profile");
         QTest::newRow("name not exact")
-            << QStringList{"gut", "--from", "left"} << "Es gibt kein Profil „gut“.";
+            << QStringList{"gut", "--from", "left"} << "Es gibt kein Profil „gut“."
+            << QString("no-such-profile");
         QTest::newRow("two profiles of that name")
-            << QStringList{"Doppelt", "--from", "left"} << "2 Profile heißen „Doppelt“.";
+            << QStringList{"Doppelt", "--from", "left"} << "2 Profile heißen „Doppelt“."
+            << QString("ambiguous-profile");
         QTest::newRow("left folder missing")
-            << QStringList{"OhneLinks", "--from", "right"} << "Der linke Pfad existiert nicht:\n";
+            << QStringList{"OhneLinks", "--from", "right"} << "Der linke Pfad existiert nicht:\n"
+            << QString("missing-folder");
         QTest::newRow("right folder missing")
-            << QStringList{"OhneRechts", "--from", "left"} << "Der rechte Pfad existiert nicht:\n";
+            << QStringList{"OhneRechts", "--from", "left"} << "Der rechte Pfad existiert nicht:\n"
+            << QString("missing-folder");
         QTest::newRow("bad filter") << QStringList{"Klammer", "--from", "left", "--dry-run"}
-                                    << "Der Filter „(“ des Profils ist ungültig:\n";
+                                    << "Der Filter „(“ des Profils ist ungültig:\n"
+                                    << QString("bad-filter");
         QTest::newRow("empty filter")
-            << QStringList{"Leer", "--from", "left"} << "Der Filter „“ des Profils ist ungültig:\n";
+            << QStringList{"Leer", "--from", "left"} << "Der Filter „“ des Profils ist ungültig:\n"
+            << QString("bad-filter");
         QTest::newRow("bad side") << QStringList{"Gut", "--from", "oben"}
-                                  << "--from erwartet „left“ oder „right“, nicht „oben“.";
-        QTest::newRow("no side") << QStringList{"Gut"} << "Die Seite fehlt";
-        QTest::newRow("no profile") << QStringList{"--from", "left"} << "Kein Profil angegeben.";
+                                  << "--from erwartet „left“ oder „right“, nicht „oben“."
+                                  << QString("bad-arguments");
+        QTest::newRow("no side") << QStringList{"Gut"} << "Die Seite fehlt"
+                                 << QString("bad-arguments");
+        QTest::newRow("no profile") << QStringList{"--from", "left"} << "Kein Profil angegeben."
+                                    << QString("bad-arguments");
         QTest::newRow("two profiles named")
-            << QStringList{"Gut", "Doppelt", "--from", "left"} << "Unerwartetes Argument: Doppelt";
-        QTest::newRow("unknown option")
-            << QStringList{"Gut", "--from", "left", "--frobnicate"} << "frobnicate";
-        QTest::newRow("side without value") << QStringList{"Gut", "--from"} << "from";
-        QTest::newRow("two sides") << QStringList{"Gut", "--from", "left", "--from", "right"}
-                                   << "--from darf nur einmal angegeben werden.";
-        QTest::newRow("one side twice") << QStringList{"Gut", "--from=left", "--from", "left"}
-                                        << "--from darf nur einmal angegeben werden.";
+            << QStringList{"Gut", "Doppelt", "--from", "left"} << "Unerwartetes Argument: Doppelt"
+            << QString("bad-arguments");
+        QTest::newRow("unknown option") << QStringList{"Gut", "--from", "left", "--frobnicate"}
+                                        << "frobnicate" << QString("bad-arguments");
+        QTest::newRow("side without value")
+            << QStringList{"Gut", "--from"} << "from" << QString("bad-arguments");
+        QTest::newRow("two sides")
+            << QStringList{"Gut", "--from", "left", "--from", "right"}
+            << "--from darf nur einmal angegeben werden." << QString("bad-arguments");
+        QTest::newRow("one side twice")
+            << QStringList{"Gut", "--from=left", "--from", "left"}
+            << "--from darf nur einmal angegeben werden." << QString("bad-arguments");
+        // Without a profile: the same checks for the folders and the filter.
+        QTest::newRow("left folder missing, no profile")
+            << QStringList{"--left", "@L/fehlt", "--right", "@R", "--from", "right"}
+            << "Der linke Pfad existiert nicht:\n"
+            << QString("missing-folder");
+        QTest::newRow("right folder missing, no profile")
+            << QStringList{"--left", "@L", "--right", "@R/fehlt", "--from", "left"}
+            << "Der rechte Pfad existiert nicht:\n"
+            << QString("missing-folder");
+        QTest::newRow("bad filter, no profile")
+            << QStringList{"--left", "@L", "--right", "@R", "--filter", "(", "--from", "left"}
+            << "Der Filter „(“ ist ungültig:\n"
+            << QString("bad-filter");
+        QTest::newRow("empty filter, no profile")
+            << QStringList{"--left", "@L", "--right", "@R", "--filter", "", "--from", "left"}
+            << "Der Filter „“ ist ungültig:\n"
+            << QString("bad-filter");
+        QTest::newRow("profile and folders")
+            << QStringList{"Gut", "--left", "@L", "--right", "@R", "--from", "left"}
+            << "Entweder ein Profil oder --left und --right, nicht beides."
+            << QString("bad-arguments");
+        QTest::newRow("left without right")
+            << QStringList{"--left", "@L", "--from", "left"}
+            << "--left und --right brauchen je einen Ordner." << QString("bad-arguments");
+        QTest::newRow("filter with a profile")
+            << QStringList{"Gut", "--filter", ".*", "--from", "left"}
+            << "--filter gilt nur mit --left und --right" << QString("bad-arguments");
+        QTest::newRow("two left folders")
+            << QStringList{"--left", "@L", "--left", "@L", "--right", "@R", "--from", "left"}
+            << "--left darf nur einmal angegeben werden." << QString("bad-arguments");
     }
     void badInput() {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
+        QFETCH(QString, code);
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
@@ -362,14 +455,63 @@ private slots:
                                 {"Klammer", l, r, "("},
                                 {"Leer", l, r, ""}});
         const QByteArray profiles = readFile(fixture::konfigDir() + "/ovn_Profile.xml");
+        args.replaceInStrings(QRegularExpression("^@L"), l);
+        args.replaceInStrings(QRegularExpression("^@R"), r);
 
         const Run r2 = run(args);
         QCOMPARE(r2.exitCode, 2);
-        QVERIFY2(r2.err.contains(message), qPrintable(r2.err));
+        // Once the profile is named, each line carries its name.
+        QString err = r2.err;
+        if (!args[0].startsWith(u'-'))
+            err.remove(args[0] + QStringLiteral(": "));
+        QVERIFY2(err.contains(message), qPrintable(r2.err));
         QCOMPARE(r2.out, QByteArray());
+        QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/neu.txt"))));
+
+        // With --json a document says it too.
+        const Run asJson = run(args << "--json");
+        QCOMPARE(asJson.exitCode, 2);
+        const QJsonObject doc = json(asJson);
+        QCOMPARE(doc["exitCode"].toInt(), 2);
+        QCOMPARE(doc["error"]["code"].toString(), code);
+        QVERIFY2(!doc["error"]["message"].toString().isEmpty(), asJson.out.constData());
         QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/neu.txt"))));
         QCOMPARE(readFile(fixture::konfigDir() + "/ovn_Profile.xml"), profiles);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // Two folders without a stored profile: the same search and copy, with
+    // the filter given (all files without one); relative folders are taken
+    // from the working folder. No settings folder is read or made.
+    void withoutAProfile() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("L/sub");
+        writeFile(fx.path("L/sub/a.txt"), "a", t);
+        writeFile(fx.path("L/b.jpg"), "b", t);
+        writeFile(fx.path("R/old.txt"), "old", t);
+        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+
+        const Run dry = start(program(),
+                              {"--left", "L", "--right", "R/", "--from", "left", "--dry-run",
+                               "--mirror", "--filter", "\\.txt$"},
+                              {}, QFile::decodeName(fx.root()));
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(dry.out, QByteArray("+ sub/a.txt\n- old.txt\n"));
+        QVERIFY2(!dry.err.contains(": Probelauf"), qPrintable(dry.err));
+
+        const Run r = start(program(), {"--left", "L", "--right", "R", "--from", "left", "--json"},
+                            {}, QFile::decodeName(fx.root()));
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QVERIFY(doc["profile"].isNull());
+        QCOMPARE(doc["sourceRoot"].toString(), QFile::decodeName(fx.path("L")));
+        QCOMPARE(doc["counts"]["copied"].toInt(), 2);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.jpg"))), QByteArray("b"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("a"));
+        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
     }
 
     // On a terminal standard error shows how the search gets on; the list
@@ -406,14 +548,16 @@ private slots:
         f.close();
         Run r = run({"a", "--from", "left"});
         QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.startsWith("Fehler beim Laden der Profile:\n"), qPrintable(r.err));
+        QVERIFY2(messages(r, "a").startsWith("Fehler beim Laden der Profile:\n"),
+                 qPrintable(r.err));
         QCOMPARE(readFile(f.fileName()), broken);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
 
         fixture::resetKonfigDir();
         r = run({"a", "--from", "left"});
         QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.startsWith("Es ist noch kein Profil vorhanden.\n"), qPrintable(r.err));
+        QVERIFY2(messages(r, "a").startsWith("Es ist noch kein Profil vorhanden.\n"),
+                 qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
     }
 
@@ -449,7 +593,8 @@ private slots:
         }
         const Run r = run({"a", "--from", "left"});
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(r.err, "Fehler beim Laden der Profile:\n" + file + ": " + reason + "\n");
+        QCOMPARE(messages(r, "a"),
+                 "Fehler beim Laden der Profile:\n" + file + ": " + reason + "\n");
         QCOMPARE(r.out, QByteArray());
         QCOMPARE(
             QDir(fixture::konfigDir())
@@ -473,8 +618,8 @@ private slots:
         const Run r = run({"a", "--from", "left"});
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(r.err, "Fehler beim Laden der Profile:\n" + file + ": " +
-                            QString::fromLocal8Bit(std::strerror(EACCES)) + "\n");
+        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" + file + ": " +
+                                       QString::fromLocal8Bit(std::strerror(EACCES)) + "\n");
     }
 
     // SIGTERM or SIGINT while the last copies are flushed to the disk (the
@@ -509,7 +654,8 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("a"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.txt"))), QByteArray("bb"));
-        QVERIFY2(r.err.contains("Auf Anfrage angehalten (SIGINT oder SIGTERM)"), qPrintable(r.err));
+        QVERIFY2(messages(r, "P").contains("Auf Anfrage angehalten (SIGINT oder SIGTERM)"),
+                 qPrintable(r.err));
         const QJsonObject doc = json(r);
         QCOMPARE(doc["stopped"].toBool(), true);
         QCOMPARE(doc["counts"]["copied"].toInt(), 2);
@@ -546,10 +692,10 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("alt"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.txt"))), QByteArray("nur links"));
-        QVERIFY2(r.err.contains("Nicht kopiert:\na.txt — Ziel ist schreibgeschützt\n"),
+        const QString err = messages(r, "Schutz");
+        QVERIFY2(err.contains("Nicht kopiert:\na.txt — Ziel ist schreibgeschützt\n"),
                  qPrintable(r.err));
-        QVERIFY2(r.err.contains("1 von 2 Dateien von links nach rechts kopiert"),
-                 qPrintable(r.err));
+        QVERIFY2(err.contains("1 von 2 Dateien von links nach rechts kopiert"), qPrintable(r.err));
         if (asJson) {
             const QJsonObject doc = json(r);
             QCOMPARE(doc["counts"]["files"].toInt(), 2);
@@ -560,6 +706,8 @@ private slots:
                 const bool a = f["relativePath"].toString() == "a.txt";
                 QCOMPARE(f["copied"].toBool(), !a);
                 QCOMPARE(f["reason"].toString(), a ? "Ziel ist schreibgeschützt" : QString());
+                QCOMPARE(f["reasonCode"].toString(), a ? "target-read-only" : QString());
+                QCOMPARE(f["mark"].toString(), a ? "!" : "+");
             }
         } else {
             QCOMPARE(r.out, QByteArray());
@@ -568,6 +716,36 @@ private slots:
         const Run allowed = run({"Schutz", "--from", "left", "--allow-read-only"});
         QCOMPARE(allowed.exitCode, 0);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
+    }
+
+    // Patterns given for one run leave files and folders out, beside the
+    // profile's own; a file of patterns that is no plain file is bad input.
+    void exclusionsForOneRun() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "L/node_modules", "L/.cache", "L/sub"})
+            fx.dir(d);
+        for (const char* f : {"L/node_modules/x.js", "L/.cache/y", "L/a.tmp", "L/sub/b.tmp",
+                              "L/keep.txt", "L/sub/keep.txt", "L/notes.bak"})
+            writeFile(fx.path(f), "x", t);
+        writeFile(fx.path("patterns"), "# caches\n*.tmp\n\n.cache/\n", t);
+        QCOMPARE(::mkfifo(fx.path("pipe").constData(), 0644), 0);
+        fixture::writeProfiles({{"Aus",
+                                 QFile::decodeName(fx.path("L")),
+                                 QFile::decodeName(fx.path("R")),
+                                 ".*",
+                                 {"*.bak"}}});
+
+        const Run r =
+            run({"Aus", "--from", "left", "--hidden", "--dry-run", "--exclude", "node_modules/",
+                 "--exclude-from", QFile::decodeName(fx.path("patterns"))});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(sortedLines(r.out), (QByteArrayList{"+ keep.txt", "+ sub/keep.txt"}));
+
+        const Run bad = run({"Aus", "--from", "left", "--dry-run", "--exclude-from",
+                             QFile::decodeName(fx.path("pipe"))});
+        QCOMPARE(bad.exitCode, 2);
+        QVERIFY2(bad.err.contains("lässt sich nicht lesen"), qPrintable(bad.err));
     }
 
     // A replaced file is kept: in the trash by default, below a folder of
@@ -619,6 +797,261 @@ private slots:
         }
     }
 
+    // --mirror: after the copies, what only the target holds goes to the
+    // trash, a folder as a whole, a folder holding what the profile leaves
+    // out (a hidden file) only as far as it takes part; the trash keeps each
+    // entry's original path. A dry run lists them first, a second dry run
+    // after the run lists nothing.
+    void mirrorLeavesNothingOnlyTheTargetHolds() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "L/sub", "R/sub", "R/gone", "R/gone/b", "R/partial"})
+            fx.dir(d);
+        writeFile(fx.path("L/keep.txt"), "new", t);
+        writeFile(fx.path("R/keep.txt"), "old", t - 3600 * 24);
+        writeFile(fx.path("L/sub/new.txt"), "new", t);
+        writeFile(fx.path("L/sub/same.txt"), "same", t);
+        writeFile(fx.path("R/sub/same.txt"), "same", t);
+        writeFile(fx.path("R/sub/stale.txt"), "stale", t);
+        writeFile(fx.path("R/gone/a"), "a", t);
+        writeFile(fx.path("R/gone/b/c"), "c", t);
+        writeFile(fx.path("R/partial/.hidden"), "not part of the profile", t);
+        writeFile(fx.path("R/partial/v.txt"), "v", t);
+        writeFile(fx.path("R/r.txt"), "r", t);
+        fixture::writeProfiles(
+            {{"Spiegel", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir(trash).removeRecursively();
+
+        const Run dry = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(dry.out, QByteArray("- gone/\n- partial/v.txt\n+ sub/new.txt\n- sub/stale.txt\n"
+                                     "> keep.txt\n- r.txt\n"));
+        QVERIFY(QFileInfo::exists(QFile::decodeName(fx.path("R/gone/b/c"))));
+
+        const Run r = run({"Spiegel", "--from", "left", "--mirror", "--json"});
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["counts"]["copied"].toInt(), 2);
+        QCOMPARE(doc["counts"]["trash"].toInt(), 4);
+        QCOMPARE(doc["counts"]["trashed"].toInt(), 4);
+        QCOMPARE(doc["trash"][0]["relativePath"].toString(), QStringLiteral("gone/"));
+        QCOMPARE(doc["trash"][0]["folder"].toBool(), true);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/keep.txt"))), QByteArray("new"));
+        for (const char* rel : {"R/gone", "R/sub/stale.txt", "R/partial/v.txt", "R/r.txt"})
+            QVERIFY2(!QFileInfo::exists(QFile::decodeName(fx.path(rel))), rel);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/partial/.hidden"))),
+                 QByteArray("not part of the profile"));
+        QCOMPARE(readFile(trash + "/files/gone/b/c"), QByteArray("c"));
+        QCOMPARE(readFile(trash + "/files/stale.txt"), QByteArray("stale"));
+        QVERIFY(readFile(trash + "/info/gone.trashinfo").contains("Path=" + fx.path("R/gone")));
+        // The replaced keep.txt was kept there too.
+        QCOMPARE(readFile(trash + "/files/keep.txt"), QByteArray("old"));
+
+        const Run again = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, QByteArray());
+        QCOMPARE(messages(again, "Spiegel"), QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
+    // The marks of a dry run, one case each, on standard output and in the
+    // JSON document with its reason code.
+    void dryRunMarks_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("line"); // empty: nothing listed
+        QTest::addColumn<QString>("code");    // of a "!" line
+        QTest::newRow("new") << "new" << QStringList() << QByteArray("+ a.txt") << QString();
+        QTest::newRow("replaces an older file")
+            << "newer" << QStringList() << QByteArray("> a.txt") << QString();
+        QTest::newRow("equal") << "equal" << QStringList() << QByteArray() << QString();
+        QTest::newRow("older is not copied")
+            << "older" << QStringList() << QByteArray() << QString();
+        QTest::newRow("conflict") << "conflict" << QStringList()
+                                  << QByteArray("! a.txt — gleiche Zeit, andere Größe")
+                                  << "conflict";
+        QTest::newRow("read-only target")
+            << "read-only" << QStringList() << QByteArray("! a.txt — Ziel ist schreibgeschützt")
+            << "target-read-only";
+        QTest::newRow("read-only target, allowed")
+            << "read-only" << QStringList{"--allow-read-only"} << QByteArray("> a.txt")
+            << QString();
+        QTest::newRow("special file")
+            << "fifo" << QStringList()
+            << QByteArray("! a.txt — besondere Datei (FIFO, Socket oder Gerät)") << "special-file";
+        QTest::newRow("only in the target")
+            << "target only" << QStringList() << QByteArray() << QString();
+        QTest::newRow("only in the target, mirror")
+            << "target only" << QStringList{"--mirror"} << QByteArray("- b.txt") << QString();
+        QTest::newRow("folder only in the target, mirror")
+            << "target folder" << QStringList{"--mirror"} << QByteArray("- d/") << QString();
+    }
+    void dryRunMarks() {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, code);
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        if (fixture == "fifo")
+            QCOMPARE(::mkfifo(fx.path("L/a.txt").constData(), 0644), 0);
+        else if (fixture != "target only" && fixture != "target folder")
+            writeFile(fx.path("L/a.txt"), "left", t);
+        if (fixture == "newer" || fixture == "read-only")
+            writeFile(fx.path("R/a.txt"), "right", t - 100);
+        else if (fixture == "equal")
+            writeFile(fx.path("R/a.txt"), "righ", t);
+        else if (fixture == "older")
+            writeFile(fx.path("R/a.txt"), "right", t + 100);
+        else if (fixture == "conflict")
+            writeFile(fx.path("R/a.txt"), "right", t);
+        else if (fixture == "target only")
+            writeFile(fx.path("R/b.txt"), "b", t);
+        else if (fixture == "target folder") {
+            fx.dir("R/d");
+            writeFile(fx.path("R/d/c.txt"), "c", t);
+        }
+        if (fixture == "read-only")
+            QCOMPARE(::chmod(fx.path("R/a.txt").constData(), 0444), 0);
+        fixture::writeProfiles(
+            {{"Marken", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QStringList args = QStringList{"Marken", "--from", "left", "--dry-run"} + options;
+        const bool refused = line.startsWith('!') && code != "special-file";
+
+        const Run r = run(args);
+        QCOMPARE(r.out, line.isEmpty() ? QByteArray() : line + '\n');
+        QCOMPARE(r.exitCode, refused ? 1 : 0);
+        const Run j = run(args + QStringList{"--json"});
+        QCOMPARE(j.exitCode, r.exitCode);
+        const QJsonObject doc = json(j);
+        QCOMPARE(doc["exitCode"].toInt(), r.exitCode);
+        if (line.isEmpty())
+            return;
+        const QString mark = QString::fromLatin1(line.left(1));
+        QJsonObject entry;
+        if (mark == "-")
+            entry = doc["trash"][0].toObject();
+        else if (code == "conflict")
+            entry = doc["conflicts"][0].toObject();
+        else if (code == "special-file")
+            entry = doc["refused"][0].toObject();
+        else
+            entry = doc["files"][0].toObject();
+        QCOMPARE(entry["mark"].toString(), mark);
+        QCOMPARE(entry["reasonCode"].toString(), code);
+        QCOMPARE(entry["relativePath"].toString(),
+                 QString::fromUtf8(line.mid(2).split(' ').first()));
+        QCOMPARE(QFileInfo::exists(QFile::decodeName(fx.path("R/a.txt"))),
+                 fixture != "new" && fixture != "fifo" && !fixture.startsWith("target"));
+    }
+
+    // --log-file appends each run: a line with date, time and profile, one
+    // marked line per copied, trashed or refused entry, and a summary with
+    // counts, bytes, duration and exit status. Standard error then goes
+    // without the profile's name before each line; without it every line
+    // carries it.
+    void logFileKeepsEachRun() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("L/neu.txt"), "neu", t);
+        writeFile(fx.path("L/alt.txt"), "neuer", t);
+        writeFile(fx.path("R/alt.txt"), "alt", t - 100);
+        writeFile(fx.path("L/gleich.txt"), "links", t);
+        writeFile(fx.path("R/gleich.txt"), "rechts", t);
+        writeFile(fx.path("R/weg.txt"), "weg", t);
+        fixture::writeProfiles(
+            {{"Log", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString log = QFile::decodeName(fx.path("sync.log"));
+
+        const Run dry = run({"Log", "--from", "left", "--mirror", "--dry-run", "--log-file", log});
+        QCOMPARE(dry.exitCode, 1);
+        QVERIFY2(dry.err.startsWith("Nicht kopiert:\ngleich.txt — gleiche Zeit"),
+                 qPrintable(dry.err));
+        const Run real = run({"Log", "--from", "left", "--mirror", "--log-file", log});
+        QCOMPARE(real.exitCode, 1);
+        QVERIFY2(!real.err.contains("Log: "), qPrintable(real.err));
+        const Run plain = run({"Log", "--from", "left", "--dry-run"});
+        QVERIFY2(plain.err.startsWith("Log: Nicht kopiert:\nLog: gleich.txt — "),
+                 qPrintable(plain.err));
+
+        const QStringList lines = QString::fromUtf8(readFile(log)).split(u'\n');
+        const QString stamp = QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
+        const QStringList expected{
+            stamp + "Probelauf von „Log“ von links nach rechts$",
+            "^> alt.txt$",
+            "^! gleich.txt — gleiche Zeit, andere Größe$",
+            "^\\+ neu.txt$",
+            "^- weg.txt$",
+            stamp + R"(Ende des Probelaufs: 2 Dateien zu kopieren \(8 Bytes\), 1 abgelehnt, 1 )"
+                    R"(in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
+            stamp + "Lauf von „Log“ von links nach rechts$",
+            "^> alt.txt$",
+            "^! gleich.txt — gleiche Zeit, andere Größe$",
+            "^\\+ neu.txt$",
+            "^- weg.txt$",
+            stamp + R"(Ende: 2 von 2 Dateien kopiert \(8 Bytes\), 1 nicht kopiert, 0 nicht )"
+                    R"(begonnen, 1 in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
+            "^$"};
+        QCOMPARE(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(QRegularExpression(expected[i]).match(lines[i]).hasMatch(),
+                     qPrintable(QString::number(i) + ": " + lines[i]));
+
+        // A run that cannot start says so there too; a log it cannot open is bad input.
+        QCOMPARE(run({"Fehlt", "--from", "left", "--log-file", log}).exitCode, 2);
+        QVERIFY(readFile(log).contains("Es gibt kein Profil „Fehlt“."));
+        QVERIFY(QRegularExpression(stamp + "Ende mit Fehler; Rückgabewert 2$",
+                                   QRegularExpression::MultilineOption)
+                    .match(QString::fromUtf8(readFile(log)))
+                    .hasMatch());
+        const Run noLog = run({"Log", "--from", "left", "--log-file", log + "/nowhere"});
+        QCOMPARE(noLog.exitCode, 2);
+        QVERIFY2(noLog.err.contains("Die Protokolldatei"), qPrintable(noLog.err));
+    }
+
+    // A stop (SIGTERM, as "systemctl stop" sends it) while the copy runs:
+    // the files not begun are counted, not listed one by one.
+    void stopCountsTheFilesNotCopied() {
+        if (QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
+                                                         "inject=getpid:retval=1", "/bin/true"}) !=
+            0)
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        for (int i = 0; i < 20; ++i)
+            writeFile(fx.path("L/f" + QByteArray::number(100 + i)), "data",
+                      DirFixture::DefaultTime);
+        fixture::writeProfiles(
+            {{"Halt", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        const auto restore = qScopeGuard([&] { qputenv("ASAN_OPTIONS", asan); });
+        // The signal comes as the first file's data is copied.
+        const Run r = start(QStringLiteral("strace"),
+                            {"-f", "-qq", "-o", "/dev/null", "-e", "trace=copy_file_range", "-e",
+                             "inject=copy_file_range:signal=SIGTERM:when=1", program(), "Halt",
+                             "--from", "left", "--json"});
+        QCOMPARE(r.exitCode, 1);
+        const QJsonObject doc = json(r);
+        const int copied = doc["counts"]["copied"].toInt();
+        const int notStarted = doc["counts"]["notStarted"].toInt();
+        QVERIFY2(copied >= 1 && copied < 20, r.out.constData());
+        QCOMPARE(copied + notStarted, 20);
+        QCOMPARE(doc["files"].toArray().size(), copied);
+        QCOMPARE(doc["stopped"].toBool(), true);
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R"))).entryList(QDir::Files).size(), copied);
+        const QString err = messages(r, "Halt");
+        QVERIFY2(
+            err.contains(QStringLiteral("%1 Dateien wurden nicht mehr begonnen.").arg(notStarted)),
+            qPrintable(err));
+        QVERIFY2(!err.contains("Nicht kopiert:"), qPrintable(err));
+    }
+
     // A read-only source gives a read-only copy: that is no protection the
     // user put on the backup, and the next version replaces it, night after
     // night, without the switch.
@@ -667,10 +1100,10 @@ private slots:
         });
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out, QByteArray());
-        QVERIFY2(r.err.contains(QRegularExpression(R"(Nicht kopiert:\ngross\.bin — \S[^\n]*\n)")),
+        const QString err = messages(r, "Voll");
+        QVERIFY2(err.contains(QRegularExpression(R"(Nicht kopiert:\ngross\.bin — \S[^\n]*\n)")),
                  qPrintable(r.err));
-        QVERIFY2(r.err.contains("1 von 2 Dateien von links nach rechts kopiert"),
-                 qPrintable(r.err));
+        QVERIFY2(err.contains("1 von 2 Dateien von links nach rechts kopiert"), qPrintable(r.err));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/gross.bin"))), QByteArray("alt"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/klein.txt"))), QByteArray("klein"));
         // No half-written temporary file is left beside the target.
@@ -698,19 +1131,27 @@ private slots:
         fixture::writeProfiles(
             {{"Zu", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         QCOMPARE(::chmod(fx.path("L/zu").constData(), 0), 0);
+        const Run dry = run({"Zu", "--from", "left", "--dry-run"});
         const Run r = run({"Zu", "--from", "left", "--json"});
         ::chmod(fx.path("L/zu").constData(), 0755);
+        QCOMPARE(dry.exitCode, 1);
+        QCOMPARE(dry.out, "! zu/ — Quellordner nicht lesbar: " +
+                              QString::fromLocal8Bit(std::strerror(EACCES)).toLocal8Bit() +
+                              "\n+ offen.txt\n");
         if (QDir(QFile::decodeName(fx.path("R/zu"))).exists())
             QFAIL("a folder that could not be read was copied as empty");
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.startsWith("Diese Ordner konnten nicht gelesen werden:\n" +
-                                  QFile::decodeName(fx.path("L/zu")) + " — "),
+        QVERIFY2(messages(r, "Zu").startsWith("Diese Ordner konnten nicht gelesen werden:\n" +
+                                              QFile::decodeName(fx.path("L/zu")) + " — "),
                  qPrintable(r.err));
         QVERIFY(QFile::exists(QFile::decodeName(fx.path("R/offen.txt"))));
         const QJsonObject doc = json(r);
         QCOMPARE(doc["counts"]["unreadableFolders"].toInt(), 1);
         QCOMPARE(doc["counts"]["copied"].toInt(), 1);
         QCOMPARE(doc["exitCode"].toInt(), 1);
+        QCOMPARE(doc["refused"][0]["reasonCode"].toString(), QStringLiteral("unreadable-folder"));
+        QCOMPARE(doc["refused"][0]["side"].toString(), QStringLiteral("source"));
+        QCOMPARE(doc["refused"][0]["error"].toString(), QStringLiteral("EACCES"));
     }
 
     // What looks like a temporary of a copy but is the user's own file is
@@ -732,15 +1173,18 @@ private slots:
         const Run dry = run({"Aehnlich", "--from", "left", "--hidden", "--dry-run"});
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(sortedLines(dry.out),
-                 (QByteArrayList{".thesis.ovn-draft1", ".x.ovn-ABC123", "plain.txt"}));
+                 (QByteArrayList{"! pipe — besondere Datei (FIFO, Socket oder Gerät)",
+                                 "+ .thesis.ovn-draft1", "+ .x.ovn-ABC123", "+ plain.txt"}));
         const Run r = run({"Aehnlich", "--from", "left", "--hidden", "--json"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/.thesis.ovn-draft1"))), QByteArray("draft"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/.cfg.ovn-legacy"))), QByteArray("kept"));
         QVERIFY2(
-            r.err.contains("Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:\npipe\n"),
+            messages(r, "Aehnlich")
+                .contains("Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:\npipe\n"),
             qPrintable(r.err));
         QCOMPARE(r.err.count("pipe"), 1);
+        QCOMPARE(json(r)["refused"][0]["reasonCode"].toString(), QStringLiteral("special-file"));
         QCOMPARE(json(r)["specialFiles"].toArray(), QJsonArray{"pipe"});
         QVERIFY(!QFileInfo::exists(QFile::decodeName(fx.path("R/pipe"))));
     }
@@ -770,8 +1214,9 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("private/victim.conf"))), QByteArray("root's"));
         QCOMPARE(uint(QFileInfo(QFile::decodeName(fx.path("private/victim.conf"))).permissions()),
                  uint(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
-        QVERIFY2(r.err.contains("Nicht kopiert:\nzzz/victim.conf — im Ziel steht ein Link, wo ein "
-                                "Ordner sein muss\n"),
+        QVERIFY2(messages(r, "Link").contains(
+                     "Nicht kopiert:\nzzz/victim.conf — im Ziel steht ein Link, wo ein "
+                     "Ordner sein muss\n"),
                  qPrintable(r.err));
     }
 
@@ -826,15 +1271,17 @@ private slots:
         QCOMPARE(QDir(QFile::decodeName(fx.path("mnt")))
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
-        QVERIFY2(r.err.contains("der Zielordner ist nicht mehr der durchsuchte"),
+        QVERIFY2(messages(r, "Medium").contains("der Zielordner ist nicht mehr der durchsuchte"),
                  qPrintable(r.err));
     }
 
     void helpAndVersion() {
         Run r = run({"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char* option : {"--from", "--dry-run", "--allow-newer", "--allow-read-only",
-                                   "--hidden", "--json", "--lang", "--version", "PROFIL"})
+        for (const char* option :
+             {"--from", "--dry-run", "--mirror", "--allow-newer", "--allow-read-only", "--hidden",
+              "--json", "--log-file", "--left", "--right", "--filter", "--lang", "--version",
+              "PROFIL"})
             QVERIFY2(r.out.contains(option), option);
         QVERIFY(r.err.isEmpty());
         r = run({"--help", "--lang", "en"});

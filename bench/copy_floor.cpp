@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The floor for "kopieren" onto a share: the least a careful copy of many
+// small files can take when every request waits for a server. It writes the
+// same files with the same calls as the copy (create a temporary beside the
+// target, write, set the times, flush, rename it into place), THREADS files
+// at a time, and checks nothing. The target folders are made first.
+//
+//   copy-floor [--threads N] [--flush syncfs|fsync] SOURCE TARGET
+//
+// Prints {"s": seconds, "files": N, "bytes": N}. Exits 1 on any failure.
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct File {
+    std::string rel; // below SOURCE and TARGET
+    struct stat st;
+};
+
+// Every file below source, and every folder (parents first).
+void list(const std::string& source, const std::string& rel, std::vector<File>& files,
+          std::vector<std::string>& folders) {
+    DIR* d = opendir((source + '/' + rel).c_str());
+    if (!d)
+        return;
+    while (const dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        const std::string child = rel.empty() ? e->d_name : rel + '/' + e->d_name;
+        File f{child, {}};
+        if (fstatat(dirfd(d), e->d_name, &f.st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(f.st.st_mode)) {
+            folders.push_back(child);
+            list(source, child, files, folders);
+        } else if (S_ISREG(f.st.st_mode)) {
+            files.push_back(f);
+        }
+    }
+    closedir(d);
+}
+
+bool copyOne(const std::string& source, const std::string& target, const File& f, bool fsyncEach,
+             std::vector<char>& buffer) {
+    const std::string to = target + '/' + f.rel;
+    const size_t slash = to.rfind('/');
+    const std::string temp = to.substr(0, slash + 1) + '.' + to.substr(slash + 1) + ".floor";
+    const int in = open((source + '/' + f.rel).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    for (ssize_t n; ok && (n = read(in, buffer.data(), buffer.size())) != 0;) {
+        if (n < 0 || write(out, buffer.data(), size_t(n)) != n)
+            ok = false;
+    }
+    close(in);
+    const struct timespec times[2] = {f.st.st_atim, f.st.st_mtim};
+    ok = ok && futimens(out, times) == 0;
+    ok = ok && (fsyncEach ? fsync(out) : syncfs(out)) == 0;
+    ok = ok && renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (out >= 0)
+        close(out);
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int threads = 16;
+    bool fsyncEach = false;
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
+            threads = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--flush") == 0 && i + 1 < argc)
+            fsyncEach = std::strcmp(argv[++i], "fsync") == 0;
+        else
+            paths.emplace_back(argv[i]);
+    }
+    if (paths.size() != 2) {
+        std::fprintf(stderr, "usage: copy-floor [--threads N] [--flush syncfs|fsync] SOURCE "
+                             "TARGET\n");
+        return 2;
+    }
+    const std::string& source = paths[0];
+    const std::string& target = paths[1];
+    std::vector<File> files;
+    std::vector<std::string> folders;
+    list(source, {}, files, folders);
+
+    const auto t0 = std::chrono::steady_clock::now();
+    bool ok = true;
+    for (const std::string& f : folders)
+        ok = (mkdir((target + '/' + f).c_str(), 0755) == 0 || errno == EEXIST) && ok;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            std::vector<char> buffer(1 << 17);
+            for (size_t i; (i = next++) < files.size();)
+                if (!copyOne(source, target, files[i], fsyncEach, buffer))
+                    failed = true;
+        });
+    for (std::thread& t : pool)
+        t.join();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    long long bytes = 0;
+    for (const File& f : files)
+        bytes += f.st.st_size;
+    std::printf("{\"s\": %.4f, \"files\": %zu, \"bytes\": %lld}\n", s, files.size(), bytes);
+    return ok && !failed ? 0 : 1;
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "catalogue/FolderIdentity.h"
+#include "catalogue/Side.h"
+#include "shellops/CopyPlan.h"
+#include "shellops/TrashPlan.h"
+
+#include <QByteArray>
+#include <optional>
+
+// Where a copy from one side to the other starts: both roots as listed and
+// the target root as it was searched.
+struct PlanRoots {
+    QByteArray source;
+    QByteArray target;
+    std::optional<FolderIdentity> targetSeen;
+};
+
+// What a search of one side and the copy of what it selects to the other
+// side come to, entry by entry in tree order (each folder's folders with
+// what they hold first, then its files, as the trees show them), and what
+// exists on the other side alone. Whoever compares the two trees tells it;
+// whoever copies, lists or counts listens.
+class PlanSink {
+public:
+    virtual ~PlanSink() = default;
+
+    // Before everything else.
+    virtual void roots(const PlanRoots& roots) = 0;
+    // A folder of side that could not be read (path with a trailing
+    // separator; error as FolderStatus has it): nothing below it on either
+    // side is compared.
+    virtual void unreadableFolder(Side side, const QByteArray& path, int error) = 0;
+    // A file the search selects, as ComparisonSession::planCopy plans it.
+    // targetReadOnly: the target it replaces has no write permission while
+    // the source has.
+    virtual void copy(const CopyItem& item, bool targetReadOnly) = 0;
+    // Two files of the very same time and different sizes: never selected.
+    virtual void conflict(const QByteArray& source, const QByteArray& target, qint64 bytes) = 0;
+    // A FIFO, a socket or a device the search would select: never copied.
+    virtual void specialFile(const QByteArray& source) = 0;
+    // An entry that exists on the target side alone, as high up as it can
+    // go whole (ComparisonSession::oneSideOnlyRows).
+    virtual void targetOnly(const TrashItem& item) = 0;
+    // A target folder where the search met temporaries of killed copies.
+    virtual void leftovers(const QByteArray& folder) = 0;
+};

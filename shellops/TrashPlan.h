@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "catalogue/FolderIdentity.h"
+
+#include <QByteArray>
+#include <QList>
+#include <optional>
+
+// One entry to move to the trash as the search saw it: the move finds the
+// same entry there, or leaves what it finds.
+struct TrashItem {
+    QByteArray path; // absolute, no trailing separator
+    bool folder = false;
+    qint64 mtime = 0; // seconds since 1970, UTC
+    // A file's size and FileFingerprint (0: not known).
+    qint64 bytes = 0;
+    quint32 fingerprint = 0;
+    // A folder's identity on disk, where it was read.
+    std::optional<FolderIdentity> id;
+};
+
+// Entries of one side to move to the trash, all below root, which the move
+// opens once and never leaves, following no link below it.
+struct TrashPlan {
+    QByteArray root;
+    // The root as it was searched: another folder there (a medium unmounted
+    // or replaced) takes nothing from it. None: what is there.
+    std::optional<FolderIdentity> rootSeen;
+    QList<TrashItem> items;
+};

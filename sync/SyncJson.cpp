@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sync/SyncJson.h"
+
+#include "sync/Console.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cstring>
+
+namespace {
+
+// A value as JSON text: a document holds only arrays and objects, so the
+// value goes into an array whose brackets are dropped again.
+QByteArray valueText(const QJsonValue& value) {
+    const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
+}
+
+} // namespace
+
+QByteArray SyncJson::fields(const QJsonObject& object) {
+    QByteArray out;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        out += "  " + valueText(it.key()) + ": " + valueText(it.value()) + ",\n";
+    return out;
+}
+
+void SyncJson::begin(const QJsonObject& head) {
+    m_begun = true;
+    Console::out("{\n" + fields(head) + "  \"files\": [");
+}
+
+void SyncJson::file(const QJsonObject& entry) {
+    Console::out((m_files++ ? ",\n    " : "\n    ") +
+                 QJsonDocument(entry).toJson(QJsonDocument::Compact));
+}
+
+void SyncJson::finish(const QJsonObject& tail) {
+    if (m_finished)
+        return;
+    m_finished = true;
+    QByteArray out = m_begun ? QByteArray(m_files ? "\n  ],\n" : "],\n") : QByteArray("{\n");
+    out += fields(tail);
+    if (out.endsWith(",\n"))
+        out.chop(2);
+    Console::out(out + "\n}\n");
+    Console::flushOut();
+}
+
+QString SyncJson::errorName(int error) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    if (const char* name = strerrorname_np(error))
+        return QString::fromLatin1(name);
+#endif
+    return QString::number(error);
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+
+// The JSON document of a sync, written as the run goes, so that a run over
+// millions of files holds none of them: the fields known at the start, the
+// array "files" one entry at a time, and the rest at the end. Whatever
+// happens, finish closes the document.
+class SyncJson {
+public:
+    // Starts the document with the fields of head.
+    void begin(const QJsonObject& head);
+    bool begun() const { return m_begun; }
+    // One entry of "files".
+    void file(const QJsonObject& entry);
+    // Ends "files" and the document with the fields of tail (a document of
+    // tail alone when begin was never called).
+    void finish(const QJsonObject& tail);
+
+    // The name of a system error, as a script reads it ("ENOSPC"); the
+    // number where the system has no name for it.
+    static QString errorName(int error);
+
+private:
+    static QByteArray fields(const QJsonObject& object);
+
+    bool m_begun = false;
+    bool m_finished = false;
+    qint64 m_files = 0;
+};
