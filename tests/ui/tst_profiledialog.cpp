@@ -401,6 +401,18 @@ private slots:
         click(ui<QPushButton>(d, "bbt_Cancel")); // nothing typed: no question
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
 
+        // A pattern the file cannot hold is refused, the fields kept.
+        openDialog(d);
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+        patterns->setPlainText(QStringLiteral("ok/\nbad\x1b"));
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        QCOMPARE(boxes.texts(), QStringList{"„bad\x1b“ enthält das Zeichen U+001B, das die "
+                                            "Profil-Datei nicht aufnehmen kann."});
+        QVERIFY(patterns->isEnabled());
+        boxes.clear();
+        d.reject();
+        QCOMPARE(exclusionsOnDisk(), (QStringList{"node_modules/", "*.tmp", ".cache/"}));
+
         // All of them taken away: the file holds none again.
         openDialog(d);
         click(ui<QPushButton>(d, "bbt_Bearbeiten"));
