@@ -4,10 +4,10 @@
 // selection followed by a fresh left search. It drives the real window
 // headless with a throw-away home, and prints one JSON line. Each step gives
 // its wall time "s" (the click and the repaint after it), the part spent in
-// the click alone ("click_s") and the CPU time of the whole process
-// ("cpu_s"), which says more than the wall time on a busy machine. Last,
-// "sessionL" times the comparison session's left search alone, without
-// the window's expanding and painting.
+// the click and the work it starts until the window is idle ("click_s"),
+// and the CPU time of the whole process ("cpu_s"), which says more than the
+// wall time on a busy machine. Last, "sessionL" times the comparison
+// session's left search alone, without the window's expanding and painting.
 //
 //   ordovin-bench [--filter RE] [--hidden] [--list] [--copy] [--only STEP]
 //                 [--cancel-after MS] LEFT RIGHT
@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -166,11 +167,22 @@ struct Timing {
     double wall = 0, click = 0, cpu = 0;
 };
 
-Timing timingOf(const std::function<void()>& run) {
+// The window reads, searches and copies while it handles its events: the
+// step lasts until it is idle again.
+void untilIdle(MainWindow& w) {
+    while (w.isBusy()) {
+        QEventLoop loop;
+        QObject::connect(&w, &MainWindow::idle, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+Timing timingOf(MainWindow& w, const std::function<void()>& run) {
     using Clock = std::chrono::steady_clock;
     const double cpu0 = cpuSeconds();
     const auto t0 = Clock::now();
     run();
+    untilIdle(w);
     const auto t1 = Clock::now();
     // What the user sees belongs to the step: the repaint after it.
     QApplication::processEvents();
@@ -252,7 +264,7 @@ int main(int argc, char** argv) {
         QStringList steps;
         QByteArray listed;
         // Showing the window loads the stored profile.
-        const Timing load = timingOf([&] { w.show(); });
+        const Timing load = timingOf(w, [&] { w.show(); });
         steps << QStringLiteral("\"load\": ") + stepJson(w, load, false);
 
         const auto step = [&](const char* name) {
@@ -265,7 +277,8 @@ int main(int argc, char** argv) {
                     cancelled = std::chrono::steady_clock::now();
                     ui<QPushButton>(w, "bbt_Abbrechen")->click();
                 });
-            const Timing searchL = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
+            const Timing searchL =
+                timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
             QString json = stepJson(w, searchL, true);
             if (args.cancelAfter >= 0) {
                 const double s = cancelled.time_since_epoch().count() == 0
@@ -282,7 +295,9 @@ int main(int argc, char** argv) {
 
         if (step("searchR")) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
-            const Timing searchR = timingOf([&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
+            untilIdle(w);
+            const Timing searchR =
+                timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindRchts")->click(); });
             steps << QStringLiteral("\"searchR\": ") + stepJson(w, searchR, true);
             if (args.list)
                 listSelection(w, "searchR", listed);
@@ -290,20 +305,23 @@ int main(int argc, char** argv) {
 
         if (args.copy && step("copy")) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
+            untilIdle(w);
             ui<QPushButton>(w, "bbt_FindLinks")->click();
+            untilIdle(w);
             QApplication::processEvents();
             const Timing copy =
-                timingOf([&] { ui<QPushButton>(w, "bbt_CopyLeftToRght")->click(); });
+                timingOf(w, [&] { ui<QPushButton>(w, "bbt_CopyLeftToRght")->click(); });
             steps << QStringLiteral("\"copy\": ") + stepJson(w, copy, false);
         }
         if (args.copy && args.only.isEmpty()) {
-            const Timing again = timingOf([&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
+            const Timing again = timingOf(w, [&] { ui<QPushButton>(w, "bbt_FindLinks")->click(); });
             steps << QStringLiteral("\"searchL_after_copy\": ") + stepJson(w, again, true);
             if (args.list)
                 listSelection(w, "searchL", listed);
         }
         if (!args.copy && args.only.isEmpty()) {
             ui<QPushButton>(w, "bbt_Refresh")->click();
+            untilIdle(w);
             QApplication::processEvents();
             const double cpu0 = cpuSeconds();
             const auto t0 = std::chrono::steady_clock::now();

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <future>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -29,23 +30,25 @@ QString faultLine(QByteArray path, int error) {
 // More lines than this would make a box taller than the screen.
 constexpr int ReportedLines = 30;
 
-// Reads both sides' folders. With whileReading, on another thread while the
-// calling one runs whileReading at once and then every 100 ms; the future's
-// end waits for the reading on every path, exceptions included.
-void scanBoth(SideScanner& scanner, const std::function<void()>& whileReading,
-              SideScanner::Folder& left, SideScanner::Folder& right) {
-    if (!whileReading) {
-        scanner.scan(left, right);
-        return;
-    }
-    auto reading = std::async(std::launch::async, [&] { scanner.scan(left, right); });
-    do
-        whileReading();
-    while (reading.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
-    reading.get();
-}
+// A slice that waits for the readers waits at least this long, so that it
+// does not come back empty-handed at once, again and again.
+constexpr auto LeastWait = std::chrono::milliseconds(10);
 
 } // namespace
+
+// A search under way: both sides read ahead on threads of their own, and
+// the folder rows still to be visited, each with its folders' paths.
+struct ComparisonSession::Search {
+    struct Pending {
+        RowPair* row;
+        PerSide<QByteArray> paths;
+    };
+    Side side = Side::Left;
+    SearchProgress* progress = nullptr;
+    bool sliced = false;
+    PerSide<FolderReadAhead> readAhead;
+    std::vector<Pending> pending;
+};
 
 ComparisonSession::ComparisonSession(QObject* parent)
     : QObject(parent), m_scanner(std::make_unique<SideScanner>()) {
@@ -55,9 +58,24 @@ ComparisonSession::ComparisonSession(QObject* parent)
     connect(&m_rows, &RowPairTree::removedFromSelection, this, &ComparisonSession::onRemoved);
 }
 
-ComparisonSession::~ComparisonSession() = default;
+ComparisonSession::~ComparisonSession() {
+    // A reading on another thread still fills the catalogues: it ends first.
+    if (m_readingDone.valid())
+        m_readingDone.wait();
+}
 
 QStringList ComparisonSession::load(const SessionSettings& settings) {
+    prepareLoad(settings);
+    m_scanner->scan((*m_reading)[Side::Left], (*m_reading)[Side::Right]);
+    return finishLoad();
+}
+
+void ComparisonSession::startLoad(const SessionSettings& settings) {
+    prepareLoad(settings);
+    readInBackground();
+}
+
+void ComparisonSession::prepareLoad(const SessionSettings& settings) {
     m_settings = settings;
     m_filter = std::make_unique<FileNameFilter>(settings.filter);
     m_exclusions = ExclusionPatterns(settings.exclusions);
@@ -71,20 +89,65 @@ QStringList ComparisonSession::load(const SessionSettings& settings) {
         m_scan[side].exclusions = m_exclusions.isEmpty() ? nullptr : &m_exclusions;
         m_scan[side].requests = m_requests[side].get();
     }
+    for (const auto& c : m_catalogues)
+        c->clear();
+    m_reading = PerSide<SideScanner::Folder>{
+        {{m_catalogues[Side::Left].get(), m_settings.roots[Side::Left], &m_scan[Side::Left]},
+         {m_catalogues[Side::Right].get(), m_settings.roots[Side::Right], &m_scan[Side::Right]}}};
+}
+
+// The reading goes on on another thread; readingFinished follows on this one.
+void ComparisonSession::readInBackground() {
+    m_readingError = nullptr;
+    m_readingDone = std::async(std::launch::async, [this] {
+        try {
+            m_scanner->scan((*m_reading)[Side::Left], (*m_reading)[Side::Right]);
+        } catch (...) {
+            m_readingError = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { emit readingFinished(); }, Qt::QueuedConnection);
+    });
+}
+
+// The reading's end, on every path: the thread has ended, and an error it
+// raised is raised here.
+void ComparisonSession::takeReading() {
+    if (!m_readingDone.valid())
+        return;
+    m_readingDone.get();
+    if (const std::exception_ptr error = std::exchange(m_readingError, nullptr))
+        std::rethrow_exception(error);
+}
+
+QStringList ComparisonSession::finishLoad() {
+    takeReading();
+    PerSide<SideScanner::Folder>& folders = *m_reading;
     PerSide<FolderStatus> roots;
     QStringList errors;
-    scanRoots(roots, errors);
+    for (Side side : {Side::Left, Side::Right}) {
+        roots[side] = folders[side].status;
+        if (!folders[side].error)
+            continue;
+        try {
+            std::rethrow_exception(folders[side].error);
+        } catch (const OvnError& e) {
+            errors << e.message();
+        } catch (const std::exception& e) {
+            errors << QString::fromLocal8Bit(e.what());
+        }
+    }
     m_rows.clear();
     m_faults.clear();
     m_specialFiles.clear();
     m_counts = {};
     takeRootStates(roots);
-    m_rows.setRootPaths(settings.roots[Side::Left], settings.roots[Side::Right]);
+    m_rows.setRootPaths(m_settings.roots[Side::Left], m_settings.roots[Side::Right]);
     for (Side side : {Side::Left, Side::Right})
         if (roots[side].identified)
             m_scan[side].rootFileSystem = {roots[side].id.dev, roots[side].fileSystem};
     m_rows.addComparedRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right],
-                           nameMatch(roots), settings.times);
+                           nameMatch(roots), m_settings.times);
     return errors;
 }
 
@@ -101,27 +164,6 @@ void ComparisonSession::setHidden(bool hidden) {
     m_settings.hidden = hidden;
     for (ScanSettings& scan : m_scan)
         scan.hidden = hidden;
-}
-
-void ComparisonSession::scanRoots(PerSide<FolderStatus>& roots, QStringList& errors) {
-    for (const auto& c : m_catalogues)
-        c->clear();
-    PerSide<SideScanner::Folder> folders{
-        {{m_catalogues[Side::Left].get(), m_settings.roots[Side::Left], &m_scan[Side::Left]},
-         {m_catalogues[Side::Right].get(), m_settings.roots[Side::Right], &m_scan[Side::Right]}}};
-    scanBoth(*m_scanner, m_whileReading, folders[Side::Left], folders[Side::Right]);
-    for (Side side : {Side::Left, Side::Right}) {
-        roots[side] = folders[side].status;
-        if (!folders[side].error)
-            continue;
-        try {
-            std::rethrow_exception(folders[side].error);
-        } catch (const OvnError& e) {
-            errors << e.message();
-        } catch (const std::exception& e) {
-            errors << QString::fromLocal8Bit(e.what());
-        }
-    }
 }
 
 void ComparisonSession::takeRootStates(const PerSide<FolderStatus>& roots) {
@@ -192,17 +234,46 @@ void ComparisonSession::loadFolder(RowPair* pair) {
                  {{m_rows.folderPath(pair, Side::Left), m_rows.folderPath(pair, Side::Right)}});
 }
 
+void ComparisonSession::startLoadFolder(RowPair* pair) {
+    const FolderRead read = prepareFolder(
+        pair, {{m_rows.folderPath(pair, Side::Left), m_rows.folderPath(pair, Side::Right)}});
+    if (read == FolderRead::FromDisk)
+        readInBackground();
+    else
+        QMetaObject::invokeMethod(
+            this, [this] { emit readingFinished(); }, Qt::QueuedConnection);
+}
+
+void ComparisonSession::finishLoadFolder() {
+    takeReading();
+    finishFolder();
+}
+
 bool ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths) {
+    const FolderRead read = prepareFolder(pair, paths);
+    if (read == FolderRead::GivenUp)
+        return false;
+    // A search tells its own progress.
+    if (read == FolderRead::FromDisk)
+        m_scanner->scan((*m_reading)[Side::Left], (*m_reading)[Side::Right]);
+    finishFolder();
+    return true;
+}
+
+ComparisonSession::FolderRead ComparisonSession::prepareFolder(RowPair* pair,
+                                                               const PerSide<QByteArray>& paths) {
     Catalogue& left = *m_catalogues[Side::Left];
     Catalogue& right = *m_catalogues[Side::Right];
     left.clear();
     right.clear();
-    PerSide<SideScanner::Folder> folders{{{&left, paths[Side::Left], &m_scan[Side::Left]},
-                                          {&right, paths[Side::Right], &m_scan[Side::Right]}}};
+    m_reading = PerSide<SideScanner::Folder>{{{&left, paths[Side::Left], &m_scan[Side::Left]},
+                                              {&right, paths[Side::Right], &m_scan[Side::Right]}}};
+    m_readingPair = pair;
+    m_readingPaths = paths;
     // A search has read both hierarchies ahead; what it has not read is read now.
     bool toRead = false;
     for (Side side : {Side::Left, Side::Right}) {
-        SideScanner::Folder& f = folders[side];
+        SideScanner::Folder& f = (*m_reading)[side];
         if (f.path.isEmpty())
             continue;
         if (m_readAhead[side] && m_readAhead[side]->take(f.path, *f.coll, f.status, f.error)) {
@@ -211,28 +282,30 @@ bool ComparisonSession::loadFolderAt(RowPair* pair, const PerSide<QByteArray>& p
         }
         // A wait given up: the folder is neither read here nor shown.
         if (m_progress && m_progress->cancelled())
-            return false;
+            return FolderRead::GivenUp;
         f.avoid = foldersNotToEnter(pair->parent, side);
         toRead = true;
     }
-    if (toRead) {
-        ++m_foldersRead;
-        // A search tells its own progress.
-        scanBoth(*m_scanner, m_progress ? std::function<void()>() : m_whileReading,
-                 folders[Side::Left], folders[Side::Right]);
-    }
+    if (!toRead)
+        return FolderRead::ReadAhead;
+    ++m_foldersRead;
+    return FolderRead::FromDisk;
+}
+
+void ComparisonSession::finishFolder() {
+    const PerSide<SideScanner::Folder>& folders = *m_reading;
     for (const SideScanner::Folder& f : folders)
         if (f.error)
             std::rethrow_exception(f.error);
+    RowPair* pair = m_readingPair;
     const PerSide<FolderStatus> status{{folders[Side::Left].status, folders[Side::Right].status}};
-    if (!enterFolder(pair, paths, status)) {
-        left.clear();
-        right.clear();
+    if (!enterFolder(pair, m_readingPaths, status)) {
+        m_catalogues[Side::Left]->clear();
+        m_catalogues[Side::Right]->clear();
     }
     addChildRows(pair, nameMatch(status));
     if (m_progress)
         reportProgress();
-    return true;
 }
 
 void ComparisonSession::addChildRows(RowPair* pair, NameMatch match) {
@@ -248,77 +321,122 @@ void ComparisonSession::addChildRows(RowPair* pair, NameMatch match) {
 }
 
 int ComparisonSession::search(Side side, SearchProgress* progress) {
-    m_progress = progress;
-    struct Reset {
-        ComparisonSession* s;
-        ~Reset() { s->m_progress = nullptr; }
-    } reset{this};
-    // The selection is replaced only once every folder is read, so a
-    // cancelled search leaves it as it was.
-    if (!loadWholeHierarchy(progress))
-        return -1;
-    clearSelection();
-    return selectFilesToCopy(side);
+    beginSearch(side, progress, false);
+    advanceSearch(std::chrono::milliseconds::max());
+    return m_searchResult;
 }
 
-bool ComparisonSession::loadWholeHierarchy(SearchProgress* progress) {
+void ComparisonSession::startSearch(Side side, SearchProgress* progress) {
+    beginSearch(side, progress, true);
+}
+
+void ComparisonSession::beginSearch(Side side, SearchProgress* progress, bool sliced) {
+    m_progress = progress;
+    m_searchResult = -1;
+    m_search = std::make_unique<Search>();
+    m_search->side = side;
+    m_search->progress = progress;
+    m_search->sliced = sliced;
     m_foldersRead = 0;
-    // Each side is read on a thread of its own, in the order the loop below
-    // asks for the folders, while the loop compares and adds rows.
-    PerSide<FolderReadAhead> readAhead;
-    for (Side side : {Side::Left, Side::Right}) {
+    // Each side is read on a thread of its own, in the order the loop of
+    // advanceSearch asks for the folders, while the loop compares and adds rows.
+    PerSide<FolderReadAhead>& readAhead = m_search->readAhead;
+    for (Side s : {Side::Left, Side::Right}) {
         // A slow filter keeps the caller waiting: it hears that work goes on.
         if (progress)
-            readAhead[side].setWhileWaiting([this] {
+            readAhead[s].setWhileWaiting([this] {
                 reportProgress();
                 // On a slow share one folder may take long: a cancel is
                 // heard while it is awaited.
                 return !m_progress->cancelled();
             });
-        readAhead[side].start(topFolders(side), m_scan[side], m_foldersRead);
+        readAhead[s].start(topFolders(s), m_scan[s], m_foldersRead);
     }
-    struct Bulk {
-        ComparisonSession* s;
-        ~Bulk() {
-            s->m_rows.endBulk();
-            s->m_readAhead[Side::Left] = s->m_readAhead[Side::Right] = nullptr;
-        }
-    } bulk{this};
     m_readAhead[Side::Left] = &readAhead[Side::Left];
     m_readAhead[Side::Right] = &readAhead[Side::Right];
     m_rows.beginBulk();
     // Depth first, each folder before its children, so the rows come in tree
     // order; each folder row with its folders' paths, built from its parent's.
-    struct Pending {
-        RowPair* row;
-        PerSide<QByteArray> paths;
-    };
-    std::vector<Pending> pending;
-    const auto pushFolders = [&](RowPair* parent, const PerSide<QByteArray>* parentPaths) {
-        // The folder rows come first.
-        for (int i = std::min<int>(parent->firstFileRow, int(parent->children.size())); i-- > 0;) {
-            RowPair* row = parent->children[size_t(i)].get();
-            if (!row->nd[Side::Left].isFolder())
-                continue;
-            Pending& p = pending.emplace_back(Pending{row, {}});
-            for (Side side : {Side::Left, Side::Right})
-                p.paths[side] = parentPaths ? FolderPathOf((*parentPaths)[side], row->nd[side].name)
-                                            : m_rows.folderPath(row, side);
-        }
-    };
     pushFolders(m_rows.root(), nullptr);
-    while (!pending.empty()) {
-        Pending folder = std::move(pending.back());
-        pending.pop_back();
-        RowPair* row = folder.row;
-        if (!row->loaded() && (row->hasChildren[Side::Left] || row->hasChildren[Side::Right])) {
+}
+
+void ComparisonSession::pushFolders(RowPair* parent, const PerSide<QByteArray>* parentPaths) {
+    std::vector<Search::Pending>& pending = m_search->pending;
+    // The folder rows come first.
+    for (int i = std::min<int>(parent->firstFileRow, int(parent->children.size())); i-- > 0;) {
+        RowPair* row = parent->children[size_t(i)].get();
+        if (!row->nd[Side::Left].isFolder())
+            continue;
+        Search::Pending& p = pending.emplace_back(Search::Pending{row, {}});
+        for (Side side : {Side::Left, Side::Right})
+            p.paths[side] = parentPaths ? FolderPathOf((*parentPaths)[side], row->nd[side].name)
+                                        : m_rows.folderPath(row, side);
+    }
+}
+
+bool ComparisonSession::advanceSearch(std::chrono::milliseconds budget) {
+    using Clock = std::chrono::steady_clock;
+    Search& search = *m_search;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point until =
+        budget >= std::chrono::hours(24) ? Clock::time_point::max() : start + budget;
+    try {
+        std::vector<Search::Pending>& pending = search.pending;
+        while (!pending.empty()) {
+            RowPair* row = pending.back().row;
+            const bool toLoad =
+                !row->loaded() && (row->hasChildren[Side::Left] || row->hasChildren[Side::Right]);
             // Between two folders every row is complete.
-            if ((progress && progress->cancelled()) || !loadFolderAt(row, folder.paths))
+            if (toLoad && search.progress && search.progress->cancelled()) {
+                endHierarchy();
+                m_progress = nullptr;
+                return true;
+            }
+            // A slice does not wait for the readers beyond its time.
+            if (toLoad && search.sliced &&
+                !readAheadHas(pending.back().paths, std::max(until, Clock::now() + LeastWait)))
+                return false;
+            Search::Pending folder = std::move(pending.back());
+            pending.pop_back();
+            if (toLoad && !loadFolderAt(row, folder.paths)) {
+                endHierarchy();
+                m_progress = nullptr;
+                return true;
+            }
+            pushFolders(row, &folder.paths);
+            if (search.sliced && Clock::now() >= until)
                 return false;
         }
-        pushFolders(row, &folder.paths);
+    } catch (...) {
+        endHierarchy();
+        m_progress = nullptr;
+        throw;
     }
+    // The selection is replaced only once every folder is read, so a
+    // cancelled search leaves it as it was.
+    const Side side = search.side;
+    endHierarchy();
+    clearSelection();
+    m_searchResult = selectFilesToCopy(side);
+    m_progress = nullptr;
     return true;
+}
+
+// Whether both sides' folders at paths are read ahead, waiting until until.
+bool ComparisonSession::readAheadHas(const PerSide<QByteArray>& paths,
+                                     std::chrono::steady_clock::time_point until) {
+    for (Side side : {Side::Left, Side::Right})
+        if (!paths[side].isEmpty() && !m_search->readAhead[side].waitFor(paths[side], until))
+            return false;
+    return true;
+}
+
+// The end of reading the hierarchy, on every path: one reset of the rows,
+// and the readers stopped.
+void ComparisonSession::endHierarchy() {
+    m_rows.endBulk();
+    m_readAhead[Side::Left] = m_readAhead[Side::Right] = nullptr;
+    m_search.reset();
 }
 
 std::vector<FolderReadAhead::Start> ComparisonSession::topFolders(Side side) const {

@@ -6,6 +6,7 @@
 #include "session/PlanSink.h"
 #include "session/RowPairTree.h"
 #include "session/SessionSettings.h"
+#include "session/SideScanner.h"
 #include "shellops/CopyPlan.h"
 #include "shellops/TrashPlan.h"
 
@@ -13,15 +14,17 @@
 #include <QSet>
 #include <QStringList>
 #include <atomic>
-#include <functional>
+#include <chrono>
+#include <exception>
+#include <future>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 class Catalogue;
 class FileNameFilter;
 class RequestPool;
-class SideScanner;
 
 // Told how a search gets on; called on the thread that runs the search.
 class SearchProgress {
@@ -44,7 +47,10 @@ struct SelectionCount {
 // copy plan: it reads both sides (one level at a time, or all of them for a
 // search), compares them into the rows of both trees, keeps the selection
 // of each side with its counts, and plans what a copy does. It shows
-// nothing: the window and the unattended sync drive it alike.
+// nothing: the window and the unattended sync drive it alike. The sync asks
+// and waits; a window that stays at its events meanwhile starts a reading,
+// which goes on on another thread, and a search, which it advances a slice
+// at a time, and asks nothing else of the session until they end.
 class ComparisonSession : public QObject {
     Q_OBJECT
 public:
@@ -72,14 +78,24 @@ public:
     // cancelled the search: the selection is then as before, and the folders
     // read so far stay loaded, as if opened (their rows are complete).
     int search(Side side, SearchProgress* progress = nullptr);
-    // Called on the calling thread at once and then about ten times a
-    // second while load or loadFolder wait for the disk (not in a search,
-    // which tells its progress), so that a window can keep painting. The
-    // rows do not change meanwhile; whileReading must not call back into
-    // the session, whose catalogues another thread fills.
-    void setWhileReading(std::function<void()> whileReading) {
-        m_whileReading = std::move(whileReading);
-    }
+
+    // load and loadFolder in two halves: the start returns at once, the disk
+    // is read on another thread, readingFinished follows on the session's
+    // thread, and the finish does the rest and returns or throws as load and
+    // loadFolder do. The rows stay as they are until the finish.
+    void startLoad(const SessionSettings& settings);
+    QStringList finishLoad();
+    void startLoadFolder(RowPair* pair); // a pair not loaded yet
+    void finishLoadFolder();
+
+    // search a slice at a time: advanceSearch goes on for about budget (a
+    // folder at least) and returns true once the search has ended, with
+    // searchResult() as search would return it. It throws as search does,
+    // and the search has then ended. Waiting for the disk counts in the
+    // budget, so a slice never waits much longer.
+    void startSearch(Side side, SearchProgress* progress = nullptr);
+    bool advanceSearch(std::chrono::milliseconds budget);
+    int searchResult() const { return m_searchResult; }
 
     // The folders that could not be read since the last call, one line each.
     QStringList takeUnreadableReport() { return m_rows.takeUnreadableReport(); }
@@ -138,9 +154,18 @@ signals:
     // The counts changed through a selection event of side: a row entered or
     // left its selection (not while a search selects).
     void countsChanged(Side side);
+    // The reading of startLoad or startLoadFolder has ended: time to finish it.
+    void readingFinished();
 
 private:
-    void scanRoots(PerSide<FolderStatus>& roots, QStringList& errors);
+    struct Search;
+    // Where a folder's catalogues come from: the read-ahead of a search, the
+    // disk, or nowhere, the search having given up waiting.
+    enum class FolderRead { ReadAhead, FromDisk, GivenUp };
+
+    void prepareLoad(const SessionSettings& settings);
+    void readInBackground();
+    void takeReading();
     void takeRootStates(const PerSide<FolderStatus>& roots);
     bool enterFolder(RowPair* pair, const PerSide<QByteArray>& paths,
                      const PerSide<FolderStatus>& status);
@@ -149,7 +174,13 @@ private:
     NameMatch nameMatch(const PerSide<FolderStatus>& status) const;
     // False when a search was cancelled while it waited: nothing is added.
     bool loadFolderAt(RowPair* pair, const PerSide<QByteArray>& paths);
-    bool loadWholeHierarchy(SearchProgress* progress);
+    FolderRead prepareFolder(RowPair* pair, const PerSide<QByteArray>& paths);
+    void finishFolder();
+    void beginSearch(Side side, SearchProgress* progress, bool sliced);
+    void pushFolders(RowPair* parent, const PerSide<QByteArray>* parentPaths);
+    bool readAheadHas(const PerSide<QByteArray>& paths,
+                      std::chrono::steady_clock::time_point until);
+    void endHierarchy();
     std::vector<FolderReadAhead::Start> topFolders(Side side) const;
     int selectFilesToCopy(Side side);
     void onAdded(Side side, RowPair* pair);
@@ -169,6 +200,15 @@ private:
     RowPairTree m_rows;
     PerSide<std::unique_ptr<Catalogue>> m_catalogues;
     std::unique_ptr<SideScanner> m_scanner;
+    // What is being read, for the finish: the folders of both sides, and
+    // the pair they belong to (none for the roots).
+    std::optional<PerSide<SideScanner::Folder>> m_reading;
+    RowPair* m_readingPair = nullptr;
+    PerSide<QByteArray> m_readingPaths;
+    std::future<void> m_readingDone; // a reading on another thread
+    std::exception_ptr m_readingError;
+    std::unique_ptr<Search> m_search; // a search under way
+    int m_searchResult = -1;
     PerSide<FolderReadAhead*> m_readAhead; // set while a search runs
     PerSide<SelectionCount> m_counts;
     std::vector<RowPair*> m_specialFiles; // of the last search, on its side
@@ -184,6 +224,5 @@ private:
     std::unordered_map<const RowPair*, std::vector<Fault>> m_faults;
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
-    std::function<void()> m_whileReading;
     std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead
 };

@@ -171,3 +171,22 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
     m_folders.erase(it);
     return true;
 }
+
+bool FolderReadAhead::waitFor(const QByteArray& folderPath,
+                              std::chrono::steady_clock::time_point until) {
+    if (m_threads.empty())
+        return true;
+    std::unique_lock lock(m_mutex);
+    const auto there = [&] { return m_done || m_folders.find(folderPath) != m_folders.end(); };
+    if (there())
+        return true;
+    m_wanted = &folderPath;
+    m_wantedRead = false;
+    m_readAfterWanted = 0;
+    m_arrived.wait_until(lock, until, [&] {
+        return m_done ||
+               (m_readAfterWanted >= kWakeAfter && m_folders.find(folderPath) != m_folders.end());
+    });
+    m_wanted = nullptr;
+    return there();
+}

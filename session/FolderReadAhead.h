@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHashFunctions>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -57,6 +58,10 @@ public:
     // folder is not read ahead, or when the wait was given up.
     bool take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
               std::exception_ptr& error);
+    // Waits until take would not wait for folderPath (it is read, or the
+    // reading has ended), but not beyond until; true when that came first.
+    // Woken as take is, once the folder and more after it are read.
+    bool waitFor(const QByteArray& folderPath, std::chrono::steady_clock::time_point until);
 
 private:
     struct Folder {

@@ -700,6 +700,31 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>log_start_folders_right</comment>
         <translation>Run without a profile from right to left: %s → %s</translation>
     </message>
+    <message>
+        <source>Auch auslassen, was auf MUSTER passt (wie „node_modules/“, „*.tmp“, „.cache/“; Pfade unter dem Ordner der Seite), für diesen Lauf; mehrfach möglich.</source>
+        <comment>exclude_option</comment>
+        <translation>Also leave out what matches PATTERN (such as “node_modules/”, “*.tmp”, “.cache/”; paths below the side's folder), for this run; may be given more than once.</translation>
+    </message>
+    <message>
+        <source>MUSTER</source>
+        <comment>exclude_value</comment>
+        <translation>PATTERN</translation>
+    </message>
+    <message>
+        <source>Auch die Muster aus DATEI auslassen, eines je Zeile (leere Zeilen und solche mit „#“ am Anfang zählen nicht).</source>
+        <comment>exclude_from_option</comment>
+        <translation>Also leave out the patterns from FILE, one per line (empty lines and lines starting with “#” do not count).</translation>
+    </message>
+    <message>
+        <source>Die Muster-Datei „%1“ lässt sich nicht lesen: %2</source>
+        <comment>exclude_from_unreadable</comment>
+        <translation>The pattern file “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei bis 1 MiB</source>
+        <comment>exclude_from_not_regular</comment>
+        <translation>not a regular file of up to 1 MiB</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>

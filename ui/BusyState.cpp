@@ -6,30 +6,48 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
+
+namespace {
+
+// What a user does with mouse and keys to the window's widgets; the window
+// keeps painting, resizing and taking its close button, and a key that
+// belongs to a command goes to it (which refuses while busy, or closes
+// after the work).
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 BusyState::BusyState(QWidget* top, QWidget* bottom, BusyPanel* panel,
                      const PerSide<QWidget*>& trees, QObject* parent)
     : QObject(parent), m_top(top), m_bottom(bottom), m_panel(panel), m_trees(trees) {
     connect(m_panel, &BusyPanel::cancelClicked, this, &BusyState::cancel);
+    m_readingTakesTime.setSingleShot(true);
+    connect(&m_readingTakesTime, &QTimer::timeout, this, &BusyState::showReading);
 }
 
-bool BusyState::run(Work kind, const QString& what, const std::function<void()>& work) {
-    // The session's readers are busy with the work whose events these are.
-    if (m_inEvents)
-        return false;
-    if (isBusy()) {
-        work();
-        return true;
-    }
-    struct End {
-        BusyState* self;
-        ~End() { self->end(); }
-    };
-    begin(kind, what);
-    const End end{this};
-    work();
-    return true;
+BusyState::~BusyState() {
+    if (m_work == Work::Reading)
+        qApp->removeEventFilter(this);
+}
+
+void BusyState::setTimes(int showReadingAfterMs, int searchLooksEveryMs) {
+    m_showReadingAfter = showReadingAfterMs;
+    m_searchLooksEvery = searchLooksEveryMs;
 }
 
 void BusyState::begin(Work kind, const QString& what) {
@@ -38,8 +56,26 @@ void BusyState::begin(Work kind, const QString& what) {
     m_cancel = false;
     m_lastLook = -1;
     m_clock.start();
-    if (kind != Work::Searching)
+    switch (kind) {
+    case Work::None:
         return;
+    case Work::Reading:
+        // Input waits for the reading's end: the rows it would act on are
+        // being replaced. A reading that ends soon shows nothing.
+        qApp->installEventFilter(this);
+        if (m_showReadingAfter <= 0)
+            showReading();
+        else
+            m_readingTakesTime.start(m_showReadingAfter);
+        return;
+    case Work::Copying:
+        // The trees stay enabled; everything that starts work is not.
+        m_top->setEnabled(false);
+        m_bottom->setEnabled(false);
+        return;
+    case Work::Searching:
+        break;
+    }
     // The rows are being built: nothing else is offered, the trees are not
     // painted, and the cursor says so.
     m_focus = QApplication::focusWidget();
@@ -55,8 +91,36 @@ void BusyState::begin(Work kind, const QString& what) {
     }
 }
 
+void BusyState::showReading() {
+    if (m_work != Work::Reading || m_panelShown)
+        return;
+    m_panelShown = true;
+    m_bottom->hide();
+    m_panel->setText(
+        PascalFormat(QCoreApplication::translate("ovnmainfrm", "Ordner wird gelesen: %s",
+                                                 "rs_ordner_wird_gelesen"),
+                     {m_what}));
+    m_panel->start(false);
+}
+
 void BusyState::end() {
-    if (m_work == Work::Searching) {
+    switch (m_work) {
+    case Work::None:
+        return;
+    case Work::Reading:
+        m_readingTakesTime.stop();
+        qApp->removeEventFilter(this);
+        // What the user did meanwhile follows now, in its order.
+        for (HeldInput& held : m_held)
+            if (held.receiver)
+                QCoreApplication::postEvent(held.receiver, held.event.release());
+        m_held.clear();
+        break;
+    case Work::Copying:
+        m_top->setEnabled(true);
+        m_bottom->setEnabled(true);
+        break;
+    case Work::Searching:
         for (QWidget* tree : m_trees) {
             tree->setEnabled(true);
             tree->setUpdatesEnabled(true);
@@ -65,6 +129,7 @@ void BusyState::end() {
         if (m_focus)
             m_focus->setFocus();
         QApplication::restoreOverrideCursor();
+        break;
     }
     if (m_panelShown) {
         m_panelShown = false;
@@ -72,26 +137,11 @@ void BusyState::end() {
         m_bottom->show();
     }
     m_work = Work::None;
+    emit idle();
     if (m_closeAsked) {
         m_closeAsked = false;
         emit closeWhenIdle();
     }
-}
-
-void BusyState::readingGoesOn() {
-    if (m_work != Work::Reading)
-        return;
-    // A read that ends soon shows nothing; user input waits for its end.
-    if (!m_panelShown && m_clock.elapsed() >= m_showReadingAfter) {
-        m_panelShown = true;
-        m_bottom->hide();
-        m_panel->setText(
-            PascalFormat(QCoreApplication::translate("ovnmainfrm", "Ordner wird gelesen: %s",
-                                                     "rs_ordner_wird_gelesen"),
-                         {m_what}));
-        m_panel->start(false);
-    }
-    handleEvents(false);
 }
 
 void BusyState::foldersRead(int count) {
@@ -101,21 +151,21 @@ void BusyState::foldersRead(int count) {
     m_lastLook = now;
     m_panel->setText(QCoreApplication::translate("ovnmainfrm", "%n Ordner gelesen …",
                                                  "rs_ordner_gelesen", count));
-    // Everything but "abbrechen" is disabled meanwhile, and refused.
-    handleEvents(true);
 }
 
-void BusyState::handleEvents(bool userInput) {
-    m_inEvents = true;
-    QCoreApplication::processEvents(userInput ? QEventLoop::AllEvents
-                                              : QEventLoop::ExcludeUserInputEvents);
-    m_inEvents = false;
+bool BusyState::eventFilter(QObject* watched, QEvent* event) {
+    if (m_work == Work::Reading && isUserInput(event->type()) && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == m_top->window()) {
+        m_held.push_back({watched, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool BusyState::mayClose() {
     if (!isBusy())
         return true;
-    // A search stops at its next folder, a read at its end.
+    // A search stops at its next folder, a reading and a copy at their end.
     m_closeAsked = true;
     m_cancel = true;
     return false;

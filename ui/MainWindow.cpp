@@ -70,7 +70,10 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     m_busy = new BusyState(m_top, m_bottom, m_busyPanel,
                            {{m_panes[Side::Left]->tree(), m_panes[Side::Right]->tree()}}, this);
     connect(m_busy, &BusyState::closeWhenIdle, this, &QWidget::close, Qt::QueuedConnection);
-    m_session->setWhileReading([this] { m_busy->readingGoesOn(); });
+    connect(m_busy, &BusyState::idle, this, &MainWindow::idle);
+    connect(m_session, &ComparisonSession::readingFinished, this, &MainWindow::readingFinished);
+    m_searchSlices.setSingleShot(true);
+    connect(&m_searchSlices, &QTimer::timeout, this, &MainWindow::searchSlice);
 
     // Without a settings folder (its failure has been shown) neither file is
     // read or written: not in the root, not anywhere else.
@@ -98,6 +101,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs) {
     m_busy->setTimes(showReadingAfterMs, searchLooksEveryMs);
+}
+
+bool MainWindow::isBusy() const {
+    return m_busy->isBusy();
 }
 
 void MainWindow::restoreBounds() {

@@ -3,8 +3,11 @@
 
 #include "catalogue/Side.h"
 #include "profiles/Profile.h"
+#include "ui/PairTreeView.h"
+#include "ui/ShellProgressDialog.h"
 
 #include <QPoint>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,6 +25,8 @@ class ComparisonSession;
 class ProfileDialog;
 class ProfileStore;
 class ProgramInfoDialog;
+class RowPair;
+class ShellProgress;
 class SidePane;
 class SingleInstance;
 class StatusRow;
@@ -48,6 +53,9 @@ public:
     // often a search looks at the window's events (tests: 0, at once and
     // after every folder).
     void setBusyTimes(int showReadingAfterMs, int searchLooksEveryMs);
+    // Whether long work (a reading, a search, a copy) is under way; idle
+    // follows its end.
+    bool isBusy() const;
 
     // The settings folder, created when missing; empty after a reported failure.
     static QString settingsFolder();
@@ -55,6 +63,8 @@ public:
 signals:
     // Emitted after a second start brought the window to the front.
     void broughtToFront();
+    // Long work has ended.
+    void idle();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -77,11 +87,14 @@ private:
     void chooseProfile();
     void showProfileDialog();
     void selectStoredProfile(int count);
-    bool loadProfile(int index);
+    // Reads the profile at index into the trees; then learns whether it did.
+    void loadProfile(int index, const std::function<void(bool loaded)>& then);
+    void readingFinished();
     void reload();
 
     // Trees.
     void treeExpanded(Side side, const QModelIndex& index, bool expanded);
+    void showExpansion(Side side, RowPair* row, bool expanded);
     void contextMenu(Side side, const QPoint& pos);
     void expandFromMenu(Side side, bool expand);
     void reportUnreadable();
@@ -93,11 +106,14 @@ private:
     void setPanelsEnabled(bool enabled);
     void setCopyEnabled(bool enabled);
     void find(Side side);
+    void searchSlice();
     QString copyScope(Side side) const;
     void copyFiles(Side side);
     void deleteFiles(Side side);
     void deleteFolder(Side side);
-    template <class Work> void runCommand(Work&& work);
+    void runCommand(ShellProgressDialog::Operation operation,
+                    const std::function<void(ShellProgress&)>& work,
+                    const std::function<void()>& then = {});
 
     SingleInstance* m_channel;
     BusyState* m_busy = nullptr;
@@ -110,7 +126,11 @@ private:
     std::optional<Profile> m_shownProfile;
     bool m_shown = false;
     bool m_mirroringExpansion = false;
-    QPoint m_popupPos; // where the last context menu was opened, in the tree
+    QPoint m_popupPos;                    // where the last context menu was opened, in the tree
+    std::function<void()> m_afterReading; // when the reading under way has ended
+    QTimer m_searchSlices;                // the next slice of the search under way
+    Side m_searchSide = Side::Left;
+    PerSide<PairTreeView::State> m_searchBefore; // given back when it is cancelled
 
     TopPanel* m_top = nullptr;
     QWidget* m_middle = nullptr;

@@ -16,12 +16,15 @@
 #include "ui/MainWindow.h"
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
+#include "ui/ShellRun.h"
 #include "ui/SidePane.h"
 #include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <memory>
+#include <optional>
 
 void MainWindow::showCounts(int withBytes) {
     for (Side side : {Side::Left, Side::Right}) {
@@ -63,49 +66,74 @@ void MainWindow::setCopyEnabled(bool enabled) {
 void MainWindow::find(Side side) {
     if (m_busy->isBusy())
         return;
-    const PerSide<PairTreeView::State> before{
+    m_searchSide = side;
+    m_searchBefore = {
         {m_panes[Side::Left]->tree()->state(), m_panes[Side::Right]->tree()->state()}};
+    m_busy->begin(BusyState::Work::Searching);
+    m_busy->foldersRead(0);
+    m_session->startSearch(side, m_busy);
+    // The window handles its events between two slices.
+    m_searchSlices.start(0);
+}
+
+void MainWindow::searchSlice() {
+    bool ended = true; // also when the search throws: it has ended then
     int found = -1;
-    m_busy->run(BusyState::Work::Searching, QString(), [&] {
-        m_busy->foldersRead(0);
-        ErrorGuard([&] {
-            found = m_session->search(side, m_busy);
-            if (found < 0)
-                return;
-            // Right after the reset of a search the views' layout is pending, so
-            // expanding only records the state and one layout follows.
-            // QTreeView::expandAll would mark every file row expanded too.
-            for (SidePane* pane : m_panes) {
-                PairTreeView* view = pane->tree();
-                RowPairTree::forEach(m_session->rows().root(), [&](RowPair* row) {
-                    if (!row->children.empty())
-                        view->setExpanded(view->indexOfPair(row), true);
-                });
-            }
-        });
+    ErrorGuard([&] {
+        ended = m_session->advanceSearch(std::chrono::milliseconds(m_busy->searchSliceMs()));
+        if (!ended)
+            return;
+        found = m_session->searchResult();
+        if (found < 0)
+            return;
+        // Right after the reset of a search the views' layout is pending, so
+        // expanding only records the state and one layout follows.
+        // QTreeView::expandAll would mark every file row expanded too.
+        for (SidePane* pane : m_panes) {
+            PairTreeView* view = pane->tree();
+            RowPairTree::forEach(m_session->rows().root(), [&](RowPair* row) {
+                if (!row->children.empty())
+                    view->setExpanded(view->indexOfPair(row), true);
+            });
+        }
     });
+    if (!ended) {
+        m_searchSlices.start(0);
+        return;
+    }
+    m_busy->end();
     if (found >= 0) {
         setCopyEnabled(true);
-        showCounts(side == Side::Left ? 1 : 2);
+        showCounts(m_searchSide == Side::Left ? 1 : 2);
     } else {
         // Cancelled or failed: the selection and the counts are as before;
         // the views show what they showed (the folders read meanwhile stay
         // read, and closed).
         for (SidePane* pane : m_panes)
-            pane->tree()->restoreState(before[pane->side()]);
+            pane->tree()->restoreState(m_searchBefore[pane->side()]);
     }
     reportUnreadable();
 }
 
-// Precondition and question are the caller's; this is the work under the
-// guard, followed on every path by enabled panels and a reload.
-template <class Work> void MainWindow::runCommand(Work&& work) {
-    // What an earlier copy did is no news once files change again.
-    m_status->setStatus(QString());
-    // The shell operation shows its own progress; everything else waits.
-    m_busy->run(BusyState::Work::Copying, QString(), [&] { ErrorGuard(work); });
-    setPanelsEnabled(true);
-    reload();
+// Precondition and question are the caller's; this runs the shell
+// operation on a thread of its own, shows an error it raised, and then on
+// every path: then, enabled panels and a reload.
+void MainWindow::runCommand(ShellProgressDialog::Operation operation,
+                            const std::function<void(ShellProgress&)>& work,
+                            const std::function<void()>& then) {
+    m_busy->begin(BusyState::Work::Copying);
+    auto* run = new ShellRun(this, operation, this);
+    connect(run, &ShellRun::finished, this, [this, run, then](std::exception_ptr error) {
+        run->deleteLater();
+        if (error)
+            ErrorGuard([&] { std::rethrow_exception(error); });
+        if (then)
+            then();
+        m_busy->end();
+        setPanelsEnabled(true);
+        reload();
+    });
+    run->start([work, &progress = run->progress()] { work(progress); });
 }
 
 // Below the question: how many files and bytes the copy takes, and how many
@@ -136,20 +164,29 @@ void MainWindow::copyFiles(Side side) {
     if (ProgramOptions::ShowQuestion(question + QStringLiteral("\r\n\r\n") + copyScope(side)) !=
         MessagePresenter::Yes)
         return;
-    QString said;
-    runCommand([&] {
-        const CopyPlan plan = m_session->planCopy(side, m_top->allowNewer());
-        setPanelsEnabled(false);
-        ShellProgressDialog progress(this, ShellProgressDialog::Copy);
-        CopyOutcome outcome(plan, progress);
-        VersionRules versions;
-        versions.keep = m_status->keepVersions() ? VersionRules::Trash : VersionRules::Drop;
-        ShellCopyItems(plan, {m_top->allowNewer(), m_top->allowReadOnly(), versions}, outcome);
-        if (outcome.known())
-            said = CopyTexts::outcome(outcome);
-    });
-    // Also when all arrived, without a box: the line under the trees.
-    m_status->setStatus(said);
+    // What an earlier copy did is no news once files change again.
+    m_status->setStatus(QString());
+    auto plan = std::make_shared<CopyPlan>();
+    if (!ErrorGuard([&] { *plan = m_session->planCopy(side, m_top->allowNewer()); })) {
+        setPanelsEnabled(true);
+        reload();
+        return;
+    }
+    VersionRules versions;
+    versions.keep = m_status->keepVersions() ? VersionRules::Trash : VersionRules::Drop;
+    const CopyRules rules(m_top->allowNewer(), m_top->allowReadOnly(), versions);
+    auto outcome = std::make_shared<std::optional<CopyOutcome>>();
+    runCommand(
+        ShellProgressDialog::Copy,
+        [plan, rules, outcome](ShellProgress& progress) {
+            outcome->emplace(*plan, progress);
+            ShellCopyItems(*plan, rules, **outcome);
+        },
+        [this, plan, outcome] {
+            // Also when all arrived, without a box: the line under the trees.
+            if (*outcome && (*outcome)->known())
+                m_status->setStatus(CopyTexts::outcome(**outcome));
+        });
 }
 
 void MainWindow::deleteFiles(Side side) {
@@ -163,12 +200,11 @@ void MainWindow::deleteFiles(Side side) {
         side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
     if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
-    runCommand([&] {
-        const QList<QByteArray> paths = m_session->selectedPaths(side);
-        setPanelsEnabled(false);
-        ShellProgressDialog progress(this, ShellProgressDialog::Trash);
-        ShellDeleteFiles(paths, progress, m_session->rows().rootPath(side));
-    });
+    m_status->setStatus(QString());
+    const QList<QByteArray> paths = m_session->selectedPaths(side);
+    const QByteArray root = m_session->rows().rootPath(side);
+    runCommand(ShellProgressDialog::Trash,
+               [paths, root](ShellProgress& progress) { ShellDeleteFiles(paths, progress, root); });
 }
 
 void MainWindow::deleteFolder(Side side) {
@@ -189,10 +225,10 @@ void MainWindow::deleteFolder(Side side) {
         side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();
     if (ProgramOptions::ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
         return;
-    runCommand([&] {
-        setPanelsEnabled(false);
-        ShellProgressDialog progress(this, ShellProgressDialog::Trash);
-        if (!ShellDeleteDir(path, progress, m_session->rows().rootPath(side)))
+    m_status->setStatus(QString());
+    const QByteArray root = m_session->rows().rootPath(side);
+    runCommand(ShellProgressDialog::Trash, [path, root, shown](ShellProgress& progress) {
+        if (!ShellDeleteDir(path, progress, root))
             throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
     });
 }

@@ -19,58 +19,71 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <utility>
 
 void MainWindow::chooseProfile() {
     if (m_busy->isBusy())
         return;
     const int pos = m_top->profileList()->currentIndex();
-    if (loadProfile(pos)) {
-        // What a copy did concerns the profile it copied.
-        if (pos != m_currentProfile)
-            m_status->setStatus(QString());
-        m_currentProfile = pos;
-        // The rows are new: nothing of the old ones is left to copy.
-        setCopyEnabled(false);
-    } else {
-        const int current = m_currentProfile;
-        m_top->profileList()->setCurrentIndex(
-            current >= 0 && current < m_top->profileList()->count() ? current : -1);
-    }
-    m_session->clearSelection();
-    showCounts(0);
+    loadProfile(pos, [this, pos](bool loaded) {
+        if (loaded) {
+            // What a copy did concerns the profile it copied.
+            if (pos != m_currentProfile)
+                m_status->setStatus(QString());
+            m_currentProfile = pos;
+            // The rows are new: nothing of the old ones is left to copy.
+            setCopyEnabled(false);
+        } else {
+            const int current = m_currentProfile;
+            m_top->profileList()->setCurrentIndex(
+                current >= 0 && current < m_top->profileList()->count() ? current : -1);
+        }
+        m_session->clearSelection();
+        showCounts(0);
+    });
 }
 
 void MainWindow::reload() {
     if (m_busy->isBusy())
         return;
-    loadProfile(m_currentProfile);
-    resetSelection();
+    loadProfile(m_currentProfile, [this](bool) { resetSelection(); });
 }
 
-bool MainWindow::loadProfile(int index) {
+void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& then) {
+    // The readers are busy with the work at hand.
+    if (m_busy->isBusy())
+        return then(false);
     const std::optional<Profile> found = m_profiles->profileAt(index);
     if (!found)
-        return false;
+        return then(false);
     const Profile& profile = *found;
     if (const auto missing = ProfileSettings::missingFolder(profile)) {
         ProgramOptions::ShowError(missing->message());
-        return false;
+        return then(false);
     }
     m_shownProfile = profile;
     m_panes[Side::Left]->setRootCaption(profile.left);
     m_panes[Side::Right]->setRootCaption(profile.right);
     m_top->setFilter(profile.filter);
 
-    const SessionSettings settings = ProfileSettings::settings(profile, m_top->hidden());
-    QStringList errors;
-    if (!m_busy->run(BusyState::Work::Reading, profile.left,
-                     [&] { errors = m_session->load(settings); }))
-        return false;
-    // Each side reports its own error, the left first.
-    for (const QString& error : errors)
-        ProgramOptions::ShowError(error);
-    reportUnreadable();
-    return true;
+    m_busy->begin(BusyState::Work::Reading, profile.left);
+    m_session->startLoad(ProfileSettings::settings(profile, m_top->hidden()));
+    m_afterReading = [this, then] {
+        QStringList errors;
+        const bool loaded = ErrorGuard([&] { errors = m_session->finishLoad(); });
+        m_busy->end();
+        // Each side reports its own error, the left first.
+        for (const QString& error : errors)
+            ProgramOptions::ShowError(error);
+        reportUnreadable();
+        then(loaded);
+    };
+}
+
+// The reading of a load or a folder has ended; what it was for follows.
+void MainWindow::readingFinished() {
+    if (const std::function<void()> after = std::exchange(m_afterReading, nullptr))
+        after();
 }
 
 void MainWindow::reportUnreadable() {
@@ -82,21 +95,40 @@ void MainWindow::reportUnreadable() {
 void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded) {
     PairTreeView* view = m_panes[side]->tree();
     RowPair* row = SideTreeModel::pairOf(index);
-    if (expanded && !row->loaded()) {
-        QByteArray path = m_session->rows().folderPath(row, Side::Left);
-        if (path.isEmpty())
-            path = m_session->rows().folderPath(row, Side::Right);
-        bool loaded = false;
-        m_busy->run(BusyState::Work::Reading, QFile::decodeName(path),
-                    [&] { loaded = ErrorGuard([&] { m_session->loadFolder(row); }); });
+    if (!expanded || row->loaded())
+        return showExpansion(side, row, expanded);
+    // While other work runs the readers are not free: it stays closed, and
+    // the next attempt reads it.
+    if (m_busy->isBusy()) {
+        const QSignalBlocker block(view);
+        view->collapse(index);
+        return;
+    }
+    QByteArray path = m_session->rows().folderPath(row, Side::Left);
+    if (path.isEmpty())
+        path = m_session->rows().folderPath(row, Side::Right);
+    m_busy->begin(BusyState::Work::Reading, QFile::decodeName(path));
+    m_session->startLoadFolder(row);
+    m_afterReading = [this, side, row] {
+        const bool loaded = ErrorGuard([this] { m_session->finishLoadFolder(); });
+        m_busy->end();
         reportUnreadable();
+        PairTreeView* view = m_panes[side]->tree();
         if (!loaded) {
             // Left unloaded: the next attempt reads it again.
             const QSignalBlocker block(view);
-            view->collapse(index);
+            view->collapse(view->indexOfPair(row));
             return;
         }
-    }
+        // Closed again while it was read: it stays closed.
+        if (view->isExpanded(view->indexOfPair(row)))
+            showExpansion(side, row, true);
+    };
+}
+
+// A folder pair opened or closed in the tree of side, its rows read: the
+// other tree follows.
+void MainWindow::showExpansion(Side side, RowPair* row, bool expanded) {
     if (expanded && row->children.empty()) {
         // Nothing inside on either side: neither row keeps an expand button.
         for (SidePane* pane : m_panes) {

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 ShellProgressDialog::ShellProgressDialog(QWidget* parent, Operation operation)
@@ -37,7 +38,7 @@ QString ShellProgressDialog::rateText(qint64 bytesDone) {
 }
 
 // Called for every file and chunk: until the next update is due it only
-// reads the clock. A Cancel click is seen at the next update.
+// reads the clock. A Cancel click is answered at the next step.
 bool ShellProgressDialog::step(int filesDone, qint64 bytesDone, const QByteArray& current) {
     const qint64 now = m_clock.elapsed();
     if (now < m_nextUpdateMs)
@@ -55,10 +56,18 @@ void ShellProgressDialog::show() {
     m_dialog->setWindowTitle(ProgramOptions::ProgShrtName());
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setMinimumDuration(0);
-    m_dialog->setRange(0, 1000);
+    // The bar is set directly: the dialog's own setValue would handle the
+    // window's events itself while it is modal.
+    m_bar = new QProgressBar(m_dialog);
+    m_dialog->setBar(m_bar);
+    m_bar->setRange(0, 1000);
     m_dialog->setCancelButtonText(
         QCoreApplication::translate("shellprogress", "Abbrechen", "cancel"));
-    QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
+    QObject::connect(m_dialog, &QProgressDialog::canceled, [this] {
+        m_cancelled = true;
+        if (m_onCancel)
+            m_onCancel();
+    });
     m_dialog->show();
 }
 
@@ -78,8 +87,7 @@ void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArr
     m_dialog->setLabelText(label + QStringLiteral("\n") + QFile::decodeName(current));
     const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
     const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
-    m_dialog->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
-    QCoreApplication::processEvents();
+    m_bar->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
 }
 
 void ShellProgressDialog::finished(const ShellFailures& failures, bool) {

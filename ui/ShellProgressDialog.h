@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <functional>
 
+class QProgressBar;
 class QProgressDialog;
 class QWidget;
 
@@ -14,7 +16,9 @@ class QWidget;
 // that appears when the work takes more than a moment, with the speed of a
 // copy and the time it will still take, a Cancel that stops after the
 // current file, and at the end one message listing every file that failed.
-// Handed to the operation it watches.
+// Handed to the operation it watches, or told on the window's thread what
+// an operation on another thread tells (ShellRun); it handles no events
+// itself.
 class ShellProgressDialog : public ShellProgress {
 public:
     enum Operation { Copy, Trash };
@@ -25,11 +29,13 @@ public:
     void begin(int files, qint64 bytes) override;
     bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override;
     void finished(const ShellFailures& failures, bool cancelled) override;
+    // Called as soon as Cancel is clicked, besides the next step's answer.
+    void setOnCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
 
     // How long the work may run before the box appears.
     static constexpr int ShowAfterMs = 600;
-    // How often the shown box is redrawn and asked for a Cancel click. Every
-    // file would cost more than copying a small one.
+    // How often the shown box is updated. Every file would cost more than
+    // copying a small one.
     static constexpr int UpdateEveryMs = 50;
 
 private:
@@ -40,6 +46,8 @@ private:
     QWidget* m_parent;
     Operation m_operation;
     QPointer<QProgressDialog> m_dialog;
+    QProgressBar* m_bar = nullptr; // the dialog's
+    std::function<void()> m_onCancel;
     QElapsedTimer m_clock;
     TransferRate m_rate;
     qint64 m_nextUpdateMs = 0;

@@ -5,6 +5,7 @@
 #include "DirFixture.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
+#include "Settle.h"
 #include "session/ComparisonSession.h"
 #include "session/RowPairTree.h"
 #include "ui/MainWindow.h"
@@ -87,6 +88,7 @@ inline void click(PairTreeView* view, const QModelIndex& i,
                   Qt::KeyboardModifiers mods = Qt::NoModifier,
                   Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(view->viewport(), button, mods, centre(view, i));
+    settle(view);
 }
 
 inline void contextMenu(PairTreeView* view, const QModelIndex& i) {
@@ -95,6 +97,7 @@ inline void contextMenu(PairTreeView* view, const QModelIndex& i) {
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, pos);
     QContextMenuEvent e(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
     QApplication::sendEvent(view->viewport(), &e);
+    settle(view);
 }
 
 // Opens a choice list and clicks its entry, as the user would.
@@ -105,6 +108,7 @@ inline void choose(QComboBox* combo, int row) {
     const QRect r = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     QTRY_VERIFY(!view->window()->isVisible());
+    settle(combo);
 }
 
 inline void closeMenus() {
@@ -156,6 +160,7 @@ struct TwoRoots {
                                          w.get());
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        settle(*w);
     }
 };
 

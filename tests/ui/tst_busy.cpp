@@ -13,8 +13,9 @@
 using namespace treekit;
 
 // Long work shows itself: a search or a read tells its progress in the
-// window, which keeps handling its events; a search can be cancelled and
-// then leaves everything as it was; nothing else runs meanwhile.
+// window, which keeps handling its events (a click that starts the work is
+// back before the work ends); a search can be cancelled and then leaves
+// everything as it was; nothing else runs meanwhile.
 class TestBusy : public QObject {
     Q_OBJECT
 
@@ -135,6 +136,7 @@ private slots:
         openAndActivate();
         // Some state of the user's: an open folder, a selection, a current row.
         left()->expand(findRow(left(), "d03"));
+        settle(*w);
         QCOMPARE(shownRows(right()).count(), Folders + 1 + 2);
         click(left(), findRow(left(), "a"));
         const Seen before = look();
@@ -156,6 +158,8 @@ private slots:
                 QTest::mouseClick(cancel, Qt::LeftButton);
         });
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QVERIFY(w->isBusy());
+        settle(*w);
         QVERIFY(cancelledWhileBusy);
         QVERIFY(treesDisabled);
         QVERIFY(bottomHidden);
@@ -169,6 +173,7 @@ private slots:
         // The next search runs to its end.
         turn.timer.stop();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left).count(), 1 + Folders);
         QCOMPARE(label(Side::Left), QStringLiteral("Ausgewählt: %1 Dateien, %2 Bytes")
                                         .arg(1 + Folders)
@@ -193,6 +198,8 @@ private slots:
             QTest::keyClick(focus(), Qt::Key_Delete);
         });
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        QVERIFY(w->isBusy());
+        settle(*w);
         // From none to every folder of both sides (each dXX and its sub).
         QCOMPARE(counts.front(), 0);
         QCOMPARE(counts.back(), 2 * 2 * Folders);
@@ -205,6 +212,7 @@ private slots:
         // Closing while the search runs: it ends first, then the window closes.
         turn.timer.stop();
         QTest::keyClick(left(), Qt::Key_F5); // a fresh profile, nothing read below
+        settle(*w);
         QCOMPARE(loadedFolders(), 0);
         EveryTurn closer([&] {
             if (closeAsked || !busyPanel()->isVisible())
@@ -214,12 +222,56 @@ private slots:
             stillOpen = w->isVisible();
         });
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
-        QVERIFY(closeAsked);
+        QTRY_VERIFY(closeAsked);
         QVERIFY(stillOpen);
         QTRY_VERIFY(!w->isVisible());
         // The search stopped at the close: the selection is as before it.
         QVERIFY(loadedFolders() < 2 * Folders);
         QVERIFY(selectedNames(*w, Side::Right).isEmpty());
+    }
+
+    // What the user does while the disk is read waits for the reading's
+    // end and then takes effect, in its order, on the rows read.
+    void inputDuringAReadFollowsItsEnd() {
+        fx->file("L/a", T + 100, 7);
+        fx->file("R/a", T, 7);
+        fx->file("L/b", T, 3);
+        openAndActivate();
+        const QPoint a = centre(left(), findRow(left(), "a"));
+        QTest::keyClick(left(), Qt::Key_F5);
+        QVERIFY(w->isBusy());
+        QTest::mouseClick(left()->viewport(), Qt::LeftButton, {}, a);
+        QVERIFY(selectedNames(*w, Side::Left).isEmpty());
+        settle(*w);
+        QTRY_COMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
+        QCOMPARE(selectedNames(*w, Side::Right), QStringList{"a"});
+        QCOMPARE(label(Side::Left), QStringLiteral("Ausgewählt: 1 Dateien, 7 Bytes"));
+        QVERIFY(roots.boxes->texts().isEmpty());
+    }
+
+    // A copy runs while the window handles its events, the top and the
+    // bottom panel disabled; closing the window meanwhile lets the copy end,
+    // then the window closes.
+    void closingDuringACopyWaitsForItsEnd() {
+        for (int i = 0; i < 20; ++i)
+            fx->file("L/f" + QByteArray::number(i), T, 4096);
+        openAndActivate();
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
+        roots.boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        QVERIFY(w->isBusy());
+        QVERIFY(!ui<QWidget>(*w, "pan_Oben")->isEnabled());
+        QVERIFY(!ui<QWidget>(*w, "pan_Unten")->isEnabled());
+        QVERIFY(left()->isEnabled());
+        w->close();
+        QVERIFY(w->isVisible());
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(!w->isBusy());
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(QFileInfo(QFile::decodeName(fx->path("R/f" + QByteArray::number(i)))).size() ==
+                    4096);
+        QCOMPARE(roots.boxes->texts().size(), 1); // the question only
     }
 
     // A read that takes its time says what it reads while the window keeps
@@ -250,6 +302,11 @@ private slots:
         else
             QTest::mouseClick(left()->viewport(), Qt::LeftButton, {},
                               arrowPoint(left(), findRow(left(), "big")));
+        QVERIFY(w->isBusy());
+        QVERIFY(busyPanel()->isVisible());
+        texts << busyText();
+        bottomHidden = !ui<QWidget>(*w, "pan_Unten")->isVisible();
+        settle(*w);
         turn.timer.stop();
         QVERIFY(!texts.isEmpty());
         // A folder below the root as its rows know it, with a separator at the end.

@@ -82,9 +82,11 @@ private slots:
         open();
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
         ui<QAction>(*w, "mpuLFCopy")->trigger();
+        settle(*w);
         QCOMPARE(boxes->texts(), QStringList{"Keine Datei zu kopieren!"});
         QCOMPARE(boxes->boxes[0].kind, QStringLiteral("error"));
         ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
         QCOMPARE(boxes->texts().last(), QStringLiteral("Keine Datei zu löschen!"));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"D"});
     }
@@ -96,6 +98,7 @@ private slots:
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"));
         boxes->answers = {MessagePresenter::No};
         ui<QAction>(*w, "mpuLFCopy")->trigger();
+        settle(*w);
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"
                                 "\r\n\r\n1 Datei, 3 Bytes\r\n1 davon ersetzt eine vorhandene "
@@ -144,8 +147,10 @@ private slots:
         if (!keepVersions)
             tick(ui<QCheckBox>(*w, "cb_KeepVersions"), false);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         boxes->answers = {MessagePresenter::No};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(
             boxes->texts(),
             QStringList{"Alle selektierten Dateien von\r\nlinks nach rechts kopieren?\r\n\r\n" +
@@ -171,10 +176,12 @@ private slots:
         QLabel* status = ui<QLabel>(*w, "lab_Status");
         QCOMPARE(status->text(), QString());
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         if (oneVanishes)
             QVERIFY(QFile::remove(QFile::decodeName(fx->path(L("b")))));
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(said))
                      .match(status->text())
                      .hasMatch(),
@@ -187,10 +194,12 @@ private slots:
         fx->file(L("d"), T, 1);
         PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
         QTest::keyClick(left, Qt::Key_F5);
+        settle(left);
         QVERIFY(!status->text().isEmpty());
         click(left, findRow(left, "d"));
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
         QCOMPARE(status->text(), QString());
     }
 
@@ -203,11 +212,13 @@ private slots:
         fx->content(R("Sub/red"), "newer", T + 100);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "red"),
               Qt::ControlModifier);
         QCOMPARE(w->session().count(Side::Left).files, 3);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Neuere Dateien mit älteren zu überschreiben\r\nist momentan nicht "
                                 "erlaubt:\r\nSub/red"));
@@ -223,6 +234,7 @@ private slots:
         open();
         QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowNewerFiles"), Qt::LeftButton, {},
                           QPoint(5, ui<QCheckBox>(*w, "cb_AllowNewerFiles")->height() / 2));
+        settle(*w);
         QVERIFY(ui<QCheckBox>(*w, "cb_AllowNewerFiles")->isChecked());
         click(ui<PairTreeView>(*w, "trv_Links"),
               findRow(ui<PairTreeView>(*w, "trv_Links"), "blue1"));
@@ -230,6 +242,7 @@ private slots:
               Qt::ControlModifier);
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuLFCopy")->trigger();
+        settle(*w);
         QCOMPARE(read(R("blue1")), QByteArray("b1"));
         QCOMPARE(read(R("red")), QByteArray("older"));
         QCOMPARE(mtime(R("red")).tv_sec, T);
@@ -244,8 +257,10 @@ private slots:
         fx->content(L("New/Deeper/Größe.txt"), "umlaut", T + 7);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(read(R("New/Deeper/Größe.txt")), QByteArray("umlaut"));
         QCOMPARE(mtime(R("New/Deeper/Größe.txt")).tv_sec, T + 7);
         QVERIFY(temporaries(QFile::decodeName(fx->root())).isEmpty());
@@ -257,9 +272,11 @@ private slots:
         fx->content(L("stays"), "s", T);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QVERIFY(QFile::remove(QFile::decodeName(fx->path(L("gone")))));
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(read(R("stays")), QByteArray("s"));
         QVERIFY(!exists(R("gone")));
         const QString last = boxes->boxes.last().text;
@@ -278,11 +295,13 @@ private slots:
         fx->content(L("plain"), "left", T);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(w->session().count(Side::Left).files, 3);
         fx->content(R("edited"), "edited on the right", T + 200);
         fx->content(R("appeared"), "made on the right", T - 200);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
 
         QCOMPARE(read(R("edited")), QByteArray("edited on the right"));
         QCOMPARE(read(R("appeared")), QByteArray("made on the right"));
@@ -314,11 +333,13 @@ private slots:
         fx->content(R("doc.txt"), "old", T - 100);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(w->session().count(Side::Left).files, 1);
         const QByteArray edit = sameSize ? "OLD" : "edited after the search";
         fx->content(R("doc.txt"), edit, T + shift);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
 
         QCOMPARE(read(R("doc.txt")), edit);
         QCOMPARE(boxes->boxes.last().text, "Diese Dateien wurden nicht kopiert:\r\n" +
@@ -341,10 +362,13 @@ private slots:
         if (allowed)
             QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowOverwriteWP"), Qt::LeftButton, {},
                               QPoint(5, ui<QCheckBox>(*w, "cb_AllowOverwriteWP")->height() / 2));
+        settle(*w);
         QCOMPARE(ui<QCheckBox>(*w, "cb_AllowOverwriteWP")->isChecked(), allowed);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
 
         if (allowed) {
             QCOMPARE(read(R("ro.txt")), QByteArray("new"));
@@ -386,8 +410,10 @@ private slots:
                               QPoint(5, keepVersions->height() / 2));
         QCOMPARE(keepVersions->isChecked(), keep);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
 
         QCOMPARE(read(R("report.txt")), QByteArray("new version"));
         QCOMPARE(boxes->boxes.size(), 1); // the question only
@@ -420,8 +446,11 @@ private slots:
         open();
         QTest::mouseClick(ui<QCheckBox>(*w, "cb_AllowHidden"), Qt::LeftButton, {},
                           QPoint(5, ui<QCheckBox>(*w, "cb_AllowHidden")->height() / 2));
+        settle(*w);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
                  (QStringList{"Sub/", ".hidden:b", ".thesis.ovn-draft1:b"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")), (QStringList{"Sub/", ":x", ":x"}));
@@ -446,10 +475,12 @@ private slots:
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
                  (QStringList{"/", "docs/", ":x", "notes.txt:b"}));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Notes.txt", "new.txt"}));
         QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->boxes.size(), 1); // the question only
         QCOMPARE(read(R("Notes.txt")), QByteArray("new notes"));
         QCOMPARE(read(R("notes.txt")), QByteArray("unrelated notes"));
@@ -457,13 +488,16 @@ private slots:
         QVERIFY(!exists(R("docs/new.txt")));
 
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Right), (QStringList{"notes.txt", "other.txt"}));
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(read(L("notes.txt")), QByteArray("unrelated notes"));
         QCOMPARE(read(L("Notes.txt")), QByteArray("new notes"));
         QCOMPARE(read(L("docs/other.txt")), QByteArray("other"));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(w->session().count(Side::Left).files, 0);
     }
 
@@ -563,13 +597,16 @@ private slots:
         };
 
         QTest::mouseClick(find, Qt::LeftButton);
+        settle(find);
         QVERIFY(counted() > 0);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(copy, Qt::LeftButton);
+        settle(copy);
         QCOMPARE(boxes->boxes.size(), 1); // the question only
         expectReloaded();
 
         QTest::mouseClick(find, Qt::LeftButton);
+        settle(find);
         QCOMPARE(counted(), 0);
         QCOMPARE(tree(to), expected);
         QCOMPARE(tree(from), sourceBefore);
@@ -597,11 +634,14 @@ private slots:
         open();
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"autumn:g"});
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"autumn"});
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(read(R("autumn")), QByteArray("new"));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(w->session().count(Side::Left).files, 0);
     }
 
@@ -618,6 +658,7 @@ private slots:
         QCOMPARE(w->session().rows().selectedCount(Side::Left), 3);
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Alle selektierten Dateien links löschen?"));
         QVERIFY(!exists(L("a")) && !exists(L("z")));
@@ -638,6 +679,7 @@ private slots:
                     findRow(ui<PairTreeView>(*w, "trv_Links"), "Old"));
         closeMenus();
         ui<QAction>(*w, "mpuLDDelete")->trigger();
+        settle(*w);
         QCOMPARE(boxes->texts().last(),
                  QStringLiteral("Das Löschen von Ordnern\r\nist momentan nicht erlaubt!"));
         QCOMPARE(boxes->boxes.last().kind, QStringLiteral("error"));
@@ -645,6 +687,7 @@ private slots:
         tick(ui<QCheckBox>(*w, "cb_AllowDeleteDir"));
         boxes->answers = {MessagePresenter::No};
         ui<QAction>(*w, "mpuLDDelete")->trigger();
+        settle(*w);
         QCOMPARE(boxes->boxes.last().text,
                  "Löschen des linken Ordners\r\n" + QFile::decodeName(fx->path(L("Old"))) + "?");
         QVERIFY(exists(L("Old/x")));
@@ -654,6 +697,7 @@ private slots:
         closeMenus();
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuRDDelete")->trigger();
+        settle(*w);
         QCOMPARE(boxes->boxes.last().text,
                  "Löschen des rechten Ordner\r\n" + QFile::decodeName(fx->path(R("Gone"))) + "?");
         QVERIFY(!exists(R("Gone")));
@@ -671,6 +715,7 @@ private slots:
         closeMenus();
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuRDDelete")->trigger();
+        settle(*w);
         QVERIFY(boxes->boxes.isEmpty());
         QVERIFY(exists(L("OnlyLeft/x")));
         QVERIFY(exists("R"));
@@ -727,6 +772,7 @@ private slots:
         }
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QVERIFY(w->session().count(Side::Left).files > 0);
         QList<QPair<QByteArray, QByteArray>> copied;
         for (RowPair* row : w->session().rows().selectedRows(Side::Left))
@@ -735,10 +781,12 @@ private slots:
                                w->session().rows().allPath(row, Side::Right)});
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
         QVERIFY2(boxes->boxes.size() == 1, qPrintable(boxes->texts().join("\n")));
 
         // A fresh comparison finds nothing blue or green on the left.
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(w->session().count(Side::Left).files, 0);
         for (const auto& [source, partner] : copied) {
             struct stat s {

@@ -104,6 +104,7 @@ private slots:
         // Opening a folder reports it at once.
         ui<PairTreeView>(*w, "trv_Rchts")
             ->expand(findRow(ui<PairTreeView>(*w, "trv_Rchts"), "Box"));
+        settle(*w);
         QCOMPARE(boxes->texts(), QStringList{report({line(L("Box"), EACCES)})});
         QCOMPARE(boxes->boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
         expectMarked("Box", Side::Right, line(L("Box"), EACCES));
@@ -111,6 +112,7 @@ private slots:
         // A search reports all it met in one message, and selects nothing below them.
         boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->texts(),
                  QStringList{report({line(R("Deep/Inner"), EACCES), line(R("Peek"), EACCES)})});
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"plain.txt"});
@@ -121,6 +123,7 @@ private slots:
         boxes->clear();
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(read(L("plain.txt")), QByteArray("plain"));
         ::chmod(fx->path(L("Box")).constData(), 0755);
         QCOMPARE(read(L("Box/a.txt")), QByteArray("keep"));
@@ -141,9 +144,11 @@ private slots:
         QVERIFY(shownRows(ui<PairTreeView>(*w, "trv_Rchts")).isEmpty());
         boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        settle(*w);
         QVERIFY(boxes->boxes.isEmpty());
         QCOMPARE(w->session().count(Side::Right).files, 0);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->texts(), QStringList{"Keine Datei zu kopieren!"});
         ::chmod(fx->path("L").constData(), 0755);
         QCOMPARE(read(L("a.txt")), QByteArray("keep"));
@@ -169,6 +174,7 @@ private slots:
         if (replacedByAFile)
             fx->content(L("D"), "now a file", T);
         ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        settle(*w);
         QCOMPARE(boxes->texts(), QStringList{report({line(L("D"), error)})});
         expectMarked("D", Side::Left, line(L("D"), error));
         QVERIFY(!findRow(ui<PairTreeView>(*w, "trv_Rchts"), "r.txt").isValid());
@@ -179,6 +185,7 @@ private slots:
         fx->content(L("D/f.txt"), "f", T);
         open();
         ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        settle(*w);
         click(ui<PairTreeView>(*w, "trv_Links"),
               findRow(ui<PairTreeView>(*w, "trv_Links"), "f.txt"));
         QCOMPARE(w->session().count(Side::Left).files, 1);
@@ -188,6 +195,7 @@ private slots:
             {QStringLiteral("D — gone")});
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuLFCopy")->trigger();
+        settle(*w);
         QCOMPARE(boxes->texts().last(),
                  "Nichts kopiert: diese Datei liegt in einem Ordner, der nicht gelesen werden "
                  "konnte:\r\n" +
@@ -226,17 +234,21 @@ private slots:
         for (int level = 0; level < depth; ++level) {
             QVERIFY(i.isValid());
             ui<PairTreeView>(*w, "trv_Links")->expand(i);
+            settle(*w);
             i = ui<PairTreeView>(*w, "trv_Links")->model()->index(0, 0, i);
         }
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).mid(depth), bottom);
         // The link leads back up: shown, not entered.
         ui<PairTreeView>(*w, "trv_Links")->expand(i);
+        settle(*w);
         QCOMPARE(ui<PairTreeView>(*w, "trv_Links")->model()->rowCount(i), 0);
         QVERIFY(boxes->boxes.isEmpty());
 
         // The search reads it whole too, and ends.
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"deep.txt"});
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).mid(depth), bottom);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).size(), depth + 2);
@@ -267,13 +279,16 @@ private slots:
         const QStringList ownRows{"up/", "mine.txt:b", ":x"};
         const QStringList otherRows{"/", ":x", "theirs.txt:b"};
         tree(*w, own)->expand(findRow(tree(*w, own), "up"));
+        settle(*w);
         QCOMPARE(tree(*w, own)->model()->rowCount(findRow(tree(*w, own), "up")), 0);
         QCOMPARE(shownRows(tree(*w, own)), ownRows);
 
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         QTest::mouseClick(own == Side::Left ? ui<QPushButton>(*w, "bbt_FindLinks")
                                             : ui<QPushButton>(*w, "bbt_FindRchts"),
                           Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, own), QStringList{"mine.txt"});
         QCOMPARE(shownRows(tree(*w, own)), ownRows);
         QCOMPARE(shownRows(tree(*w, other)), otherRows);
@@ -292,6 +307,7 @@ private slots:
         open(QStringLiteral("(a+)+c|b$"));
         QVERIFY(boxes->boxes.isEmpty());
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->boxes.size(), 1);
         const QString text = boxes->boxes[0].text;
         QVERIFY2(text.contains(QString::fromLatin1(runaway + "x")) &&

@@ -148,6 +148,7 @@ private slots:
         };
         const QImage closed = paintedIcon(folder);
         left->expand(folder);
+        settle(left);
         QVERIFY(paintedIcon(findRow(left, "Sub")) != closed);
     }
 

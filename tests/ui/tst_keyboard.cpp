@@ -35,6 +35,7 @@ class TestKeyboard : public QObject {
 
     void key(PairTreeView* view, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(view, k, mods);
+        settle(view);
     }
 
     QString leftLabel() { return ui<QLabel>(*w, "lab_AnzLeft")->text(); }
@@ -198,15 +199,18 @@ private slots:
         left()->setFocus();
         fx->file("L/b", T);
         QTest::keyClick(left(), Qt::Key_F5);
+        settle(left());
         QTRY_VERIFY(findRow(left(), "b").isValid());
         // Not while the panels are disabled, as their buttons.
         ui<QWidget>(*w, "pan_Oben")->setEnabled(false);
         fx->file("L/c", T);
         QTest::keyClick(left(), Qt::Key_F5);
+        settle(left());
         QTest::qWait(50);
         QVERIFY(!findRow(left(), "c").isValid());
         ui<QWidget>(*w, "pan_Oben")->setEnabled(true);
         QTest::keyClick(left(), Qt::Key_Q, Qt::ControlModifier);
+        settle(left());
         QTRY_VERIFY(!w->isVisible());
     }
 
@@ -233,20 +237,25 @@ private slots:
                  hint("... aller ausgewählten Dateien nach links", Qt::SHIFT | Qt::Key_F6));
 
         QTest::keyClick(left(), Qt::Key_F6);
+        settle(left());
         QTest::qWait(20);
         QVERIFY(boxes->boxes.isEmpty());
         QTest::keyClick(left(), Qt::Key_F3);
+        settle(left());
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
         QCOMPARE(leftLabel(), QStringLiteral("Ausgewählt: 1 Dateien, 1 Bytes"));
         boxes->answers = {MessagePresenter::No};
         QTest::keyClick(left(), Qt::Key_F6);
+        settle(left());
         QCOMPARE(boxes->texts().size(), 1);
         QVERIFY(boxes->texts()[0].startsWith(
             "Alle selektierten Dateien von\r\nlinks nach rechts kopieren?\r\n\r\n"));
         QTest::keyClick(left(), Qt::Key_F3, Qt::ShiftModifier);
+        settle(left());
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"b"});
         boxes->clear();
         QTest::keyClick(left(), Qt::Key_F6, Qt::ShiftModifier);
+        settle(left());
         QCOMPARE(boxes->texts().size(), 1);
         QVERIFY(boxes->texts()[0].startsWith(
             "Alle selektierten Dateien von\r\nrechts nach links kopieren?\r\n\r\n"));

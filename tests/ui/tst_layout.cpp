@@ -159,10 +159,13 @@ private slots:
         roots.openWindow();
         // A copy first, so that the line under the trees says what it did.
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        settle(*w);
         roots.boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
+        settle(*w);
         QVERIFY(ui<QLabel>(*w, "lab_Status")->text().startsWith("1 Datei kopiert (99 Bytes) in "));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
                  QStringLiteral("Ausgewählt: 1503 Dateien, 1.530.000.009 Bytes"));
     }

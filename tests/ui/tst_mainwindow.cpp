@@ -3,6 +3,7 @@
 #include "FindWidget.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
+#include "Settle.h"
 #include "TestEnv.h"
 #include "options/OvnError.h"
 #include "ui/MainWindow.h"
@@ -48,6 +49,7 @@ void choose(QComboBox* combo, int row) {
     const QRect r = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     QTRY_VERIFY(!view->window()->isVisible());
+    settle(combo);
 }
 
 QByteArray readAll(const QString& path) {
@@ -69,6 +71,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         QVERIFY(QDir(fixture::konfigDir()).exists());
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
@@ -128,6 +131,7 @@ private slots:
         {
             MainWindow w;
             w.show();
+            settle(w);
             for (QCheckBox* box : w.findChildren<QCheckBox*>()) {
                 QVERIFY2(box->isChecked() == startsOn(box), qPrintable(box->objectName()));
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
@@ -137,6 +141,7 @@ private slots:
         }
         MainWindow again;
         again.show();
+        settle(again);
         const QList<QCheckBox*> boxesShown = again.findChildren<QCheckBox*>();
         QCOMPARE(boxesShown.size(), 5);
         for (QCheckBox* box : boxesShown)
@@ -152,6 +157,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         QCOMPARE(boxes.texts(),
                  (QStringList{"Fehler beim Laden der Profile:\r\n" + file +
                                   ": keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine "
@@ -181,6 +187,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), label);
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->count(), count);
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->itemText(0), QStringLiteral("P0"));
@@ -211,6 +218,7 @@ private slots:
         {
             MainWindow w;
             w.show();
+            settle(w);
             QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), selected);
             QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         }
@@ -229,6 +237,7 @@ private slots:
         {
             MainWindow w;
             w.show();
+            settle(w);
             w.move(120, 80);
             w.resize(900, 600);
             choose(ui<QComboBox>(w, "cmb_SelectProfil"), 1);
@@ -246,6 +255,7 @@ private slots:
         QCOMPARE(again.pos(), QPoint(120, 80));
         QCOMPARE(again.size(), QSize(900, 600));
         again.show();
+        settle(again);
         QCOMPARE(ui<QComboBox>(again, "cmb_SelectProfil")->currentIndex(), 1);
     }
 
@@ -267,6 +277,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         w.resize(width, 640);
         QApplication::processEvents();
         const int half = w.frameGeometry().width() / 2;
@@ -314,6 +325,7 @@ private slots:
         {
             MainWindow w;
             w.show();
+            settle(w);
             ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
             QTimer::singleShot(0, &d, [&] {
                 QTest::mouseClick(ui<QPushButton>(d, "bbt_profNeu"), Qt::LeftButton);
@@ -325,6 +337,7 @@ private slots:
             });
             QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
             ui<QPushButton>(w, "bbt_Profile")->click();
+            settle(w);
             QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->count(), 1);
             QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         }
@@ -420,6 +433,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         const QString file = fixture::konfigDir() + "/Ordovin.xml";
         QVERIFY(QDir().mkpath(file)); // a folder where the file goes stops root too
         boxes.clear();

@@ -2,6 +2,7 @@
 #include "FindWidget.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
+#include "Settle.h"
 #include "TestEnv.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
@@ -73,6 +74,7 @@ void choose(QComboBox* combo, int row) {
     const QRect r = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     QTRY_VERIFY(!view->window()->isVisible());
+    settle(combo);
 }
 
 // The current profile's position as the window-state file keeps it.
@@ -399,6 +401,18 @@ private slots:
         click(ui<QPushButton>(d, "bbt_Cancel")); // nothing typed: no question
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
 
+        // A pattern the file cannot hold is refused, the fields kept.
+        openDialog(d);
+        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+        patterns->setPlainText(QStringLiteral("ok/\nbad\x1b"));
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        QCOMPARE(boxes.texts(), QStringList{"„bad\x1b“ enthält das Zeichen U+001B, das die "
+                                            "Profil-Datei nicht aufnehmen kann."});
+        QVERIFY(patterns->isEnabled());
+        boxes.clear();
+        d.reject();
+        QCOMPARE(exclusionsOnDisk(), (QStringList{"node_modules/", "*.tmp", ".cache/"}));
+
         // All of them taken away: the file holds none again.
         openDialog(d);
         click(ui<QPushButton>(d, "bbt_Bearbeiten"));
@@ -589,6 +603,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         QCOMPARE(boxes.boxes.size(), 2);
         QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Laden der Profile:\r\n"),
                  qPrintable(boxes.boxes[0].text));
@@ -821,6 +836,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 1);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         bool driven = false;
@@ -834,6 +850,7 @@ private slots:
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QVERIFY(driven);
         QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"0", "A", "B", "C"}));
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 2);
@@ -842,6 +859,7 @@ private slots:
         QCOMPARE(profilesOnDisk().size(), 4);
         // "Neu einlesen" reads the same profile again, and closing keeps its place.
         click(ui<QPushButton>(w, "bbt_Refresh"));
+        settle(w);
         QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("br"));
         click(ui<QPushButton>(w, "bbt_Beenden"));
         QCOMPARE(storedPosition(), QStringLiteral("2"));
@@ -866,6 +884,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QCOMPARE(ui<QLabel>(d, "lab_profName")->text(), QStringLiteral("Profilname"));
         QCOMPARE(ui<QLabel>(d, "lab_profName")->buddy(), ui<QLineEdit>(d, "edi_profName"));
@@ -884,6 +903,7 @@ private slots:
         QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
         boxes.answers = {answer};
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QCOMPARE(focused, ui<QLineEdit>(d, "edi_profName"));
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(boxes.texts(),
@@ -909,6 +929,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QTimer::singleShot(0, &d, [&] {
             click(ui<QPushButton>(d, "bbt_profNeu"));
@@ -920,6 +941,7 @@ private slots:
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); });
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 0);
         QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("zr"));
@@ -931,6 +953,7 @@ private slots:
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
+        settle(w);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QTimer::singleShot(0, &d, [&] {
             click(ui<QPushButton>(d, "bbt_profNeu"));
@@ -943,6 +966,7 @@ private slots:
         });
         QTimer::singleShot(5000, &d, [&] { d.reject(); });
         ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"A", "B", "C", "D"}));
         QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("4 Profile"));

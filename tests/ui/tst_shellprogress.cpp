@@ -4,6 +4,7 @@
 #include "ui/QtMessagePresenter.h"
 #include "ui/ReadableAmounts.h"
 #include "ui/ShellProgressDialog.h"
+#include "ui/ShellRun.h"
 #include "ui/TransferRate.h"
 
 #include <QClipboard>
@@ -15,8 +16,11 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 
 // The windows' progress box and failure list of a copy or trash operation.
 class TestShellProgress : public QObject {
@@ -71,6 +75,43 @@ private slots:
         QVERIFY(progress.step(500, 500, "/data/later.txt"));
         QVERIFY(d->labelText().contains(QStringLiteral("/data/later.txt")));
         QCOMPARE(d->value(), 500);
+    }
+
+    // An operation on a thread of its own: its progress reaches the box on
+    // the window's thread, Cancel reaches the operation, and its failures
+    // are listed once it has ended; the window handles its events meanwhile.
+    void operationOnAThreadOfItsOwn() {
+        RecordingPresenter boxes;
+        QWidget parent;
+        parent.show();
+        ShellRun run(&parent, ShellProgressDialog::Copy);
+        std::atomic<int> started{0};
+        std::atomic<bool> stopped{false};
+        ShellProgress& progress = run.progress();
+        run.start([&] {
+            constexpr int Files = 1000;
+            progress.begin(Files, Files);
+            int i = 0;
+            for (; i < Files; ++i) {
+                if (!progress.step(i, i, "/data/f" + QByteArray::number(i)))
+                    break;
+                started = i + 1;
+                QThread::msleep(5);
+            }
+            stopped = i < Files;
+            progress.finished({{"/data/f0", QStringLiteral("Ziel ist schreibgeschützt")}}, stopped);
+        });
+        QSignalSpy finished(&run, &ShellRun::finished);
+        QTRY_VERIFY_WITH_TIMEOUT(box(parent) && box(parent)->isVisible(), 5000);
+        QTRY_VERIFY(box(parent)->labelText().contains(QStringLiteral("/data/f")));
+        QVERIFY(finished.isEmpty());
+        QTest::mouseClick(box(parent)->findChild<QPushButton*>(), Qt::LeftButton);
+        QVERIFY(finished.wait(5000));
+        QVERIFY(stopped);
+        QVERIFY(started < 1000);
+        QCOMPARE(boxes.texts(), QStringList{"Diese Dateien wurden nicht kopiert:\r\n/data/f0 — "
+                                            "Ziel ist schreibgeschützt"});
+        QVERIFY(!box(parent));
     }
 
     // A copy that has run a moment says how fast it goes and how long it

@@ -139,6 +139,7 @@ private slots:
         {
             MainWindow w;
             w.show();
+            settle(w);
             QCOMPARE(ui<QLabel>(w, "lab_Filter")->text(), QStringLiteral("File filter"));
             QCOMPARE(ui<QPushButton>(w, "bbt_Beenden")->text(), QStringLiteral("Quit"));
             QCOMPARE(ui<QPushButton>(w, "bbt_FindLinks")->text(), QStringLiteral("find"));
@@ -160,6 +161,7 @@ private slots:
         boxes.clear();
         MainWindow again;
         again.show();
+        settle(again);
         QCOMPARE(boxes.boxes.size(), 2);
         QVERIFY2(boxes.boxes[0].text.startsWith(
                      QStringLiteral("Error loading the profiles:\r\nThe profile file does not "
@@ -189,12 +191,15 @@ private slots:
         QCOMPARE(ui<QLabel>(w, "lab_AnzLeft")->text(),
                  QStringLiteral("Selected: 2 files, 15 bytes"));
         QTest::mouseClick(ui<QPushButton>(w, "bbt_Refresh"), Qt::LeftButton);
+        settle(w);
         QCOMPARE(ui<QLabel>(w, "lab_AnzLeft")->text(), QStringLiteral("Selected: 0 files"));
 
         // What a copy takes and what it did.
         QTest::mouseClick(ui<QPushButton>(w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(w);
         roots.boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(w);
         QCOMPARE(roots.boxes->texts(),
                  QStringList{"Copy all selected files from\r\nleft to right?\r\n\r\n2 files, 15 "
                              "bytes\r\n1 of them replaces an existing file.\r\nThe old version "

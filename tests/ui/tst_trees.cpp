@@ -106,6 +106,7 @@ private slots:
         fx->dir(L("D/E"));
         open();
         ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
                  (QStringList{"D/", "  E/", "  x:b"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")), (QStringList{"/", "  /", "  :x"}));
@@ -124,6 +125,7 @@ private slots:
         QVERIFY(ui<PairTreeView>(*w, "trv_Rchts")->model()->hasChildren(right));
         QTest::mouseDClick(ui<PairTreeView>(*w, "trv_Links")->viewport(), Qt::LeftButton, {},
                            centre(ui<PairTreeView>(*w, "trv_Links"), left));
+        settle(*w);
         QVERIFY(!ui<PairTreeView>(*w, "trv_Links")->model()->hasChildren(left));
         QVERIFY(!ui<PairTreeView>(*w, "trv_Rchts")->model()->hasChildren(right));
         QVERIFY(!ui<PairTreeView>(*w, "trv_Links")->isExpanded(left));
@@ -157,11 +159,13 @@ private slots:
         PairTreeView* right = tree(*w, Side::Right);
         if (openedBefore) {
             left->expand(findRow(left, "Same"));
+            settle(left);
             QVERIFY(right->isExpanded(findRow(right, "Same")));
             fx->setTime(R("Same/f"), T);
         }
         if (reloadFirst)
             QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         PairTreeView* opened = fromRight ? right : left;
         QVERIFY(showsArrow(left, findRow(left, "Same")));
         QVERIFY(showsArrow(right, findRow(right, "Same")));
@@ -172,6 +176,7 @@ private slots:
         else
             QTest::mouseDClick(opened->viewport(), Qt::LeftButton, {},
                                centre(opened, findRow(opened, "Same")));
+        settle(*w);
         QVERIFY(!showsArrow(left, findRow(left, "Same")));
         QVERIFY(!showsArrow(right, findRow(right, "Same")));
     }
@@ -192,6 +197,7 @@ private slots:
             const bool wasOpen = view->isExpanded(findRow(view, "D"));
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                               arrowPoint(view, findRow(view, "D")));
+            settle(*w);
             QCOMPARE(left->isExpanded(findRow(left, "D")), !wasOpen);
             QCOMPARE(right->isExpanded(findRow(right, "D")), !wasOpen);
             QCOMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
@@ -201,9 +207,11 @@ private slots:
         }
         // After a search as well.
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "f"}));
         QTest::mouseClick(left->viewport(), Qt::LeftButton, {},
                           arrowPoint(left, findRow(left, "D")));
+        settle(*w);
         QVERIFY(!right->isExpanded(findRow(right, "D")));
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "f"}));
         // Beside the arrow the press is a plain click.
@@ -219,16 +227,19 @@ private slots:
         const QModelIndex right = findRow(ui<PairTreeView>(*w, "trv_Rchts"), "D");
         QTest::mouseDClick(ui<PairTreeView>(*w, "trv_Rchts")->viewport(), Qt::LeftButton, {},
                            centre(ui<PairTreeView>(*w, "trv_Rchts"), right));
+        settle(*w);
         QVERIFY(ui<PairTreeView>(*w, "trv_Rchts")->isExpanded(right));
         QVERIFY(ui<PairTreeView>(*w, "trv_Links")
                     ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"D/", "  f:g"}));
         // Closing mirrors too, and reopening reads nothing from disk.
         ui<PairTreeView>(*w, "trv_Rchts")->collapse(right);
+        settle(*w);
         QVERIFY(!ui<PairTreeView>(*w, "trv_Links")
                      ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")));
         fx->file(L("D/new"), T);
         ui<PairTreeView>(*w, "trv_Links")->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "D"));
+        settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"D/", "  f:g"}));
     }
 
@@ -267,6 +278,7 @@ private slots:
         QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         // "Ordner öffnen" acts on the row under the pop-up position.
         ui<QAction>(*w, "mpuLDExpand")->trigger();
+        settle(*w);
         QVERIFY(ui<PairTreeView>(*w, "trv_Links")
                     ->isExpanded(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")));
     }
@@ -331,6 +343,7 @@ private slots:
         open();
         QVERIFY(!ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"new.txt", "newer.txt"}));
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"newer.txt"});
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
@@ -347,6 +360,7 @@ private slots:
                 ui<PairTreeView>(*w, "trv_Rchts")->updatesEnabled());
         // The right search selects the older file's newer counterpart.
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"older.txt"});
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"older.txt"});
     }
@@ -364,6 +378,7 @@ private slots:
         fx->file(R("c.tmp"), T, 5);
         roots.openWindow(QStringLiteral(".*"), {"node_modules/", "*.tmp"});
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left),
                  (QStringList{"keep.txt", "main.c", "node_modules"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
@@ -403,8 +418,10 @@ private slots:
             QVERIFY(!findRow(view, "newer").data(Qt::ToolTipRole).isValid());
         }
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"blue", "newer"}));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        settle(*w);
         QVERIFY(selectedNames(*w, Side::Right).isEmpty());
         click(left, findRow(left, "x"));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"x"});
@@ -413,6 +430,7 @@ private slots:
                  QStringLiteral("Ausgewählt: 1 Dateien, 10 Bytes"));
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuLFCopy")->trigger();
+        settle(*w);
         QCOMPARE(QFileInfo(QFile::decodeName(fx->path(R("x")))).size(), qint64(10));
         QCOMPARE(shownRows(left), (QStringList{"blue:b", "newer:g"}));
     }
@@ -438,17 +456,21 @@ private slots:
         PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
         if (bySearch) {
             QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+            settle(*w);
             QCOMPARE(selectedNames(*w, Side::Left), (QStringList{".secret.txt", "plain.txt"}));
         } else {
             QTest::mouseClick(left->viewport(), Qt::LeftButton, {},
                               arrowPoint(left, findRow(left, "sub")));
+            settle(*w);
         }
         QCOMPARE(shownRows(left), (QStringList{"sub/", "  .secret.txt:b", "  plain.txt:b"}));
         // Unticked, the rows read meanwhile stay until the next reading.
         QTest::mouseClick(hidden, Qt::LeftButton, {}, QPoint(5, hidden->height() / 2));
         QCOMPARE(shownRows(left), (QStringList{"sub/", "  .secret.txt:b", "  plain.txt:b"}));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(shownRows(left), (QStringList{"sub/", "  plain.txt:b"}));
     }
 
@@ -463,6 +485,7 @@ private slots:
         open();
         PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
         left->expand(findRow(left, "Sub"));
+        settle(left);
         for (PairTreeView* view : {left, ui<PairTreeView>(*w, "trv_Rchts")}) {
             QStringList sizes;
             for (QModelIndex i = view->model()->index(0, 0); i.isValid(); i = view->indexBelow(i))
@@ -496,8 +519,10 @@ private slots:
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"0\"/>"));
         w = std::make_unique<MainWindow>();
         w->show();
+        settle(*w);
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
                  QStringLiteral("Ausgewählt: 2 Dateien, 4 Bytes"));
         QVERIFY(ui<QPushButton>(*w, "bbt_CopyLeftToRght")->isEnabled());
@@ -522,9 +547,11 @@ private slots:
         open();
         ui<PairTreeView>(*w, "trv_Links")
             ->expand(findRow(ui<PairTreeView>(*w, "trv_Links"), "Open"));
+        settle(*w);
         // Seen only after a reload: the search reads what was never opened.
         fx->file(L("Open/late"), T);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
                  (QStringList{"Closed/", "  Deep/", "    b:b", "Open/", "  a:b"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
@@ -538,6 +565,7 @@ private slots:
         both("D/x", T, T);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
         QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(),
                  QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
@@ -551,6 +579,7 @@ private slots:
         QCOMPARE(::symlink(".", fx->path(R("self")).constData()), 0);
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
                  (QStringList{"D/", "  loop/", "  f:b", "/"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
@@ -584,6 +613,7 @@ private slots:
         open(QStringLiteral("("));
         boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->boxes.size(), 1);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(ui<PairTreeView>(*w, "trv_Links")->updatesEnabled() &&
@@ -597,6 +627,7 @@ private slots:
         QVERIFY(QDir(QFile::decodeName(fx->path("R"))).removeRecursively());
         boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->texts(), QStringList{"Der rechte Pfad existiert nicht:\r\n" +
                                              QFile::decodeName(fx->path("R"))});
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), before);
@@ -614,11 +645,13 @@ private slots:
         });
         QTimer::singleShot(5000, d, [d] { d->reject(); }); // never hang on a failed step
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Profile"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(boxes->texts(), QStringList{"Es ist noch kein Profil vorhanden."});
         QCOMPARE(ui<QComboBox>(*w, "cmb_SelectProfil")->currentIndex(), -1);
         fx->file(L("b"), T);
         boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"a:b"});
         QVERIFY(boxes->boxes.isEmpty());
     }
@@ -628,6 +661,7 @@ private slots:
         open();
         fx->file(L("b"), T);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
+        settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), (QStringList{"a:b", "b:b"}));
         QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(), QStringLiteral("Ausgewählt: 0 Dateien"));
     }

@@ -1,0 +1,199 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DirFixture.h"
+#include "TestEnv.h"
+#include "session/ComparisonSession.h"
+
+#include <QSignalSpy>
+
+// The session as a window drives it while it goes on handling its events:
+// a load and a folder read in two halves, the reading on another thread,
+// and a search a slice at a time. Each gives what the call in one piece gives.
+class TestSessionHalves : public QObject {
+    Q_OBJECT
+
+    static constexpr time_t T = DirFixture::DefaultTime;
+
+    // Folders f0..f9 on both sides, each with a newer file on the left, an
+    // orphan, a folder below with a file only on the right, and a few files
+    // at the top.
+    static void build(const DirFixture& fx) {
+        for (const char* side : {"L", "R"})
+            fx.dir(side);
+        for (int i = 0; i < 10; ++i) {
+            const QByteArray f = "f" + QByteArray::number(i);
+            for (const char* side : {"L/", "R/"}) {
+                fx.dir(side + f);
+                fx.dir(side + f + "/sub");
+            }
+            fx.file("L/" + f + "/newer", T + 100, 3);
+            fx.file("R/" + f + "/newer", T, 3);
+            fx.file("L/" + f + "/orphan", T, 5);
+            fx.file("R/" + f + "/sub/right", T, 7);
+        }
+        fx.file("L/top", T, 1);
+        fx.file("R/top", T - 100, 1);
+        fx.file("R/only-right", T, 2);
+    }
+
+    static SessionSettings settings(const DirFixture& fx) {
+        SessionSettings s;
+        s.roots = PerSide<QByteArray>{{fx.path("L"), fx.path("R")}};
+        s.filter = QStringLiteral(".*");
+        return s;
+    }
+
+    // Every row pair as "depth left|right colour", and the selection.
+    static QStringList dump(ComparisonSession& session) {
+        QStringList out;
+        RowPairTree::forEach(session.rows().root(), [&](RowPair* row) {
+            int depth = 0;
+            for (const RowPair* p = row->parent; p && p != session.rows().root(); p = p->parent)
+                ++depth;
+            out << QStringLiteral("%1 %2|%3 %4%5 %6%7")
+                       .arg(depth)
+                       .arg(QString::fromUtf8(row->nd[Side::Left].name),
+                            QString::fromUtf8(row->nd[Side::Right].name))
+                       .arg(int(row->nd[Side::Left].color))
+                       .arg(int(row->nd[Side::Right].color))
+                       .arg(row->selected[Side::Left] ? QStringLiteral("L") : QString(),
+                            row->selected[Side::Right] ? QStringLiteral("R") : QString());
+        });
+        for (Side side : {Side::Left, Side::Right})
+            out << QStringLiteral("count %1 %2")
+                       .arg(session.count(side).files)
+                       .arg(session.count(side).bytes);
+        return out;
+    }
+
+    static bool readingEnds(QSignalSpy& finished) {
+        return finished.count() > 0 || finished.wait(10000);
+    }
+
+    // Cancels before the folder after the given number of folders.
+    class CancelAfter : public SearchProgress {
+    public:
+        explicit CancelAfter(int folders) : m_left(folders) {}
+        void foldersRead(int) override {}
+        bool cancelled() override { return m_left-- <= 0; }
+
+    private:
+        int m_left;
+    };
+
+private slots:
+    void loadInTwoHalves() {
+        DirFixture fx;
+        build(fx);
+        ComparisonSession whole;
+        QVERIFY(whole.load(settings(fx)).isEmpty());
+
+        ComparisonSession halves;
+        QSignalSpy finished(&halves, &ComparisonSession::readingFinished);
+        fx.file("L/gone", T, 1);
+        QVERIFY(halves.load(settings(fx)).isEmpty());
+        QVERIFY(::unlink(fx.path("L/gone").constData()) == 0);
+        const QStringList shown = dump(halves);
+        halves.startLoad(settings(fx));
+        // The rows stay as they were until the finish.
+        QCOMPARE(dump(halves), shown);
+        QVERIFY(readingEnds(finished));
+        QVERIFY(halves.finishLoad().isEmpty());
+        QCOMPARE(dump(halves), dump(whole));
+
+        // A folder, read the same way.
+        RowPair* f3 = halves.rows().root()->children[3].get();
+        QCOMPARE(f3->nd[Side::Left].name, QByteArray("f3"));
+        finished.clear();
+        halves.startLoadFolder(f3);
+        QVERIFY(!f3->loaded());
+        QVERIFY(readingEnds(finished));
+        halves.finishLoadFolder();
+        QVERIFY(f3->loaded());
+        whole.loadFolder(whole.rows().root()->children[3].get());
+        QCOMPARE(dump(halves), dump(whole));
+    }
+
+    // A filter error of a reading on another thread is raised by the finish,
+    // as the call in one piece raises it.
+    void loadInTwoHalvesReportsFilterErrors() {
+        DirFixture fx;
+        build(fx);
+        SessionSettings bad = settings(fx);
+        bad.filter = QStringLiteral("(");
+        ComparisonSession whole;
+        const QStringList errors = whole.load(bad);
+        QVERIFY(!errors.isEmpty());
+        ComparisonSession halves;
+        QSignalSpy finished(&halves, &ComparisonSession::readingFinished);
+        halves.startLoad(bad);
+        QVERIFY(readingEnds(finished));
+        QCOMPARE(halves.finishLoad(), errors);
+    }
+
+    void searchInSlices_data() {
+        QTest::addColumn<int>("sliceMs");
+        QTest::addColumn<int>("side");
+        for (int ms : {0, 2, 1000}) {
+            QTest::addRow("%d ms, left", ms) << ms << int(Side::Left);
+            QTest::addRow("%d ms, right", ms) << ms << int(Side::Right);
+        }
+    }
+    void searchInSlices() {
+        QFETCH(int, sliceMs);
+        QFETCH(int, side);
+        DirFixture fx;
+        build(fx);
+        ComparisonSession whole;
+        whole.load(settings(fx));
+        const int expected = whole.search(Side(side));
+        QVERIFY(expected > 0);
+
+        ComparisonSession sliced;
+        sliced.load(settings(fx));
+        sliced.startSearch(Side(side));
+        int slices = 1;
+        while (!sliced.advanceSearch(std::chrono::milliseconds(sliceMs)))
+            ++slices;
+        QCOMPARE(sliced.searchResult(), expected);
+        QCOMPARE(dump(sliced), dump(whole));
+        // One folder a slice at the least, so a slice of no time reads one.
+        if (sliceMs == 0)
+            QVERIFY2(slices > 20, qPrintable(QString::number(slices)));
+    }
+
+    // Cancelled between two slices: the selection stays as it was.
+    void cancelledSearchInSlicesKeepsTheSelection() {
+        DirFixture fx;
+        build(fx);
+        ComparisonSession session;
+        session.load(settings(fx));
+        RowPair* top = nullptr;
+        for (auto& row : session.rows().root()->children)
+            if (row->nd[Side::Left].name == "top")
+                top = row.get();
+        QVERIFY(top && session.select(Side::Left, top));
+        const QStringList before = dump(session);
+        CancelAfter cancel(3);
+        session.startSearch(Side::Left, &cancel);
+        while (!session.advanceSearch(std::chrono::milliseconds(0))) {
+        }
+        QCOMPARE(session.searchResult(), -1);
+        QStringList after = dump(session);
+        // The folders read meanwhile stay read, with their rows.
+        QVERIFY(after.size() > before.size());
+        after.erase(std::remove_if(after.begin(), after.end(),
+                                   [](const QString& l) {
+                                       return !l.startsWith("0 ") && !l.startsWith("count");
+                                   }),
+                    after.end());
+        QCOMPARE(after, before);
+        // The next search runs to its end.
+        session.startSearch(Side::Left);
+        while (!session.advanceSearch(std::chrono::milliseconds(0))) {
+        }
+        QCOMPARE(session.searchResult(), 21);
+    }
+};
+
+OVN_TEST_MAIN_CORE(TestSessionHalves)
+#include "tst_sessionhalves.moc"

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ShellRun.h"
+
+#include <QMetaObject>
+#include <optional>
+
+// The operation's side: it keeps what is to be shown until the window's
+// thread takes it, and answers every step at once.
+class ShellRun::Relay : public ShellProgress {
+public:
+    explicit Relay(ShellRun* run) : m_run(run) {}
+
+    void begin(int files, qint64 bytes) override {
+        const std::lock_guard lock(m_mutex);
+        m_begin = Begin{files, bytes};
+        post();
+    }
+    bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override {
+        const std::lock_guard lock(m_mutex);
+        m_step = Step{filesDone, bytesDone, current};
+        post();
+        return !m_cancelled.load();
+    }
+    void finished(const ShellFailures& failures, bool cancelled) override {
+        const std::lock_guard lock(m_mutex);
+        m_failures = failures;
+        m_stopped = cancelled;
+    }
+
+    struct Begin {
+        int files;
+        qint64 bytes;
+    };
+    struct Step {
+        int filesDone;
+        qint64 bytesDone;
+        QByteArray current;
+    };
+
+    // On the window's thread: what has come since the last time.
+    void take(std::optional<Begin>& begin, std::optional<Step>& step) {
+        const std::lock_guard lock(m_mutex);
+        begin = std::exchange(m_begin, std::nullopt);
+        step = std::exchange(m_step, std::nullopt);
+        m_posted = false;
+    }
+    void cancel() { m_cancelled = true; }
+    ShellFailures failures() {
+        const std::lock_guard lock(m_mutex);
+        return m_failures;
+    }
+    bool stopped() {
+        const std::lock_guard lock(m_mutex);
+        return m_stopped;
+    }
+
+private:
+    // One delivery at a time is waiting in the window's queue.
+    void post() {
+        if (m_posted)
+            return;
+        m_posted = true;
+        QMetaObject::invokeMethod(
+            m_run, [run = m_run] { run->deliver(); }, Qt::QueuedConnection);
+    }
+
+    ShellRun* m_run;
+    std::mutex m_mutex;
+    std::optional<Begin> m_begin;
+    std::optional<Step> m_step;
+    bool m_posted = false;
+    ShellFailures m_failures;
+    bool m_stopped = false;
+    std::atomic<bool> m_cancelled{false};
+};
+
+ShellRun::ShellRun(QWidget* window, ShellProgressDialog::Operation operation, QObject* parent)
+    : QObject(parent), m_dialog(window, operation), m_relay(std::make_unique<Relay>(this)) {
+    m_dialog.setOnCancel([this] { m_relay->cancel(); });
+}
+
+ShellRun::~ShellRun() {
+    if (m_thread.joinable()) {
+        m_relay->cancel();
+        m_thread.join();
+    }
+}
+
+ShellProgress& ShellRun::progress() {
+    return *m_relay;
+}
+
+void ShellRun::start(std::function<void()> work) {
+    m_thread = std::thread([this, work = std::move(work)] {
+        try {
+            work();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { end(); }, Qt::QueuedConnection);
+    });
+}
+
+void ShellRun::deliver() {
+    std::optional<Relay::Begin> begin;
+    std::optional<Relay::Step> step;
+    m_relay->take(begin, step);
+    if (begin)
+        m_dialog.begin(begin->files, begin->bytes);
+    if (step && !m_dialog.step(step->filesDone, step->bytesDone, step->current))
+        m_relay->cancel();
+}
+
+void ShellRun::end() {
+    m_thread.join();
+    deliver();
+    m_dialog.finished(m_relay->failures(), m_relay->stopped());
+    emit finished(std::exchange(m_error, nullptr));
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "shellops/ShellProgress.h"
+#include "ui/ShellProgressDialog.h"
+
+#include <QObject>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class QWidget;
+
+// A copy or a move to the trash on a thread of its own, watched from the
+// window's thread by a ShellProgressDialog: what the operation tells its
+// progress arrives there queued (the latest state only, however often it is
+// told), Cancel reaches the operation at once, and the failures are listed
+// once the operation has ended. The window goes on handling its events.
+class ShellRun : public QObject {
+    Q_OBJECT
+public:
+    ShellRun(QWidget* window, ShellProgressDialog::Operation operation, QObject* parent = nullptr);
+    // Waits for an operation still running.
+    ~ShellRun() override;
+
+    // The progress to hand the operation; called on its thread.
+    ShellProgress& progress();
+    // Runs work on the thread; work hands progress() to the operation.
+    void start(std::function<void()> work);
+
+signals:
+    // The operation has ended and its failures have been listed; an error
+    // it raised is handed over (null when none).
+    void finished(std::exception_ptr error);
+
+private:
+    class Relay;
+
+    void deliver();
+    void end();
+
+    ShellProgressDialog m_dialog;
+    std::unique_ptr<Relay> m_relay;
+    std::thread m_thread;
+    std::exception_ptr m_error;
+};
