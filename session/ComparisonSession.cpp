@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <unordered_set>
 #include <utility>
@@ -140,6 +142,8 @@ QStringList ComparisonSession::finishLoad() {
     m_rows.clear();
     m_faults.clear();
     m_specialFiles.clear();
+    for (auto& folders : m_wholeFolders)
+        folders.clear();
     m_counts = {};
     takeRootStates(roots);
     m_rows.setRootPaths(m_settings.roots[Side::Left], m_settings.roots[Side::Right]);
@@ -516,6 +520,8 @@ void ComparisonSession::clearSelection() {
     m_rows.clearSelection(Side::Left);
     m_rows.clearSelection(Side::Right);
     m_counts = {};
+    for (auto& folders : m_wholeFolders)
+        folders.clear();
 }
 
 void ComparisonSession::onAdded(Side side, RowPair* pair) {
@@ -563,6 +569,46 @@ std::vector<RowPair*> ComparisonSession::selectedFiles(Side side) const {
         if (row->selected[side] && row->nd[side].isCounted())
             rows.push_back(row);
     });
+    return rows;
+}
+
+int ComparisonSession::selectOneSideOnly(Side side) {
+    clearSelection();
+    const std::vector<RowPair*> rows = oneSideOnlyRows(side);
+    qint64 bytes = 0;
+    for (const RowPair* row : rows)
+        if (row->nd[side].isCounted())
+            bytes += row->nd[side].bytes;
+    m_rows.selectRows(side, rows);
+    for (const RowPair* row : rows)
+        if (row->nd[side].isFolder())
+            m_wholeFolders[side].insert(row);
+    m_counts[side] = {
+        int(std::count_if(rows.begin(), rows.end(),
+                          [side](const RowPair* r) { return r->nd[side].isCounted(); })),
+        bytes};
+    return int(rows.size());
+}
+
+std::vector<RowPair*> ComparisonSession::selectedOneSideFolders(Side side) const {
+    std::vector<RowPair*> rows;
+    if (m_rows.selectedCount(side) == 0)
+        return rows;
+    const Side other = opposite(side);
+    std::function<void(RowPair*)> visit = [&](RowPair* parent) {
+        for (const auto& child : parent->children) {
+            RowPair* row = child.get();
+            const RowData& nd = row->nd[side];
+            if (!nd.isFolder() || nd.name.isEmpty())
+                continue;
+            if (row->selected[side] && row->nd[other].name.isEmpty() &&
+                m_wholeFolders[side].count(row))
+                rows.push_back(row);
+            else
+                visit(row);
+        }
+    };
+    visit(const_cast<RowPair*>(m_rows.root()));
     return rows;
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class Catalogue;
@@ -139,6 +140,14 @@ public:
     // or entered, is not listed; what it holds is, as far as it was read. A
     // folder not read yet counts as whole (a search reads every folder).
     std::vector<RowPair*> oneSideOnlyRows(Side side) const;
+    // Selects on side, in place of both sides' selections, every entry that
+    // exists there alone (oneSideOnlyRows): what a mirror would move to the
+    // trash, for the window's trash command. Returns how many were selected.
+    int selectOneSideOnly(Side side);
+    // The folders among side's selection that exist there alone and were
+    // chosen by selectOneSideOnly, topmost only (what lies below one goes
+    // with it), in tree order. A folder selected by hand is no file to move.
+    std::vector<RowPair*> selectedOneSideFolders(Side side) const;
     // Moving rows of side (files and folders) to the trash, each as the
     // comparison saw it, below side's root as it was searched.
     TrashPlan planTrash(Side side, const std::vector<RowPair*>& rows) const;
@@ -212,6 +221,8 @@ private:
     PerSide<FolderReadAhead*> m_readAhead; // set while a search runs
     PerSide<SelectionCount> m_counts;
     std::vector<RowPair*> m_specialFiles; // of the last search, on its side
+    // Folders chosen whole by selectOneSideOnly, while selected.
+    PerSide<std::unordered_set<const RowPair*>> m_wholeFolders;
     Side m_searchedSide = Side::Left;
     // Folders in which the listing met temporaries of earlier copies.
     PerSide<QSet<QByteArray>> m_leftovers;

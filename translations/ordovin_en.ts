@@ -703,7 +703,7 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
     <message>
         <source>Auch auslassen, was auf MUSTER passt (wie „node_modules/“, „*.tmp“, „.cache/“; Pfade unter dem Ordner der Seite), für diesen Lauf; mehrfach möglich.</source>
         <comment>exclude_option</comment>
-        <translation>Also leave out what matches PATTERN (such as “node_modules/”, “*.tmp”, “.cache/”; paths below the side's folder), for this run; may be given more than once.</translation>
+        <translation>Also leave out what matches PATTERN (such as “node_modules/”, “*.tmp”, “.cache/”; paths below the side&apos;s folder), for this run; may be given more than once.</translation>
     </message>
     <message>
         <source>MUSTER</source>
@@ -967,6 +967,14 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>unter 0,1 s</source>
         <comment>rs_unter_zehntel</comment>
         <translation>under 0.1 s</translation>
+    </message>
+    <message numerus="yes">
+        <source>Dazu %n Ordner, die nur hier stehen, mit ihrem Inhalt.</source>
+        <comment>rs_nur_hier_ordner</comment>
+        <translation>
+            <numerusform>And %n folder that exists only here, with its content.</numerusform>
+            <numerusform>And %n folders that exist only here, with their content.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1383,6 +1391,26 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Eine Datei, die beim Kopieren ersetzt wird, kommt vorher in den Papierkorb ihres Laufwerks; dort lässt sie sich wiederherstellen.</source>
         <comment>cb_KeepVersions.Hint</comment>
         <translation>A file that a copy replaces goes to the trash of its drive first; it can be restored from there.</translation>
+    </message>
+    <message>
+        <source>Alles nur links Vorhandene auswählen</source>
+        <comment>mpuLDNurHier.Caption</comment>
+        <translation>Select everything only on the left</translation>
+    </message>
+    <message>
+        <source>Alles nur links Vorhandene auswählen</source>
+        <comment>mpuLFNurHier.Caption</comment>
+        <translation>Select everything only on the left</translation>
+    </message>
+    <message>
+        <source>Alles nur rechts Vorhandene auswählen</source>
+        <comment>mpuRDNurHier.Caption</comment>
+        <translation>Select everything only on the right</translation>
+    </message>
+    <message>
+        <source>Alles nur rechts Vorhandene auswählen</source>
+        <comment>mpuRFNurHier.Caption</comment>
+        <translation>Select everything only on the right</translation>
     </message>
 </context>
 </TS>

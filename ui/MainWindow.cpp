@@ -190,6 +190,8 @@ void MainWindow::connectPane(SidePane* pane) {
     connect(pane, &SidePane::findClicked, this, [this, side] { find(side); });
     connect(pane, &SidePane::copyClicked, this, [this, side] { copyFiles(side); });
     connect(pane, &SidePane::deleteFilesClicked, this, [this, side] { deleteFiles(side); });
+    connect(pane, &SidePane::selectOneSideOnlyClicked, this,
+            [this, side] { selectOneSideOnly(side); });
     connect(pane, &SidePane::deleteFolderClicked, this, [this, side] { deleteFolder(side); });
     connect(pane, &SidePane::expandClicked, this,
             [this, side](bool expand) { expandFromMenu(side, expand); });

@@ -105,11 +105,15 @@ private:
     void resetSelection();
     void setPanelsEnabled(bool enabled);
     void setCopyEnabled(bool enabled);
-    void find(Side side);
+    // What a search selects once every folder is read: the files to copy
+    // ("suchen"), or everything the side holds alone (for the trash).
+    enum class SearchSelects { ToCopy, OneSideOnly };
+    void find(Side side, SearchSelects selects = SearchSelects::ToCopy);
     void searchSlice();
     QString copyScope(Side side) const;
     void copyFiles(Side side);
     void deleteFiles(Side side);
+    void selectOneSideOnly(Side side);
     void deleteFolder(Side side);
     void runCommand(ShellProgressDialog::Operation operation,
                     const std::function<void(ShellProgress&)>& work,
@@ -130,6 +134,7 @@ private:
     std::function<void()> m_afterReading; // when the reading under way has ended
     QTimer m_searchSlices;                // the next slice of the search under way
     Side m_searchSide = Side::Left;
+    SearchSelects m_searchSelects = SearchSelects::ToCopy;
     PerSide<PairTreeView::State> m_searchBefore; // given back when it is cancelled
 
     TopPanel* m_top = nullptr;

@@ -63,10 +63,11 @@ void MainWindow::setCopyEnabled(bool enabled) {
         p->setCopyEnabled(enabled);
 }
 
-void MainWindow::find(Side side) {
+void MainWindow::find(Side side, SearchSelects selects) {
     if (m_busy->isBusy())
         return;
     m_searchSide = side;
+    m_searchSelects = selects;
     m_searchBefore = {
         {m_panes[Side::Left]->tree()->state(), m_panes[Side::Right]->tree()->state()}};
     m_busy->begin(BusyState::Work::Searching);
@@ -102,7 +103,12 @@ void MainWindow::searchSlice() {
         return;
     }
     m_busy->end();
-    if (found >= 0) {
+    if (found >= 0 && m_searchSelects == SearchSelects::OneSideOnly) {
+        // Every folder is read now: what the side holds alone is known whole.
+        m_session->selectOneSideOnly(m_searchSide);
+        setCopyEnabled(false);
+        showCounts(m_searchSide == Side::Left ? 1 : 2);
+    } else if (found >= 0) {
         setCopyEnabled(true);
         showCounts(m_searchSide == Side::Left ? 1 : 2);
     } else {
@@ -192,19 +198,45 @@ void MainWindow::copyFiles(Side side) {
 void MainWindow::deleteFiles(Side side) {
     if (m_busy->isBusy())
         return;
-    if (m_session->count(side).files < 1) {
+    // Folders count where they exist on this side alone, as "Alles nur hier
+    // Vorhandene auswählen" selects them; they go with all they hold.
+    const std::vector<RowPair*> folders = m_session->selectedOneSideFolders(side);
+    if (m_session->count(side).files < 1 && folders.empty()) {
         ProgramOptions::ShowError(ProgramOptions::ErrNonDel());
         return;
     }
-    const QString question =
+    if (!folders.empty() && !m_top->allowFolderDelete()) {
+        ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
+        return;
+    }
+    QString question =
         side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
+    if (!folders.empty())
+        question += QStringLiteral("\r\n") +
+                    QCoreApplication::translate(
+                        "ovnmainfrm", "Dazu %n Ordner, die nur hier stehen, mit ihrem Inhalt.",
+                        "rs_nur_hier_ordner", int(folders.size()));
     if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
-    const QList<QByteArray> paths = m_session->selectedPaths(side);
-    const QByteArray root = m_session->rows().rootPath(side);
+    if (folders.empty()) {
+        const QList<QByteArray> paths = m_session->selectedPaths(side);
+        const QByteArray root = m_session->rows().rootPath(side);
+        runCommand(ShellProgressDialog::Trash, [paths, root](ShellProgress& progress) {
+            ShellDeleteFiles(paths, progress, root);
+        });
+        return;
+    }
+    // Each entry as the search saw it: one that changed since stays.
+    std::vector<RowPair*> rows = m_session->selectedFiles(side);
+    rows.insert(rows.end(), folders.begin(), folders.end());
+    const TrashPlan plan = m_session->planTrash(side, rows);
     runCommand(ShellProgressDialog::Trash,
-               [paths, root](ShellProgress& progress) { ShellDeleteFiles(paths, progress, root); });
+               [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); });
+}
+
+void MainWindow::selectOneSideOnly(Side side) {
+    find(side, SearchSelects::OneSideOnly);
 }
 
 void MainWindow::deleteFolder(Side side) {

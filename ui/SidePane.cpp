@@ -39,6 +39,7 @@ struct SideLook {
     Text copyFile, deleteFiles;
     int copyFileImage;
     QKeySequence findKey, copyKey;
+    Text onlyHereInFolders, onlyHereInFiles;
 };
 
 // The texts are spelled out per side, so that each keeps its own
@@ -75,7 +76,13 @@ SideLook lookOf(Side side) {
              QCoreApplication::translate("tovnmain", "Löschen", "mpuLFDelete.Caption")},
             5,
             QKeySequence(Qt::Key_F3),
-            QKeySequence(Qt::Key_F6)};
+            QKeySequence(Qt::Key_F6),
+            {"mpuLDNurHier",
+             QCoreApplication::translate("tovnmain", "Alles nur links Vorhandene auswählen",
+                                         "mpuLDNurHier.Caption")},
+            {"mpuLFNurHier",
+             QCoreApplication::translate("tovnmain", "Alles nur links Vorhandene auswählen",
+                                         "mpuLFNurHier.Caption")}};
     return {
         "grb_RechteSeite",
         QCoreApplication::translate("tovnmain", "Rechte Seite", "grb_RechteSeite.Caption"),
@@ -105,7 +112,13 @@ SideLook lookOf(Side side) {
         {"mpuRFDelete", QCoreApplication::translate("tovnmain", "Löschen", "mpuRFDelete.Caption")},
         6,
         QKeySequence(Qt::SHIFT | Qt::Key_F3),
-        QKeySequence(Qt::SHIFT | Qt::Key_F6)};
+        QKeySequence(Qt::SHIFT | Qt::Key_F6),
+        {"mpuRDNurHier",
+         QCoreApplication::translate("tovnmain", "Alles nur rechts Vorhandene auswählen",
+                                     "mpuRDNurHier.Caption")},
+        {"mpuRFNurHier",
+         QCoreApplication::translate("tovnmain", "Alles nur rechts Vorhandene auswählen",
+                                     "mpuRFNurHier.Caption")}};
 }
 
 QPushButton* imageButton(QWidget* parent, const Text& caption, const Text& hint, int image) {
@@ -206,6 +219,13 @@ void SidePane::buildMenus() {
     m_fileMenu = menu(owner, look.fileMenu);
     QAction* copy = menuItem(m_fileMenu, look.copyFile, look.copyFileImage);
     QAction* deleteFiles = menuItem(m_fileMenu, look.deleteFiles, 16);
+    // What a mirror would remove, for the trash command above.
+    for (QMenu* m : {m_folderMenu, m_fileMenu}) {
+        m->addSeparator();
+        QAction* onlyHere =
+            menuItem(m, m == m_folderMenu ? look.onlyHereInFolders : look.onlyHereInFiles, 4);
+        connect(onlyHere, &QAction::triggered, this, &SidePane::selectOneSideOnlyClicked);
+    }
     // The keys that do the same in the tree, shown in the menus.
     for (const auto& [action, key] :
          {std::pair{expand, Qt::Key_Right}, std::pair{collapse, Qt::Key_Left},

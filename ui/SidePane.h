@@ -43,6 +43,7 @@ signals:
     void findClicked();
     void copyClicked();
     void deleteFilesClicked();
+    void selectOneSideOnlyClicked();
     void deleteFolderClicked();
     void expandClicked(bool expand);
 

@@ -669,6 +669,52 @@ private slots:
         expectReloaded();
     }
 
+    // What exists on one side alone, selected at one click, goes to the
+    // trash by the file menu's command: folders as a whole, with the switch.
+    void oneSideOnlySelectedAndTrashed() {
+        fx->dir(L("Old"));
+        fx->dir(L("Old/deep"));
+        fx->content(L("Old/deep/x"), "x", T);
+        fx->dir(L("Both"));
+        fx->dir(R("Both"));
+        fx->content(L("Both/mine"), "m", T);
+        fx->content(L("Both/same"), "s", T);
+        fx->content(R("Both/same"), "s", T);
+        fx->content(L("orphan.txt"), "o", T);
+        fx->content(L("equal.txt"), "e", T);
+        fx->content(R("equal.txt"), "e", T);
+        fx->content(R("theirs.txt"), "t", T);
+        open();
+        ui<QAction>(*w, "mpuLFNurHier")->trigger();
+        settle(*w);
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Old", "mine", "orphan.txt"}));
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 2 Dateien, 2 Bytes"));
+
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(boxes->texts().last(),
+                 QStringLiteral("Das Löschen von Ordnern\r\nist momentan nicht erlaubt!"));
+        QVERIFY(exists(L("Old/deep/x")));
+
+        tick(ui<QCheckBox>(*w, "cb_AllowDeleteDir"));
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(boxes->boxes.last().text,
+                 QStringLiteral("Alle selektierten Dateien links löschen?\r\nDazu 1 Ordner, die "
+                                "nur hier stehen, mit ihrem Inhalt."));
+        for (const char* gone : {"Old", "Both/mine", "orphan.txt"})
+            QVERIFY2(!exists(L(gone)), gone);
+        for (const char* kept : {"Both/same", "equal.txt"})
+            QVERIFY2(exists(L(kept)), kept);
+        QVERIFY(exists(R("theirs.txt")));
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        QVERIFY(QFile::exists(trash + "/Old/deep/x"));
+        expectReloaded();
+    }
+
     void folderDeletionNeedsTheSwitchAndAsks() {
         fx->dir(L("Old"));
         fx->content(L("Old/x"), "x", T);
