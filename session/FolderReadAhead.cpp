@@ -15,9 +15,38 @@ constexpr int kWakeAfter = 64;
 } // namespace
 
 FolderReadAhead::~FolderReadAhead() {
-    m_stop = true;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_room.notify_all();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+bool FolderReadAhead::skipped(const QByteArray& path) const {
+    for (const QByteArray& below : m_skipped)
+        if (path.startsWith(below))
+            return true;
+    return false;
+}
+
+bool FolderReadAhead::full() const {
+    return m_maxFolders != 0 && (m_folders.size() >= m_maxFolders || m_entries >= m_maxEntries);
+}
+
+void FolderReadAhead::skipBelow(const QByteArray& folderPath) {
+    const std::lock_guard lock(m_mutex);
+    m_skipped.push_back(folderPath);
+    for (auto it = m_folders.begin(); it != m_folders.end();) {
+        if (it->first.startsWith(folderPath)) {
+            m_entries -= size_t(it->second.coll.count());
+            it = m_folders.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_room.notify_all();
 }
 
 void FolderReadAhead::start(std::vector<Start> folders, const ScanSettings& settings,
@@ -41,6 +70,21 @@ void FolderReadAhead::read(std::vector<Start> pending, std::atomic<int>& folders
     while (!pending.empty() && !m_stop) {
         Start folder = std::move(pending.back());
         pending.pop_back();
+        if (m_maxFolders != 0) {
+            std::unique_lock lock(m_mutex);
+            // Read ahead only so far; but a take waiting for a folder not read
+            // yet gets it, however full (the order asked may differ a little).
+            while (full() && !m_stop && !(m_wanted && !m_wantedRead) && !skipped(folder.path)) {
+                m_waitsForRoom = true;
+                m_arrived.notify_all();
+                m_room.wait(lock);
+            }
+            m_waitsForRoom = false;
+            if (m_stop)
+                break;
+            if (skipped(folder.path))
+                continue;
+        }
         ++foldersRead;
         Folder read;
         try {
@@ -67,6 +111,9 @@ void FolderReadAhead::read(std::vector<Start> pending, std::atomic<int>& folders
             else
                 m_wantedRead = *m_wanted == folder.path;
         }
+        m_entries += size_t(read.coll.count());
+        if (const auto it = m_folders.find(folder.path); it != m_folders.end())
+            m_entries -= size_t(it->second.coll.count());
         m_folders.insert_or_assign(std::move(folder.path), std::move(read));
         if (m_wantedRead && m_readAfterWanted == kWakeAfter)
             m_arrived.notify_all();
@@ -83,12 +130,16 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
         m_wanted = &folderPath;
         m_wantedRead = false;
         m_readAfterWanted = 0;
+        // A reading that waits for room reads on until it has this folder.
+        if (m_maxFolders != 0)
+            m_room.notify_all();
         // After a tenth of a second the folder alone will do.
         bool longWait = false;
         auto arrived = [&] {
             it = m_folders.find(folderPath);
-            return m_done ||
-                   (it != m_folders.end() && (longWait || m_readAfterWanted >= kWakeAfter));
+            // A reading that waits for room reads nothing more until this take.
+            return m_done || (it != m_folders.end() &&
+                              (longWait || m_readAfterWanted >= kWakeAfter || m_waitsForRoom));
         };
         while (!m_arrived.wait_for(lock, std::chrono::milliseconds(100), arrived)) {
             longWait = true;
@@ -105,9 +156,12 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
     }
     if (it == m_folders.end())
         return false;
+    m_entries -= size_t(it->second.coll.count());
     coll = std::move(it->second.coll);
     status = it->second.status;
     error = it->second.error;
     m_folders.erase(it);
+    if (m_maxFolders != 0)
+        m_room.notify_one();
     return true;
 }

@@ -42,6 +42,15 @@ public:
     void start(std::vector<Start> folders, const ScanSettings& settings,
                std::atomic<int>& foldersRead);
 
+    // Holds at most about this many folders and entries read and not taken
+    // yet: the reading waits for take, unless take waits for a folder not read
+    // yet. Without it the reading runs as far ahead as it gets (the window
+    // keeps every folder anyway). Before start.
+    void setLimit(size_t folders, size_t entries) {
+        m_maxFolders = folders;
+        m_maxEntries = entries;
+    }
+
     // Run on the waiting thread every tenth of a second while take waits, so
     // that a window can show that it is still at work.
     void setWhileWaiting(std::function<void()> whileWaiting) {
@@ -54,6 +63,10 @@ public:
     // folder is not read ahead.
     bool take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
               std::exception_ptr& error);
+    // Nothing below folderPath (a full path with a trailing separator) will
+    // be taken: what was read there is dropped and, with a limit, the rest
+    // is not read.
+    void skipBelow(const QByteArray& folderPath);
 
 private:
     struct Folder {
@@ -66,14 +79,22 @@ private:
     };
 
     void read(std::vector<Start> pending, std::atomic<int>& foldersRead);
+    bool skipped(const QByteArray& path) const;
+    bool full() const;
 
     std::mutex m_mutex;
     std::condition_variable m_arrived;
+    std::condition_variable m_room; // for the reading, once a folder was taken
     std::unordered_map<QByteArray, Folder, PathHash> m_folders; // read, not yet taken
     const QByteArray* m_wanted = nullptr;                       // the folder take waits for
     bool m_wantedRead = false;
     int m_readAfterWanted = 0;
     bool m_done = false;
+    size_t m_maxFolders = 0; // 0: no limit
+    size_t m_maxEntries = 0;
+    size_t m_entries = 0; // in m_folders
+    bool m_waitsForRoom = false;
+    std::vector<QByteArray> m_skipped;
     std::atomic<bool> m_stop{false};
     std::function<void()> m_whileWaiting;
     ScanSettings m_settings;

@@ -7,9 +7,14 @@
 #include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
 #include "shellops/CopyReason.h"
+#include "shellops/CopyStream.h"
+#include "shellops/ShellOps.h"
+#include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QHash>
 
 namespace {
 
@@ -21,8 +26,11 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 } // namespace
 
-SyncPlanner::SyncPlanner(const SyncOptions& options, SyncReport& report)
-    : m_options(options), m_report(report) {}
+SyncPlanner::SyncPlanner(const SyncOptions& options, const CopyRules& rules, SyncReport& report,
+                         SyncProgress& progress)
+    : m_options(options), m_rules(rules), m_report(report), m_progress(progress) {}
+
+SyncPlanner::~SyncPlanner() = default;
 
 void SyncPlanner::refuse(SyncLine& line, const QByteArray& code, const QString& reason, int error) {
     line.mark = SyncLine::Refused;
@@ -31,24 +39,39 @@ void SyncPlanner::refuse(SyncLine& line, const QByteArray& code, const QString& 
     line.error = error;
 }
 
-void SyncPlanner::tell(const SyncLine& line) {
-    if (m_options.dryRun)
-        m_report.line(line);
-    else
-        lines.append(line);
-}
-
 void SyncPlanner::roots(const PlanRoots& roots) {
     m_roots = roots;
+    m_trash.root = roots.target;
+    m_trash.rootSeen = roots.targetSeen;
     m_report.start(roots);
-    copyPlan.sourceRoot = roots.source;
-    copyPlan.targetRoot = roots.target;
-    copyPlan.targetRootSeen = roots.targetSeen;
-    trashPlan.root = roots.target;
-    trashPlan.rootSeen = roots.targetSeen;
+    if (m_options.dryRun)
+        return;
+    m_stream = std::make_unique<CopyStream>(
+        roots.target, roots.targetSeen, roots.source, m_rules, m_progress,
+        [this](qint64 number, const ShellFailure* failure) { copied(number, failure); });
+    m_openError = m_stream->open();
 }
 
-SyncLine SyncPlanner::unreadableLine(Side side, const QByteArray& path, int error) const {
+void SyncPlanner::queue(SyncLine line, bool done) {
+    if (m_options.dryRun) {
+        m_report.line(line);
+        return;
+    }
+    m_waiting.push_back({std::move(line), done, true});
+    ++m_lines;
+    tellDone();
+}
+
+void SyncPlanner::tellDone() {
+    while (!m_waiting.empty() && m_waiting.front().done) {
+        if (m_waiting.front().started)
+            m_report.line(m_waiting.front().line);
+        m_waiting.pop_front();
+        ++m_firstWaiting;
+    }
+}
+
+void SyncPlanner::unreadableFolder(Side side, const QByteArray& path, int error) {
     SyncLine line;
     line.kind = SyncLine::Kind::Unreadable;
     line.side = side;
@@ -64,11 +87,7 @@ SyncLine SyncPlanner::unreadableLine(Side side, const QByteArray& path, int erro
                                                     "target_folder_unreadable"),
                {FolderErrorText(error)}),
            error);
-    return line;
-}
-
-void SyncPlanner::unreadableFolder(Side side, const QByteArray& path, int error) {
-    tell(unreadableLine(side, path, error));
+    queue(std::move(line), true);
 }
 
 SyncLine SyncPlanner::copyLine(const CopyItem& item, bool targetReadOnly) const {
@@ -87,16 +106,55 @@ SyncLine SyncPlanner::copyLine(const CopyItem& item, bool targetReadOnly) const 
 }
 
 void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
-    const SyncLine line = copyLine(item, targetReadOnly);
-    if (!m_options.dryRun) {
-        copyLines.append(lines.size());
-        copyPlan.items.append(item);
+    SyncLine line = copyLine(item, targetReadOnly);
+    if (m_options.dryRun) {
+        m_report.line(line);
+        return;
     }
-    tell(line);
+    // The target root cannot be had: every file is refused for it.
+    if (m_openError) {
+        const ShellFailure why =
+            m_openError == CopyStream::NotSearched
+                ? CopyReason::failure(FailureCode::TargetRootGone, item.target)
+                : CopyReason::systemFailure(FailureCode::WriteError, item.target, m_openError);
+        refuse(line, failureCodeName(why.code), why.reason, why.error);
+        queue(std::move(line), true);
+        return;
+    }
+    const qint64 at = m_firstWaiting + qint64(m_waiting.size());
+    m_waiting.push_back({std::move(line), false, true});
+    ++m_lines;
+    if (m_stream->stopped()) {
+        m_waiting.back().done = true;
+        m_waiting.back().started = false;
+        ++m_notStarted;
+        tellDone();
+        return;
+    }
+    m_copyLine.push_back(at);
+    if (!m_stream->add(item, item.bytes)) {
+        m_copyLine.pop_back();
+        m_waiting.back().done = true;
+        m_waiting.back().started = false;
+        ++m_notStarted;
+    }
+    tellDone();
 }
 
-SyncLine SyncPlanner::conflictLine(const QByteArray& source, const QByteArray& target,
-                                   qint64 bytes) const {
+void SyncPlanner::copied(qint64 number, const ShellFailure* failure) {
+    const qint64 at = m_copyLine[size_t(number - m_firstCopy)];
+    Waiting& waiting = m_waiting[size_t(at - m_firstWaiting)];
+    if (failure)
+        refuse(waiting.line, failureCodeName(failure->code), failure->reason, failure->error);
+    waiting.done = true;
+    // The numbers done from the oldest on are no longer needed.
+    while (!m_copyLine.empty() && m_waiting[size_t(m_copyLine.front() - m_firstWaiting)].done) {
+        m_copyLine.pop_front();
+        ++m_firstCopy;
+    }
+}
+
+void SyncPlanner::conflict(const QByteArray& source, const QByteArray& target, qint64 bytes) {
     SyncLine line;
     line.kind = SyncLine::Kind::Conflict;
     line.relativePath = below(source, m_roots.source);
@@ -104,14 +162,10 @@ SyncLine SyncPlanner::conflictLine(const QByteArray& source, const QByteArray& t
     line.target = target;
     line.bytes = bytes;
     refuse(line, "conflict", ComparisonSession::conflictReason());
-    return line;
+    queue(std::move(line), true);
 }
 
-void SyncPlanner::conflict(const QByteArray& source, const QByteArray& target, qint64 bytes) {
-    tell(conflictLine(source, target, bytes));
-}
-
-SyncLine SyncPlanner::specialLine(const QByteArray& source) const {
+void SyncPlanner::specialFile(const QByteArray& source) {
     SyncLine line;
     line.kind = SyncLine::Kind::Special;
     line.relativePath = below(source, m_roots.source);
@@ -119,11 +173,7 @@ SyncLine SyncPlanner::specialLine(const QByteArray& source) const {
     refuse(line, "special-file",
            QCoreApplication::translate("ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)",
                                        "special_file"));
-    return line;
-}
-
-void SyncPlanner::specialFile(const QByteArray& source) {
-    tell(specialLine(source));
+    queue(std::move(line), true);
 }
 
 SyncLine SyncPlanner::trashLine(const TrashItem& item) const {
@@ -145,10 +195,70 @@ void SyncPlanner::targetOnly(const TrashItem& item) {
         m_report.line(trashLine(item));
         return;
     }
-    trashPlan.items.append(item);
-    trashLines.append(trashLine(item));
+    m_trash.items.append(item);
+    m_trashLines.append(trashLine(item));
 }
 
 void SyncPlanner::leftovers(const QByteArray& folder) {
-    copyPlan.foldersWithLeftovers.append(folder);
+    if (m_stream)
+        m_stream->clearLeftoversIn(folder);
+}
+
+bool SyncPlanner::copyStopped() const {
+    return m_stream && m_stream->stopped();
+}
+
+void SyncPlanner::finish(bool stopped) {
+    if (m_options.dryRun)
+        return;
+    if (m_stream) {
+        m_stream->finish();
+        for (const ShellFailure& f : m_stream->failures())
+            if (f.path.isEmpty())
+                m_report.otherFailure(f.reason);
+    }
+    // What is still waiting was never started.
+    for (Waiting& w : m_waiting) {
+        if (!w.done) {
+            w.done = true;
+            w.started = false;
+            ++m_notStarted;
+        }
+    }
+    tellDone();
+    m_report.notStarted(m_notStarted);
+    if (m_trash.items.isEmpty())
+        return;
+    // After the copies, and only after all of them: a stopped run takes nothing away.
+    if (stopped) {
+        m_report.trashNotStarted(int(m_trash.items.size()));
+        return;
+    }
+    trash();
+}
+
+void SyncPlanner::trash() {
+    SyncProgress& progress = m_progress;
+    ShellTrashItems(m_trash, progress);
+    QHash<QByteArray, qsizetype> byPath;
+    for (qsizetype i = 0; i < m_trashLines.size(); ++i)
+        byPath.insert(m_trashLines[i].target, i);
+    QList<bool> failed(m_trashLines.size(), false);
+    for (const ShellFailure& f : progress.failures()) {
+        const qsizetype i = byPath.value(f.path, -1);
+        if (i < 0) {
+            m_report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
+            continue;
+        }
+        refuse(m_trashLines[i], failureCodeName(f.code), f.reason, f.error);
+        failed[i] = true;
+    }
+    int notStarted = 0;
+    for (qsizetype i = 0; i < m_trashLines.size(); ++i) {
+        if (i >= progress.filesStarted() && !failed[i])
+            ++notStarted;
+        else
+            m_report.line(m_trashLines[i]);
+    }
+    m_report.trashNotStarted(notStarted);
 }

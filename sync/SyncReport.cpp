@@ -105,39 +105,52 @@ QJsonObject SyncReport::entry(const SyncLine& line) {
 
 void SyncReport::line(const SyncLine& line) {
     const bool dry = m_options.dryRun;
-    const QString listed = decoded(line.relativePath) + QStringLiteral(" — ") + line.reason;
-    QJsonObject e = entry(line);
+    const bool json = m_options.json;
+    // Most lines are neither kept nor written as JSON: nothing is made for them.
+    const auto listed = [&] {
+        return decoded(line.relativePath) + QStringLiteral(" — ") + line.reason;
+    };
     switch (line.kind) {
     case SyncLine::Kind::Copy:
         ++m_planned;
         m_plannedBytes += line.bytes;
         if (line.refused()) {
             ++m_notCopied;
-            m_notCopiedLines << listed;
+            m_notCopiedLines << listed();
         } else if (!dry) {
             ++m_copied;
             m_copiedBytes += line.bytes;
         }
-        e.insert(QStringLiteral("source"), decoded(line.source));
-        e.insert(QStringLiteral("target"), decoded(line.target));
-        e.insert(QStringLiteral("bytes"), line.bytes);
-        if (!dry)
-            e.insert(QStringLiteral("copied"), !line.refused());
-        if (m_options.json)
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("source"), decoded(line.source));
+            e.insert(QStringLiteral("target"), decoded(line.target));
+            e.insert(QStringLiteral("bytes"), line.bytes);
+            if (!dry)
+                e.insert(QStringLiteral("copied"), !line.refused());
             m_json.file(e);
+        }
         break;
-    case SyncLine::Kind::Conflict:
-        m_notCopiedLines << listed;
-        e.insert(QStringLiteral("source"), decoded(line.source));
-        e.insert(QStringLiteral("target"), decoded(line.target));
-        e.insert(QStringLiteral("bytes"), line.bytes);
-        m_conflicts.append(e);
+    case SyncLine::Kind::Conflict: {
+        m_notCopiedLines << listed();
+        ++m_conflictCount;
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("source"), decoded(line.source));
+            e.insert(QStringLiteral("target"), decoded(line.target));
+            e.insert(QStringLiteral("bytes"), line.bytes);
+            m_conflicts.append(e);
+        }
         break;
+    }
     case SyncLine::Kind::Special:
         m_specialFiles << decoded(line.relativePath);
-        m_specialJson.append(decoded(line.relativePath));
-        e.insert(QStringLiteral("path"), decoded(line.source));
-        m_refused.append(e);
+        if (json) {
+            m_specialJson.append(decoded(line.relativePath));
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("path"), decoded(line.source));
+            m_refused.append(e);
+        }
         break;
     case SyncLine::Kind::Unreadable: {
         QByteArray path = line.source;
@@ -145,31 +158,39 @@ void SyncReport::line(const SyncLine& line) {
             path.chop(1);
         // As the window reports it: "path — reason".
         m_unreadable << decoded(path) + QStringLiteral(" — ") + FolderErrorText(line.error);
-        m_unreadableJson.append(m_unreadable.last());
-        e.insert(QStringLiteral("path"), decoded(path));
-        e.insert(QStringLiteral("side"),
-                 line.side == m_options.from ? QStringLiteral("source") : QStringLiteral("target"));
-        m_refused.append(e);
+        if (json) {
+            m_unreadableJson.append(m_unreadable.last());
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("path"), decoded(path));
+            e.insert(QStringLiteral("side"), line.side == m_options.from
+                                                 ? QStringLiteral("source")
+                                                 : QStringLiteral("target"));
+            m_refused.append(e);
+        }
         break;
     }
     case SyncLine::Kind::Trash:
         ++m_trash;
         if (line.refused()) {
             ++m_notTrashed;
-            m_notTrashedLines << listed;
+            m_notTrashedLines << listed();
         } else if (!dry) {
             ++m_trashed;
         }
-        e.insert(QStringLiteral("path"), decoded(line.target));
-        e.insert(QStringLiteral("folder"), line.folder);
-        if (!dry)
-            e.insert(QStringLiteral("trashed"), !line.refused());
-        m_trashEntries.append(e);
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("path"), decoded(line.target));
+            e.insert(QStringLiteral("folder"), line.folder);
+            if (!dry)
+                e.insert(QStringLiteral("trashed"), !line.refused());
+            m_trashEntries.append(e);
+        }
         break;
     }
-    if (dry && !m_options.json)
+    if (dry && !json)
         Console::out(line.text());
-    m_log.line(line.text());
+    if (m_log.isOpen())
+        m_log.line(line.text());
 }
 
 void SyncReport::notStarted(int files) {
@@ -183,7 +204,7 @@ void SyncReport::trashNotStarted(int entries) {
 
 int SyncReport::exitCode() const {
     const bool incomplete = !m_unreadable.isEmpty() || !m_otherFailures.isEmpty() ||
-                            !m_conflicts.isEmpty() || m_stopAsked || m_notCopied > 0 ||
+                            m_conflictCount > 0 || m_stopAsked || m_notCopied > 0 ||
                             m_notStarted > 0 || m_notTrashed > 0 || !m_log.failure().isEmpty();
     return incomplete ? 1 : 0;
 }
@@ -278,7 +299,7 @@ void SyncReport::printMessages() {
 QJsonObject SyncReport::counts() const {
     QJsonObject c{{QStringLiteral("files"), m_planned},
                   {QStringLiteral("bytes"), m_plannedBytes},
-                  {QStringLiteral("conflicts"), int(m_conflicts.size())},
+                  {QStringLiteral("conflicts"), m_conflictCount},
                   {QStringLiteral("unreadableFolders"), int(m_unreadable.size())},
                   {QStringLiteral("specialFiles"), int(m_specialFiles.size())}};
     if (m_options.dryRun) {
@@ -338,14 +359,14 @@ int SyncReport::finish() {
                       "log_end"),
             m_options.dryRun
                 ? QStringList{QString::number(m_planned), FormatSize(m_plannedBytes),
-                              QString::number(m_notCopied + int(m_conflicts.size()) +
+                              QString::number(m_notCopied + m_conflictCount +
                                               int(m_specialFiles.size()) +
                                               int(m_unreadable.size())),
                               QString::number(m_trash), QString::number(seconds, 'f', 1),
                               QString::number(code)}
                 : QStringList{QString::number(m_copied), QString::number(m_planned),
                               FormatSize(m_copiedBytes),
-                              QString::number(m_notCopied + int(m_conflicts.size())),
+                              QString::number(m_notCopied + m_conflictCount),
                               QString::number(m_notStarted), QString::number(m_trashed),
                               QString::number(seconds, 'f', 1), QString::number(code)}));
         m_log.flush();

@@ -77,6 +77,7 @@ private:
     int m_trash = 0;
     int m_trashed = 0;
     int m_notTrashed = 0;
+    int m_conflictCount = 0;
     bool m_stopAsked = false;
     // What the end tells, one line each.
     QStringList m_unreadable; // "path — reason"

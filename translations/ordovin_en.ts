@@ -676,6 +676,11 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>log_start_folders_right</comment>
         <translation>Run without a profile from right to left: %s → %s</translation>
     </message>
+    <message>
+        <source>%d Ordner gelesen, %d Dateien kopiert, %s Bytes</source>
+        <comment>walk_progress</comment>
+        <translation>%d folders read, %d files copied, %s bytes</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
