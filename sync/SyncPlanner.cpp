@@ -28,7 +28,10 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 SyncPlanner::SyncPlanner(const SyncOptions& options, const CopyRules& rules, SyncReport& report,
                          SyncProgress& progress)
-    : m_options(options), m_rules(rules), m_report(report), m_progress(progress) {}
+    : m_options(options), m_rules(rules), m_report(report), m_progress(progress),
+      m_conflictReason(ComparisonSession::conflictReason()),
+      m_specialReason(QCoreApplication::translate(
+          "ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)", "special_file")) {}
 
 SyncPlanner::~SyncPlanner() = default;
 
@@ -161,7 +164,7 @@ void SyncPlanner::conflict(const QByteArray& source, const QByteArray& target, q
     line.source = source;
     line.target = target;
     line.bytes = bytes;
-    refuse(line, "conflict", ComparisonSession::conflictReason());
+    refuse(line, "conflict", m_conflictReason);
     queue(std::move(line), true);
 }
 
@@ -170,9 +173,7 @@ void SyncPlanner::specialFile(const QByteArray& source) {
     line.kind = SyncLine::Kind::Special;
     line.relativePath = below(source, m_roots.source);
     line.source = source;
-    refuse(line, "special-file",
-           QCoreApplication::translate("ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)",
-                                       "special_file"));
+    refuse(line, "special-file", m_specialReason);
     queue(std::move(line), true);
 }
 

@@ -79,4 +79,7 @@ private:
     int m_notStarted = 0;
     TrashPlan m_trash;
     QList<SyncLine> m_trashLines;
+    // One text for all lines of a reason: a run may hold thousands of them.
+    const QString m_conflictReason;
+    const QString m_specialReason;
 };

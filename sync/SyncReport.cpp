@@ -107,9 +107,7 @@ void SyncReport::line(const SyncLine& line) {
     const bool dry = m_options.dryRun;
     const bool json = m_options.json;
     // Most lines are neither kept nor written as JSON: nothing is made for them.
-    const auto listed = [&] {
-        return decoded(line.relativePath) + QStringLiteral(" — ") + line.reason;
-    };
+    const auto listed = [&] { return Listed{line.relativePath, line.reason}; };
     switch (line.kind) {
     case SyncLine::Kind::Copy:
         ++m_planned;
@@ -144,7 +142,7 @@ void SyncReport::line(const SyncLine& line) {
         break;
     }
     case SyncLine::Kind::Special:
-        m_specialFiles << decoded(line.relativePath);
+        m_specialFiles << line.relativePath;
         if (json) {
             m_specialJson.append(decoded(line.relativePath));
             QJsonObject e = entry(line);
@@ -258,20 +256,26 @@ void SyncReport::printMessages() {
                                                      "rs_ordner_nicht_lesbar") +
                          lineBreak + m_unreadable.join(u'\n'));
     if (!m_specialFiles.isEmpty())
-        Console::message(
+        Console::list(
             QCoreApplication::translate(
                 "ordovinsync",
-                "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files") +
-            lineBreak + m_specialFiles.join(u'\n'));
-    const QStringList notCopied = m_notCopiedLines + m_otherFailures;
-    if (!notCopied.isEmpty())
-        Console::message(
-            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") + lineBreak +
-            notCopied.join(u'\n'));
+                "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files"),
+            m_specialFiles.size(), [this](qsizetype i) { return decoded(m_specialFiles[i]); });
+    const auto listed = [](const QList<Listed>& lines, qsizetype i) {
+        return decoded(lines[i].path) + QStringLiteral(" — ") + lines[i].reason;
+    };
+    const qsizetype files = m_notCopiedLines.size();
+    if (files + m_otherFailures.size() > 0)
+        Console::list(QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied"),
+                      files + m_otherFailures.size(), [&](qsizetype i) {
+                          return i < files ? listed(m_notCopiedLines, i)
+                                           : m_otherFailures[i - files];
+                      });
     if (!m_notTrashedLines.isEmpty())
-        Console::message(QCoreApplication::translate(
-                             "ordovinsync", "Nicht in den Papierkorb verschoben:", "not_trashed") +
-                         lineBreak + m_notTrashedLines.join(u'\n'));
+        Console::list(QCoreApplication::translate(
+                          "ordovinsync", "Nicht in den Papierkorb verschoben:", "not_trashed"),
+                      m_notTrashedLines.size(),
+                      [&](qsizetype i) { return listed(m_notTrashedLines, i); });
     if (m_stopAsked) {
         QString text = QCoreApplication::translate(
             "ordovinsync",

@@ -79,11 +79,17 @@ private:
     int m_notTrashed = 0;
     int m_conflictCount = 0;
     bool m_stopAsked = false;
-    // What the end tells, one line each.
+    // What the end tells, one line each: a path (shared with its line) and
+    // its reason (shared by all lines of one reason), made into text only
+    // when it is printed.
+    struct Listed {
+        QByteArray path;
+        QString reason;
+    };
     QStringList m_unreadable; // "path — reason"
-    QStringList m_specialFiles;
-    QStringList m_notCopiedLines;
-    QStringList m_notTrashedLines;
+    QByteArrayList m_specialFiles;
+    QList<Listed> m_notCopiedLines;
+    QList<Listed> m_notTrashedLines;
     QStringList m_otherFailures;
     // What the JSON document lists after its files.
     QJsonArray m_conflicts;
