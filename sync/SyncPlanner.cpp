@@ -13,10 +13,34 @@
 #include "sync/SyncReport.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QHash>
 
 namespace {
+
+// Entries a mirror moves at a time, each batch from the spool.
+constexpr qsizetype kTrashBatch = 4096;
+
+QByteArray recordOf(const TrashItem& item) {
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << item.path << item.folder << item.mtime << item.bytes << item.fingerprint
+        << item.id.has_value() << (item.id ? item.id->dev : 0) << (item.id ? item.id->ino : 0);
+    return record;
+}
+
+TrashItem itemOf(const QByteArray& record) {
+    QDataStream in(record);
+    TrashItem item;
+    bool hasId = false;
+    quint64 dev = 0, ino = 0;
+    in >> item.path >> item.folder >> item.mtime >> item.bytes >> item.fingerprint >> hasId >>
+        dev >> ino;
+    if (hasId)
+        item.id = FolderIdentity{dev, ino};
+    return item;
+}
 
 // Below root; the root itself is "./".
 QByteArray below(const QByteArray& path, const QByteArray& root) {
@@ -44,8 +68,6 @@ void SyncPlanner::refuse(SyncLine& line, const QByteArray& code, const QString& 
 
 void SyncPlanner::roots(const PlanRoots& roots) {
     m_roots = roots;
-    m_trash.root = roots.target;
-    m_trash.rootSeen = roots.targetSeen;
     m_report.start(roots);
     if (m_options.dryRun)
         return;
@@ -196,8 +218,7 @@ void SyncPlanner::targetOnly(const TrashItem& item) {
         m_report.line(trashLine(item));
         return;
     }
-    m_trash.items.append(item);
-    m_trashLines.append(trashLine(item));
+    m_trash.append(recordOf(item));
 }
 
 void SyncPlanner::leftovers(const QByteArray& folder) {
@@ -228,38 +249,66 @@ void SyncPlanner::finish(bool stopped) {
     }
     tellDone();
     m_report.notStarted(m_notStarted);
-    if (m_trash.items.isEmpty())
+    if (m_trash.isEmpty())
         return;
     // After the copies, and only after all of them: a stopped run takes nothing away.
     if (stopped) {
-        m_report.trashNotStarted(int(m_trash.items.size()));
+        m_report.trashNotStarted(int(m_trash.count()));
         return;
     }
     trash();
 }
 
 void SyncPlanner::trash() {
+    QList<TrashItem> batch;
+    qint64 left = m_trash.count();
+    bool stopped = false;
+    m_trash.forEach([&](const QByteArray& record) {
+        batch.append(itemOf(record));
+        --left;
+        if (batch.size() < kTrashBatch && left > 0)
+            return true;
+        if (stopped) {
+            m_report.trashNotStarted(int(batch.size()));
+        } else {
+            trashBatch(batch);
+            stopped = m_progress.stopped();
+        }
+        batch.clear();
+        return true;
+    });
+}
+
+void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
+    TrashPlan plan;
+    plan.root = m_roots.target;
+    plan.rootSeen = m_roots.targetSeen;
+    plan.items = items;
     SyncProgress& progress = m_progress;
-    ShellTrashItems(m_trash, progress);
+    ShellTrashItems(plan, progress);
+    QList<SyncLine> lines;
+    lines.reserve(items.size());
     QHash<QByteArray, qsizetype> byPath;
-    for (qsizetype i = 0; i < m_trashLines.size(); ++i)
-        byPath.insert(m_trashLines[i].target, i);
-    QList<bool> failed(m_trashLines.size(), false);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        lines.append(trashLine(items[i]));
+        byPath.insert(items[i].path, i);
+    }
+    QList<bool> failed(items.size(), false);
     for (const ShellFailure& f : progress.failures()) {
         const qsizetype i = byPath.value(f.path, -1);
         if (i < 0) {
             m_report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
             continue;
         }
-        refuse(m_trashLines[i], failureCodeName(f.code), f.reason, f.error);
+        refuse(lines[i], failureCodeName(f.code), f.reason, f.error);
         failed[i] = true;
     }
     int notStarted = 0;
-    for (qsizetype i = 0; i < m_trashLines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i >= progress.filesStarted() && !failed[i])
             ++notStarted;
         else
-            m_report.line(m_trashLines[i]);
+            m_report.line(lines[i]);
     }
     m_report.trashNotStarted(notStarted);
 }

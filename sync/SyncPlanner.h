@@ -4,6 +4,7 @@
 #include "session/PlanSink.h"
 #include "shellops/CopyPlan.h"
 #include "shellops/TrashPlan.h"
+#include "sync/Spool.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncOptions.h"
 
@@ -61,6 +62,7 @@ private:
     void copied(qint64 number, const ShellFailure* failure);
     void tellDone();
     void trash();
+    void trashBatch(const QList<TrashItem>& items);
 
     const SyncOptions& m_options;
     const CopyRules m_rules;
@@ -77,8 +79,7 @@ private:
     qint64 m_firstCopy = 0;
     qint64 m_lines = 0;
     int m_notStarted = 0;
-    TrashPlan m_trash;
-    QList<SyncLine> m_trashLines;
+    Spool m_trash; // what a mirror moves after the copies
     // One text for all lines of a reason: a run may hold thousands of them.
     const QString m_conflictReason;
     const QString m_specialReason;

@@ -137,7 +137,7 @@ void SyncReport::line(const SyncLine& line) {
             e.insert(QStringLiteral("source"), decoded(line.source));
             e.insert(QStringLiteral("target"), decoded(line.target));
             e.insert(QStringLiteral("bytes"), line.bytes);
-            m_conflicts.append(e);
+            m_conflicts.append(SyncJson::record(e));
         }
         break;
     }
@@ -147,7 +147,7 @@ void SyncReport::line(const SyncLine& line) {
             m_specialJson.append(decoded(line.relativePath));
             QJsonObject e = entry(line);
             e.insert(QStringLiteral("path"), decoded(line.source));
-            m_refused.append(e);
+            m_refused.append(SyncJson::record(e));
         }
         break;
     case SyncLine::Kind::Unreadable: {
@@ -163,7 +163,7 @@ void SyncReport::line(const SyncLine& line) {
             e.insert(QStringLiteral("side"), line.side == m_options.from
                                                  ? QStringLiteral("source")
                                                  : QStringLiteral("target"));
-            m_refused.append(e);
+            m_refused.append(SyncJson::record(e));
         }
         break;
     }
@@ -181,7 +181,7 @@ void SyncReport::line(const SyncLine& line) {
             e.insert(QStringLiteral("folder"), line.folder);
             if (!dry)
                 e.insert(QStringLiteral("trashed"), !line.refused());
-            m_trashEntries.append(e);
+            m_trashEntries.append(SyncJson::record(e));
         }
         break;
     }
@@ -324,15 +324,19 @@ QJsonObject SyncReport::counts() const {
     return c;
 }
 
+QList<std::pair<QString, Spool*>> SyncReport::spooledArrays() {
+    QList<std::pair<QString, Spool*>> arrays{{QStringLiteral("conflicts"), &m_conflicts},
+                                             {QStringLiteral("refused"), &m_refused}};
+    if (m_options.mirror)
+        arrays.append({QStringLiteral("trash"), &m_trashEntries});
+    return arrays;
+}
+
 QJsonObject SyncReport::tail() const {
-    QJsonObject t{{QStringLiteral("conflicts"), m_conflicts},
-                  {QStringLiteral("refused"), m_refused},
-                  {QStringLiteral("unreadableFolders"), m_unreadableJson},
+    QJsonObject t{{QStringLiteral("unreadableFolders"), m_unreadableJson},
                   {QStringLiteral("stopped"), m_stopAsked},
                   {QStringLiteral("counts"), counts()},
                   {QStringLiteral("exitCode"), exitCode()}};
-    if (m_options.mirror)
-        t.insert(QStringLiteral("trash"), m_trashEntries);
     if (!m_specialJson.isEmpty())
         t.insert(QStringLiteral("specialFiles"), m_specialJson);
     if (!m_otherFailures.isEmpty())
@@ -345,7 +349,7 @@ int SyncReport::finish() {
     printMessages();
     const int code = exitCode();
     if (m_options.json)
-        m_json.finish(tail());
+        m_json.finish(tail(), spooledArrays());
     Console::flushOut();
     if (m_log.isOpen()) {
         const double seconds = double(m_clock.elapsed()) / 1000.0;
@@ -392,7 +396,7 @@ int SyncReport::fail(int exitCode, const QByteArray& code, const QString& messag
                  QJsonObject{{QStringLiteral("code"), QString::fromLatin1(code)},
                              {QStringLiteral("message"), text}});
         t.insert(QStringLiteral("exitCode"), exitCode);
-        m_json.finish(t);
+        m_json.finish(t, m_json.begun() ? spooledArrays() : QList<std::pair<QString, Spool*>>());
     }
     Console::flushOut();
     if (m_log.isOpen()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/PlanSink.h"
+#include "sync/Spool.h"
 #include "sync/SyncJson.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncLog.h"
@@ -56,6 +57,7 @@ private:
     QString trashSummary() const;
     QJsonObject counts() const;
     QJsonObject tail() const;
+    QList<std::pair<QString, Spool*>> spooledArrays();
     int exitCode() const;
     static QJsonObject entry(const SyncLine& line);
 
@@ -92,9 +94,9 @@ private:
     QList<Listed> m_notTrashedLines;
     QStringList m_otherFailures;
     // What the JSON document lists after its files.
-    QJsonArray m_conflicts;
-    QJsonArray m_trashEntries;
-    QJsonArray m_refused;
+    Spool m_conflicts;
+    Spool m_trashEntries;
+    Spool m_refused;
     QJsonArray m_unreadableJson;
     QJsonArray m_specialJson;
 };

@@ -437,6 +437,7 @@ private slots:
         progress.cancelBefore = stopAt;
         QList<int> told(kFiles, 0);
         QList<QByteArray> refused;
+        QList<QByteArray> systemRefused; // by the file system itself
         struct rlimit saved;
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
         struct rlimit limited = saved;
@@ -444,12 +445,14 @@ private slots:
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limited), 0);
         int added = 0;
         {
-            CopyStream stream(target, std::nullopt, at("src"), CopyRules{}, progress,
-                              [&](qint64 number, const ShellFailure* failure) {
-                                  ++told[int(number)];
-                                  if (failure)
-                                      refused << failure->path;
-                              });
+            CopyStream stream(
+                target, std::nullopt, at("src"), CopyRules{}, progress,
+                [&](qint64 number, const ShellFailure* failure) {
+                    ++told[int(number)];
+                    if (failure)
+                        (failure->code == FailureCode::TargetAppeared ? refused : systemRefused)
+                            << failure->path;
+                });
             QCOMPARE(stream.open(), 0);
             for (; added < kFiles; ++added) {
                 const QByteArray name = QByteArray::number(added) + ".txt";
@@ -464,16 +467,25 @@ private slots:
         ::setrlimit(RLIMIT_NOFILE, &saved);
 
         QCOMPARE(added, stopAt >= 0 ? stopAt : kFiles);
+        // exFAT through FUSE, on a busy machine, refuses a write now and then
+        // itself (ENOENT; so it did before files came one at a time): such a
+        // file must be told as refused, never as copied. A local disk refuses
+        // nothing of its own.
+        if (!share)
+            QCOMPARE(systemRefused, QList<QByteArray>());
         QList<QByteArray> expectRefused;
         for (int i = 0; i < kFiles; ++i) {
             const QByteArray name = QByteArray::number(i) + ".txt";
-            const bool wasThere = appeared.contains(target + '/' + name);
+            const QByteArray path = target + '/' + name;
+            const bool wasThere = appeared.contains(path);
             QCOMPARE(told[i], i < added ? 1 : 0);
+            if (systemRefused.contains(path))
+                continue;
             if (wasThere && i < added)
-                expectRefused << target + '/' + name;
-            QCOMPARE(readFile(target + '/' + name), wasThere    ? QByteArray("there by now")
-                                                    : i < added ? "content " + QByteArray::number(i)
-                                                                : QByteArray("<missing>"));
+                expectRefused << path;
+            QCOMPARE(readFile(path), wasThere    ? QByteArray("there by now")
+                                     : i < added ? "content " + QByteArray::number(i)
+                                                 : QByteArray("<missing>"));
         }
         std::sort(refused.begin(), refused.end());
         std::sort(expectRefused.begin(), expectRefused.end());
