@@ -443,6 +443,7 @@ private slots:
         struct rlimit limited = saved;
         limited.rlim_cur = 128; // batches of 32 files
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limited), 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
         int added = 0;
         {
             CopyStream stream(
@@ -464,7 +465,6 @@ private slots:
             QCOMPARE(stream.started(), qint64(added));
             QCOMPARE(stream.stopped(), stopAt >= 0);
         }
-        ::setrlimit(RLIMIT_NOFILE, &saved);
 
         QCOMPARE(added, stopAt >= 0 ? stopAt : kFiles);
         // exFAT through FUSE, on a busy machine, refuses a write now and then
