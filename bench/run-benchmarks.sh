@@ -11,7 +11,8 @@
 # WORK_DIR (default /tmp/ordovin-bench-pairs) and reused; each figure is the
 # median of RUNS runs (default 3). With -B the Ordovin figures are taken for
 # a second build too (the code before a change), interleaved with the first,
-# and shown side by side. Needs rsync, used only here (the program does not).
+# and shown side by side. ordovin-sync --dry-run is timed on the same pair,
+# with its peak memory. Needs rsync, used only here (the program does not).
 #
 # -S adds the share: slowfs (a FUSE file system answering every request after
 # DELAY_US microseconds, default 1000) is mounted anew before each measured
@@ -80,7 +81,7 @@ fi
 tool() { # build dir, name -> path of the built program
     find "$1" -name "$2" -type f -perm -u+x | head -1
 }
-cmake --build "$build" -j2 --target ordovin-bench floor-walk >/dev/null
+cmake --build "$build" -j2 --target ordovin-bench floor-walk ordovin-sync >/dev/null
 bench=$(tool "$build" ordovin-bench)
 floor=$(tool "$build" floor-walk)
 if [ "$share" = 1 ]; then
@@ -91,9 +92,11 @@ if [ "$share" = 1 ]; then
 fi
 builds=(after)
 declare -A program=([after]=$bench)
+declare -A sync=([after]=$(tool "$build" ordovin-sync))
 if [ -n "$before" ]; then
-    cmake --build "$before" -j2 --target ordovin-bench >/dev/null
+    cmake --build "$before" -j2 --target ordovin-bench ordovin-sync >/dev/null
     program[before]=$(tool "$before" ordovin-bench)
+    sync[before]=$(tool "$before" ordovin-sync)
     builds=(after before)
 fi
 gen=$here/gen_tree_pair.py
@@ -125,6 +128,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# ordovin-sync runs a stored profile of the pair, in a home of its own.
+synchome=$results/home
+mkdir -p "$synchome/.config/Ordovin"
+cat >"$synchome/.config/Ordovin/ovn_Profile.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<profiles><profil id="bench"><pfadLinks>$mixed/L</pfadLinks><pfadrechts>$mixed/R</pfadrechts><filter>'.*'</filter></profil></profiles>
+XML
+measured() { # command... -> prints {"s": wall seconds, "peak_kb": peak RSS}
+    python3 - "$@" <<'PY'
+import json, resource, subprocess, sys, time
+t = time.monotonic()
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+print(json.dumps({"s": time.monotonic() - t,
+                  "peak_kb": resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}))
+PY
+}
+
 seconds() { # command... -> prints wall seconds
     local t0 t1
     t0=$(date +%s.%N)
@@ -149,6 +169,10 @@ for ((i = 0; i < runs; i++)); do
     for b in "${builds[@]}"; do
         "${program[$b]}" "$mixed/L" "$mixed/R" 2>>"$results/log" | head -1 >>"$results/ordovin-$b"
         "${program[$b]}" "$flat/L" "$flat/R" 2>>"$results/log" | head -1 >>"$results/flat-$b"
+        for side in left right; do
+            HOME=$synchome XDG_CONFIG_HOME=$synchome/.config \
+                measured "${sync[$b]}" bench --from $side --dry-run >>"$results/sync-$side-$b"
+        done
     done
 done
 
@@ -235,6 +259,7 @@ entries = js("floor")[0]["entries"]
 ov = {b: js(f"ordovin-{b}") for b in builds}
 fl = {b: js(f"flat-{b}") for b in builds}
 cp = {b: js(f"copy-{b}") for b in builds}
+sy = {(b, side): js(f"sync-{side}-{b}") for b in builds for side in ("left", "right")}
 
 def fig(runs_of, step, key="s"):
     return med([r[step][key] for r in runs_of])
@@ -265,6 +290,12 @@ if have_session:
     own("  of it the session alone (left, no window)",
         {b: (f"{fig(ov[b], 'sessionL'):.3f}", f"{fig(ov[b], 'sessionL') / floor2:.2f}x floor2")
          for b in builds})
+for side in ("left", "right"):
+    own(f"ordovin-sync --dry-run --from {side}",
+        {b: (f"{med([r['s'] for r in sy[b, side]]):.3f}",
+             f"{med([r['s'] for r in sy[b, side]]) / floor2:.2f}x floor2") for b in builds})
+    own("  its peak memory (MB)",
+        {b: (f"{med([r['peak_kb'] for r in sy[b, side]]) / 1024:.0f}", "") for b in builds})
 ref(f"floor: listing of one folder of {int(files):,} files", floor_flat, "1.00x")
 own("Ordovin: profile load of that folder",
     {b: (f"{fig(fl[b], 'load'):.3f}", f"{fig(fl[b], 'load') / floor_flat:.2f}x listing")

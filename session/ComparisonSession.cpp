@@ -4,8 +4,6 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/FolderPath.h"
-#include "catalogue/RequestPool.h"
-#include "catalogue/ServerFileSystem.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
@@ -79,18 +77,7 @@ void ComparisonSession::startLoad(const SessionSettings& settings) {
 
 void ComparisonSession::prepareLoad(const SessionSettings& settings) {
     m_settings = settings;
-    m_filter = std::make_unique<FileNameFilter>(settings.filter);
-    m_exclusions = ExclusionPatterns(settings.exclusions);
-    for (Side side : {Side::Left, Side::Right}) {
-        // Decided once per load, at the root: a share is one file system.
-        if (!OnServerFileSystem(settings.roots[side]))
-            m_requests[side].reset();
-        else if (!m_requests[side])
-            m_requests[side] = std::make_unique<RequestPool>(ServerRequestThreads);
-        m_scan[side] = {settings.roots[side], settings.hidden, m_filter.get()};
-        m_scan[side].exclusions = m_exclusions.isEmpty() ? nullptr : &m_exclusions;
-        m_scan[side].requests = m_requests[side].get();
-    }
+    m_setup.apply(settings, m_scan);
     for (const auto& c : m_catalogues)
         c->clear();
     m_reading = PerSide<SideScanner::Folder>{

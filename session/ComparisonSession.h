@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "catalogue/ExclusionPatterns.h"
 #include "session/FolderReadAhead.h"
+#include "session/ScanSetup.h"
 #include "session/PlanSink.h"
 #include "session/RowPairTree.h"
 #include "session/SessionSettings.h"
@@ -24,8 +24,6 @@
 #include <vector>
 
 class Catalogue;
-class FileNameFilter;
-class RequestPool;
 
 // Told how a search gets on; called on the thread that runs the search.
 class SearchProgress {
@@ -201,11 +199,9 @@ private:
     TrashItem trashItemOf(Side side, const RowPair* row) const;
 
     SessionSettings m_settings;
-    std::unique_ptr<FileNameFilter> m_filter;
-    ExclusionPatterns m_exclusions;
+    ScanSetup m_setup;
     PerSide<ScanSettings> m_scan;
     // For a side on a network share: its requests in flight together.
-    PerSide<std::unique_ptr<RequestPool>> m_requests;
     RowPairTree m_rows;
     PerSide<std::unique_ptr<Catalogue>> m_catalogues;
     std::unique_ptr<SideScanner> m_scanner;

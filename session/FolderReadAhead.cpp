@@ -23,8 +23,34 @@ FolderReadAhead::~FolderReadAhead() {
         m_stop = true;
     }
     m_pendingChanged.notify_all();
+    m_room.notify_all();
     for (std::thread& t : m_threads)
         t.join();
+}
+
+bool FolderReadAhead::skipped(const QByteArray& path) const {
+    for (const QByteArray& below : m_skipped)
+        if (path.startsWith(below))
+            return true;
+    return false;
+}
+
+bool FolderReadAhead::full() const {
+    return m_maxFolders != 0 && (m_folders.size() >= m_maxFolders || m_entries >= m_maxEntries);
+}
+
+void FolderReadAhead::skipBelow(const QByteArray& folderPath) {
+    const std::lock_guard lock(m_mutex);
+    m_skipped.push_back(folderPath);
+    for (auto it = m_folders.begin(); it != m_folders.end();) {
+        if (it->first.startsWith(folderPath)) {
+            m_entries -= size_t(it->second.coll.count());
+            it = m_folders.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_room.notify_all();
 }
 
 void FolderReadAhead::start(std::vector<Start> folders, const ScanSettings& settings,
@@ -63,8 +89,26 @@ void FolderReadAhead::readFolders(std::atomic<int>& foldersRead) {
         m_pendingChanged.wait(lock, [this] { return m_stop || !m_pending.empty() || !m_reading; });
         if (m_stop || m_pending.empty())
             break;
+        // Read ahead only so far; but a take waiting for a folder not read
+        // yet gets it, however full (the order asked may differ a little).
+        while (full() && !m_stop && !(m_wanted && !m_wantedRead) && !m_pending.empty() &&
+               !skipped(m_pending.back().path)) {
+            m_waitsForRoom = true;
+            m_arrived.notify_all();
+            m_room.wait(lock);
+        }
+        m_waitsForRoom = false;
+        if (m_stop)
+            break;
+        if (m_pending.empty())
+            continue;
         Start folder = std::move(m_pending.back());
         m_pending.pop_back();
+        if (skipped(folder.path)) {
+            if (m_reading == 0 && m_pending.empty())
+                m_pendingChanged.notify_all();
+            continue;
+        }
         ++m_reading;
         lock.unlock();
         try {
@@ -109,8 +153,8 @@ void FolderReadAhead::readOne(Start folder, std::atomic<int>& foldersRead) {
     }
     const std::lock_guard lock(m_mutex);
     // Stopped: the folder may be cut short, and nobody waits for it (after
-    // a failure the window reads it itself).
-    if (m_stop)
+    // a failure the window reads it itself). Skipped meanwhile: nobody will.
+    if (m_stop || skipped(folder.path))
         return;
     if (!below.empty()) {
         m_pending.insert(m_pending.end(), std::make_move_iterator(below.begin()),
@@ -124,6 +168,9 @@ void FolderReadAhead::readOne(Start folder, std::atomic<int>& foldersRead) {
         else
             m_wantedRead = *m_wanted == folder.path;
     }
+    m_entries += size_t(read.coll.count());
+    if (const auto it = m_folders.find(folder.path); it != m_folders.end())
+        m_entries -= size_t(it->second.coll.count());
     m_folders.insert_or_assign(std::move(folder.path), std::move(read));
     if (m_wantedRead && m_readAfterWanted == kWakeAfter)
         m_arrived.notify_all();
@@ -139,12 +186,16 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
         m_wanted = &folderPath;
         m_wantedRead = false;
         m_readAfterWanted = 0;
+        // Readers that wait for room read on until they have this folder.
+        if (m_maxFolders != 0)
+            m_room.notify_all();
         // After a tenth of a second the folder alone will do.
         bool longWait = false;
         auto arrived = [&] {
             it = m_folders.find(folderPath);
-            return m_done ||
-                   (it != m_folders.end() && (longWait || m_readAfterWanted >= kWakeAfter));
+            // Readers that wait for room read nothing more until this take.
+            return m_done || (it != m_folders.end() &&
+                              (longWait || m_readAfterWanted >= kWakeAfter || m_waitsForRoom));
         };
         while (!m_arrived.wait_for(lock, std::chrono::milliseconds(100), arrived)) {
             longWait = true;
@@ -165,10 +216,13 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
     }
     if (it == m_folders.end())
         return false;
+    m_entries -= size_t(it->second.coll.count());
     coll = std::move(it->second.coll);
     status = it->second.status;
     error = it->second.error;
     m_folders.erase(it);
+    if (m_maxFolders != 0)
+        m_room.notify_all();
     return true;
 }
 
@@ -183,9 +237,11 @@ bool FolderReadAhead::waitFor(const QByteArray& folderPath,
     m_wanted = &folderPath;
     m_wantedRead = false;
     m_readAfterWanted = 0;
+    if (m_maxFolders != 0)
+        m_room.notify_all();
     m_arrived.wait_until(lock, until, [&] {
-        return m_done ||
-               (m_readAfterWanted >= kWakeAfter && m_folders.find(folderPath) != m_folders.end());
+        return m_done || ((m_readAfterWanted >= kWakeAfter || m_waitsForRoom) &&
+                          m_folders.find(folderPath) != m_folders.end());
     });
     m_wanted = nullptr;
     return there();

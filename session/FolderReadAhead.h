@@ -45,6 +45,15 @@ public:
     void start(std::vector<Start> folders, const ScanSettings& settings,
                std::atomic<int>& foldersRead);
 
+    // Holds at most about this many folders and entries read and not taken
+    // yet: the reading waits for take, unless take waits for a folder not read
+    // yet. Without it the reading runs as far ahead as it gets (the window
+    // keeps every folder anyway). Before start.
+    void setLimit(size_t folders, size_t entries) {
+        m_maxFolders = folders;
+        m_maxEntries = entries;
+    }
+
     // Run on the waiting thread every tenth of a second while take waits, so
     // that a window can show that it is still at work. When it returns
     // false, take stops waiting and returns false.
@@ -62,6 +71,10 @@ public:
     // reading has ended), but not beyond until; true when that came first.
     // Woken as take is, once the folder and more after it are read.
     bool waitFor(const QByteArray& folderPath, std::chrono::steady_clock::time_point until);
+    // Nothing below folderPath (a full path with a trailing separator) will
+    // be taken: what was read there is dropped and, with a limit, the rest
+    // is not read.
+    void skipBelow(const QByteArray& folderPath);
 
 private:
     struct Folder {
@@ -76,10 +89,13 @@ private:
     void readFolders(std::atomic<int>& foldersRead);
     // Reads folder and puts its subfolders on top of pending.
     void readOne(Start folder, std::atomic<int>& foldersRead);
+    bool skipped(const QByteArray& path) const;
+    bool full() const;
 
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::condition_variable m_pendingChanged;
+    std::condition_variable m_room;                             // for the readers, once a folder was taken
     std::vector<Start> m_pending;                               // to read, the next one last
     int m_reading = 0;                                          // folders being read
     int m_readers = 0;                                          // threads not yet ended
@@ -88,6 +104,11 @@ private:
     bool m_wantedRead = false;
     int m_readAfterWanted = 0;
     bool m_done = false;
+    size_t m_maxFolders = 0; // 0: no limit
+    size_t m_maxEntries = 0;
+    size_t m_entries = 0; // in m_folders
+    bool m_waitsForRoom = false;
+    std::vector<QByteArray> m_skipped;
     std::atomic<bool> m_stop{false};
     std::function<bool()> m_whileWaiting;
     ScanSettings m_settings;

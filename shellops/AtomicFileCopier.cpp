@@ -277,8 +277,15 @@ void AtomicFileCopier::placeFlushed(ShellFailures* failures) {
         for (const auto& [device, err] : m_flushResults)
             if (device == p.device)
                 flushError = err;
-        putInPlace(p, flushError, failures);
+        place(p, flushError, failures);
     }
+}
+
+void AtomicFileCopier::place(Pending& p, int flushError, ShellFailures* failures) {
+    const qsizetype before = failures->size();
+    putInPlace(p, flushError, failures);
+    if (m_placed)
+        m_placed(failures->size() > before ? &failures->last() : nullptr);
 }
 
 void AtomicFileCopier::commitLater(ShellFailures* failures) {
@@ -312,7 +319,7 @@ void AtomicFileCopier::commitEach(ShellFailures* failures) {
         const int flushError = ::fsync(p.temp.fd()) == 0 ? 0 : errno;
         // Opened anew, as for a batch: a folder swapped meanwhile is found out.
         forgetFolders();
-        putInPlace(p, flushError, failures);
+        place(p, flushError, failures);
     }
 }
 

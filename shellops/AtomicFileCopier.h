@@ -48,11 +48,15 @@ class AtomicFileCopier {
 public:
     // Called now and then with the bytes of the current file copied so far.
     using Tick = FileContent::Tick;
+    // Called for each prepared copy once it took its target's place (no
+    // failure) or was kept from it, in the order the copies were prepared.
+    using Placed = std::function<void(const ShellFailure* failure)>;
 
     // The context's tree must be open.
     explicit AtomicFileCopier(CopyContext& context, Tick tick = {});
     // Drops the temporary files of copies not committed.
     ~AtomicFileCopier();
+    void setPlaced(Placed placed) { m_placed = std::move(placed); }
     AtomicFileCopier(const AtomicFileCopier&) = delete;
     AtomicFileCopier& operator=(const AtomicFileCopier&) = delete;
 
@@ -117,6 +121,7 @@ private:
     bool targetAllows(int dirFd, const Pending& p, int* error, std::optional<FailureCode>* refusal,
                       bool* present) const;
     void putInPlace(Pending& p, int flushError, ShellFailures* failures);
+    void place(Pending& p, int flushError, ShellFailures* failures);
 
     static SourceState stateOf(const struct stat& st);
     static bool sameState(const SourceState& a, const SourceState& b);
@@ -126,6 +131,7 @@ private:
     TargetTree& m_tree;
     OldVersions m_versions;
     FileContent m_content;
+    Placed m_placed;
     int m_pendingLimit;
     std::vector<Pending> m_pending;
     // The batch being flushed by m_flusher, which fills m_flushResults.

@@ -6,129 +6,130 @@
 #include "shellops/AtomicFileCopier.h"
 #include "shellops/CopyContext.h"
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace {
 
 // How often the progress hears from a copy that waits for its files.
 constexpr auto kTellEvery = std::chrono::milliseconds(50);
-
-// What the threads and the calling thread share.
-struct Work {
-    std::mutex lock;
-    std::condition_variable forWorkers;
-    std::condition_variable forCaller;
-    int granted = 0; // the files the caller let start
-    int taken = 0;   // the files a thread took
-    int finished = 0;
-    bool stop = false;
-    std::atomic<qint64> bytes{0}; // finished files and the parts of those under way
-    std::vector<ShellFailures> failures;
-};
+// Files kept from the oldest one not finished on: a large file at the head
+// lets the others go on, but not without end.
+constexpr qint64 kWindow = 4096;
 
 } // namespace
 
-ParallelCopy::ParallelCopy(CopyContext& context, const QList<CopyItem>& items,
-                           const QList<qint64>& sizes, int threads)
-    : m_context(context), m_items(items), m_sizes(sizes), m_threads(qMax(1, threads)) {}
+ParallelCopy::ParallelCopy(CopyContext& context, int threads)
+    : m_context(context), m_threads(qMax(1, threads)) {}
 
-ShellFailures ParallelCopy::run(ShellProgress& progress, int* started, bool* cancelled) {
-    const int count = int(m_items.size());
-    Work work;
-    work.failures.resize(size_t(count));
+ParallelCopy::~ParallelCopy() {
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_stop = true;
+    }
+    m_forWorkers.notify_all();
+    for (std::thread& t : m_workers)
+        t.join();
+}
 
-    auto worker = [&] {
-        qint64 ticked = 0;
-        AtomicFileCopier copier(m_context, [&](qint64 bytesOfFile) {
-            work.bytes += bytesOfFile - ticked;
-            ticked = bytesOfFile;
-        });
-        for (;;) {
-            int i = 0;
-            {
-                std::unique_lock<std::mutex> guard(work.lock);
-                work.forWorkers.wait(guard, [&] {
-                    return work.taken < work.granted || work.stop || work.taken == count;
-                });
-                if (work.taken >= work.granted)
-                    return;
-                i = work.taken++;
-            }
-            ticked = 0;
-            ShellFailure failure;
-            ShellFailures& failures = work.failures[size_t(i)];
-            if (!copier.prepare(m_items[i], &failure))
-                failures.append(failure);
-            else
-                copier.commitEach(&failures);
-            work.bytes += m_sizes[i] - ticked;
-            {
-                const std::lock_guard<std::mutex> guard(work.lock);
-                ++work.finished;
-            }
-            work.forCaller.notify_one();
-        }
-    };
-
-    std::vector<std::thread> threads;
+bool ParallelCopy::start() {
     try {
         for (int t = 0; t < m_threads; ++t)
-            threads.emplace_back(worker);
+            m_workers.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
         // As many as could be had; none at all is told to the caller.
-        if (threads.empty()) {
-            *started = -1;
-            *cancelled = false;
-            return {};
-        }
     }
-    bool asked = false;
+    return !m_workers.empty();
+}
+
+void ParallelCopy::work() {
+    qint64 ticked = 0;
+    AtomicFileCopier copier(m_context, [&](qint64 bytesOfFile) {
+        m_bytes += bytesOfFile - ticked;
+        ticked = bytesOfFile;
+    });
+    for (;;) {
+        Slot* slot = nullptr;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_forWorkers.wait(guard, [&] { return m_taken < m_granted || m_stop; });
+            if (m_taken >= m_granted)
+                return;
+            // A deque keeps its elements in place as it grows at either end.
+            slot = &m_slots[size_t(m_taken++ - m_first)];
+        }
+        ticked = 0;
+        ShellFailure failure;
+        ShellFailures failures;
+        if (!copier.prepare(slot->item, &failure))
+            failures.append(failure);
+        else
+            copier.commitEach(&failures);
+        m_bytes += slot->size - ticked;
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            slot->failures = std::move(failures);
+            slot->finished = true;
+            ++m_finished;
+        }
+        m_forCaller.notify_one();
+    }
+}
+
+bool ParallelCopy::roomFor() const {
     // Never more files granted than the threads can take soon, so that a
     // cancel stops within a few files.
-    const int ahead = int(threads.size()) * 2;
-    {
-        std::unique_lock<std::mutex> guard(work.lock);
-        while (work.granted < count && !asked && !m_context.rootGone) {
-            while (work.granted < count && work.granted - work.finished < ahead) {
-                const int next = work.granted;
-                guard.unlock();
-                const bool go = progress.step(next, work.bytes, m_items[next].source);
-                guard.lock();
-                if (!go) {
-                    asked = true;
-                    break;
-                }
-                ++work.granted;
-                work.forWorkers.notify_one();
-            }
-            if (asked || work.granted == count)
-                break;
-            work.forCaller.wait_for(guard, kTellEvery);
-            // Now and then while files are under way, as within a large file.
-            const int last = work.granted - 1;
-            guard.unlock();
-            const bool go = progress.step(last, work.bytes, m_items[last].source);
-            guard.lock();
-            asked = !go;
-        }
-        work.stop = true;
-    }
-    work.forWorkers.notify_all();
-    for (std::thread& t : threads)
-        t.join();
+    return m_granted - m_finished < qint64(m_workers.size()) * 2 && m_granted - m_first < kWindow;
+}
 
-    ShellFailures failures;
-    for (const ShellFailures& f : work.failures)
-        failures.append(f);
-    *started = work.granted;
-    *cancelled = asked;
-    return failures;
+bool ParallelCopy::add(const CopyItem& item, qint64 size, ShellProgress& progress) {
+    std::unique_lock<std::mutex> guard(m_lock);
+    while (!roomFor()) {
+        m_forCaller.wait_for(guard, kTellEvery);
+        if (roomFor())
+            break;
+        // Now and then while files are under way, as within a large file.
+        const qint64 last = m_granted - 1;
+        const QByteArray source = m_slots[size_t(last - m_first)].item.source;
+        guard.unlock();
+        const bool go = progress.step(int(last), m_bytes, source);
+        guard.lock();
+        if (!go)
+            return false;
+    }
+    const qint64 next = m_granted;
+    guard.unlock();
+    if (!progress.step(int(next), m_bytes, item.source))
+        return false;
+    guard.lock();
+    m_slots.push_back({item, size, false, {}});
+    ++m_granted;
+    guard.unlock();
+    m_forWorkers.notify_one();
+    return true;
+}
+
+void ParallelCopy::finish() {
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_forCaller.wait(guard, [this] { return m_finished == m_granted; });
+}
+
+void ParallelCopy::takeFinished(
+    const std::function<void(qint64 number, const ShellFailures&)>& done) {
+    for (;;) {
+        Slot slot;
+        qint64 number = 0;
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            // A slot a thread took is not moved from before it is finished.
+            if (m_slots.empty() || !m_slots.front().finished)
+                return;
+            slot = std::move(m_slots.front());
+            m_slots.pop_front();
+            number = m_first++;
+        }
+        done(number, slot.failures);
+    }
 }
 
 #endif

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/ServerFileSystem.h"
-#include "shellops/AtomicFileCopier.h"
-#include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
+#include "shellops/CopyStream.h"
 #include "shellops/CopyTemporary.h"
-#include "shellops/ParallelCopy.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellProgress.h"
 #include "shellops/TargetTree.h"
@@ -16,13 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Copies are flushed and put in place in batches of this size. A few large
-// flushes cost less than many small ones of the same data (10,000 small
-// files: a tenth of the whole copy); the bytes bound how long the window
-// waits for one flush.
-constexpr int kBatchFiles = 5000;
-constexpr qint64 kBatchBytes = qint64(128) << 20;
 
 // Every item from first on, refused as why says (its path aside).
 ShellFailures refuseFrom(const QList<CopyItem>& items, qsizetype first, const ShellFailure& why) {
@@ -98,10 +88,12 @@ bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress,
 
 bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress& progress) {
     const QList<CopyItem>& items = plan.items;
-    TargetTree tree(plan.targetRoot, plan.targetRootSeen);
     if (items.isEmpty()) {
-        if (!plan.foldersWithLeftovers.isEmpty() && tree.open() == 0)
-            clearLeftovers(tree, plan.foldersWithLeftovers);
+        if (!plan.foldersWithLeftovers.isEmpty()) {
+            TargetTree tree(plan.targetRoot, plan.targetRootSeen);
+            if (tree.open() == 0)
+                clearLeftovers(tree, plan.foldersWithLeftovers);
+        }
         return true;
     }
     const int count = int(items.size());
@@ -110,10 +102,12 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
         progress.finished(shared, false);
         return false;
     }
+    CopyStream stream(plan.targetRoot, plan.targetRootSeen, plan.sourceRoot, rules, progress);
+    stream.setFilesAtOnce(plan.filesAtOnce);
     // The root is never made: a missing one is a medium not mounted.
-    if (const int err = tree.open()) {
+    if (const int err = stream.open()) {
         const ShellFailure why =
-            err == TargetTree::NotSearched
+            err == CopyStream::NotSearched
                 ? rootGoneFailure()
                 : CopyReason::systemFailure(FailureCode::WriteError, QByteArray(), err);
         progress.begin(count, 0);
@@ -134,69 +128,16 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
     }
 
     progress.begin(count, total);
-    CopyContext context(rules, tree, plan.sourceRoot);
-    // On a share every call waits for the server: several files at a time.
-    int atOnce = plan.filesAtOnce;
-    if (atOnce == 0)
-        atOnce = OnServerFileSystem(plan.targetRoot) ||
-                         (!plan.sourceRoot.isEmpty() && OnServerFileSystem(plan.sourceRoot))
-                     ? ParallelCopy::ThreadsForShares
-                     : 1;
-    if (atOnce > 1) {
-        ParallelCopy parallel(context, items, sizes, atOnce);
-        int started = 0;
-        bool cancelled = false;
-        ShellFailures failures = parallel.run(progress, &started, &cancelled);
-        if (started >= 0) {
-            if (context.rootGone) {
-                failures.append(refuseFrom(items, started, rootGoneFailure()));
-            } else {
-                clearLeftovers(tree, plan.foldersWithLeftovers);
-                tree.restoreFolderTimes();
-            }
-            const bool stopped = cancelled && started < count;
-            inItemOrder(failures, items);
-            progress.finished(failures, stopped);
-            return failures.isEmpty() && !stopped;
-        }
-    }
-    ShellFailures failures;
-    qint64 bytesDone = 0;
-    bool cancelAsked = false;
-    int done = 0;
-    int current = 0;
-    AtomicFileCopier copier(context, [&](qint64 bytesOfFile) {
-        const qint64 inFile = qMin(bytesOfFile, sizes[current]);
-        if (!progress.step(current, bytesDone + inFile, items[current].source))
-            cancelAsked = true;
-    });
-    const int batchFiles = qMin(kBatchFiles, copier.pendingLimit());
+    for (const QByteArray& folder : plan.foldersWithLeftovers)
+        stream.clearLeftoversIn(folder);
     // A failing file does not stop the others; a cancel stops after the
     // file under way, a target root that went away at once.
-    bool rootGone = false;
-    for (; done < count && !cancelAsked; ++done) {
-        current = done;
-        if (!progress.step(done, bytesDone, items[done].source))
-            break;
-        ShellFailure failure;
-        if (!copier.prepare(items[done], &failure))
-            failures.append(failure);
-        bytesDone += sizes[done];
-        if (copier.rootGone()) {
-            failures.append(refuseFrom(items, done + 1, rootGoneFailure()));
-            rootGone = true;
-            done = count;
-            break;
-        }
-        if (copier.pendingFiles() >= batchFiles || copier.pendingBytes() >= kBatchBytes)
-            copier.commitLater(&failures);
-    }
-    copier.commit(&failures);
-    if (!rootGone && !copier.rootGone()) {
-        clearLeftovers(tree, plan.foldersWithLeftovers);
-        tree.restoreFolderTimes();
-    }
+    int done = 0;
+    while (done < count && stream.add(items[done], sizes[done]))
+        ++done;
+    stream.finish();
     const bool cancelled = done < count;
+    ShellFailures failures = stream.failures();
     inItemOrder(failures, items);
     progress.finished(failures, cancelled);
     return failures.isEmpty() && !cancelled;

@@ -58,6 +58,24 @@ void Console::message(const QString& text) {
     write(stderr, bytes);
 }
 
+void Console::list(const QString& head, qsizetype count,
+                   const std::function<QString(qsizetype)>& line) {
+    QString chunk = head;
+    bool fresh = false; // nothing in chunk yet, not even an empty line
+    for (qsizetype i = 0; i < count; ++i) {
+        if (chunk.size() >= kOutChunk) {
+            message(chunk);
+            chunk.clear();
+            fresh = true;
+        }
+        if (!fresh)
+            chunk += u'\n';
+        fresh = false;
+        chunk += line(i);
+    }
+    message(chunk);
+}
+
 bool Console::errorIsTerminal() {
 #ifdef Q_OS_WIN
     return _isatty(_fileno(stderr));

@@ -7,6 +7,7 @@
 #include "options/ProgramOptions.h"
 #include "options/SettingsFolder.h"
 #include "session/ComparisonSession.h"
+#include "session/PlanWalk.h"
 #include "session/ProfileSettings.h"
 #include "shellops/ShellOps.h"
 #include "sync/Console.h"
@@ -18,7 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
+#include <optional>
 
 namespace {
 
@@ -34,72 +35,6 @@ private:
 
 QString noProfileYet(const QString& file) {
     return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
-}
-
-// Each failure of the copy tied to its file by target or source path.
-void takeCopyOutcome(SyncPlanner& planner, int started, const ShellFailures& failures,
-                     SyncReport& report) {
-    QHash<QByteArray, qsizetype> byTarget;
-    QHash<QByteArray, qsizetype> bySource;
-    const QList<CopyItem>& items = planner.copyPlan.items;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        byTarget.insert(items[i].target, i);
-        bySource.insert(items[i].source, i);
-    }
-    QList<bool> failed(items.size(), false);
-    for (const ShellFailure& f : failures) {
-        qsizetype i = byTarget.value(f.path, -1);
-        if (i < 0)
-            i = bySource.value(f.path, -1);
-        if (i < 0) {
-            report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
-            continue;
-        }
-        SyncLine& line = planner.lines[planner.copyLines[i]];
-        if (failed[i])
-            line.reason += QStringLiteral("; ") + f.reason;
-        else
-            SyncPlanner::refuse(line, failureCodeName(f.code), f.reason, f.error);
-        failed[i] = true;
-    }
-    // The files a stop kept from starting are counted, not listed.
-    QList<bool> skipped(planner.lines.size(), false);
-    int notStarted = 0;
-    for (qsizetype i = started; i < items.size(); ++i) {
-        if (!failed[i]) {
-            skipped[planner.copyLines[i]] = true;
-            ++notStarted;
-        }
-    }
-    for (qsizetype i = 0; i < planner.lines.size(); ++i)
-        if (!skipped[i])
-            report.line(planner.lines[i]);
-    report.notStarted(notStarted);
-}
-
-void takeTrashOutcome(SyncPlanner& planner, int started, const ShellFailures& failures,
-                      SyncReport& report) {
-    QHash<QByteArray, qsizetype> byPath;
-    for (qsizetype i = 0; i < planner.trashLines.size(); ++i)
-        byPath.insert(planner.trashLines[i].target, i);
-    QList<bool> failed(planner.trashLines.size(), false);
-    for (const ShellFailure& f : failures) {
-        const qsizetype i = byPath.value(f.path, -1);
-        if (i < 0) {
-            report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
-            continue;
-        }
-        SyncPlanner::refuse(planner.trashLines[i], failureCodeName(f.code), f.reason, f.error);
-        failed[i] = true;
-    }
-    int notStarted = 0;
-    for (qsizetype i = 0; i < planner.trashLines.size(); ++i) {
-        if (i >= started && !failed[i])
-            ++notStarted;
-        else
-            report.line(planner.trashLines[i]);
-    }
-    report.trashNotStarted(notStarted);
 }
 
 } // namespace
@@ -220,53 +155,38 @@ VersionRules SyncCommand::versionRules() const {
 }
 
 void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report) const {
-    const Side from = m_options.from;
-    ComparisonSession session;
-    // As the window shows them, each side's own error first; the filter was
-    // checked, so what is left is a name the expression cannot be matched on.
+    // Compared and copied folder by folder, as the walk goes: the run keeps
+    // the folders on its way and the copies under way, not the trees.
     SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
     settings.exclusions << m_options.exclusions;
-    const QStringList errors = session.load(settings);
+    PlanWalk walk(settings);
+    // As the window shows them, each side's own error first; the filter was
+    // checked, so what is left is a name the expression cannot be matched on.
+    const QStringList errors = walk.begin();
     if (!errors.isEmpty())
         throw BadInput("filter-error", errors.join(QStringLiteral("\r\n")));
 
     SyncProgress progress(Console::errorIsTerminal());
+    SyncPlanner planner(m_options,
+                        CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
+                        report, progress);
+    // A dry run changes nothing: a signal ends it at once. A real run stops
+    // after the file under way and puts in place what it began.
+    std::optional<StopRequest> stop;
+    if (!m_options.dryRun) {
+        stop.emplace();
+        progress.stopWhenAsked();
+    }
     try {
-        session.search(from, &progress);
+        walk.walk(m_options.from, planner, m_options.mirror, &progress);
     } catch (const OvnError& e) {
+        // What was begun is put in place and told before the run ends.
+        Console::progress(QString());
+        planner.finish(true);
         throw BadInput("filter-error", e.message());
     }
     Console::progress(QString());
-    SyncPlanner planner(m_options, report);
-    session.plan(from, planner);
-    if (m_options.dryRun)
-        return;
-
-    const StopRequest stop;
-    int started = 0;
-    ShellFailures failures;
-    if (!planner.copyPlan.items.isEmpty()) {
-        ShellCopyItems(planner.copyPlan,
-                       CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
-                       progress);
-        started = progress.filesStarted();
-        failures = progress.failures();
-    }
-    // Also a stop that came after the last file began, while the copies were
-    // flushed and put in place: the run was asked to end early.
-    const bool stopped = StopRequest::asked();
-    if (stopped)
-        report.stopAsked();
-    takeCopyOutcome(planner, started, failures, report);
-    if (planner.trashPlan.items.isEmpty())
-        return;
-    // After the copies, and only after all of them: a stopped run takes nothing away.
-    if (stopped) {
-        report.trashNotStarted(int(planner.trashPlan.items.size()));
-        return;
-    }
-    ShellTrashItems(planner.trashPlan, progress);
+    planner.finish(StopRequest::asked());
     if (StopRequest::asked())
         report.stopAsked();
-    takeTrashOutcome(planner, progress.filesStarted(), progress.failures(), report);
 }

@@ -2,6 +2,7 @@
 #include "sync/SyncJson.h"
 
 #include "sync/Console.h"
+#include "sync/Spool.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,12 +36,25 @@ void SyncJson::file(const QJsonObject& entry) {
                  QJsonDocument(entry).toJson(QJsonDocument::Compact));
 }
 
-void SyncJson::finish(const QJsonObject& tail) {
+QByteArray SyncJson::record(const QJsonObject& entry) {
+    return QJsonDocument(entry).toJson(QJsonDocument::Compact);
+}
+
+void SyncJson::finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays) {
     if (m_finished)
         return;
     m_finished = true;
-    QByteArray out = m_begun ? QByteArray(m_files ? "\n  ],\n" : "],\n") : QByteArray("{\n");
-    out += fields(tail);
+    Console::out(m_begun ? QByteArray(m_files ? "\n  ],\n" : "],\n") : QByteArray("{\n"));
+    for (const auto& [name, spool] : arrays) {
+        Console::out("  " + valueText(name) + ": [");
+        qint64 n = 0;
+        spool->forEach([&](const QByteArray& entry) {
+            Console::out((n++ ? ",\n    " : "\n    ") + entry);
+            return true;
+        });
+        Console::out(n ? "\n  ],\n" : "],\n");
+    }
+    QByteArray out = fields(tail);
     if (out.endsWith(",\n"))
         out.chop(2);
     Console::out(out + "\n}\n");

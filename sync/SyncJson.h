@@ -3,6 +3,10 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <utility>
+
+class Spool;
 
 // The JSON document of a sync, written as the run goes, so that a run over
 // millions of files holds none of them: the fields known at the start, the
@@ -15,9 +19,12 @@ public:
     bool begun() const { return m_begun; }
     // One entry of "files".
     void file(const QJsonObject& entry);
-    // Ends "files" and the document with the fields of tail (a document of
-    // tail alone when begin was never called).
-    void finish(const QJsonObject& tail);
+    // Ends "files" and the document with arrays whose entries were kept in
+    // a spool (each record one entry's compact JSON), then the fields of
+    // tail; a document of these alone when begin was never called.
+    void finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays = {});
+    // An entry as a spool keeps it.
+    static QByteArray record(const QJsonObject& entry);
 
     // The name of a system error, as a script reads it ("ENOSPC"); the
     // number where the system has no name for it.

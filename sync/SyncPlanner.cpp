@@ -7,11 +7,40 @@
 #include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
 #include "shellops/CopyReason.h"
+#include "shellops/CopyStream.h"
+#include "shellops/ShellOps.h"
+#include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
+#include <QHash>
 
 namespace {
+
+// Entries a mirror moves at a time, each batch from the spool.
+constexpr qsizetype kTrashBatch = 4096;
+
+QByteArray recordOf(const TrashItem& item) {
+    QByteArray record;
+    QDataStream out(&record, QIODevice::WriteOnly);
+    out << item.path << item.folder << item.mtime << item.bytes << item.fingerprint
+        << item.id.has_value() << (item.id ? item.id->dev : 0) << (item.id ? item.id->ino : 0);
+    return record;
+}
+
+TrashItem itemOf(const QByteArray& record) {
+    QDataStream in(record);
+    TrashItem item;
+    bool hasId = false;
+    quint64 dev = 0, ino = 0;
+    in >> item.path >> item.folder >> item.mtime >> item.bytes >> item.fingerprint >> hasId >>
+        dev >> ino;
+    if (hasId)
+        item.id = FolderIdentity{dev, ino};
+    return item;
+}
 
 // Below root; the root itself is "./".
 QByteArray below(const QByteArray& path, const QByteArray& root) {
@@ -21,8 +50,14 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 } // namespace
 
-SyncPlanner::SyncPlanner(const SyncOptions& options, SyncReport& report)
-    : m_options(options), m_report(report) {}
+SyncPlanner::SyncPlanner(const SyncOptions& options, const CopyRules& rules, SyncReport& report,
+                         SyncProgress& progress)
+    : m_options(options), m_rules(rules), m_report(report), m_progress(progress),
+      m_conflictReason(ComparisonSession::conflictReason()),
+      m_specialReason(QCoreApplication::translate(
+          "ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)", "special_file")) {}
+
+SyncPlanner::~SyncPlanner() = default;
 
 void SyncPlanner::refuse(SyncLine& line, const QByteArray& code, const QString& reason, int error) {
     line.mark = SyncLine::Refused;
@@ -31,24 +66,37 @@ void SyncPlanner::refuse(SyncLine& line, const QByteArray& code, const QString& 
     line.error = error;
 }
 
-void SyncPlanner::tell(const SyncLine& line) {
-    if (m_options.dryRun)
-        m_report.line(line);
-    else
-        lines.append(line);
-}
-
 void SyncPlanner::roots(const PlanRoots& roots) {
     m_roots = roots;
     m_report.start(roots);
-    copyPlan.sourceRoot = roots.source;
-    copyPlan.targetRoot = roots.target;
-    copyPlan.targetRootSeen = roots.targetSeen;
-    trashPlan.root = roots.target;
-    trashPlan.rootSeen = roots.targetSeen;
+    if (m_options.dryRun)
+        return;
+    m_stream = std::make_unique<CopyStream>(
+        roots.target, roots.targetSeen, roots.source, m_rules, m_progress,
+        [this](qint64 number, const ShellFailure* failure) { copied(number, failure); });
+    m_openError = m_stream->open();
 }
 
-SyncLine SyncPlanner::unreadableLine(Side side, const QByteArray& path, int error) const {
+void SyncPlanner::queue(SyncLine line, bool done) {
+    if (m_options.dryRun) {
+        m_report.line(line);
+        return;
+    }
+    m_waiting.push_back({std::move(line), done, true});
+    ++m_lines;
+    tellDone();
+}
+
+void SyncPlanner::tellDone() {
+    while (!m_waiting.empty() && m_waiting.front().done) {
+        if (m_waiting.front().started)
+            m_report.line(m_waiting.front().line);
+        m_waiting.pop_front();
+        ++m_firstWaiting;
+    }
+}
+
+void SyncPlanner::unreadableFolder(Side side, const QByteArray& path, int error) {
     SyncLine line;
     line.kind = SyncLine::Kind::Unreadable;
     line.side = side;
@@ -64,11 +112,7 @@ SyncLine SyncPlanner::unreadableLine(Side side, const QByteArray& path, int erro
                                                     "target_folder_unreadable"),
                {FolderErrorText(error)}),
            error);
-    return line;
-}
-
-void SyncPlanner::unreadableFolder(Side side, const QByteArray& path, int error) {
-    tell(unreadableLine(side, path, error));
+    queue(std::move(line), true);
 }
 
 SyncLine SyncPlanner::copyLine(const CopyItem& item, bool targetReadOnly) const {
@@ -87,43 +131,72 @@ SyncLine SyncPlanner::copyLine(const CopyItem& item, bool targetReadOnly) const 
 }
 
 void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
-    const SyncLine line = copyLine(item, targetReadOnly);
-    if (!m_options.dryRun) {
-        copyLines.append(lines.size());
-        copyPlan.items.append(item);
+    SyncLine line = copyLine(item, targetReadOnly);
+    if (m_options.dryRun) {
+        m_report.line(line);
+        return;
     }
-    tell(line);
+    // The target root cannot be had: every file is refused for it.
+    if (m_openError) {
+        const ShellFailure why =
+            m_openError == CopyStream::NotSearched
+                ? CopyReason::failure(FailureCode::TargetRootGone, item.target)
+                : CopyReason::systemFailure(FailureCode::WriteError, item.target, m_openError);
+        refuse(line, failureCodeName(why.code), why.reason, why.error);
+        queue(std::move(line), true);
+        return;
+    }
+    const qint64 at = m_firstWaiting + qint64(m_waiting.size());
+    m_waiting.push_back({std::move(line), false, true});
+    ++m_lines;
+    if (m_stream->stopped()) {
+        m_waiting.back().done = true;
+        m_waiting.back().started = false;
+        ++m_notStarted;
+        tellDone();
+        return;
+    }
+    m_copyLine.push_back(at);
+    if (!m_stream->add(item, item.bytes)) {
+        m_copyLine.pop_back();
+        m_waiting.back().done = true;
+        m_waiting.back().started = false;
+        ++m_notStarted;
+    }
+    tellDone();
 }
 
-SyncLine SyncPlanner::conflictLine(const QByteArray& source, const QByteArray& target,
-                                   qint64 bytes) const {
+void SyncPlanner::copied(qint64 number, const ShellFailure* failure) {
+    const qint64 at = m_copyLine[size_t(number - m_firstCopy)];
+    Waiting& waiting = m_waiting[size_t(at - m_firstWaiting)];
+    if (failure)
+        refuse(waiting.line, failureCodeName(failure->code), failure->reason, failure->error);
+    waiting.done = true;
+    // The numbers done from the oldest on are no longer needed.
+    while (!m_copyLine.empty() && m_waiting[size_t(m_copyLine.front() - m_firstWaiting)].done) {
+        m_copyLine.pop_front();
+        ++m_firstCopy;
+    }
+}
+
+void SyncPlanner::conflict(const QByteArray& source, const QByteArray& target, qint64 bytes) {
     SyncLine line;
     line.kind = SyncLine::Kind::Conflict;
     line.relativePath = below(source, m_roots.source);
     line.source = source;
     line.target = target;
     line.bytes = bytes;
-    refuse(line, "conflict", ComparisonSession::conflictReason());
-    return line;
+    refuse(line, "conflict", m_conflictReason);
+    queue(std::move(line), true);
 }
 
-void SyncPlanner::conflict(const QByteArray& source, const QByteArray& target, qint64 bytes) {
-    tell(conflictLine(source, target, bytes));
-}
-
-SyncLine SyncPlanner::specialLine(const QByteArray& source) const {
+void SyncPlanner::specialFile(const QByteArray& source) {
     SyncLine line;
     line.kind = SyncLine::Kind::Special;
     line.relativePath = below(source, m_roots.source);
     line.source = source;
-    refuse(line, "special-file",
-           QCoreApplication::translate("ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)",
-                                       "special_file"));
-    return line;
-}
-
-void SyncPlanner::specialFile(const QByteArray& source) {
-    tell(specialLine(source));
+    refuse(line, "special-file", m_specialReason);
+    queue(std::move(line), true);
 }
 
 SyncLine SyncPlanner::trashLine(const TrashItem& item) const {
@@ -145,10 +218,97 @@ void SyncPlanner::targetOnly(const TrashItem& item) {
         m_report.line(trashLine(item));
         return;
     }
-    trashPlan.items.append(item);
-    trashLines.append(trashLine(item));
+    m_trash.append(recordOf(item));
 }
 
 void SyncPlanner::leftovers(const QByteArray& folder) {
-    copyPlan.foldersWithLeftovers.append(folder);
+    if (m_stream)
+        m_stream->clearLeftoversIn(folder);
+}
+
+bool SyncPlanner::copyStopped() const {
+    return m_stream && m_stream->stopped();
+}
+
+void SyncPlanner::finish(bool stopped) {
+    if (m_options.dryRun)
+        return;
+    if (m_stream) {
+        m_stream->finish();
+        for (const ShellFailure& f : m_stream->failures())
+            if (f.path.isEmpty())
+                m_report.otherFailure(f.reason);
+    }
+    // What is still waiting was never started.
+    for (Waiting& w : m_waiting) {
+        if (!w.done) {
+            w.done = true;
+            w.started = false;
+            ++m_notStarted;
+        }
+    }
+    tellDone();
+    m_report.notStarted(m_notStarted);
+    if (m_trash.isEmpty())
+        return;
+    // After the copies, and only after all of them: a stopped run takes nothing away.
+    if (stopped) {
+        m_report.trashNotStarted(int(m_trash.count()));
+        return;
+    }
+    trash();
+}
+
+void SyncPlanner::trash() {
+    QList<TrashItem> batch;
+    qint64 left = m_trash.count();
+    bool stopped = false;
+    m_trash.forEach([&](const QByteArray& record) {
+        batch.append(itemOf(record));
+        --left;
+        if (batch.size() < kTrashBatch && left > 0)
+            return true;
+        if (stopped) {
+            m_report.trashNotStarted(int(batch.size()));
+        } else {
+            trashBatch(batch);
+            stopped = m_progress.stopped();
+        }
+        batch.clear();
+        return true;
+    });
+}
+
+void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
+    TrashPlan plan;
+    plan.root = m_roots.target;
+    plan.rootSeen = m_roots.targetSeen;
+    plan.items = items;
+    SyncProgress& progress = m_progress;
+    ShellTrashItems(plan, progress);
+    QList<SyncLine> lines;
+    lines.reserve(items.size());
+    QHash<QByteArray, qsizetype> byPath;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        lines.append(trashLine(items[i]));
+        byPath.insert(items[i].path, i);
+    }
+    QList<bool> failed(items.size(), false);
+    for (const ShellFailure& f : progress.failures()) {
+        const qsizetype i = byPath.value(f.path, -1);
+        if (i < 0) {
+            m_report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
+            continue;
+        }
+        refuse(lines[i], failureCodeName(f.code), f.reason, f.error);
+        failed[i] = true;
+    }
+    int notStarted = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i >= progress.filesStarted() && !failed[i])
+            ++notStarted;
+        else
+            m_report.line(lines[i]);
+    }
+    m_report.trashNotStarted(notStarted);
 }

@@ -29,16 +29,41 @@ bool SyncProgress::due() {
     return true;
 }
 
-void SyncProgress::foldersRead(int count) {
-    if (due())
+void SyncProgress::show() {
+    if (m_files >= 0) {
+        Console::progress(
+            PascalFormat(QCoreApplication::translate(
+                             "ordovinsync", "%d von %d Dateien, %s von %s Bytes", "copy_progress"),
+                         {QString::number(m_done), QString::number(m_files),
+                          FormatSize(m_bytesDone), FormatSize(m_bytes)}));
+    } else if (m_started > 0) {
+        // Files are copied as the folders are compared.
+        Console::progress(PascalFormat(
+            QCoreApplication::translate(
+                "ordovinsync", "%d Ordner gelesen, %d Dateien kopiert, %s Bytes", "walk_progress"),
+            {QString::number(m_folders), QString::number(m_done), FormatSize(m_bytesDone)}));
+    } else {
         Console::progress(QCoreApplication::translate("ovnmainfrm", "%n Ordner gelesen …",
-                                                      "rs_ordner_gelesen", count));
+                                                      "rs_ordner_gelesen", m_folders));
+    }
+}
+
+void SyncProgress::foldersRead(int count) {
+    m_folders = count;
+    if (due())
+        show();
+}
+
+bool SyncProgress::cancelled() {
+    return m_stopWhenAsked && StopRequest::asked();
 }
 
 void SyncProgress::begin(int files, qint64 bytes) {
     m_files = files;
     m_bytes = bytes;
     m_started = 0;
+    m_done = 0;
+    m_bytesDone = 0;
     m_stopped = false;
     m_failures.clear();
     m_lastShown = -1;
@@ -51,12 +76,10 @@ bool SyncProgress::step(int filesDone, qint64 bytesDone, const QByteArray&) {
     }
     // Called before each file and, for large files, while one is copied.
     m_started = qMax(m_started, filesDone + 1);
+    m_done = filesDone;
+    m_bytesDone = bytesDone;
     if (due())
-        Console::progress(
-            PascalFormat(QCoreApplication::translate(
-                             "ordovinsync", "%d von %d Dateien, %s von %s Bytes", "copy_progress"),
-                         {QString::number(filesDone), QString::number(m_files),
-                          FormatSize(bytesDone), FormatSize(m_bytes)}));
+        show();
     return true;
 }
 

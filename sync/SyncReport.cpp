@@ -105,39 +105,50 @@ QJsonObject SyncReport::entry(const SyncLine& line) {
 
 void SyncReport::line(const SyncLine& line) {
     const bool dry = m_options.dryRun;
-    const QString listed = decoded(line.relativePath) + QStringLiteral(" — ") + line.reason;
-    QJsonObject e = entry(line);
+    const bool json = m_options.json;
+    // Most lines are neither kept nor written as JSON: nothing is made for them.
+    const auto listed = [&] { return Listed{line.relativePath, line.reason}; };
     switch (line.kind) {
     case SyncLine::Kind::Copy:
         ++m_planned;
         m_plannedBytes += line.bytes;
         if (line.refused()) {
             ++m_notCopied;
-            m_notCopiedLines << listed;
+            m_notCopiedLines << listed();
         } else if (!dry) {
             ++m_copied;
             m_copiedBytes += line.bytes;
         }
-        e.insert(QStringLiteral("source"), decoded(line.source));
-        e.insert(QStringLiteral("target"), decoded(line.target));
-        e.insert(QStringLiteral("bytes"), line.bytes);
-        if (!dry)
-            e.insert(QStringLiteral("copied"), !line.refused());
-        if (m_options.json)
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("source"), decoded(line.source));
+            e.insert(QStringLiteral("target"), decoded(line.target));
+            e.insert(QStringLiteral("bytes"), line.bytes);
+            if (!dry)
+                e.insert(QStringLiteral("copied"), !line.refused());
             m_json.file(e);
+        }
         break;
-    case SyncLine::Kind::Conflict:
-        m_notCopiedLines << listed;
-        e.insert(QStringLiteral("source"), decoded(line.source));
-        e.insert(QStringLiteral("target"), decoded(line.target));
-        e.insert(QStringLiteral("bytes"), line.bytes);
-        m_conflicts.append(e);
+    case SyncLine::Kind::Conflict: {
+        m_notCopiedLines << listed();
+        ++m_conflictCount;
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("source"), decoded(line.source));
+            e.insert(QStringLiteral("target"), decoded(line.target));
+            e.insert(QStringLiteral("bytes"), line.bytes);
+            m_conflicts.append(SyncJson::record(e));
+        }
         break;
+    }
     case SyncLine::Kind::Special:
-        m_specialFiles << decoded(line.relativePath);
-        m_specialJson.append(decoded(line.relativePath));
-        e.insert(QStringLiteral("path"), decoded(line.source));
-        m_refused.append(e);
+        m_specialFiles << line.relativePath;
+        if (json) {
+            m_specialJson.append(decoded(line.relativePath));
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("path"), decoded(line.source));
+            m_refused.append(SyncJson::record(e));
+        }
         break;
     case SyncLine::Kind::Unreadable: {
         QByteArray path = line.source;
@@ -145,31 +156,39 @@ void SyncReport::line(const SyncLine& line) {
             path.chop(1);
         // As the window reports it: "path — reason".
         m_unreadable << decoded(path) + QStringLiteral(" — ") + FolderErrorText(line.error);
-        m_unreadableJson.append(m_unreadable.last());
-        e.insert(QStringLiteral("path"), decoded(path));
-        e.insert(QStringLiteral("side"),
-                 line.side == m_options.from ? QStringLiteral("source") : QStringLiteral("target"));
-        m_refused.append(e);
+        if (json) {
+            m_unreadableJson.append(m_unreadable.last());
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("path"), decoded(path));
+            e.insert(QStringLiteral("side"), line.side == m_options.from
+                                                 ? QStringLiteral("source")
+                                                 : QStringLiteral("target"));
+            m_refused.append(SyncJson::record(e));
+        }
         break;
     }
     case SyncLine::Kind::Trash:
         ++m_trash;
         if (line.refused()) {
             ++m_notTrashed;
-            m_notTrashedLines << listed;
+            m_notTrashedLines << listed();
         } else if (!dry) {
             ++m_trashed;
         }
-        e.insert(QStringLiteral("path"), decoded(line.target));
-        e.insert(QStringLiteral("folder"), line.folder);
-        if (!dry)
-            e.insert(QStringLiteral("trashed"), !line.refused());
-        m_trashEntries.append(e);
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("path"), decoded(line.target));
+            e.insert(QStringLiteral("folder"), line.folder);
+            if (!dry)
+                e.insert(QStringLiteral("trashed"), !line.refused());
+            m_trashEntries.append(SyncJson::record(e));
+        }
         break;
     }
-    if (dry && !m_options.json)
+    if (dry && !json)
         Console::out(line.text());
-    m_log.line(line.text());
+    if (m_log.isOpen())
+        m_log.line(line.text());
 }
 
 void SyncReport::notStarted(int files) {
@@ -183,7 +202,7 @@ void SyncReport::trashNotStarted(int entries) {
 
 int SyncReport::exitCode() const {
     const bool incomplete = !m_unreadable.isEmpty() || !m_otherFailures.isEmpty() ||
-                            !m_conflicts.isEmpty() || m_stopAsked || m_notCopied > 0 ||
+                            m_conflictCount > 0 || m_stopAsked || m_notCopied > 0 ||
                             m_notStarted > 0 || m_notTrashed > 0 || !m_log.failure().isEmpty();
     return incomplete ? 1 : 0;
 }
@@ -237,20 +256,26 @@ void SyncReport::printMessages() {
                                                      "rs_ordner_nicht_lesbar") +
                          lineBreak + m_unreadable.join(u'\n'));
     if (!m_specialFiles.isEmpty())
-        Console::message(
+        Console::list(
             QCoreApplication::translate(
                 "ordovinsync",
-                "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files") +
-            lineBreak + m_specialFiles.join(u'\n'));
-    const QStringList notCopied = m_notCopiedLines + m_otherFailures;
-    if (!notCopied.isEmpty())
-        Console::message(
-            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied") + lineBreak +
-            notCopied.join(u'\n'));
+                "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files"),
+            m_specialFiles.size(), [this](qsizetype i) { return decoded(m_specialFiles[i]); });
+    const auto listed = [](const QList<Listed>& lines, qsizetype i) {
+        return decoded(lines[i].path) + QStringLiteral(" — ") + lines[i].reason;
+    };
+    const qsizetype files = m_notCopiedLines.size();
+    if (files + m_otherFailures.size() > 0)
+        Console::list(QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied"),
+                      files + m_otherFailures.size(), [&](qsizetype i) {
+                          return i < files ? listed(m_notCopiedLines, i)
+                                           : m_otherFailures[i - files];
+                      });
     if (!m_notTrashedLines.isEmpty())
-        Console::message(QCoreApplication::translate(
-                             "ordovinsync", "Nicht in den Papierkorb verschoben:", "not_trashed") +
-                         lineBreak + m_notTrashedLines.join(u'\n'));
+        Console::list(QCoreApplication::translate(
+                          "ordovinsync", "Nicht in den Papierkorb verschoben:", "not_trashed"),
+                      m_notTrashedLines.size(),
+                      [&](qsizetype i) { return listed(m_notTrashedLines, i); });
     if (m_stopAsked) {
         QString text = QCoreApplication::translate(
             "ordovinsync",
@@ -278,7 +303,7 @@ void SyncReport::printMessages() {
 QJsonObject SyncReport::counts() const {
     QJsonObject c{{QStringLiteral("files"), m_planned},
                   {QStringLiteral("bytes"), m_plannedBytes},
-                  {QStringLiteral("conflicts"), int(m_conflicts.size())},
+                  {QStringLiteral("conflicts"), m_conflictCount},
                   {QStringLiteral("unreadableFolders"), int(m_unreadable.size())},
                   {QStringLiteral("specialFiles"), int(m_specialFiles.size())}};
     if (m_options.dryRun) {
@@ -299,15 +324,19 @@ QJsonObject SyncReport::counts() const {
     return c;
 }
 
+QList<std::pair<QString, Spool*>> SyncReport::spooledArrays() {
+    QList<std::pair<QString, Spool*>> arrays{{QStringLiteral("conflicts"), &m_conflicts},
+                                             {QStringLiteral("refused"), &m_refused}};
+    if (m_options.mirror)
+        arrays.append({QStringLiteral("trash"), &m_trashEntries});
+    return arrays;
+}
+
 QJsonObject SyncReport::tail() const {
-    QJsonObject t{{QStringLiteral("conflicts"), m_conflicts},
-                  {QStringLiteral("refused"), m_refused},
-                  {QStringLiteral("unreadableFolders"), m_unreadableJson},
+    QJsonObject t{{QStringLiteral("unreadableFolders"), m_unreadableJson},
                   {QStringLiteral("stopped"), m_stopAsked},
                   {QStringLiteral("counts"), counts()},
                   {QStringLiteral("exitCode"), exitCode()}};
-    if (m_options.mirror)
-        t.insert(QStringLiteral("trash"), m_trashEntries);
     if (!m_specialJson.isEmpty())
         t.insert(QStringLiteral("specialFiles"), m_specialJson);
     if (!m_otherFailures.isEmpty())
@@ -320,7 +349,7 @@ int SyncReport::finish() {
     printMessages();
     const int code = exitCode();
     if (m_options.json)
-        m_json.finish(tail());
+        m_json.finish(tail(), spooledArrays());
     Console::flushOut();
     if (m_log.isOpen()) {
         const double seconds = double(m_clock.elapsed()) / 1000.0;
@@ -338,14 +367,14 @@ int SyncReport::finish() {
                       "log_end"),
             m_options.dryRun
                 ? QStringList{QString::number(m_planned), FormatSize(m_plannedBytes),
-                              QString::number(m_notCopied + int(m_conflicts.size()) +
+                              QString::number(m_notCopied + m_conflictCount +
                                               int(m_specialFiles.size()) +
                                               int(m_unreadable.size())),
                               QString::number(m_trash), QString::number(seconds, 'f', 1),
                               QString::number(code)}
                 : QStringList{QString::number(m_copied), QString::number(m_planned),
                               FormatSize(m_copiedBytes),
-                              QString::number(m_notCopied + int(m_conflicts.size())),
+                              QString::number(m_notCopied + m_conflictCount),
                               QString::number(m_notStarted), QString::number(m_trashed),
                               QString::number(seconds, 'f', 1), QString::number(code)}));
         m_log.flush();
@@ -367,7 +396,7 @@ int SyncReport::fail(int exitCode, const QByteArray& code, const QString& messag
                  QJsonObject{{QStringLiteral("code"), QString::fromLatin1(code)},
                              {QStringLiteral("message"), text}});
         t.insert(QStringLiteral("exitCode"), exitCode);
-        m_json.finish(t);
+        m_json.finish(t, m_json.begun() ? spooledArrays() : QList<std::pair<QString, Spool*>>());
     }
     Console::flushOut();
     if (m_log.isOpen()) {

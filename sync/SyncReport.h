@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/PlanSink.h"
+#include "sync/Spool.h"
 #include "sync/SyncJson.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncLog.h"
@@ -56,6 +57,7 @@ private:
     QString trashSummary() const;
     QJsonObject counts() const;
     QJsonObject tail() const;
+    QList<std::pair<QString, Spool*>> spooledArrays();
     int exitCode() const;
     static QJsonObject entry(const SyncLine& line);
 
@@ -77,17 +79,24 @@ private:
     int m_trash = 0;
     int m_trashed = 0;
     int m_notTrashed = 0;
+    int m_conflictCount = 0;
     bool m_stopAsked = false;
-    // What the end tells, one line each.
+    // What the end tells, one line each: a path (shared with its line) and
+    // its reason (shared by all lines of one reason), made into text only
+    // when it is printed.
+    struct Listed {
+        QByteArray path;
+        QString reason;
+    };
     QStringList m_unreadable; // "path — reason"
-    QStringList m_specialFiles;
-    QStringList m_notCopiedLines;
-    QStringList m_notTrashedLines;
+    QByteArrayList m_specialFiles;
+    QList<Listed> m_notCopiedLines;
+    QList<Listed> m_notTrashedLines;
     QStringList m_otherFailures;
     // What the JSON document lists after its files.
-    QJsonArray m_conflicts;
-    QJsonArray m_trashEntries;
-    QJsonArray m_refused;
+    Spool m_conflicts;
+    Spool m_trashEntries;
+    Spool m_refused;
     QJsonArray m_unreadableJson;
     QJsonArray m_specialJson;
 };

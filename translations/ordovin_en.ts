@@ -725,6 +725,11 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>exclude_from_not_regular</comment>
         <translation>not a regular file of up to 1 MiB</translation>
     </message>
+    <message>
+        <source>%d Ordner gelesen, %d Dateien kopiert, %s Bytes</source>
+        <comment>walk_progress</comment>
+        <translation>%d folders read, %d files copied, %s bytes</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>

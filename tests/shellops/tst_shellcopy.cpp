@@ -7,9 +7,12 @@
 #include "options/OvnError.h"
 #include "shellops/CopyOutcome.h"
 #include "shellops/CopyReason.h"
+#include "shellops/CopyStream.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/ShellOps.h"
 
+#include <QProcess>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/file.h>
@@ -363,6 +366,132 @@ private slots:
         }
         QCOMPARE(leftoverTemps(at("dst")), QList<QByteArray>());
         QCOMPARE(progress.finishes, 1);
+    }
+
+    // A copy fed one file at a time (the unattended sync's) tells each file
+    // once, by its number, when it is in place or kept from it; it batches
+    // across the files it is given (here in batches of 32, on a local disk)
+    // or keeps several in flight (on a share, exFAT through FUSE), with every
+    // check in force; a stop starts no further file.
+    void aStreamTellsEachFileOnce_data() {
+        QTest::addColumn<bool>("share");
+        QTest::addColumn<int>("stopAt"); // -1: none
+        QTest::newRow("local disk") << false << -1;
+        QTest::newRow("local disk, stopped") << false << 100;
+        QTest::newRow("share") << true << -1;
+        QTest::newRow("share, stopped") << true << 100;
+    }
+    void aStreamTellsEachFileOnce() {
+        QFETCH(bool, share);
+        QFETCH(int, stopAt);
+        QByteArray target = at("dst");
+        struct Unmount {
+            QByteArray point;
+            QString loop;
+            ~Unmount() {
+                if (!point.isEmpty())
+                    QProcess::execute(QStringLiteral("fusermount3"),
+                                      {"-u", QFile::decodeName(point)});
+                if (!loop.isEmpty())
+                    QProcess::execute(QStringLiteral("losetup"), {"-d", loop});
+            }
+        } unmount;
+        if (share) {
+            if (::geteuid() != 0)
+                QSKIP("mounting through FUSE here needs root");
+            // exFAT through FUSE on a loop device: a file system whose every
+            // call goes to a server process, as on a share.
+            const QString image = QFile::decodeName(at("exfat.img"));
+            QProcess mkfs;
+            mkfs.start(QStringLiteral("sh"),
+                       {"-c", "truncate -s 32M '" + image + "' && mkfs.exfat '" + image + "'"});
+            if (!mkfs.waitForFinished() || mkfs.exitCode() != 0)
+                QSKIP("mkfs.exfat is missing (exfatprogs)");
+            QProcess losetup;
+            losetup.start(QStringLiteral("losetup"), {"-f", "--show", image});
+            if (!losetup.waitForFinished() || losetup.exitCode() != 0)
+                QSKIP("no loop device to be had");
+            unmount.loop = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
+            QVERIFY(::mkdir(at("exfat"), 0755) == 0);
+            QProcess fuse;
+            fuse.start(QStringLiteral("mount.exfat-fuse"),
+                       {unmount.loop, QFile::decodeName(at("exfat"))});
+            if (!fuse.waitForFinished() || fuse.exitCode() != 0)
+                QSKIP("exfat-fuse is missing or cannot mount");
+            unmount.point = at("exfat");
+            target = at("exfat/dst");
+        }
+        QVERIFY(::mkdir(at("src"), 0755) == 0 && ::mkdir(target, 0755) == 0);
+        constexpr int kFiles = 150;
+        QList<QByteArray> appeared; // where a file is that the search did not see
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray name = QByteArray::number(i) + ".txt";
+            QVERIFY(writeFile(at("src/" + name), "content " + QByteArray::number(i)));
+            if (i % 37 == 5) {
+                appeared << target + '/' + name;
+                // exFAT takes no modes: written as it comes.
+                QFile there(QFile::decodeName(appeared.last()));
+                QVERIFY(there.open(QIODevice::WriteOnly) && there.write("there by now") == 12);
+            }
+        }
+        RecordingProgress progress;
+        progress.cancelBefore = stopAt;
+        QList<int> told(kFiles, 0);
+        QList<QByteArray> refused;
+        QList<QByteArray> systemRefused; // by the file system itself
+        struct rlimit saved;
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        struct rlimit limited = saved;
+        limited.rlim_cur = 128; // batches of 32 files
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limited), 0);
+        const auto restore = qScopeGuard([&] { ::setrlimit(RLIMIT_NOFILE, &saved); });
+        int added = 0;
+        {
+            CopyStream stream(
+                target, std::nullopt, at("src"), CopyRules{}, progress,
+                [&](qint64 number, const ShellFailure* failure) {
+                    ++told[int(number)];
+                    if (failure)
+                        (failure->code == FailureCode::TargetAppeared ? refused : systemRefused)
+                            << failure->path;
+                });
+            QCOMPARE(stream.open(), 0);
+            for (; added < kFiles; ++added) {
+                const QByteArray name = QByteArray::number(added) + ".txt";
+                if (!stream.add({at("src/" + name), target + '/' + name, CopyItem::TargetAbsent},
+                                9))
+                    break;
+            }
+            stream.finish();
+            QCOMPARE(stream.started(), qint64(added));
+            QCOMPARE(stream.stopped(), stopAt >= 0);
+        }
+
+        QCOMPARE(added, stopAt >= 0 ? stopAt : kFiles);
+        // exFAT through FUSE, on a busy machine, refuses a write now and then
+        // itself (ENOENT; so it did before files came one at a time): such a
+        // file must be told as refused, never as copied. A local disk refuses
+        // nothing of its own.
+        if (!share)
+            QCOMPARE(systemRefused, QList<QByteArray>());
+        QList<QByteArray> expectRefused;
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray name = QByteArray::number(i) + ".txt";
+            const QByteArray path = target + '/' + name;
+            const bool wasThere = appeared.contains(path);
+            QCOMPARE(told[i], i < added ? 1 : 0);
+            if (systemRefused.contains(path))
+                continue;
+            if (wasThere && i < added)
+                expectRefused << path;
+            QCOMPARE(readFile(path), wasThere    ? QByteArray("there by now")
+                                     : i < added ? "content " + QByteArray::number(i)
+                                                 : QByteArray("<missing>"));
+        }
+        std::sort(refused.begin(), refused.end());
+        std::sort(expectRefused.begin(), expectRefused.end());
+        QCOMPARE(refused, expectRefused);
+        QCOMPARE(leftoverTemps(target), QList<QByteArray>());
     }
 
     void cancelStopsAfterCurrentFile() {

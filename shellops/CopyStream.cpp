@@ -1,0 +1,304 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "shellops/CopyStream.h"
+
+#ifdef Q_OS_WIN
+
+#include "shellops/ShellOps.h"
+
+// The shell takes a whole list: the files are gathered and copied at the end.
+struct CopyStream::Impl {
+    CopyPlan plan;
+    CopyRules rules;
+    ShellProgress* progress;
+    Outcome outcome;
+    ShellFailures failures;
+};
+
+CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity> targetRootSeen,
+                       QByteArray sourceRoot, const CopyRules& rules, ShellProgress& progress,
+                       Outcome outcome)
+    : d(std::make_unique<Impl>()) {
+    d->plan.targetRoot = std::move(targetRoot);
+    d->plan.targetRootSeen = targetRootSeen;
+    d->plan.sourceRoot = std::move(sourceRoot);
+    d->rules = rules;
+    d->progress = &progress;
+    d->outcome = std::move(outcome);
+}
+
+CopyStream::~CopyStream() = default;
+
+void CopyStream::setFilesAtOnce(int files) {
+    d->filesAtOnce = files;
+}
+
+int CopyStream::open() {
+    return 0;
+}
+
+bool CopyStream::add(const CopyItem& item, qint64) {
+    d->plan.items.append(item);
+    return true;
+}
+
+void CopyStream::clearLeftoversIn(const QByteArray&) {}
+
+void CopyStream::finish() {
+    const bool done = ShellCopyItems(d->plan, d->rules, *d->progress);
+    ShellFailure failure{QByteArray(), QString(), FailureCode::WriteError, 0};
+    for (qsizetype i = 0; i < d->plan.items.size(); ++i)
+        if (d->outcome)
+            d->outcome(i, done ? nullptr : &failure);
+    d->plan.items.clear();
+}
+
+const ShellFailures& CopyStream::failures() const {
+    return d->failures;
+}
+
+qint64 CopyStream::started() const {
+    return d->plan.items.size();
+}
+
+bool CopyStream::stopped() const {
+    return false;
+}
+
+bool CopyStream::rootGone() const {
+    return false;
+}
+
+#else
+
+#include "catalogue/ServerFileSystem.h"
+#include "shellops/AtomicFileCopier.h"
+#include "shellops/CopyContext.h"
+#include "shellops/CopyReason.h"
+#include "shellops/CopyTemporary.h"
+#include "shellops/ParallelCopy.h"
+#include "shellops/TargetTree.h"
+
+#include <deque>
+#include <unistd.h>
+
+namespace {
+
+// Copies are flushed and put in place in batches of this size. A few large
+// flushes cost less than many small ones of the same data (10,000 small
+// files: a tenth of the whole copy); the bytes bound how long the window
+// waits for one flush.
+constexpr int kBatchFiles = 5000;
+constexpr qint64 kBatchBytes = qint64(128) << 20;
+
+} // namespace
+
+struct CopyStream::Impl {
+    Impl(QByteArray targetRoot, std::optional<FolderIdentity> seen, QByteArray sourceRoot,
+         const CopyRules& rules, ShellProgress& progress, Outcome outcome)
+        : targetRoot(targetRoot), sourceRoot(sourceRoot), tree(std::move(targetRoot), seen),
+          context(rules, tree, std::move(sourceRoot)), progress(progress),
+          outcome(std::move(outcome)) {}
+
+    void tell(qint64 number, const ShellFailure* failure) {
+        if (outcome)
+            outcome(number, failure);
+    }
+    void fail(qint64 number, const ShellFailure& failure) {
+        failures.append(failure);
+        tell(number, &failure);
+    }
+    void takeFinished() {
+        parallel->takeFinished([this](qint64 number, const ShellFailures& f) {
+            failures.append(f);
+            tell(number, f.isEmpty() ? nullptr : &f.last());
+        });
+    }
+    bool addOneAtATime(const CopyItem& item, qint64 bytes);
+    bool addParallel(const CopyItem& item, qint64 bytes);
+
+    const QByteArray targetRoot;
+    const QByteArray sourceRoot;
+    TargetTree tree;
+    CopyContext context;
+    ShellProgress& progress;
+    Outcome outcome;
+    QList<QByteArray> leftovers;
+    ShellFailures failures;
+    ShellFailures notGranted; // on a share: refused after the files handed over
+    qint64 next = 0;          // the number of the next file
+    qint64 bytesDone = 0;
+    bool stopped = false;
+    bool cancelAsked = false; // while a large file was copied
+    bool rootGone = false;
+    bool finished = false;
+    std::unique_ptr<AtomicFileCopier> copier;
+    int batchFiles = kBatchFiles;
+    std::deque<qint64> prepared; // waiting to be put in place, oldest first
+    qint64 current = 0;
+    qint64 currentSize = 0;
+    QByteArray currentSource;
+    std::unique_ptr<ParallelCopy> parallel;
+    int filesAtOnce = 0;
+};
+
+namespace {
+
+// Leftovers of killed copies in folders no file of this copy goes to.
+void clearLeftovers(const TargetTree& tree, const QList<QByteArray>& folders) {
+    for (const QByteArray& folder : folders) {
+        QByteArray rel;
+        if (folder != tree.root() && !tree.relativeOf(folder, &rel))
+            continue;
+        const int fd = tree.find(rel);
+        if (fd < 0)
+            continue;
+        CopyTemporary::removeAbandoned(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity> targetRootSeen,
+                       QByteArray sourceRoot, const CopyRules& rules, ShellProgress& progress,
+                       Outcome outcome)
+    : d(std::make_unique<Impl>(std::move(targetRoot), targetRootSeen, std::move(sourceRoot), rules,
+                               progress, std::move(outcome))) {}
+
+CopyStream::~CopyStream() = default;
+
+void CopyStream::setFilesAtOnce(int files) {
+    d->filesAtOnce = files;
+}
+
+int CopyStream::open() {
+    if (const int err = d->tree.open())
+        return err == TargetTree::NotSearched ? NotSearched : err;
+    // On a share every call waits for the server: several files at a time.
+    int atOnce = d->filesAtOnce;
+    if (atOnce == 0)
+        atOnce = OnServerFileSystem(d->targetRoot) ||
+                         (!d->sourceRoot.isEmpty() && OnServerFileSystem(d->sourceRoot))
+                     ? ParallelCopy::ThreadsForShares
+                     : 1;
+    if (atOnce > 1) {
+        d->parallel = std::make_unique<ParallelCopy>(d->context, atOnce);
+        if (d->parallel->start())
+            return 0;
+        d->parallel.reset();
+    }
+    d->copier = std::make_unique<AtomicFileCopier>(d->context, [this](qint64 bytesOfFile) {
+        const qint64 inFile = qMin(bytesOfFile, d->currentSize);
+        if (!d->progress.step(int(d->current), d->bytesDone + inFile, d->currentSource))
+            d->cancelAsked = true;
+    });
+    d->copier->setPlaced([this](const ShellFailure* failure) {
+        const qint64 number = d->prepared.front();
+        d->prepared.pop_front();
+        d->tell(number, failure);
+    });
+    d->batchFiles = qMin(kBatchFiles, d->copier->pendingLimit());
+    return 0;
+}
+
+bool CopyStream::add(const CopyItem& item, qint64 bytes) {
+    if (d->stopped || d->finished)
+        return false;
+    return d->parallel ? d->addParallel(item, bytes) : d->addOneAtATime(item, bytes);
+}
+
+bool CopyStream::Impl::addOneAtATime(const CopyItem& item, qint64 bytes) {
+    const qint64 number = next;
+    // A target root that went away refuses the rest at once.
+    if (rootGone) {
+        ++next;
+        fail(number, CopyReason::failure(FailureCode::TargetRootGone, item.target));
+        return true;
+    }
+    // A cancel while the last file was copied stops after it.
+    if (cancelAsked || !progress.step(int(number), bytesDone, item.source)) {
+        stopped = true;
+        return false;
+    }
+    ++next;
+    current = number;
+    currentSize = bytes;
+    currentSource = item.source;
+    ShellFailure failure;
+    if (copier->prepare(item, &failure)) {
+        prepared.push_back(number);
+    } else {
+        fail(number, failure);
+    }
+    bytesDone += bytes;
+    if (copier->rootGone()) {
+        rootGone = true;
+        return true;
+    }
+    if (copier->pendingFiles() >= batchFiles || copier->pendingBytes() >= kBatchBytes)
+        copier->commitLater(&failures);
+    return true;
+}
+
+bool CopyStream::Impl::addParallel(const CopyItem& item, qint64 bytes) {
+    takeFinished();
+    if (context.rootGone) {
+        // Told once every file handed over is told, as one at a time would.
+        ++next;
+        rootGone = true;
+        notGranted.append(CopyReason::failure(FailureCode::TargetRootGone, item.target));
+        return true;
+    }
+    if (!parallel->add(item, bytes, progress)) {
+        stopped = true;
+        return false;
+    }
+    ++next;
+    return true;
+}
+
+void CopyStream::clearLeftoversIn(const QByteArray& folder) {
+    d->leftovers.append(folder);
+}
+
+void CopyStream::finish() {
+    if (d->finished)
+        return;
+    d->finished = true;
+    if (d->parallel) {
+        d->parallel->finish();
+        d->takeFinished();
+        const qint64 first = d->parallel->granted();
+        for (qsizetype i = 0; i < d->notGranted.size(); ++i)
+            d->fail(first + i, d->notGranted[i]);
+        d->notGranted.clear();
+        d->rootGone = d->rootGone || d->context.rootGone;
+    } else if (d->copier) {
+        d->copier->commit(&d->failures);
+        d->rootGone = d->rootGone || d->copier->rootGone();
+    } else {
+        return; // never opened
+    }
+    if (!d->rootGone) {
+        clearLeftovers(d->tree, d->leftovers);
+        d->tree.restoreFolderTimes();
+    }
+}
+
+const ShellFailures& CopyStream::failures() const {
+    return d->failures;
+}
+
+qint64 CopyStream::started() const {
+    return d->next;
+}
+
+bool CopyStream::stopped() const {
+    return d->stopped;
+}
+
+bool CopyStream::rootGone() const {
+    return d->rootGone || d->context.rootGone;
+}
+
+#endif
