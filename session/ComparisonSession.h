@@ -2,9 +2,9 @@
 #pragma once
 
 #include "session/FolderReadAhead.h"
-#include "session/ScanSetup.h"
 #include "session/PlanSink.h"
 #include "session/RowPairTree.h"
+#include "session/ScanSetup.h"
 #include "session/SessionSettings.h"
 #include "session/SideScanner.h"
 #include "shellops/CopyPlan.h"

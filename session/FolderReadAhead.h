@@ -95,10 +95,10 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::condition_variable m_pendingChanged;
-    std::condition_variable m_room;                             // for the readers, once a folder was taken
-    std::vector<Start> m_pending;                               // to read, the next one last
-    int m_reading = 0;                                          // folders being read
-    int m_readers = 0;                                          // threads not yet ended
+    std::condition_variable m_room; // for the readers, once a folder was taken
+    std::vector<Start> m_pending;   // to read, the next one last
+    int m_reading = 0;              // folders being read
+    int m_readers = 0;              // threads not yet ended
     std::unordered_map<QByteArray, Folder, PathHash> m_folders; // read, not yet taken
     const QByteArray* m_wanted = nullptr;                       // the folder take waits for
     bool m_wantedRead = false;

@@ -4,8 +4,8 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FolderStatus.h"
 #include "catalogue/ScanSettings.h"
-#include "session/ScanSetup.h"
 #include "session/PlanSink.h"
+#include "session/ScanSetup.h"
 #include "session/SessionSettings.h"
 
 #include <QStringList>
