@@ -2,6 +2,8 @@
 #include "catalogue/ServerFileSystem.h"
 
 #ifndef Q_OS_WIN
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
 namespace {
@@ -36,6 +38,13 @@ bool OnServerFileSystem(const QByteArray& path) {
     return false;
 #else
     struct statfs fs;
-    return ::statfs(path.constData(), &fs) == 0 && waitsOnServer((unsigned long)(fs.f_type));
+    if (::statfs(path.constData(), &fs) != 0 || !waitsOnServer((unsigned long)(fs.f_type)))
+        return false;
+    if ((fs.f_type & 0xFFFFFFFFUL) != 0x65735546)
+        return true;
+    // FUSE on a block device (exFAT, NTFS through ntfs-3g on a USB disk)
+    // carries the device's number; a share's FUSE mount an anonymous one.
+    struct stat st;
+    return ::stat(path.constData(), &st) != 0 || major(st.st_dev) == 0;
 #endif
 }

@@ -5,9 +5,10 @@
 
 // True when every request to the file system that holds path waits for a
 // server: NFS, SMB, AFS, Ceph, 9P, Lustre, and FUSE, which sshfs, rclone
-// and the cloud drives are built on. A local disk answers a stat from memory,
-// where more threads would only cost; a share answers each after a round
-// trip, so there many requests are kept waiting at once.
+// and the cloud drives are built on, unless the FUSE mount drives a local
+// disk. A local disk answers a stat from memory, where more threads would
+// only cost; a share answers each after a round trip, so there many
+// requests are kept waiting at once.
 bool OnServerFileSystem(const QByteArray& path);
 
 // A side on a server is read with this many folders at once (in a search)
