@@ -224,8 +224,8 @@ void listSelection(MainWindow& w, const char* button, QByteArray& out) {
         const QByteArray& root = w.session().rows().rootPath(side);
         QList<QByteArray> lines;
         for (RowPair* row : w.session().rows().selectedRows(side)) {
-            const RowData& nd = row->nd[side];
-            if (nd.kind == EntryKind::File && !nd.name.isEmpty())
+            const RowData& entry = row->entry[side];
+            if (entry.kind == EntryKind::File && !entry.name.isEmpty())
                 lines << ProgramOptions::RelativePath(w.session().rows().allPath(row, side), root);
         }
         std::sort(lines.begin(), lines.end());

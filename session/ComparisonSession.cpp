@@ -301,7 +301,7 @@ void ComparisonSession::finishFolder() {
 
 void ComparisonSession::addChildRows(RowPair* pair, NameMatch match) {
     if (!pair->loaded()) {
-        pair->nd[Side::Left].loaded = pair->nd[Side::Right].loaded = true;
+        pair->entry[Side::Left].loaded = pair->entry[Side::Right].loaded = true;
         m_rows.addComparedRows(pair, *m_catalogues[Side::Left], *m_catalogues[Side::Right], match,
                                m_settings.times);
     }
@@ -356,11 +356,11 @@ void ComparisonSession::pushFolders(RowPair* parent, const PerSide<QByteArray>* 
     // The folder rows come first.
     for (int i = std::min<int>(parent->firstFileRow, int(parent->children.size())); i-- > 0;) {
         RowPair* row = parent->children[size_t(i)].get();
-        if (!row->nd[Side::Left].isFolder())
+        if (!row->entry[Side::Left].isFolder())
             continue;
         Search::Pending& p = pending.emplace_back(Search::Pending{row, {}});
         for (Side side : {Side::Left, Side::Right})
-            p.paths[side] = parentPaths ? FolderPathOf((*parentPaths)[side], row->nd[side].name)
+            p.paths[side] = parentPaths ? FolderPathOf((*parentPaths)[side], row->entry[side].name)
                                         : m_rows.folderPath(row, side);
     }
 }
@@ -435,8 +435,8 @@ std::vector<FolderReadAhead::Start> ComparisonSession::topFolders(Side side) con
     std::vector<FolderReadAhead::Start> folders;
     const std::vector<FolderIdentity> avoid = foldersNotToEnter(m_rows.root(), side);
     for (const auto& row : m_rows.root()->children) {
-        const RowData& nd = row->nd[side];
-        if (nd.isFolder() && !nd.name.isEmpty())
+        const RowData& entry = row->entry[side];
+        if (entry.isFolder() && !entry.name.isEmpty())
             folders.push_back({m_rows.folderPath(row.get(), side), avoid});
     }
     return folders;
@@ -464,19 +464,19 @@ int ComparisonSession::selectFilesToCopy(Side side) {
     m_specialFiles.clear();
     m_searchedSide = side;
     RowPairTree::forEach(m_rows.root(), [&](RowPair* row) {
-        const RowData& nd = row->nd[side];
-        if (nd.kind != EntryKind::File ||
-            (nd.color != EntryColor::Orphan && nd.color != EntryColor::Newer) ||
+        const RowData& entry = row->entry[side];
+        if (entry.kind != EntryKind::File ||
+            (entry.color != EntryColor::Orphan && entry.color != EntryColor::Newer) ||
             row->selected[side])
             return;
         // A FIFO, a socket or a device is never copied: it is not opened.
-        if (nd.special) {
+        if (entry.special) {
             m_specialFiles.push_back(row);
             return;
         }
         rows[side].push_back(row);
-        bytes[side] += nd.bytes;
-        const RowData& partner = row->nd[other];
+        bytes[side] += entry.bytes;
+        const RowData& partner = row->entry[other];
         if (partner.color != EntryColor::Placeholder && !row->selected[other]) {
             rows[other].push_back(row);
             if (partner.isCounted())
@@ -515,12 +515,12 @@ void ComparisonSession::onAdded(Side side, RowPair* pair) {
     if (m_mirroring)
         return;
     m_mirroring = true;
-    const RowData& nd = pair->nd[side];
-    if (nd.isCounted()) {
+    const RowData& entry = pair->entry[side];
+    if (entry.isCounted()) {
         m_counts[side].files += 1;
-        m_counts[side].bytes += nd.bytes;
+        m_counts[side].bytes += entry.bytes;
         const Side other = opposite(side);
-        const RowData& partner = pair->nd[other];
+        const RowData& partner = pair->entry[other];
         if (partner.color != EntryColor::Placeholder) {
             // The mirrored row's size counts on its own side, so each side's
             // sum is the size of its selected files and never goes negative.
@@ -536,14 +536,14 @@ void ComparisonSession::onAdded(Side side, RowPair* pair) {
 }
 
 void ComparisonSession::onRemoved(Side side, RowPair* pair) {
-    const RowData& nd = pair->nd[side];
-    if (!nd.isCounted())
+    const RowData& entry = pair->entry[side];
+    if (!entry.isCounted())
         return;
     SelectionCount& c = m_counts[side];
     if (--c.files < 0)
         c = {};
     else
-        c.bytes = std::max<qint64>(0, c.bytes - nd.bytes);
+        c.bytes = std::max<qint64>(0, c.bytes - entry.bytes);
     if (!m_progress)
         emit countsChanged(side);
 }
@@ -553,7 +553,7 @@ std::vector<RowPair*> ComparisonSession::selectedFiles(Side side) const {
     if (m_rows.selectedCount(side) == 0)
         return rows;
     RowPairTree::forEach(const_cast<RowPair*>(m_rows.root()), [&](RowPair* row) {
-        if (row->selected[side] && row->nd[side].isCounted())
+        if (row->selected[side] && row->entry[side].isCounted())
             rows.push_back(row);
     });
     return rows;
@@ -564,15 +564,15 @@ int ComparisonSession::selectOneSideOnly(Side side) {
     const std::vector<RowPair*> rows = oneSideOnlyRows(side);
     qint64 bytes = 0;
     for (const RowPair* row : rows)
-        if (row->nd[side].isCounted())
-            bytes += row->nd[side].bytes;
+        if (row->entry[side].isCounted())
+            bytes += row->entry[side].bytes;
     m_rows.selectRows(side, rows);
     for (const RowPair* row : rows)
-        if (row->nd[side].isFolder())
+        if (row->entry[side].isFolder())
             m_wholeFolders[side].insert(row);
     m_counts[side] = {
         int(std::count_if(rows.begin(), rows.end(),
-                          [side](const RowPair* r) { return r->nd[side].isCounted(); })),
+                          [side](const RowPair* r) { return r->entry[side].isCounted(); })),
         bytes};
     return int(rows.size());
 }
@@ -585,10 +585,10 @@ std::vector<RowPair*> ComparisonSession::selectedOneSideFolders(Side side) const
     std::function<void(RowPair*)> visit = [&](RowPair* parent) {
         for (const auto& child : parent->children) {
             RowPair* row = child.get();
-            const RowData& nd = row->nd[side];
-            if (!nd.isFolder() || nd.name.isEmpty())
+            const RowData& entry = row->entry[side];
+            if (!entry.isFolder() || entry.name.isEmpty())
                 continue;
-            if (row->selected[side] && row->nd[other].name.isEmpty() &&
+            if (row->selected[side] && row->entry[other].name.isEmpty() &&
                 m_wholeFolders[side].count(row))
                 rows.push_back(row);
             else
@@ -602,8 +602,8 @@ std::vector<RowPair*> ComparisonSession::selectedOneSideFolders(Side side) const
 std::vector<RowPair*> ComparisonSession::conflicts() const {
     std::vector<RowPair*> rows;
     RowPairTree::forEach(const_cast<RowPair*>(m_rows.root()), [&](RowPair* row) {
-        const RowData& nd = row->nd[Side::Left];
-        if (nd.kind == EntryKind::File && nd.color == EntryColor::Conflict)
+        const RowData& entry = row->entry[Side::Left];
+        if (entry.kind == EntryKind::File && entry.color == EntryColor::Conflict)
             rows.push_back(row);
     });
     return rows;
@@ -622,22 +622,22 @@ QByteArray ComparisonSession::copyTarget(Side from, const RowPair* row) const {
     // without counterpart keeps its own name, so it never lands on a twin's
     // file, nor on a file of another name where case is kept apart.
     const Side other = opposite(from);
-    const RowData& partner = row->nd[other];
+    const RowData& partner = row->entry[other];
     if (partner.kind == EntryKind::File && partner.color != EntryColor::Placeholder) {
         QByteArray target = m_rows.allPath(row, other);
         if (!target.isEmpty())
             return target;
     }
-    QByteArrayList names{row->nd[from].name};
+    QByteArrayList names{row->entry[from].name};
     for (const RowPair* a = row->parent; a && a != m_rows.root(); a = a->parent) {
-        if (!a->nd[other].name.isEmpty()) {
+        if (!a->entry[other].name.isEmpty()) {
             QByteArray target = m_rows.folderPath(a, other);
             for (auto it = names.crbegin(); it != names.crend(); ++it)
                 target += *it + '/';
             target.chop(1);
             return target;
         }
-        names.append(a->nd[from].name);
+        names.append(a->entry[from].name);
     }
     return WithSeparator(m_rows.rootPath(other)) +
            ProgramOptions::RelativePath(m_rows.allPath(row, from), m_rows.rootPath(from));
@@ -665,7 +665,7 @@ CopyPlan ComparisonSession::planCopy(Side from, bool allowNewer) const {
         plan.foldersWithLeftovers.append(folder);
     for (const RowPair* row : files) {
         CopyItem item = copyItemOf(from, row);
-        if (row->nd[from].color == EntryColor::Older && !allowNewer)
+        if (row->entry[from].color == EntryColor::Older && !allowNewer)
             throw OvnError(
                 ProgramOptions::ErrOldOvNew() +
                 QString::fromUtf8(ProgramOptions::RelativePath(item.source, plan.sourceRoot)));
@@ -676,9 +676,9 @@ CopyPlan ComparisonSession::planCopy(Side from, bool allowNewer) const {
 
 CopyItem ComparisonSession::copyItemOf(Side from, const RowPair* row) const {
     // What the comparison saw opposite; the copy checks it on the disk.
-    const RowData& partner = row->nd[opposite(from)];
+    const RowData& partner = row->entry[opposite(from)];
     CopyItem item{m_rows.allPath(row, from), copyTarget(from, row), CopyItem::TargetAbsent,
-                  row->nd[from].bytes};
+                  row->entry[from].bytes};
     if (partner.isCounted()) {
         item.expect = CopyItem::TargetPresent;
         item.seen = TargetSeen{partner.bytes, partner.mtime, partner.fingerprint};
@@ -723,11 +723,11 @@ std::vector<RowPair*> ComparisonSession::oneSideOnlyRows(Side side) const {
             continue;
         }
         RowPair* row = frame.row->children[frame.next++].get();
-        const RowData& nd = row->nd[side];
-        if (nd.name.isEmpty())
+        const RowData& entry = row->entry[side];
+        if (entry.name.isEmpty())
             continue; // nothing of it on side
-        const bool alone = row->nd[other].name.isEmpty();
-        if (!nd.isFolder()) {
+        const bool alone = row->entry[other].name.isEmpty();
+        if (!entry.isFolder()) {
             if (alone)
                 frame.found.push_back(row);
             continue;
@@ -756,10 +756,10 @@ TrashPlan ComparisonSession::planTrash(Side side, const std::vector<RowPair*>& r
 }
 
 TrashItem ComparisonSession::trashItemOf(Side side, const RowPair* row) const {
-    const RowData& nd = row->nd[side];
+    const RowData& entry = row->entry[side];
     TrashItem item;
-    item.folder = nd.isFolder();
-    item.mtime = nd.mtime;
+    item.folder = entry.isFolder();
+    item.mtime = entry.mtime;
     if (item.folder) {
         item.path = m_rows.folderPath(row, side);
         item.path.chop(1);
@@ -768,8 +768,8 @@ TrashItem ComparisonSession::trashItemOf(Side side, const RowPair* row) const {
             item.id = it->second;
     } else {
         item.path = m_rows.allPath(row, side);
-        item.bytes = nd.bytes;
-        item.fingerprint = nd.fingerprint;
+        item.bytes = entry.bytes;
+        item.fingerprint = entry.fingerprint;
     }
     return item;
 }
@@ -796,15 +796,15 @@ void ComparisonSession::plan(Side from, PlanSink& sink) const {
         tellFaults(row);
         if (targetOnly.count(row))
             sink.targetOnly(trashItemOf(to, row));
-        const RowData& nd = row->nd[from];
-        if (nd.kind != EntryKind::File)
+        const RowData& entry = row->entry[from];
+        if (entry.kind != EntryKind::File)
             return;
-        if (row->selected[from] && nd.isCounted()) {
-            const RowData& partner = row->nd[to];
+        if (row->selected[from] && entry.isCounted()) {
+            const RowData& partner = row->entry[to];
             sink.copy(copyItemOf(from, row),
-                      partner.isCounted() && partner.readOnly && !nd.readOnly);
-        } else if (nd.color == EntryColor::Conflict) {
-            sink.conflict(m_rows.allPath(row, from), m_rows.allPath(row, to), nd.bytes);
+                      partner.isCounted() && partner.readOnly && !entry.readOnly);
+        } else if (entry.color == EntryColor::Conflict) {
+            sink.conflict(m_rows.allPath(row, from), m_rows.allPath(row, to), entry.bytes);
         } else if (special.count(row)) {
             sink.specialFile(m_rows.allPath(row, from));
         }

@@ -331,26 +331,27 @@ void PlanWalk::Walker::enter(size_t at) {
 
 void PlanWalk::Walker::file(const Row& row) {
     const Frame& frame = m_stack.back();
-    const CatalogueEntry& nd = row.e[m_from];
+    const CatalogueEntry& entry = row.e[m_from];
     const CatalogueEntry& partner = row.e[m_to];
     if (row.on[m_from]) {
-        const QByteArray source = frame.paths[m_from] + nd.name;
+        const QByteArray source = frame.paths[m_from] + entry.name;
         const bool counterpart = row.on[m_to];
-        if (nd.color == EntryColor::Orphan || nd.color == EntryColor::Newer) {
-            if (nd.special) {
+        if (entry.color == EntryColor::Orphan || entry.color == EntryColor::Newer) {
+            if (entry.special) {
                 m_sink.specialFile(source);
                 return;
             }
-            CopyItem item{
-                source, counterpart ? frame.paths[m_to] + partner.name : frame.targetDir + nd.name,
-                CopyItem::TargetAbsent, nd.bytes};
+            CopyItem item{source,
+                          counterpart ? frame.paths[m_to] + partner.name
+                                      : frame.targetDir + entry.name,
+                          CopyItem::TargetAbsent, entry.bytes};
             if (counterpart) {
                 item.expect = CopyItem::TargetPresent;
                 item.seen = TargetSeen{partner.bytes, partner.mtime, partner.fingerprint};
             }
-            m_sink.copy(item, counterpart && partner.readOnly && !nd.readOnly);
-        } else if (nd.color == EntryColor::Conflict) {
-            m_sink.conflict(source, frame.paths[m_to] + partner.name, nd.bytes);
+            m_sink.copy(item, counterpart && partner.readOnly && !entry.readOnly);
+        } else if (entry.color == EntryColor::Conflict) {
+            m_sink.conflict(source, frame.paths[m_to] + partner.name, entry.bytes);
         }
         return;
     }

@@ -24,7 +24,7 @@ struct RowPair {
     // a view laying out a large folder learns it without reading them.
     int firstFileRow = 0;
     std::vector<RowPairPtr> children;
-    PerSide<RowData> nd;
+    PerSide<RowData> entry;
     PerSide<bool> hasChildren; // shows an expand button before loading
     PerSide<bool> selected;
     // The folder could not be read on one side or both: the pair has no
@@ -35,5 +35,5 @@ struct RowPair {
     // folder is never taken as a whole.
     PerSide<bool> incomplete;
 
-    bool loaded() const { return nd[Side::Left].loaded; }
+    bool loaded() const { return entry[Side::Left].loaded; }
 };

@@ -13,27 +13,27 @@ namespace {
 // Takes an entry into its row. The name moves over (the catalogue is
 // refilled before its next use); a row's paths follow from its place in
 // the tree, its texts from its data.
-void takeEntry(CatalogueEntry& item, RowData& nd) {
-    nd.kind = item.kind;
-    nd.icon = item.icon;
-    nd.name = std::move(item.name);
-    nd.mtime = item.mtime;
-    nd.bytes = item.bytes;
-    nd.differs = item.differs;
-    nd.special = item.special;
-    nd.readOnly = item.readOnly;
-    nd.color = item.color;
-    nd.fingerprint = item.fingerprint;
-    nd.loaded = false;
+void takeEntry(CatalogueEntry& item, RowData& entry) {
+    entry.kind = item.kind;
+    entry.icon = item.icon;
+    entry.name = std::move(item.name);
+    entry.mtime = item.mtime;
+    entry.bytes = item.bytes;
+    entry.differs = item.differs;
+    entry.special = item.special;
+    entry.readOnly = item.readOnly;
+    entry.color = item.color;
+    entry.fingerprint = item.fingerprint;
+    entry.loaded = false;
 }
 
 // The row opposite an entry that stands alone.
-void makePlaceholder(RowData& nd, EntryKind kind) {
-    nd.kind = kind;
-    nd.differs = true;
+void makePlaceholder(RowData& entry, EntryKind kind) {
+    entry.kind = kind;
+    entry.differs = true;
     if (kind == EntryKind::File) {
-        nd.color = EntryColor::Placeholder;
-        nd.icon = ImgPlaceholder;
+        entry.color = EntryColor::Placeholder;
+        entry.icon = ImgPlaceholder;
     }
 }
 
@@ -55,14 +55,14 @@ struct RowSink {
         if (a.kind == EntryKind::Equal)
             return;
         RowPair* pair = add(a.kind, true, true);
-        takeEntry(a, pair->nd[Side::Left]);
-        takeEntry(b, pair->nd[Side::Right]);
+        takeEntry(a, pair->entry[Side::Left]);
+        takeEntry(b, pair->entry[Side::Right]);
     }
     void alone(CatalogueEntry& item, bool left) {
         const Side side = left ? Side::Left : Side::Right;
         RowPair* pair = add(item.kind, left, !left);
-        makePlaceholder(pair->nd[opposite(side)], item.kind);
-        takeEntry(item, pair->nd[side]);
+        makePlaceholder(pair->entry[opposite(side)], item.kind);
+        takeEntry(item, pair->entry[side]);
     }
 };
 
@@ -78,7 +78,7 @@ std::vector<CatalogueEntry> takeItems(Catalogue& coll) {
 } // namespace
 
 RowPairTree::RowPairTree(QObject* parent) : QObject(parent) {
-    m_root.nd[Side::Left].loaded = m_root.nd[Side::Right].loaded = true;
+    m_root.entry[Side::Left].loaded = m_root.entry[Side::Right].loaded = true;
 }
 
 RowPairTree::~RowPairTree() = default;
@@ -125,8 +125,8 @@ void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
         if (a[i].kind == EntryKind::Equal)
             continue;
         RowPair* pair = sink.add(a[i].kind, !a[i].name.isEmpty(), !b[i].name.isEmpty());
-        takeEntry(a[i], pair->nd[Side::Left]);
-        takeEntry(b[i], pair->nd[Side::Right]);
+        takeEntry(a[i], pair->entry[Side::Left]);
+        takeEntry(b[i], pair->entry[Side::Right]);
     }
     insertRows(parent, m_newRows);
 }
@@ -158,7 +158,7 @@ void RowPairTree::insertRows(RowPair* parent, std::vector<RowPairPtr>& rows) {
     for (RowPairPtr& pair : rows) {
         pair->parent = parent;
         pair->row = int(parent->children.size());
-        if (pair->nd[Side::Left].kind == EntryKind::Folder)
+        if (pair->entry[Side::Left].kind == EntryKind::Folder)
             parent->firstFileRow = pair->row + 1;
         parent->children.push_back(std::move(pair));
     }
@@ -177,7 +177,7 @@ QByteArray RowPairTree::dirPath(const RowPair* pair, Side side) const {
     std::vector<const QByteArray*> names;
     qsizetype length = m_rootPath[side].size() + 1;
     for (const RowPair* p = pair->parent; p && p != &m_root; p = p->parent) {
-        const QByteArray& name = p->nd[side].name;
+        const QByteArray& name = p->entry[side].name;
         if (name.isEmpty())
             return {}; // below a placeholder: nothing on this side
         names.push_back(&name);
@@ -194,19 +194,19 @@ QByteArray RowPairTree::dirPath(const RowPair* pair, Side side) const {
 }
 
 QByteArray RowPairTree::folderPath(const RowPair* pair, Side side) const {
-    const QByteArray& name = pair->nd[side].name;
+    const QByteArray& name = pair->entry[side].name;
     if (name.isEmpty())
         return {};
     return FolderPathOf(dirPath(pair, side), name);
 }
 
 QByteArray RowPairTree::allPath(const RowPair* pair, Side side) const {
-    const RowData& nd = pair->nd[side];
-    if (nd.name.isEmpty())
+    const RowData& entry = pair->entry[side];
+    if (entry.name.isEmpty())
         return {};
-    if (nd.isFolder())
+    if (entry.isFolder())
         return dirPath(pair, side);
-    return WithSeparator(dirPath(pair, side)) + nd.name;
+    return WithSeparator(dirPath(pair, side)) + entry.name;
 }
 
 void RowPairTree::markUnreadable(RowPair* pair, const QStringList& faults) {

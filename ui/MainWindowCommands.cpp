@@ -151,8 +151,8 @@ QString MainWindow::copyScope(Side side) const {
     qint64 bytes = 0;
     for (const RowPair* row : m_session->selectedFiles(side)) {
         ++files;
-        bytes += row->nd[side].bytes;
-        if (row->nd[opposite(side)].isCounted())
+        bytes += row->entry[side].bytes;
+        if (row->entry[opposite(side)].isCounted())
             ++replacing;
     }
     return CopyTexts::scope(files, bytes, replacing, m_status->keepVersions());
@@ -248,10 +248,10 @@ void MainWindow::deleteFolder(Side side) {
     }
     // The folder under the pop-up; a placeholder or no row is no folder to delete.
     const RowPair* row = m_panes[side]->tree()->pairAt(m_popupPos + QPoint(1, 1));
-    if (!row || !row->nd[side].isFolder() || row->nd[side].name.isEmpty())
+    if (!row || !row->entry[side].isFolder() || row->entry[side].name.isEmpty())
         return;
     const QByteArray path =
-        WithSeparator(m_session->rows().dirPath(row, side)) + row->nd[side].name;
+        WithSeparator(m_session->rows().dirPath(row, side)) + row->entry[side].name;
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();

@@ -151,7 +151,7 @@ void MainWindow::contextMenu(Side side, const QPoint& pos) {
     SidePane* pane = m_panes[side];
     if (RowPair* row = pane->tree()->pairAt(pos)) {
         m_popupPos = pos;
-        const bool folder = row->nd[side].isFolder();
+        const bool folder = row->entry[side].isFolder();
         // A folder's menu works on that folder alone.
         if (folder) {
             m_session->clearSelection();

@@ -35,7 +35,7 @@ protected:
         const Side side = m_view->side();
         if (pair->selected[side])
             option->backgroundBrush = m_view->hasFocus() ? MoneyGreen : UnfocusedSelection;
-        if (index.column() == 0 && pair->nd[side].isFolder() &&
+        if (index.column() == 0 && pair->entry[side].isFolder() &&
             m_view->isExpanded(index.siblingAtColumn(0)))
             option->icon = OvnIcons::tree(1);
         option->state &= ~QStyle::State_HasFocus;

@@ -43,7 +43,7 @@ RowPair* SideTreeModel::pairOf(const QModelIndex& index) {
 }
 
 const RowData* SideTreeModel::nodeData(const QModelIndex& index) const {
-    return index.isValid() ? &pairOf(index)->nd[m_side] : nullptr;
+    return index.isValid() ? &pairOf(index)->entry[m_side] : nullptr;
 }
 
 const RowPair* SideTreeModel::pairAt(const QModelIndex& parent) const {
@@ -92,31 +92,31 @@ bool SideTreeModel::hasChildren(const QModelIndex& parent) const {
 QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const RowData& nd = pairOf(index)->nd[m_side];
+    const RowData& entry = pairOf(index)->entry[m_side];
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
         case ColName:
-            return QString::fromUtf8(nd.name);
+            return QString::fromUtf8(entry.name);
         case ColDatum:
-            return dateText(nd);
+            return dateText(entry);
         case ColGroesse:
-            return nd.sizeText();
+            return entry.sizeText();
         }
         break;
     case Qt::DecorationRole:
         if (index.column() == ColName) {
             if (pairOf(index)->unreadable)
                 return OvnIcons::folderUnreadable();
-            if (nd.kind == EntryKind::File && nd.color == EntryColor::Conflict)
+            if (entry.kind == EntryKind::File && entry.color == EntryColor::Conflict)
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-            return OvnIcons::tree(nd.isFolder() ? 0 : nd.icon);
+            return OvnIcons::tree(entry.isFolder() ? 0 : entry.icon);
         }
         break;
     case Qt::ToolTipRole:
         if (const RowPair* pair = pairOf(index); pair->unreadable)
             return m_tree->unreadableText(pair);
-        if (nd.kind == EntryKind::File && nd.color == EntryColor::Conflict)
+        if (entry.kind == EntryKind::File && entry.color == EntryColor::Conflict)
             return QCoreApplication::translate(
                 "ovnmainfrm",
                 "Gleiche Zeit, andere Größe: welche der beiden Dateien neuer ist, lässt sich "
@@ -125,9 +125,9 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
                 "rs_konflikt_hinweis");
         break;
     case Qt::ForegroundRole:
-        if (nd.isFolder())
+        if (entry.isFolder())
             return index.column() == ColName ? QVariant() : QBrush(QColor(128, 128, 128));
-        return QBrush(rowColor(nd.color));
+        return QBrush(rowColor(entry.color));
     case Qt::TextAlignmentRole:
         if (index.column() == ColGroesse)
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -136,10 +136,10 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-QString SideTreeModel::dateText(const RowData& nd) const {
-    if (m_dateFormat.isEmpty() || nd.name.isEmpty())
-        return nd.timeText();
-    return QDateTime::fromSecsSinceEpoch(nd.mtime).toString(m_dateFormat);
+QString SideTreeModel::dateText(const RowData& entry) const {
+    if (m_dateFormat.isEmpty() || entry.name.isEmpty())
+        return entry.timeText();
+    return QDateTime::fromSecsSinceEpoch(entry.mtime).toString(m_dateFormat);
 }
 
 QVariant SideTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -38,7 +38,7 @@ private:
     void rowChanged(RowPair* pair);
 
     const RowPair* pairAt(const QModelIndex& parent) const;
-    QString dateText(const RowData& nd) const;
+    QString dateText(const RowData& entry) const;
 
     RowPairTree* m_tree;
     Side m_side;

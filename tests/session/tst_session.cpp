@@ -52,7 +52,7 @@ class TestSession : public QObject {
 
     static RowPair* child(RowPair* parent, const QByteArray& name) {
         for (auto& c : parent->children)
-            if (c->nd[Side::Left].name == name || c->nd[Side::Right].name == name)
+            if (c->entry[Side::Left].name == name || c->entry[Side::Right].name == name)
                 return c.get();
         return nullptr;
     }
@@ -60,7 +60,7 @@ class TestSession : public QObject {
     static QStringList names(const RowPair* parent, Side side) {
         QStringList out;
         for (const auto& c : parent->children)
-            out << QString::fromUtf8(c->nd[side].name);
+            out << QString::fromUtf8(c->entry[side].name);
         return out;
     }
 
@@ -119,17 +119,17 @@ private slots:
                  QStringList({"a", "only-left", "newer.txt", "orphan.txt", ""}));
         QCOMPARE(names(root, Side::Right),
                  QStringList({"a", "", "newer.txt", "", "right-only.txt"}));
-        QCOMPARE(child(root, "newer.txt")->nd[Side::Left].color, EntryColor::Newer);
-        QCOMPARE(child(root, "newer.txt")->nd[Side::Right].color, EntryColor::Older);
-        QCOMPARE(child(root, "orphan.txt")->nd[Side::Left].color, EntryColor::Orphan);
-        QCOMPARE(child(root, "orphan.txt")->nd[Side::Right].color, EntryColor::Placeholder);
+        QCOMPARE(child(root, "newer.txt")->entry[Side::Left].color, EntryColor::Newer);
+        QCOMPARE(child(root, "newer.txt")->entry[Side::Right].color, EntryColor::Older);
+        QCOMPARE(child(root, "orphan.txt")->entry[Side::Left].color, EntryColor::Orphan);
+        QCOMPARE(child(root, "orphan.txt")->entry[Side::Right].color, EntryColor::Placeholder);
 
         RowPair* a = child(root, "a");
         QVERIFY(a && !a->loaded() && a->children.empty());
         session.loadFolder(a);
         QVERIFY(a->loaded());
         QCOMPARE(names(a, Side::Left), QStringList({"new.txt", "older.txt"}));
-        QCOMPARE(child(a, "older.txt")->nd[Side::Left].color, EntryColor::Older);
+        QCOMPARE(child(a, "older.txt")->entry[Side::Left].color, EntryColor::Older);
         session.loadFolder(a);
         QCOMPARE(a->children.size(), size_t(2));
     }
@@ -253,8 +253,8 @@ private slots:
         QCOMPARE(session.rows().selectedCount(Side::Left), right);
         if (expected != "conflict")
             return;
-        QCOMPARE(x->nd[Side::Left].color, EntryColor::Conflict);
-        QCOMPARE(x->nd[Side::Right].color, EntryColor::Conflict);
+        QCOMPARE(x->entry[Side::Left].color, EntryColor::Conflict);
+        QCOMPARE(x->entry[Side::Right].color, EntryColor::Conflict);
         QCOMPARE(session.conflicts(), std::vector<RowPair*>{x});
         // By hand: selected with its counterpart, counted, planned without
         // the refusal of an older file, over its counterpart.

@@ -51,10 +51,10 @@ class TestSessionHalves : public QObject {
                 ++depth;
             out << QStringLiteral("%1 %2|%3 %4%5 %6%7")
                        .arg(depth)
-                       .arg(QString::fromUtf8(row->nd[Side::Left].name),
-                            QString::fromUtf8(row->nd[Side::Right].name))
-                       .arg(int(row->nd[Side::Left].color))
-                       .arg(int(row->nd[Side::Right].color))
+                       .arg(QString::fromUtf8(row->entry[Side::Left].name),
+                            QString::fromUtf8(row->entry[Side::Right].name))
+                       .arg(int(row->entry[Side::Left].color))
+                       .arg(int(row->entry[Side::Right].color))
                        .arg(row->selected[Side::Left] ? QStringLiteral("L") : QString(),
                             row->selected[Side::Right] ? QStringLiteral("R") : QString());
         });
@@ -102,7 +102,7 @@ private slots:
 
         // A folder, read the same way.
         RowPair* f3 = halves.rows().root()->children[3].get();
-        QCOMPARE(f3->nd[Side::Left].name, QByteArray("f3"));
+        QCOMPARE(f3->entry[Side::Left].name, QByteArray("f3"));
         finished.clear();
         halves.startLoadFolder(f3);
         QVERIFY(!f3->loaded());
@@ -169,7 +169,7 @@ private slots:
         session.load(settings(fx));
         RowPair* top = nullptr;
         for (auto& row : session.rows().root()->children)
-            if (row->nd[Side::Left].name == "top")
+            if (row->entry[Side::Left].name == "top")
                 top = row.get();
         QVERIFY(top && session.select(Side::Left, top));
         const QStringList before = dump(session);

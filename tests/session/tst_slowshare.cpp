@@ -170,12 +170,12 @@ class TestSlowShare : public QObject {
                 ++depth;
             QString line = QString(depth, u' ');
             for (Side side : {Side::Left, Side::Right}) {
-                const RowData& nd = row->nd[side];
+                const RowData& entry = row->entry[side];
                 line += QStringLiteral("%1 %2/%3/%4 %5 | ")
-                            .arg(QString::fromUtf8(nd.name))
-                            .arg(int(nd.kind))
-                            .arg(int(nd.color))
-                            .arg(nd.bytes)
+                            .arg(QString::fromUtf8(entry.name))
+                            .arg(int(entry.kind))
+                            .arg(int(entry.color))
+                            .arg(entry.bytes)
                             .arg(row->selected[side] ? "*" : "-");
             }
             out << line + (row->unreadable ? "unreadable" : "");
@@ -363,7 +363,7 @@ private slots:
         QVERIFY(s.load(settings(share.path("L"), share.path("R"))).isEmpty());
         RowPair* first = nullptr;
         for (const auto& row : s.rows().root()->children)
-            if (!first && row->nd[Side::Left].isCounted())
+            if (!first && row->entry[Side::Left].isCounted())
                 first = row.get();
         QVERIFY(first);
         s.select(Side::Left, first);

@@ -33,13 +33,13 @@ inline QStringList shownRows(PairTreeView* view) {
         int depth = 0;
         for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
             ++depth;
-        const RowData& nd = SideTreeModel::pairOf(i)->nd[view->side()];
+        const RowData& entry = SideTreeModel::pairOf(i)->entry[view->side()];
         QString tag;
-        if (nd.isFolder())
+        if (entry.isFolder())
             tag = QStringLiteral("/");
         else
-            tag = QStringLiteral(":") + QString("grbxc").at(int(nd.color));
-        out << QString(depth * 2, u' ') + QString::fromUtf8(nd.name) + tag;
+            tag = QStringLiteral(":") + QString("grbxc").at(int(entry.color));
+        out << QString(depth * 2, u' ') + QString::fromUtf8(entry.name) + tag;
     }
     return out;
 }
@@ -167,7 +167,7 @@ struct TwoRoots {
 inline QStringList selectedNames(MainWindow& w, Side side) {
     QStringList out;
     for (RowPair* p : w.session().rows().selectedRows(side))
-        out << QString::fromUtf8(p->nd[side].name);
+        out << QString::fromUtf8(p->entry[side].name);
     out.sort();
     return out;
 }

@@ -58,7 +58,7 @@ class TestBusy : public QObject {
     int loadedFolders() {
         int n = 0;
         RowPairTree::forEach(w->session().rows().root(), [&](RowPair* p) {
-            if (p->nd[Side::Left].isFolder() && p->loaded())
+            if (p->entry[Side::Left].isFolder() && p->loaded())
                 ++n;
         });
         return n;

@@ -822,7 +822,7 @@ private slots:
         QVERIFY(w->session().count(Side::Left).files > 0);
         QList<QPair<QByteArray, QByteArray>> copied;
         for (RowPair* row : w->session().rows().selectedRows(Side::Left))
-            if (row->nd[Side::Left].isCounted())
+            if (row->entry[Side::Left].isCounted())
                 copied.append({w->session().rows().allPath(row, Side::Left),
                                w->session().rows().allPath(row, Side::Right)});
         boxes->answers = {MessagePresenter::Yes};

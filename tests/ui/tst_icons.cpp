@@ -129,7 +129,7 @@ private slots:
         QModelIndex placeholder;
         for (QModelIndex i = right->model()->index(0, 0); i.isValid(); i = right->indexBelow(i))
             if (i.data().toString().isEmpty() &&
-                !SideTreeModel::pairOf(i)->nd[Side::Right].isFolder())
+                !SideTreeModel::pairOf(i)->entry[Side::Right].isFolder())
                 placeholder = i;
         QVERIFY(placeholder.isValid());
         QCOMPARE(qAlpha(centre(placeholder)), 0);

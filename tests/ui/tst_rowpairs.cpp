@@ -16,7 +16,7 @@ class TestRowPairs : public QObject {
     // 1 January 2020, 00:00 local time.
     static qint64 newYear() { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toSecsSinceEpoch(); }
 
-    static void entry(Catalogue& coll, EntryKind typ, const QByteArray& name) {
+    static void addEntry(Catalogue& coll, EntryKind typ, const QByteArray& name) {
         CatalogueEntry& item = coll.add();
         item.kind = typ;
         item.name = name;
@@ -37,8 +37,8 @@ private slots:
         Catalogue left, right;
         for (int i = 0; i < kinds.size(); ++i) {
             const EntryKind typ = kinds[i] == 'd' ? EntryKind::Folder : EntryKind::File;
-            entry(left, typ, "n" + QByteArray::number(i));
-            entry(right, typ, {});
+            addEntry(left, typ, "n" + QByteArray::number(i));
+            addEntry(right, typ, {});
         }
         RowPairTree rows;
         PerSide<SideTreeModel*> models{{new SideTreeModel(&rows, Side::Left, &rows),
@@ -69,14 +69,14 @@ private slots:
         rows.setRootPaths("/data/l", "/data/r/");
         {
             Catalogue left, right;
-            entry(left, EntryKind::Folder, "Sub");
-            entry(right, EntryKind::Folder, "sub");
-            entry(left, EntryKind::Folder, "Only");
-            entry(right, EntryKind::Folder, {});
-            entry(left, EntryKind::File, "a.txt");
-            entry(right, EntryKind::File, "a.txt");
-            entry(left, EntryKind::File, "equal");
-            entry(right, EntryKind::File, "equal");
+            addEntry(left, EntryKind::Folder, "Sub");
+            addEntry(right, EntryKind::Folder, "sub");
+            addEntry(left, EntryKind::Folder, "Only");
+            addEntry(right, EntryKind::Folder, {});
+            addEntry(left, EntryKind::File, "a.txt");
+            addEntry(right, EntryKind::File, "a.txt");
+            addEntry(left, EntryKind::File, "equal");
+            addEntry(right, EntryKind::File, "equal");
             left.at(3).kind = right.at(3).kind = EntryKind::Equal;
             rows.addRows(rows.root(), left, right);
         }
@@ -93,18 +93,18 @@ private slots:
         QCOMPARE(rows.allPath(file, Side::Left), QByteArray("/data/l/a.txt"));
         QCOMPARE(rows.allPath(file, Side::Right), QByteArray("/data/r/a.txt"));
         // The texts a row shows follow from its data; a placeholder shows none.
-        QCOMPARE(file->nd[Side::Right].timeText(), QStringLiteral("01.01.2020 00:00"));
-        QCOMPARE(sub->nd[Side::Left].sizeText(), QString()); // a folder row has no size text
-        QCOMPARE(only->nd[Side::Right].timeText(), QString());
-        QCOMPARE(only->nd[Side::Right].sizeText(), QString());
+        QCOMPARE(file->entry[Side::Right].timeText(), QStringLiteral("01.01.2020 00:00"));
+        QCOMPARE(sub->entry[Side::Left].sizeText(), QString()); // a folder row has no size text
+        QCOMPARE(only->entry[Side::Right].timeText(), QString());
+        QCOMPARE(only->entry[Side::Right].sizeText(), QString());
 
         // One level down, below a folder present on both sides and below one
         // present on the left only.
         for (RowPair* folder : {sub, only}) {
             Catalogue left, right;
             const bool both = folder == sub;
-            entry(left, EntryKind::File, "deep.txt");
-            entry(right, EntryKind::File, both ? QByteArray("deep.txt") : QByteArray());
+            addEntry(left, EntryKind::File, "deep.txt");
+            addEntry(right, EntryKind::File, both ? QByteArray("deep.txt") : QByteArray());
             rows.addRows(folder, left, right);
         }
         RowPair* deep = sub->children[0].get();
@@ -127,15 +127,15 @@ private slots:
             for (const auto& pair : rows.root()->children) {
                 QString line = QString::number(pair->row);
                 for (Side side : {Side::Left, Side::Right}) {
-                    const RowData& nd = pair->nd[side];
+                    const RowData& entry = pair->entry[side];
                     line += QStringLiteral(" | %1 %2 c%3 i%4 %5 t%6 s%7 h%8")
-                                .arg(int(nd.kind))
-                                .arg(QString::fromUtf8(nd.name))
-                                .arg(int(nd.color))
-                                .arg(nd.icon)
-                                .arg(nd.differs)
-                                .arg(nd.mtime)
-                                .arg(nd.bytes)
+                                .arg(int(entry.kind))
+                                .arg(QString::fromUtf8(entry.name))
+                                .arg(int(entry.color))
+                                .arg(entry.icon)
+                                .arg(entry.differs)
+                                .arg(entry.mtime)
+                                .arg(entry.bytes)
                                 .arg(pair->hasChildren[side]);
                 }
                 out << line;
@@ -180,8 +180,9 @@ private slots:
         for (int i = 0; i < Count; ++i) {
             const bool folder = i % 1000 == 7;
             const QByteArray name = QByteArray::number(i);
-            entry(left, folder ? EntryKind::Folder : EntryKind::File, name);
-            entry(right, folder ? EntryKind::Folder : EntryKind::File, i % 3 ? name : QByteArray());
+            addEntry(left, folder ? EntryKind::Folder : EntryKind::File, name);
+            addEntry(right, folder ? EntryKind::Folder : EntryKind::File,
+                     i % 3 ? name : QByteArray());
             if (i % 5 == 0 && !folder)
                 left.at(i).kind = right.at(i).kind = EntryKind::Equal;
         }
@@ -206,8 +207,8 @@ private slots:
                 RowPair* pair = c[size_t(expected)].get();
                 QCOMPARE(pair->row, expected);
                 QCOMPARE(pair->parent, rows.root());
-                QCOMPARE(pair->nd[Side::Left].name, QByteArray::number(i));
-                QCOMPARE(pair->nd[Side::Right].name.isEmpty(), i % 3 == 0);
+                QCOMPARE(pair->entry[Side::Left].name, QByteArray::number(i));
+                QCOMPARE(pair->entry[Side::Right].name.isEmpty(), i % 3 == 0);
                 QVERIFY(!pair->selected[Side::Left] && !pair->selected[Side::Right]);
                 QCOMPARE(pair->hasChildren[Side::Left], folder);
                 pair->selected[Side::Left] = true; // must not reach the next round
