@@ -22,13 +22,7 @@ class TestDirScan : public QObject {
     struct Roots {
         QString left, right;
         bool hidden = false;
-        const QString& aktLinks() const { return left; }
-        const QString& aktRechts() const { return right; }
-        bool AllowHidden() const { return hidden; }
-        void setAktLinks(const QString& v) { left = v; }
-        void setAktRechts(const QString& v) { right = v; }
-        void setAllowHidden(bool v) { hidden = v; }
-    } m_options;
+    } m_roots;
     std::unique_ptr<FileNameFilter> m_filter;
 
     void useFilter(const QString& expression) {
@@ -36,8 +30,8 @@ class TestDirScan : public QObject {
     }
 
     ScanSettings settings(bool leftSide = true) const {
-        return {QFile::encodeName(leftSide ? m_options.aktLinks() : m_options.aktRechts()),
-                m_options.AllowHidden(), m_filter.get()};
+        return {QFile::encodeName(leftSide ? m_roots.left : m_roots.right), m_roots.hidden,
+                m_filter.get()};
     }
 
     Catalogue scan(const QByteArray& path, const QString& filter = QStringLiteral(".*")) {
@@ -54,8 +48,8 @@ private slots:
         tzset();
     }
     void init() {
-        m_options.setAllowHidden(false);
-        m_options.setAktRechts(QString());
+        m_roots.hidden = false;
+        m_roots.right = QString();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
@@ -111,7 +105,7 @@ private slots:
         QStringList expected;
         for (const QByteArray& name : made)
             expected << QString::fromUtf8(name);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         QCOMPARE(names(scan(fx.root())), expected);
     }
 
@@ -121,7 +115,7 @@ private slots:
         DirFixture fx;
         for (const QByteArray& e : entries)
             e.startsWith("d:") ? fx.dir(e.mid(2)) : fx.file(e.mid(2));
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         QCOMPARE(names(scan(fx.root())), expected);
     }
 
@@ -130,7 +124,7 @@ private slots:
         fx.file("a.txt", DirFixture::local(2021, 3, 5, 14, 7, 37), 1234567);
         fx.file("empty");
         fx.dir("Sub", DirFixture::local(2020, 12, 31, 23, 59, 59));
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         const Catalogue c = scan(fx.root());
         QCOMPARE(c.count(), 3);
 
@@ -178,7 +172,7 @@ private slots:
         DirFixture fx;
         for (const Case& k : cases)
             fx.file(k.name, DirFixture::local(k.y, k.mo, k.d, k.h, k.mi, k.s));
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         const Catalogue c = scan(fx.root());
         QCOMPARE(c.count(), int(std::size(cases)));
         for (const Case& k : cases) {
@@ -220,7 +214,7 @@ private slots:
     void sizeTextOfScanFollowsLocale() {
         DirFixture fx;
         fx.file("big", DirFixture::DefaultTime, 1234567);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         QCOMPARE(scan(fx.root()).at(0).sizeText(), QStringLiteral("1,234,567"));
     }
@@ -241,8 +235,8 @@ private slots:
         fx.dir("Sub");
         fx.file(".h");
         fx.file("v");
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
-        m_options.setAllowHidden(allowHidden);
+        m_roots.left = QFile::decodeName(fx.root());
+        m_roots.hidden = allowHidden;
         QCOMPARE(names(scan(fx.root())), expected);
     }
 
@@ -269,7 +263,7 @@ private slots:
         fx.dir("zzz"); // folders are never filtered
         for (const char* n : {"mydoc.txt", "Doc.TXT", "a b.txt", "report.doc.bak"})
             fx.file(n);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         QCOMPARE(names(scan(fx.root(), expression)), expected);
     }
 
@@ -300,7 +294,7 @@ private slots:
         }
         closedir(d);
 
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(expression);
         Catalogue c;
         try {
@@ -385,7 +379,7 @@ private slots:
             return out;
         };
 
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral("[02468]\\.txt$"));
         Catalogue c;
         c.scan(fx.root(), settings(true));
@@ -482,7 +476,7 @@ private slots:
         if (before.size() <= 1024)
             QSKIP("this file system lists the new files early");
 
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(expression);
         RequestPool pool(4);
         ScanSettings how = settings(true);
@@ -504,7 +498,7 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             fx.file("Peek/f" + QByteArray::number(i));
         QCOMPARE(::chmod(fx.path("Peek").constData(), 0444), 0);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral(".*"));
         RequestPool pool(8);
         for (RequestPool* requests : {static_cast<RequestPool*>(nullptr), &pool}) {
@@ -538,7 +532,7 @@ private slots:
         DirFixture fx;
         fx.file("a.txt", DirFixture::local(2021, 3, 5, 14, 7, 37), 1234567);
         fx.file("b.txt");
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral(".*"));
         Catalogue c;
         c.scan(fx.root(), settings(true));
@@ -569,7 +563,7 @@ private slots:
         DirFixture fx;
         fx.dir("b");
         fx.dir("a");
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         QCOMPARE(names(scan(fx.root(), QStringLiteral("("))), (QStringList{"a", "b"}));
     }
 
@@ -579,7 +573,7 @@ private slots:
         DirFixture fx;
         const QByteArray runaway = QByteArray(40, 'a') + "xb";
         fx.file(runaway);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral("(a+)+c|b$"));
         Catalogue c;
         try {
@@ -600,7 +594,7 @@ private slots:
         fx.file(bad);
         fx.dir("d\xe4");
         fx.file("good.txt");
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         const Catalogue c = scan(fx.root(), QStringLiteral("\\.txt$"));
         QCOMPARE(c.count(), 3);
         QCOMPARE(c.at(0).name, QByteArray("d\xe4"));
@@ -648,8 +642,8 @@ private slots:
         fx.file("R/Sub/f");
         fx.dir("R/D");
         const QString rootText = QFile::decodeName(fx.path(root));
-        m_options.setAktLinks(leftSide ? rootText : QStringLiteral("/elsewhere"));
-        m_options.setAktRechts(leftSide ? QStringLiteral("/elsewhere") : rootText);
+        m_roots.left = leftSide ? rootText : QStringLiteral("/elsewhere");
+        m_roots.right = leftSide ? QStringLiteral("/elsewhere") : rootText;
         useFilter(QStringLiteral(".*"));
         Catalogue c;
         c.scan(fx.path(scanned), settings(leftSide));
@@ -674,7 +668,7 @@ private slots:
         DirFixture fx;
         fx.file("file");
         fx.dir("empty");
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral(".*"));
         Catalogue c;
         FolderStatus status;
@@ -690,7 +684,7 @@ private slots:
         fx.dir("D");
         fx.file("D/f");
         QCOMPARE(::symlink("D", fx.path("link").constData()), 0);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral(".*"));
         Catalogue c;
         FolderStatus d;
@@ -711,7 +705,7 @@ private slots:
         DirFixture fx;
         fx.file("z");
         fx.file("a");
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral(".*"));
         Catalogue c;
         CatalogueEntry& m = c.add();
@@ -728,7 +722,7 @@ private slots:
         QCOMPARE(::symlink("target", fx.path("toFolder").constData()), 0);
         QCOMPARE(::symlink("data", fx.path("toFile").constData()), 0);
         QCOMPARE(::symlink("nowhere", fx.path("dangling").constData()), 0);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         const Catalogue c = scan(fx.root());
         QCOMPARE(catalogueText(c), (QStringList{"D:target g0", "D:toFolder g0", "F:dangling g2",
                                                 "F:data g2", "F:toFile g2"}));
@@ -753,7 +747,7 @@ private slots:
         ::close(::openat(fd, "f", O_CREAT | O_WRONLY, 0644));
         QCOMPARE(::mkdirat(fd, "sub", 0755), 0);
         ::close(fd);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         useFilter(QStringLiteral(".*"));
         for (const QByteArray& path : {fx.path(rel), fx.path(rel) + '/'}) {
             Catalogue c;
@@ -782,7 +776,7 @@ private slots:
         QVERIFY(fd >= 0);
         ::close(fd);
         ::close(dirFd);
-        m_options.setAktLinks(QFile::decodeName(fx.root()));
+        m_roots.left = QFile::decodeName(fx.root());
         const Catalogue c = scan(fx.path(rel));
         QCOMPARE(c.count(), 1);
         QCOMPARE(c.at(0).name, longName);
