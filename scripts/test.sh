@@ -3,8 +3,9 @@
 # Installs what is missing, checks the formatting and the include layers,
 # builds everything with warnings as errors and runs every test; then builds
 # once more with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
-# tests again.
-# --no-sanitizers skips the second pass (for a quick local run).
+# tests again; last, the tests of the code that reads and copies on threads
+# under ThreadSanitizer.
+# --no-sanitizers skips the sanitizer passes (for a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sanitizers=1
@@ -13,12 +14,16 @@ bash scripts/deps.sh --tests
 bash scripts/check-format.sh
 python3 scripts/check-includes.py
 
+threaded=(tst_dirscan tst_requestpool tst_readahead tst_planwalk tst_session tst_sessionhalves
+  tst_slowshare tst_parallelcopy tst_shellcopy tst_copysafety tst_sync tst_busy)
+
 run_tests() { # build folder, extra CMake arguments...
   local dir=$1
   shift
   cmake -S . -B "$dir" -DBUILD_TESTING=ON -DORDOVIN_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+  cmake --build "$dir" --parallel "$(nproc)" ${targets:+--target ${targets}}
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" \
+    ${tests:+--tests-regex "^(${tests})\$"})
 }
 
 run_tests build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -27,4 +32,8 @@ if [ "$sanitizers" = 1 ]; then
   export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_tests build-asan -DCMAKE_BUILD_TYPE=Debug -DORDOVIN_SANITIZE=ON
+  # A test that mounts a share forks after its threads ran: allowed here.
+  export TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=$PWD/scripts/tsan.supp
+  targets="${threaded[*]} ordovin-sync" tests=$(IFS='|'; echo "${threaded[*]}") \
+    run_tests build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVIN_SANITIZE_THREAD=ON
 fi
