@@ -21,8 +21,8 @@
 # of that folder are measured against the walk with 64 requests in flight
 # (scanfloor-mt 64, and 1), "kopieren" onto the share against copy-floor
 # (the copy's calls, 16 files at a time, and 1). Needs root and FUSE
-# (libfuse3-dev, fuse3: installed here when missing) and the shared tools
-# beside the project (slowfs.c, scanfloor-mt.c). The one-at-a-time floors
+# (libfuse3-dev, fuse3: installed here when missing), slowfs (tests/tools) and
+# scanfloor-mt.c of the shared tools beside the project. The one-at-a-time floors
 # take minutes and are measured once; the share figures are those of BUILD_DIR.
 set -euo pipefail
 
