@@ -116,15 +116,8 @@ QStringList ComparisonSession::finishLoad() {
     QStringList errors;
     for (Side side : {Side::Left, Side::Right}) {
         roots[side] = folders[side].status;
-        if (!folders[side].error)
-            continue;
-        try {
-            std::rethrow_exception(folders[side].error);
-        } catch (const OvnError& e) {
-            errors << e.message();
-        } catch (const std::exception& e) {
-            errors << QString::fromLocal8Bit(e.what());
-        }
+        if (folders[side].error)
+            errors << folders[side].errorText();
     }
     m_rows.clear();
     m_faults.clear();

@@ -4,7 +4,6 @@
 #include "catalogue/AlignCatalogues.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/FolderPath.h"
-#include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 #include "session/FolderReadAhead.h"
 #include "session/SideScanner.h"
@@ -120,15 +119,8 @@ QStringList PlanWalk::begin() {
         if (m_rootStatus[side].identified)
             m_scan[side].rootFileSystem = {m_rootStatus[side].id.dev,
                                            m_rootStatus[side].fileSystem};
-        if (!folders[side].error)
-            continue;
-        try {
-            std::rethrow_exception(folders[side].error);
-        } catch (const OvnError& e) {
-            errors << e.message();
-        } catch (const std::exception& e) {
-            errors << QString::fromLocal8Bit(e.what());
-        }
+        if (folders[side].error)
+            errors << folders[side].errorText();
     }
     return errors;
 }

@@ -2,6 +2,7 @@
 #include "session/SideScanner.h"
 
 #include "catalogue/Catalogue.h"
+#include "options/OvnError.h"
 
 namespace {
 
@@ -15,6 +16,18 @@ void scanInto(SideScanner::Folder& f) {
 }
 
 } // namespace
+
+QString SideScanner::Folder::errorText() const {
+    if (!error)
+        return QString();
+    try {
+        std::rethrow_exception(error);
+    } catch (const OvnError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
 
 SideScanner::SideScanner() : m_thread([this] { run(); }) {}
 

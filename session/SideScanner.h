@@ -5,6 +5,7 @@
 #include "catalogue/ScanSettings.h"
 
 #include <QByteArray>
+#include <QString>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -36,6 +37,9 @@ public:
         std::vector<FolderIdentity> avoid;
         FolderStatus status;
         std::exception_ptr error; // of the file-name filter
+
+        // The error's message, for a list of messages; empty without one.
+        QString errorText() const;
     };
 
     // Appends the entries of each folder's path to its catalogue.

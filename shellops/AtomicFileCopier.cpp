@@ -6,6 +6,7 @@
 #include "catalogue/FolderPath.h"
 #include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
+#include "shellops/FdCloser.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FolderBeneath.h"
 #include "shellops/TargetTree.h"
@@ -26,20 +27,6 @@ namespace {
 constexpr int kMinPending = 16;
 // Target folders held open at a time.
 constexpr qsizetype kMaxOpenFolders = 64;
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-
-private:
-    int m_fd;
-};
 
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;

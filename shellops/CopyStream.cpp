@@ -74,7 +74,6 @@ bool CopyStream::rootGone() const {
 #include "shellops/AtomicFileCopier.h"
 #include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
-#include "shellops/CopyTemporary.h"
 #include "shellops/ParallelCopy.h"
 #include "shellops/TargetTree.h"
 
@@ -140,24 +139,6 @@ struct CopyStream::Impl {
     std::unique_ptr<ParallelCopy> parallel;
     int filesAtOnce = 0;
 };
-
-namespace {
-
-// Leftovers of killed copies in folders no file of this copy goes to.
-void clearLeftovers(const TargetTree& tree, const QList<QByteArray>& folders) {
-    for (const QByteArray& folder : folders) {
-        QByteArray rel;
-        if (folder != tree.root() && !tree.relativeOf(folder, &rel))
-            continue;
-        const int fd = tree.find(rel);
-        if (fd < 0)
-            continue;
-        CopyTemporary::removeAbandoned(fd);
-        ::close(fd);
-    }
-}
-
-} // namespace
 
 CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity> targetRootSeen,
                        QByteArray sourceRoot, const CopyRules& rules, ShellProgress& progress,
@@ -280,7 +261,7 @@ void CopyStream::finish() {
         return; // never opened
     }
     if (!d->rootGone) {
-        clearLeftovers(d->tree, d->leftovers);
+        d->tree.clearLeftovers(d->leftovers);
         d->tree.restoreFolderTimes();
     }
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
-#include "shellops/CopyTemporary.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellProgress.h"
 #include "shellops/TargetTree.h"
@@ -41,20 +40,6 @@ ShellFailure rootGoneFailure() {
     return CopyReason::failure(FailureCode::TargetRootGone, QByteArray());
 }
 
-// Leftovers of killed copies in folders no file of this copy goes to.
-void clearLeftovers(const TargetTree& tree, const QList<QByteArray>& folders) {
-    for (const QByteArray& folder : folders) {
-        QByteArray rel;
-        if (folder != tree.root() && !tree.relativeOf(folder, &rel))
-            continue;
-        const int fd = tree.find(rel);
-        if (fd < 0)
-            continue;
-        CopyTemporary::removeAbandoned(fd);
-        ::close(fd);
-    }
-}
-
 bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress,
                     const QByteArray& root) {
     if (paths.isEmpty())
@@ -92,7 +77,7 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
         if (!plan.foldersWithLeftovers.isEmpty()) {
             TargetTree tree(plan.targetRoot, plan.targetRootSeen);
             if (tree.open() == 0)
-                clearLeftovers(tree, plan.foldersWithLeftovers);
+                tree.clearLeftovers(plan.foldersWithLeftovers);
         }
         return true;
     }

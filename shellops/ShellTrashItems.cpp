@@ -2,6 +2,7 @@
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
 #include "shellops/CopyReason.h"
+#include "shellops/FdCloser.h"
 #include "shellops/FolderBeneath.h"
 #include "shellops/ShellOps.h"
 #include "shellops/TargetTree.h"
@@ -33,20 +34,6 @@ bool asSeen(const TrashItem& item, const struct stat& st) {
     return qint64(st.st_size) == item.bytes &&
            (item.fingerprint == 0 || FileFingerprint(st) == item.fingerprint);
 }
-
-class FdCloser {
-public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
-    ~FdCloser() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-
-private:
-    int m_fd;
-};
 
 } // namespace
 

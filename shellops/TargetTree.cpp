@@ -3,6 +3,7 @@
 
 #ifndef Q_OS_WIN
 
+#include "shellops/CopyTemporary.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FolderBeneath.h"
 
@@ -131,6 +132,19 @@ void TargetTree::touch(const QByteArray& relative, const QByteArray& sourceFolde
 void TargetTree::touchLocked(const QByteArray& relative, const QByteArray& sourceFolder) {
     if (!m_touched.contains(relative))
         m_touched.insert(relative, sourceFolder);
+}
+
+void TargetTree::clearLeftovers(const QList<QByteArray>& folders) const {
+    for (const QByteArray& folder : folders) {
+        QByteArray rel;
+        if (folder != root() && !relativeOf(folder, &rel))
+            continue;
+        const int fd = find(rel);
+        if (fd < 0)
+            continue;
+        CopyTemporary::removeAbandoned(fd);
+        ::close(fd);
+    }
 }
 
 void TargetTree::restoreFolderTimes() {

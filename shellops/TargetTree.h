@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <mutex>
 #include <optional>
 
@@ -53,6 +54,10 @@ public:
     // Gives every folder touched its source folder's modification time, as
     // the copy's own writes moved it. Folders not touched are left alone.
     void restoreFolderTimes();
+
+    // Removes the leftovers of killed copies in these folders (absolute
+    // paths at or below the root), also where no file of this copy goes.
+    void clearLeftovers(const QList<QByteArray>& folders) const;
 
 private:
     void touchLocked(const QByteArray& relative, const QByteArray& sourceFolder);
