@@ -58,7 +58,7 @@ QByteArray profileFile(int count) {
     return xml + "</profiles>\n";
 }
 
-QStringList names(const ProfileStore& store) {
+QStringList profileNames(const ProfileStore& store) {
     QStringList out;
     for (const Profile& p : store.profiles())
         out << p.name + u'|' + p.left;
@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
     ProfileStore store;
     store.setFileName(path);
     const double load = medianOf(repetitions, [&] { store.load(); });
-    const QStringList loaded = names(store);
+    const QStringList loaded = profileNames(store);
     const double save = medianOf(repetitions, [&] { store.save(); });
     store.load();
-    const bool orderKept = names(store) == loaded;
+    const bool orderKept = profileNames(store) == loaded;
     const double sort = medianOf(repetitions, [&] { store.sortProfiles(); });
     const double add = medianOf(repetitions, [&] { store.add({"Musik7", "/neu", "/neu2", ".*"}); });
     std::printf("%d profiles (%.1f MB): load %.1f ms, save %.1f ms, sort %.1f ms, "
