@@ -22,7 +22,7 @@ run_tests() { # build folder, extra CMake arguments...
   shift
   cmake -S . -B "$dir" -DBUILD_TESTING=ON -DORDOVIN_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)" ${targets:+--target ${targets}}
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" \
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen ${runner:-} ctest --output-on-failure --parallel "$(nproc)" \
     ${tests:+--tests-regex "^(${tests})\$"})
 }
 
@@ -34,6 +34,10 @@ if [ "$sanitizers" = 1 ]; then
   run_tests build-asan -DCMAKE_BUILD_TYPE=Debug -DORDOVIN_SANITIZE=ON
   # A test that mounts a share forks after its threads ran: allowed here.
   export TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=$PWD/scripts/tsan.supp
-  targets="${threaded[*]} ordovin-sync" tests=$(IFS='|'; echo "${threaded[*]}") \
+  # ThreadSanitizer cannot map its shadow memory under some kernels' address
+  # randomisation; without it, it can.
+  runner=
+  setarch "$(uname -m)" -R true 2>/dev/null && runner="setarch $(uname -m) -R"
+  targets="${threaded[*]} ordovin-sync" tests=$(IFS="|"; echo "${threaded[*]}") \
     run_tests build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVIN_SANITIZE_THREAD=ON
 fi
