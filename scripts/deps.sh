@@ -16,9 +16,10 @@ if [ "${1:-}" = --tests ]; then
   # runs on a virtual X server; a session test formats a FAT image; a sync
   # test sends a signal at the copy's flush through strace; FAT through FUSE
   # is a file system without owners and permission bits; the search on a slow
-  # share mounts slowfs, a FUSE file system built against libfuse3.
+  # share mounts slowfs, a FUSE file system built against libfuse3; a copy
+  # several files at a time goes onto exFAT through FUSE.
   packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth dosfstools
-    strace fusefat fuse3 libfuse3-dev)
+    strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs)
 fi
 
 missing=()

@@ -3,12 +3,14 @@
 #include "RecordingProgress.h"
 #include "TestEnv.h"
 #include "catalogue/FileFingerprint.h"
+#include "catalogue/ServerFileSystem.h"
 #include "catalogue/TemporaryName.h"
 #include "options/OvnError.h"
 #include "shellops/CopyOutcome.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
 #include "shellops/CopyTemporary.h"
+#include "shellops/ParallelCopy.h"
 #include "shellops/ShellOps.h"
 
 #include <QProcess>
@@ -371,8 +373,9 @@ private slots:
     // A copy fed one file at a time (the unattended sync's) tells each file
     // once, by its number, when it is in place or kept from it; it batches
     // across the files it is given (here in batches of 32, on a local disk)
-    // or keeps several in flight (on a share, exFAT through FUSE), with every
-    // check in force; a stop starts no further file.
+    // or keeps several in flight (as on a share; here exFAT through FUSE,
+    // whose every call goes to a server process), with every check in force;
+    // a stop starts no further file.
     void aStreamTellsEachFileOnce_data() {
         QTest::addColumn<bool>("share");
         QTest::addColumn<int>("stopAt"); // -1: none
@@ -420,6 +423,9 @@ private slots:
                 QSKIP("exfat-fuse is missing or cannot mount");
             unmount.point = at("exfat");
             target = at("exfat/dst");
+            // A disk through FUSE is no share: left alone, it is copied one
+            // file at a time.
+            QVERIFY(!OnServerFileSystem(unmount.point));
         }
         QVERIFY(::mkdir(at("src"), 0755) == 0 && ::mkdir(target, 0755) == 0);
         constexpr int kFiles = 150;
@@ -455,6 +461,8 @@ private slots:
                         (failure->code == FailureCode::TargetAppeared ? refused : systemRefused)
                             << failure->path;
                 });
+            if (share)
+                stream.setFilesAtOnce(ParallelCopy::ThreadsForShares);
             QCOMPARE(stream.open(), 0);
             for (; added < kFiles; ++added) {
                 const QByteArray name = QByteArray::number(added) + ".txt";
