@@ -211,6 +211,17 @@ QString SyncReport::summary() const {
     if (m_planned == 0 && m_trash == 0)
         return QCoreApplication::translate("ordovinsync", "Nichts zu kopieren.", "nothing_to_copy");
     const bool left = m_options.from == Side::Left;
+    if (m_options.dryRun && m_planned == 1)
+        return PascalFormat(
+            left ? QCoreApplication::translate(
+                       "ordovinsync",
+                       "Probelauf: %d Datei, %s Bytes, würde von links nach rechts kopiert.",
+                       "dry_run_left_one")
+                 : QCoreApplication::translate(
+                       "ordovinsync",
+                       "Probelauf: %d Datei, %s Bytes, würde von rechts nach links kopiert.",
+                       "dry_run_right_one"),
+            {QString::number(m_planned), FormatSize(m_plannedBytes)});
     if (m_options.dryRun)
         return PascalFormat(
             left ? QCoreApplication::translate(
@@ -234,12 +245,17 @@ QString SyncReport::summary() const {
 
 QString SyncReport::trashSummary() const {
     if (m_options.dryRun)
-        return PascalFormat(QCoreApplication::translate(
-                                "ordovinsync",
-                                "Probelauf: %d Einträge, die nur im Ziel stehen, kämen in den "
-                                "Papierkorb.",
-                                "dry_run_trash"),
-                            {QString::number(m_trash)});
+        return PascalFormat(
+            m_trash == 1
+                ? QCoreApplication::translate(
+                      "ordovinsync",
+                      "Probelauf: %d Eintrag, der nur im Ziel steht, käme in den Papierkorb.",
+                      "dry_run_trash_one")
+                : QCoreApplication::translate(
+                      "ordovinsync",
+                      "Probelauf: %d Einträge, die nur im Ziel stehen, kämen in den Papierkorb.",
+                      "dry_run_trash"),
+            {QString::number(m_trash)});
     return PascalFormat(
         QCoreApplication::translate(
             "ordovinsync",
@@ -284,9 +300,13 @@ void SyncReport::printMessages() {
             "stop_asked");
         if (m_notStarted > 0)
             text += lineBreak +
-                    PascalFormat(QCoreApplication::translate(
-                                     "ordovinsync", "%d Dateien wurden nicht mehr begonnen.",
-                                     "not_started_count"),
+                    PascalFormat(m_notStarted == 1
+                                     ? QCoreApplication::translate(
+                                           "ordovinsync", "%d Datei wurde nicht mehr begonnen.",
+                                           "not_started_one")
+                                     : QCoreApplication::translate(
+                                           "ordovinsync", "%d Dateien wurden nicht mehr begonnen.",
+                                           "not_started_count"),
                                  {QString::number(m_notStarted)});
         Console::message(text);
     }

@@ -730,6 +730,26 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>walk_progress</comment>
         <translation>%d folders read, %d files copied, %s bytes</translation>
     </message>
+    <message>
+        <source>Probelauf: %d Datei, %s Bytes, würde von links nach rechts kopiert.</source>
+        <comment>dry_run_left_one</comment>
+        <translation>Dry run: %d file, %s bytes, would be copied from left to right.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Datei, %s Bytes, würde von rechts nach links kopiert.</source>
+        <comment>dry_run_right_one</comment>
+        <translation>Dry run: %d file, %s bytes, would be copied from right to left.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Eintrag, der nur im Ziel steht, käme in den Papierkorb.</source>
+        <comment>dry_run_trash_one</comment>
+        <translation>Dry run: %d entry that exists only on the target would go to the trash.</translation>
+    </message>
+    <message>
+        <source>%d Datei wurde nicht mehr begonnen.</source>
+        <comment>not_started_one</comment>
+        <translation>%d file was not begun any more.</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>

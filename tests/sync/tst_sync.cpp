@@ -501,6 +501,11 @@ private slots:
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(dry.out, QByteArray("+ sub/a.txt\n- old.txt\n"));
         QVERIFY2(!dry.err.contains(": Probelauf"), qPrintable(dry.err));
+        // One of each, said in the singular.
+        QVERIFY2(dry.err.contains("Probelauf: 1 Datei, 1 Bytes, würde von links nach rechts "
+                                  "kopiert.\nProbelauf: 1 Eintrag, der nur im Ziel steht, käme "
+                                  "in den Papierkorb."),
+                 qPrintable(dry.err));
 
         const Run r = start(program(), {"--left", "L", "--right", "R", "--from", "left", "--json"},
                             {}, QFile::decodeName(fx.root()));
