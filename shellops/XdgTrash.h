@@ -9,8 +9,8 @@
 
 #ifndef Q_OS_WIN
 
-// The desktop's trash (the freedesktop.org trash specification) of the file
-// system a file lies on: the home trash for the home's file system, the
+// The desktop's trash, laid out as the file managers of Linux desktops keep
+// it, of the file system a file lies on: the home trash for the home's file system, the
 // volume's own one (".Trash/<uid>" where the volume has a shared sticky
 // ".Trash", else ".Trash-<uid>") elsewhere. Each file put there gets its
 // record (original path, date), so that any file manager restores it. Where
