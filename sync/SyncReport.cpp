@@ -211,28 +211,29 @@ QString SyncReport::summary() const {
     if (m_planned == 0 && m_trash == 0)
         return QCoreApplication::translate("ordovinsync", "Nichts zu kopieren.", "nothing_to_copy");
     const bool left = m_options.from == Side::Left;
-    if (m_options.dryRun && m_planned == 1)
-        return PascalFormat(
-            left ? QCoreApplication::translate(
-                       "ordovinsync",
-                       "Probelauf: %d Datei, %s Bytes, würde von links nach rechts kopiert.",
-                       "dry_run_left_one")
-                 : QCoreApplication::translate(
-                       "ordovinsync",
-                       "Probelauf: %d Datei, %s Bytes, würde von rechts nach links kopiert.",
-                       "dry_run_right_one"),
-            {QString::number(m_planned), FormatSize(m_plannedBytes)});
-    if (m_options.dryRun)
-        return PascalFormat(
-            left ? QCoreApplication::translate(
-                       "ordovinsync",
-                       "Probelauf: %d Dateien, %s Bytes, würden von links nach rechts kopiert.",
-                       "dry_run_left")
-                 : QCoreApplication::translate(
-                       "ordovinsync",
-                       "Probelauf: %d Dateien, %s Bytes, würden von rechts nach links kopiert.",
-                       "dry_run_right"),
-            {QString::number(m_planned), FormatSize(m_plannedBytes)});
+    if (m_options.dryRun) {
+        const bool one = m_planned == 1;
+        QString text;
+        if (left)
+            text = one ? QCoreApplication::translate(
+                             "ordovinsync",
+                             "Probelauf: %d Datei, %s Bytes, würde von links nach rechts kopiert.",
+                             "dry_run_left_one")
+                       : QCoreApplication::translate("ordovinsync",
+                                                     "Probelauf: %d Dateien, %s Bytes, würden von "
+                                                     "links nach rechts kopiert.",
+                                                     "dry_run_left");
+        else
+            text = one ? QCoreApplication::translate(
+                             "ordovinsync",
+                             "Probelauf: %d Datei, %s Bytes, würde von rechts nach links kopiert.",
+                             "dry_run_right_one")
+                       : QCoreApplication::translate("ordovinsync",
+                                                     "Probelauf: %d Dateien, %s Bytes, würden von "
+                                                     "rechts nach links kopiert.",
+                                                     "dry_run_right");
+        return PascalFormat(text, {QString::number(m_planned), FormatSize(m_plannedBytes)});
+    }
     return PascalFormat(
         left ? QCoreApplication::translate(
                    "ordovinsync", "%d von %d Dateien von links nach rechts kopiert, %s Bytes.",
