@@ -23,6 +23,7 @@ class BusyPanel;
 class BusyState;
 class ComparisonSession;
 class ProfileDialog;
+class ProfileNameModel;
 class ProfileStore;
 class ProgramInfoDialog;
 class RowPair;
@@ -83,7 +84,9 @@ private:
 
     // Profiles.
     int fillProfileList();
-    void showProfileCount();
+    // The store's position of the profile at listed in the list; the list
+    // follows the store again when the dialog changed it meanwhile.
+    int followStore(int listed);
     void chooseProfile();
     void showProfileDialog();
     void selectStoredProfile(int count);
@@ -124,10 +127,14 @@ private:
     std::unique_ptr<WindowStateFile> m_state;
     ProfileStore* m_profiles = nullptr;
     ComparisonSession* m_session = nullptr;
-    // The position of the current profile in the list, -1 for none; and
-    // the profile the trees show, found again when the list has changed.
+    // The position of the current profile in the store's list, -1 for
+    // none; and the profile the trees show.
     int m_currentProfile = -1;
     std::optional<Profile> m_shownProfile;
+    // What the profile list shows: the store's profiles when it was last
+    // filled. The dialog changes the store; Cancel leaves this list alone.
+    ProfileList m_listedProfiles;
+    ProfileNameModel* m_listedNames = nullptr;
     bool m_shown = false;
     bool m_mirroringExpansion = false;
     QPoint m_popupPos;                    // where the last context menu was opened, in the tree
