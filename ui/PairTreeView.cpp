@@ -35,18 +35,18 @@ protected:
         const Side side = m_view->side();
         if (pair->selected[side])
             option->backgroundBrush = m_view->hasFocus() ? MoneyGreen : UnfocusedSelection;
-        if (index.column() == 0 && pair->entry[side].isFolder() &&
+        if (index.column() == 0 && pair->entry[side].isFolder() && !pair->unreadable &&
             m_view->isExpanded(index.siblingAtColumn(0)))
-            option->icon = OvnIcons::tree(1);
+            option->icon = OvnIcons::row(RowLook::of(pair, side).opened(true));
         option->state &= ~QStyle::State_HasFocus;
     }
 
 public:
-    // A text the column cuts off shows in full in a tooltip.
+    // A text the column cuts off shows in full in a tooltip, above what
+    // the row's own tooltip says.
     bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
-        if (e->type() != QEvent::ToolTip || !index.isValid() ||
-            index.data(Qt::ToolTipRole).isValid())
+        if (e->type() != QEvent::ToolTip || !index.isValid())
             return QStyledItemDelegate::helpEvent(e, view, option, index);
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
@@ -57,7 +57,9 @@ public:
         if (opt.text.isEmpty() ||
             opt.fontMetrics.horizontalAdvance(opt.text) <= text.width() - 2 * margin)
             return QStyledItemDelegate::helpEvent(e, view, option, index);
-        QToolTip::showText(e->globalPos(), opt.text, view->viewport(), option.rect);
+        const QString own = index.data(Qt::ToolTipRole).toString();
+        QToolTip::showText(e->globalPos(), own.isEmpty() ? opt.text : opt.text + u'\n' + own,
+                           view->viewport(), option.rect);
         return true;
     }
 

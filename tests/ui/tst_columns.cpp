@@ -152,18 +152,18 @@ private slots:
         QHelpEvent e(QEvent::ToolTip, pos, view->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(view->viewport(), &e);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), longName.data().toString());
+        QCOMPARE(QToolTip::text(), longName.data().toString() + QStringLiteral("\nnur hier"));
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
-        // A name that fits has no tooltip.
+        // A name that fits is not repeated: the tooltip says what the row is.
         PairTreeView* right = tree(*w, Side::Right);
         const QModelIndex shortName = right->model()->index(1, 0);
         QCOMPARE(shortName.data().toString(), QStringLiteral("b.txt"));
         const QPoint p2 = right->visualRect(shortName).center();
         QHelpEvent e2(QEvent::ToolTip, p2, right->viewport()->mapToGlobal(p2));
         QApplication::sendEvent(right->viewport(), &e2);
-        QTest::qWait(100);
-        QVERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("nur hier"));
     }
 };
 

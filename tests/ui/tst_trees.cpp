@@ -412,10 +412,9 @@ private slots:
             const QModelIndex x = findRow(view, "x");
             QVERIFY2(x.data(Qt::ToolTipRole)
                          .toString()
-                         .startsWith(QStringLiteral("Gleiche Zeit, andere Größe: ")),
+                         .startsWith(QStringLiteral("gleiche Zeit, andere Größe\nWelche der ")),
                      qPrintable(x.data(Qt::ToolTipRole).toString()));
             QVERIFY(!x.data(Qt::DecorationRole).value<QIcon>().isNull());
-            QVERIFY(!findRow(view, "newer").data(Qt::ToolTipRole).isValid());
         }
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
