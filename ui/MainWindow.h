@@ -5,6 +5,7 @@
 #include "profiles/Profile.h"
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
+#include "ui/ShellRun.h"
 
 #include <QPoint>
 #include <QTimer>
@@ -104,6 +105,7 @@ private:
 
     // Selection, search and commands.
     void showCounts(int withBytes);
+    QString wholeFoldersCount(Side side, bool withBytes) const;
     void countsChanged(Side side);
     void resetSelection();
     void setPanelsEnabled(bool enabled);
@@ -120,7 +122,7 @@ private:
     void deleteFolder(Side side);
     void runCommand(ShellProgressDialog::Operation operation,
                     const std::function<void(ShellProgress&)>& work,
-                    const std::function<void()>& then = {});
+                    const std::function<void(const ShellRun::Tally&)>& then = {});
 
     SingleInstance* m_channel;
     BusyState* m_busy = nullptr;
@@ -143,6 +145,8 @@ private:
     Side m_searchSide = Side::Left;
     SearchSelects m_searchSelects = SearchSelects::ToCopy;
     PerSide<PairTreeView::State> m_searchBefore; // given back when it is cancelled
+    // Folders may be selected whole ("Alles nur links Vorhandene auswählen").
+    PerSide<bool> m_wholeFoldersChosen;
 
     TopPanel* m_top = nullptr;
     QWidget* m_middle = nullptr;

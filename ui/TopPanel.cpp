@@ -141,6 +141,11 @@ TopPanel::TopPanel(QAbstractItemModel* profileNames, QWidget* parent) : QWidget(
     m_filter->setObjectName(QStringLiteral("edi_DatFilt"));
     m_filter->setReadOnly(true);
     m_filter->setMinimumWidth(248);
+    // Shown, not typed in: on the panel's own background, not a white field.
+    QPalette shown = m_filter->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        shown.setColor(group, QPalette::Base, shown.color(group, QPalette::Window));
+    m_filter->setPalette(shown);
 
     m_allowNewer =
         checkBox(this, "cb_AllowNewerFiles",

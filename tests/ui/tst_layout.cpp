@@ -167,7 +167,7 @@ private slots:
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
-                 QStringLiteral("Ausgewählt: 1503 Dateien, 1.530.000.009 Bytes"));
+                 QStringLiteral("Ausgewählt: 1.503 Dateien, 1.530.000.009 Bytes"));
     }
     void cleanup() { roots.tearDown(); }
 
