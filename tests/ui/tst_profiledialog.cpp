@@ -454,12 +454,14 @@ private slots:
         QVERIFY(boxes.boxes.isEmpty());
     }
 
-    // A new profile left as it starts is saved, with every file taking part.
+    // A new profile left as it starts is saved, with every file taking part
+    // (not with the filter of the profile shown before).
     void untouchedNewProfileIsAdded() {
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        d.setCurrentProfile(1);
         openDialog(d);
         click(ui<QPushButton>(d, "bbt_profNeu"));
         click(ui<QPushButton>(d, "bbt_profSave"));
