@@ -273,7 +273,8 @@ void MainWindow::deleteFiles(Side side) {
     m_status->setStatus(QString());
     // Without a box to click away: the line under the trees says what it did.
     const auto said = [this, withFolders](const ShellRun::Tally& tally) {
-        m_status->setStatus(TrashTexts::outcome(tally, withFolders));
+        if (tally.planned > 0)
+            m_status->setStatus(TrashTexts::outcome(tally, withFolders));
     };
     if (!withFolders) {
         const QList<QByteArray> paths = m_session->selectedPaths(side);
