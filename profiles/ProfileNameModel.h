@@ -5,9 +5,10 @@
 
 #include <QAbstractListModel>
 
-// The names of a list of profiles, in its order, for the choice boxes: both
-// boxes show the one list the store holds. The owner of the list calls
-// beginChange and endChange around every change of it.
+// The names of a list of profiles, in its order, for a choice box: the
+// store's own list for the profile dialog, the main window's copy of it for
+// its list. The owner of the list calls beginChange and endChange around
+// every change of it.
 class ProfileNameModel : public QAbstractListModel {
     Q_OBJECT
 public:

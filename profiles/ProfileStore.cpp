@@ -133,7 +133,7 @@ QAbstractItemModel* ProfileStore::nameModel() const {
     return m_names;
 }
 
-// Every change of the list goes through here, so both boxes follow it.
+// Every change of the list goes through here, so the names follow it.
 template <class Change> void ProfileStore::change(Change&& change) {
     m_names->beginChange();
     struct End {

@@ -13,7 +13,7 @@ class ProfileNameModel;
 
 // The profile store: the profiles of a run, sorted by name outside a
 // running store operation, and the profile file they are read from and
-// written to. Both choice boxes show its list through nameModel.
+// written to. The profile dialog shows its list through nameModel.
 class ProfileStore : public QObject {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ public:
     std::optional<Profile> profileAt(int index) const;
     // The position of the first profile equal to profile, -1 for none.
     int indexOf(const Profile& profile) const { return int(m_profiles.indexOf(profile)); }
-    // The names in the list's order, for both choice boxes.
+    // The names in the list's order, as the list changes.
     QAbstractItemModel* nameModel() const;
 
     // Replaces the whole list, as it is (not sorted).

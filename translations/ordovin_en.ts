@@ -276,6 +276,11 @@ Save it now?</translation>
         <translation>Files and folders left out on both sides; a folder left out is not read.
 *.tmp: a name anywhere; node_modules/: folders only; build/out or /build: the path from the profile&apos;s folder; ** stands for any number of folders.</translation>
     </message>
+    <message>
+        <source>Ungültige RegEx für Datei-Suche:</source>
+        <comment>rsungueltigeregex</comment>
+        <translation>Invalid RegEx for the file search:</translation>
+    </message>
 </context>
 <context>
     <name>optionclass</name>
@@ -833,11 +838,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_gleiche_zeit_andere_groesse</comment>
         <translation>same time, different size</translation>
     </message>
-    <message>
-        <source>Gleiche Zeit, andere Größe: welche der beiden Dateien neuer ist, lässt sich nicht sagen. „suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie kopiert.</source>
-        <comment>rs_konflikt_hinweis</comment>
-        <translation>Same time, different size: which of the two files is newer cannot be told. “find” does not select it; selected by hand, it is copied.</translation>
-    </message>
     <message numerus="yes">
         <source>%n Ordner gelesen …</source>
         <comment>rs_ordner_gelesen</comment>
@@ -846,63 +846,15 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>%n folders read …</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>Ausgewählt: %n Dateien, %s Bytes</source>
-        <comment>frm_anzsaetkb</comment>
-        <translation>
-            <numerusform>Selected: %n file, %s bytes</numerusform>
-            <numerusform>Selected: %n files, %s bytes</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Ausgewählt: %n Dateien</source>
-        <comment>frm_anzsaetze</comment>
-        <translation>
-            <numerusform>Selected: %n file</numerusform>
-            <numerusform>Selected: %n files</numerusform>
-        </translation>
-    </message>
     <message>
         <source>dd.MM.yyyy hh:mm</source>
         <comment>rsdatumformat</comment>
         <translation>yyyy-MM-dd hh:mm</translation>
     </message>
-    <message numerus="yes">
-        <source>%n Datei, %s</source>
-        <comment>rs_umfang_eine</comment>
-        <translation>
-            <numerusform>%n file, %s</numerusform>
-            <numerusform>%n files, %s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Dateien, %s</source>
-        <comment>rs_umfang</comment>
-        <translation>
-            <numerusform>%n file, %s</numerusform>
-            <numerusform>%n files, %s</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Keine davon ersetzt eine vorhandene Datei.</source>
         <comment>rs_ersetzt_keine</comment>
         <translation>None of them replaces an existing file.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n davon ersetzt eine vorhandene Datei.</source>
-        <comment>rs_ersetzt_eine</comment>
-        <translation>
-            <numerusform>%n of them replaces an existing file.</numerusform>
-            <numerusform>%n of them replace an existing file.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n davon ersetzen eine vorhandene Datei.</source>
-        <comment>rs_ersetzt</comment>
-        <translation>
-            <numerusform>%n of them replaces an existing file.</numerusform>
-            <numerusform>%n of them replace an existing file.</numerusform>
-        </translation>
     </message>
     <message>
         <source>Die alte Version kommt vorher in den Papierkorb.</source>
@@ -925,54 +877,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>The old versions are not kept.</translation>
     </message>
     <message numerus="yes">
-        <source>Abgebrochen: %d von %n Datei kopiert (%s) in %s</source>
-        <comment>rs_abgebrochen_eine</comment>
-        <translation>
-            <numerusform>Cancelled: %d of %n file copied (%s) in %s</numerusform>
-            <numerusform>Cancelled: %d of %n files copied (%s) in %s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Abgebrochen: %d von %n Dateien kopiert (%s) in %s</source>
-        <comment>rs_abgebrochen</comment>
-        <translation>
-            <numerusform>Cancelled: %d of %n file copied (%s) in %s</numerusform>
-            <numerusform>Cancelled: %d of %n files copied (%s) in %s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%d von %n Datei kopiert (%s) in %s</source>
-        <comment>rs_teils_eine</comment>
-        <translation>
-            <numerusform>%d of %n file copied (%s) in %s</numerusform>
-            <numerusform>%d of %n files copied (%s) in %s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%d von %n Dateien kopiert (%s) in %s</source>
-        <comment>rs_teils</comment>
-        <translation>
-            <numerusform>%d of %n file copied (%s) in %s</numerusform>
-            <numerusform>%d of %n files copied (%s) in %s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Datei kopiert (%s) in %s</source>
-        <comment>rs_kopiert_eine</comment>
-        <translation>
-            <numerusform>%n file copied (%s) in %s</numerusform>
-            <numerusform>%n files copied (%s) in %s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n Dateien kopiert (%s) in %s</source>
-        <comment>rs_kopiert</comment>
-        <translation>
-            <numerusform>%n file copied (%s) in %s</numerusform>
-            <numerusform>%n files copied (%s) in %s</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%n Byte</source>
         <comment>rs_byte</comment>
         <translation>
@@ -988,11 +892,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>%n bytes</numerusform>
         </translation>
     </message>
-    <message>
-        <source>unter 0,1 s</source>
-        <comment>rs_unter_zehntel</comment>
-        <translation>under 0.1 s</translation>
-    </message>
     <message numerus="yes">
         <source>Dazu %n Ordner, die nur hier stehen, mit ihrem Inhalt.</source>
         <comment>rs_nur_hier_ordner</comment>
@@ -1000,6 +899,241 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>And %n folder that exists only here, with its content.</numerusform>
             <numerusform>And %n folders that exist only here, with their content.</numerusform>
         </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Datei, %s</source>
+        <comment>rs_umfang_eine</comment>
+        <translation>
+            <numerusform>%Ln file, %s</numerusform>
+            <numerusform>%Ln files, %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Dateien, %s</source>
+        <comment>rs_umfang</comment>
+        <translation>
+            <numerusform>%Ln file, %s</numerusform>
+            <numerusform>%Ln files, %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln davon ersetzt eine vorhandene Datei.</source>
+        <comment>rs_ersetzt_eine</comment>
+        <translation>
+            <numerusform>%Ln of them replaces an existing file.</numerusform>
+            <numerusform>%Ln of them replace an existing file.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln davon ersetzen eine vorhandene Datei.</source>
+        <comment>rs_ersetzt</comment>
+        <translation>
+            <numerusform>%Ln of them replaces an existing file.</numerusform>
+            <numerusform>%Ln of them replace an existing file.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Abgebrochen: %d von %Ln Datei kopiert (%s) in %s</source>
+        <comment>rs_abgebrochen_eine</comment>
+        <translation>
+            <numerusform>Cancelled: %d of %Ln file copied (%s) in %s</numerusform>
+            <numerusform>Cancelled: %d of %Ln files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Abgebrochen: %d von %Ln Dateien kopiert (%s) in %s</source>
+        <comment>rs_abgebrochen</comment>
+        <translation>
+            <numerusform>Cancelled: %d of %Ln file copied (%s) in %s</numerusform>
+            <numerusform>Cancelled: %d of %Ln files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %Ln Datei kopiert (%s) in %s</source>
+        <comment>rs_teils_eine</comment>
+        <translation>
+            <numerusform>%d of %Ln file copied (%s) in %s</numerusform>
+            <numerusform>%d of %Ln files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %Ln Dateien kopiert (%s) in %s</source>
+        <comment>rs_teils</comment>
+        <translation>
+            <numerusform>%d of %Ln file copied (%s) in %s</numerusform>
+            <numerusform>%d of %Ln files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Datei kopiert (%s) in %s</source>
+        <comment>rs_kopiert_eine</comment>
+        <translation>
+            <numerusform>%Ln file copied (%s) in %s</numerusform>
+            <numerusform>%Ln files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Dateien kopiert (%s) in %s</source>
+        <comment>rs_kopiert</comment>
+        <translation>
+            <numerusform>%Ln file copied (%s) in %s</numerusform>
+            <numerusform>%Ln files copied (%s) in %s</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <comment>rs_suche_abgebrochen</comment>
+        <translation>cancelled</translation>
+    </message>
+    <message numerus="yes">
+        <source>Ausgewählt: %Ln Dateien, %s Bytes</source>
+        <comment>frm_anzsaetkb</comment>
+        <translation>
+            <numerusform>Selected: %Ln file, %s bytes</numerusform>
+            <numerusform>Selected: %Ln files, %s bytes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Ausgewählt: %Ln Dateien</source>
+        <comment>frm_anzsaetze</comment>
+        <translation>
+            <numerusform>Selected: %Ln file</numerusform>
+            <numerusform>Selected: %Ln files</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ausgewählt: %s Dateien und %s Ordner mit %s Dateien</source>
+        <comment>frm_anzordner</comment>
+        <translation>Selected: %s files and %s folders with %s files</translation>
+    </message>
+    <message>
+        <source>Ausgewählt: %s Dateien und %s Ordner mit %s Dateien, %s Bytes</source>
+        <comment>frm_anzordnerkb</comment>
+        <translation>Selected: %s files and %s folders with %s files, %s bytes</translation>
+    </message>
+    <message>
+        <source>unter %s s</source>
+        <comment>rs_unter_zehntel</comment>
+        <translation>under %s s</translation>
+    </message>
+    <message>
+        <source>neuer</source>
+        <comment>rs_art_neuer</comment>
+        <translation>newer</translation>
+    </message>
+    <message>
+        <source>älter</source>
+        <comment>rs_art_aelter</comment>
+        <translation>older</translation>
+    </message>
+    <message>
+        <source>nur hier</source>
+        <comment>rs_art_nur_hier</comment>
+        <translation>only here</translation>
+    </message>
+    <message>
+        <source>gleiche Zeit, andere Größe</source>
+        <comment>rs_art_konflikt</comment>
+        <translation>same time, different size</translation>
+    </message>
+    <message>
+        <source>fehlt hier</source>
+        <comment>rs_art_fehlt_hier</comment>
+        <translation>missing here</translation>
+    </message>
+    <message>
+        <source>enthält Unterschiede</source>
+        <comment>rs_mark_unterschiede</comment>
+        <translation>holds differences</translation>
+    </message>
+    <message>
+        <source>Welche der beiden Dateien neuer ist, lässt sich nicht sagen. „suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie kopiert.</source>
+        <comment>rs_konflikt_hinweis</comment>
+        <translation>Which of the two files is newer cannot be told. “find” does not select it; selected by hand, it is copied.</translation>
+    </message>
+    <message>
+        <source>Die Dateien und Ordner kommen in den Papierkorb.</source>
+        <comment>rs_in_papierkorb_ordner</comment>
+        <translation>The files and folders go to the trash.</translation>
+    </message>
+    <message>
+        <source>Die Dateien kommen in den Papierkorb.</source>
+        <comment>rs_in_papierkorb</comment>
+        <translation>The files go to the trash.</translation>
+    </message>
+    <message>
+        <source>Der Ordner kommt mit seinem Inhalt in den Papierkorb.</source>
+        <comment>rs_ordner_in_papierkorb</comment>
+        <translation>The folder goes to the trash with its content.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Eintrag in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb_eintrag</comment>
+        <translation>
+            <numerusform>%Ln entry moved to the trash</numerusform>
+            <numerusform>%Ln entries moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Einträge in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb_eintraege</comment>
+        <translation>
+            <numerusform>%Ln entry moved to the trash</numerusform>
+            <numerusform>%Ln entries moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Datei in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb_eine</comment>
+        <translation>
+            <numerusform>%Ln file moved to the trash</numerusform>
+            <numerusform>%Ln files moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln Dateien in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb</comment>
+        <translation>
+            <numerusform>%Ln file moved to the trash</numerusform>
+            <numerusform>%Ln files moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%s von %Ln Eintrag in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb_teils_eintrag</comment>
+        <translation>
+            <numerusform>%s of %Ln entry moved to the trash</numerusform>
+            <numerusform>%s of %Ln entries moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%s von %Ln Einträgen in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb_teils_eintraege</comment>
+        <translation>
+            <numerusform>%s of %Ln entry moved to the trash</numerusform>
+            <numerusform>%s of %Ln entries moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%s von %Ln Datei in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb_teils_eine</comment>
+        <translation>
+            <numerusform>%s of %Ln file moved to the trash</numerusform>
+            <numerusform>%s of %Ln files moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%s von %Ln Dateien in den Papierkorb verschoben</source>
+        <comment>rs_papierkorb_teils</comment>
+        <translation>
+            <numerusform>%s of %Ln file moved to the trash</numerusform>
+            <numerusform>%s of %Ln files moved to the trash</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ordner in den Papierkorb verschoben: %s</source>
+        <comment>rs_ordner_papierkorb</comment>
+        <translation>Folder moved to the trash: %s</translation>
     </message>
 </context>
 <context>
@@ -1149,38 +1283,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>not_trashed</comment>
         <translation>These files were not moved to the trash:</translation>
     </message>
-    <message numerus="yes">
-        <source>Kopiere %d von %n Dateien (%s Bytes)</source>
-        <comment>copying</comment>
-        <translation>
-            <numerusform>Copying %d of %n file (%s bytes)</numerusform>
-            <numerusform>Copying %d of %n files (%s bytes)</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Verschiebe %d von %n Dateien in den Papierkorb</source>
-        <comment>trashing</comment>
-        <translation>
-            <numerusform>Moving %d of %n file to the trash</numerusform>
-            <numerusform>Moving %d of %n files to the trash</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%d von %n Dateien wurden nicht kopiert.</source>
-        <comment>not_copied_count</comment>
-        <translation>
-            <numerusform>%d of %n file was not copied.</numerusform>
-            <numerusform>%d of %n files were not copied.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%d von %n Dateien wurden nicht in den Papierkorb verschoben.</source>
-        <comment>not_trashed_count</comment>
-        <translation>
-            <numerusform>%d of %n file was not moved to the trash.</numerusform>
-            <numerusform>%d of %n files were not moved to the trash.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Geschwindigkeit wird gemessen …</source>
         <comment>rate_unknown</comment>
@@ -1190,6 +1292,43 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>%s/s, noch etwa %s</source>
         <comment>rate_left</comment>
         <translation>%s/s, about %s left</translation>
+    </message>
+    <message>
+        <source>%s Dateien/s, noch etwa %s</source>
+        <comment>rate_files_left</comment>
+        <translation>%s files/s, about %s left</translation>
+    </message>
+    <message numerus="yes">
+        <source>Kopiere %d von %Ln Dateien (%s Bytes)</source>
+        <comment>copying</comment>
+        <translation>
+            <numerusform>Copying %d of %Ln file (%s bytes)</numerusform>
+            <numerusform>Copying %d of %Ln files (%s bytes)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Verschiebe %d von %Ln Dateien in den Papierkorb</source>
+        <comment>trashing</comment>
+        <translation>
+            <numerusform>Moving %d of %Ln file to the trash</numerusform>
+            <numerusform>Moving %d of %Ln files to the trash</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %Ln Dateien wurden nicht kopiert.</source>
+        <comment>not_copied_count</comment>
+        <translation>
+            <numerusform>%d of %Ln file was not copied.</numerusform>
+            <numerusform>%d of %Ln files were not copied.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%d von %Ln Dateien wurden nicht in den Papierkorb verschoben.</source>
+        <comment>not_trashed_count</comment>
+        <translation>
+            <numerusform>%d of %Ln file was not moved to the trash.</numerusform>
+            <numerusform>%d of %Ln files were not moved to the trash.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include "ui/ReadableAmounts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace CopyTexts {
 
@@ -13,8 +14,8 @@ QString scope(int files, qint64 bytes, int replacing, bool keepVersions) {
     const QString size = readableSize(bytes);
     QString text = PascalFormat(
         files == 1
-            ? QCoreApplication::translate("ovnmainfrm", "%n Datei, %s", "rs_umfang_eine", files)
-            : QCoreApplication::translate("ovnmainfrm", "%n Dateien, %s", "rs_umfang", files),
+            ? QCoreApplication::translate("ovnmainfrm", "%Ln Datei, %s", "rs_umfang_eine", files)
+            : QCoreApplication::translate("ovnmainfrm", "%Ln Dateien, %s", "rs_umfang", files),
         {size});
     text += QStringLiteral("\r\n");
     if (replacing == 0)
@@ -23,9 +24,9 @@ QString scope(int files, qint64 bytes, int replacing, bool keepVersions) {
                                                   "rs_ersetzt_keine");
     text +=
         replacing == 1
-            ? QCoreApplication::translate("ovnmainfrm", "%n davon ersetzt eine vorhandene Datei.",
+            ? QCoreApplication::translate("ovnmainfrm", "%Ln davon ersetzt eine vorhandene Datei.",
                                           "rs_ersetzt_eine", replacing)
-            : QCoreApplication::translate("ovnmainfrm", "%n davon ersetzen eine vorhandene Datei.",
+            : QCoreApplication::translate("ovnmainfrm", "%Ln davon ersetzen eine vorhandene Datei.",
                                           "rs_ersetzt", replacing);
     text += QStringLiteral("\r\n");
     if (keepVersions)
@@ -55,24 +56,24 @@ QString outcome(const CopyOutcome& outcome) {
         return PascalFormat(
             planned == 1
                 ? QCoreApplication::translate("ovnmainfrm",
-                                              "Abgebrochen: %d von %n Datei kopiert (%s) in %s",
+                                              "Abgebrochen: %d von %Ln Datei kopiert (%s) in %s",
                                               "rs_abgebrochen_eine", planned)
                 : QCoreApplication::translate("ovnmainfrm",
-                                              "Abgebrochen: %d von %n Dateien kopiert (%s) in %s",
+                                              "Abgebrochen: %d von %Ln Dateien kopiert (%s) in %s",
                                               "rs_abgebrochen", planned),
-            QStringList{QString::number(copied)} + amounts);
+            QStringList{QLocale().toString(copied)} + amounts);
     if (copied < planned)
         return PascalFormat(
             planned == 1
-                ? QCoreApplication::translate("ovnmainfrm", "%d von %n Datei kopiert (%s) in %s",
+                ? QCoreApplication::translate("ovnmainfrm", "%d von %Ln Datei kopiert (%s) in %s",
                                               "rs_teils_eine", planned)
-                : QCoreApplication::translate("ovnmainfrm", "%d von %n Dateien kopiert (%s) in %s",
+                : QCoreApplication::translate("ovnmainfrm", "%d von %Ln Dateien kopiert (%s) in %s",
                                               "rs_teils", planned),
-            QStringList{QString::number(copied)} + amounts);
+            QStringList{QLocale().toString(copied)} + amounts);
     return PascalFormat(
-        copied == 1 ? QCoreApplication::translate("ovnmainfrm", "%n Datei kopiert (%s) in %s",
+        copied == 1 ? QCoreApplication::translate("ovnmainfrm", "%Ln Datei kopiert (%s) in %s",
                                                   "rs_kopiert_eine", copied)
-                    : QCoreApplication::translate("ovnmainfrm", "%n Dateien kopiert (%s) in %s",
+                    : QCoreApplication::translate("ovnmainfrm", "%Ln Dateien kopiert (%s) in %s",
                                                   "rs_kopiert", copied),
         amounts);
 }

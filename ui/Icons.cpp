@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <array>
+#include <iterator>
 
 // The images live in a static library: nothing would pull them in.
 static void loadIconResources() {
@@ -58,13 +58,43 @@ const ButtonImage kButtons[] = {
     {OvnIcons::Delete, "edit-delete", "delete"},
 };
 
-const char* const kTree[OvnIcons::TreeCount] = {"folder-closed", "folder-open", "disk-green",
-                                                "disk-red",      "disk-blue",   "disk-grey"};
+// The image of each row kind, in the order of RowKind.
+const char* const kRowKinds[] = {"folder-closed",       "folder-open",        "category-newer",
+                                 "category-older",      "category-only-here", "category-conflict",
+                                 "category-placeholder"};
+static_assert(std::size(kRowKinds) == size_t(RowKind::Count));
+
+// Where each mark goes over a row icon, in the order of RowMark.
+const struct {
+    const char* file;
+    Qt::Corner corner;
+} kRowMarks[] = {
+    {"mark-differs", Qt::BottomRightCorner},
+};
+static_assert(std::size(kRowMarks) == size_t(RowMark::Count));
+
+QPixmap renderRow(const RowLook& look, int size) {
+    QPixmap pm = render(QString::fromLatin1(kRowKinds[int(look.kind)]), QSize(size, size));
+    QPainter p(&pm);
+    const int markSize = size * 9 / 16;
+    for (int m = 0; m < int(RowMark::Count); ++m) {
+        if (!look.has(RowMark(m)))
+            continue;
+        const Qt::Corner corner = kRowMarks[m].corner;
+        const int x =
+            corner == Qt::TopLeftCorner || corner == Qt::BottomLeftCorner ? 0 : size - markSize;
+        const int y =
+            corner == Qt::TopLeftCorner || corner == Qt::TopRightCorner ? 0 : size - markSize;
+        p.drawPixmap(x, y,
+                     render(QString::fromLatin1(kRowMarks[m].file), QSize(markSize, markSize)));
+    }
+    return pm;
+}
 
 // Icons hold pixmaps, which must go before the application object does.
 struct IconCache {
     QHash<int, QIcon> buttons;
-    std::array<QIcon, OvnIcons::TreeCount> tree;
+    QHash<int, QIcon> rows; // by kind and marks
     QIcon folderUnreadable;
     QIcon app;
     const QIcon none;
@@ -105,12 +135,13 @@ QIcon OvnIcons::button(int index) {
     return QIcon();
 }
 
-const QIcon& OvnIcons::tree(int index) {
-    if (index < 0 || index >= TreeCount)
+const QIcon& OvnIcons::row(const RowLook& look) {
+    if (look.kind >= RowKind::Count)
         return cache().none;
-    QIcon& icon = cache().tree[index];
+    QIcon& icon = cache().rows[int(look.kind) << 8 | look.marks];
     if (icon.isNull())
-        icon = iconOf(QString::fromLatin1(kTree[index]), {16, 32});
+        for (int size : {16, 32})
+            icon.addPixmap(renderRow(look, size));
     return icon;
 }
 

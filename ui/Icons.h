@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/RowLook.h"
+
 #include <QIcon>
 #include <QPixmap>
 
 // The program's images: the button images of the main window (by their index
-// in the window's button image list), the six row icons of the two trees and
-// the program's logo. Button images come from the desktop's icon theme when it
+// in the window's button image list), the row icons of the two trees (a
+// folder, or a file's category in a shape of its own, with marks drawn over
+// it) and the program's logo. Button images come from the desktop's icon theme when it
 // has them; everything else, and every button image the theme lacks, comes
 // from the SVG files built into the program (icons/icons.qrc), so a machine
 // without any icon theme still shows all images.
@@ -30,22 +33,11 @@ public:
         Delete = 16,
     };
 
-    // Indices of the trees' image list.
-    enum Tree {
-        TreeFolderClosed = 0,
-        TreeFolderOpen = 1,
-        TreeDiskGreen = 2,
-        TreeDiskRed = 3,
-        TreeDiskBlue = 4,
-        TreeDiskGrey = 5,
-        TreeCount = 6,
-    };
-
     // The button image at index; a null icon for an index without image.
     static QIcon button(int index);
-    // The 16 x 16 row icon at index; a null icon outside 0 .. TreeCount - 1.
-    // Built once; the reference stays valid while the application object lives.
-    static const QIcon& tree(int index);
+    // The 16 x 16 row icon of look, its marks drawn over its corners. Built
+    // once; the reference stays valid while the application object lives.
+    static const QIcon& row(const RowLook& look);
     // The row icon of a folder that could not be read; built once like tree().
     static const QIcon& folderUnreadable();
     // Window icon of every window of the program.

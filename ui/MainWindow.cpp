@@ -5,6 +5,7 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "options/SettingsFolder.h"
+#include "profiles/ProfileNameModel.h"
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
 #include "ui/BusyPanel.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     resize(1010, 627);
 
     m_profiles = new ProfileStore(this);
+    m_listedNames = new ProfileNameModel(m_listedProfiles, this);
     m_session = new ComparisonSession(this);
 
     buildTopPanel();
@@ -130,7 +132,7 @@ void MainWindow::restoreBounds() {
 }
 
 void MainWindow::buildTopPanel() {
-    m_top = new TopPanel(m_profiles->nameModel(), this);
+    m_top = new TopPanel(m_listedNames, this);
     connect(m_top, &TopPanel::profileChosen, this, &MainWindow::chooseProfile);
     // Takes effect at the next folder opening or search, not only at the next load.
     connect(m_top, &TopPanel::hiddenToggled, m_session, &ComparisonSession::setHidden);
@@ -226,24 +228,39 @@ void MainWindow::firstShow() {
     chooseProfile();
 }
 
-// The choice box shows the store's list itself; this says how many there are.
+// The list shows the store's profiles as they are now, until it is filled again.
 int MainWindow::fillProfileList() {
-    const int n = m_profiles->count();
+    m_listedNames->beginChange();
+    m_listedProfiles = m_profiles->profiles();
+    m_listedNames->endChange();
+    const int n = int(m_listedProfiles.size());
     if (n == 0) {
+        // The label keeps its last text.
         ProgramOptions::ShowError(ProfileStore::ProfNotExists());
         return 0;
     }
-    showProfileCount();
-    return n;
-}
-
-void MainWindow::showProfileCount() {
-    const int n = m_profiles->count();
-    if (n == 0)
-        return; // the label keeps its last text
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
     m_top->setProfileCount(PascalFormat(fmt, {QString::number(n)}));
+    return n;
+}
+
+int MainWindow::followStore(int listed) {
+    if (m_listedProfiles == m_profiles->profiles())
+        return listed;
+    // After a Cancel the list still shows the profiles as they were: the
+    // one chosen is looked for in the store, by its values, else by its name.
+    int pos = -1;
+    if (listed >= 0 && listed < m_listedProfiles.size()) {
+        const Profile& chosen = m_listedProfiles.at(listed);
+        pos = m_profiles->indexOf(chosen);
+        for (int i = 0; pos < 0 && i < m_profiles->count(); ++i)
+            if (m_profiles->profiles().at(i).name == chosen.name)
+                pos = i;
+    }
+    const int n = fillProfileList();
+    m_top->profileList()->setCurrentIndex(pos < n ? pos : -1);
+    return pos;
 }
 
 void MainWindow::selectStoredProfile(int count) {
@@ -262,20 +279,13 @@ void MainWindow::showProfileDialog() {
         return;
     m_profileDialog->setCurrentProfile(m_currentProfile);
     const bool accepted = m_profileDialog->exec() == QDialog::Accepted;
-    // Both boxes show the one list, which the dialog may have changed: the
-    // profile the trees show keeps its place in it, or there is none.
-    if (m_shownProfile)
-        m_currentProfile = m_profiles->indexOf(*m_shownProfile);
-    if (!accepted) {
-        showProfileCount();
-        const int n = m_profiles->count();
-        m_top->profileList()->setCurrentIndex(m_currentProfile < n ? m_currentProfile : -1);
+    // The position the dialog leaves, whatever it did to the profiles. After
+    // Cancel the list and the trees stay as they were; the next "Neu
+    // einlesen" and the window state take that position.
+    m_currentProfile = m_profileDialog->currentProfile();
+    if (!accepted)
         return;
-    }
-    const int count = fillProfileList();
-    if (m_profileDialog->chosenProfile() >= 0)
-        m_currentProfile = m_profileDialog->chosenProfile();
-    selectStoredProfile(count);
+    selectStoredProfile(fillProfileList());
     chooseProfile();
 }
 

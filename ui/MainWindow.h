@@ -5,6 +5,7 @@
 #include "profiles/Profile.h"
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
+#include "ui/ShellRun.h"
 
 #include <QPoint>
 #include <QTimer>
@@ -23,6 +24,7 @@ class BusyPanel;
 class BusyState;
 class ComparisonSession;
 class ProfileDialog;
+class ProfileNameModel;
 class ProfileStore;
 class ProgramInfoDialog;
 class RowPair;
@@ -83,7 +85,9 @@ private:
 
     // Profiles.
     int fillProfileList();
-    void showProfileCount();
+    // The store's position of the profile at listed in the list; the list
+    // follows the store again when the dialog changed it meanwhile.
+    int followStore(int listed);
     void chooseProfile();
     void showProfileDialog();
     void selectStoredProfile(int count);
@@ -101,6 +105,7 @@ private:
 
     // Selection, search and commands.
     void showCounts(int withBytes);
+    QString wholeFoldersCount(Side side, bool withBytes) const;
     void countsChanged(Side side);
     void resetSelection();
     void setPanelsEnabled(bool enabled);
@@ -117,17 +122,21 @@ private:
     void deleteFolder(Side side);
     void runCommand(ShellProgressDialog::Operation operation,
                     const std::function<void(ShellProgress&)>& work,
-                    const std::function<void()>& then = {});
+                    const std::function<void(const ShellRun::Tally&)>& then = {});
 
     SingleInstance* m_channel;
     BusyState* m_busy = nullptr;
     std::unique_ptr<WindowStateFile> m_state;
     ProfileStore* m_profiles = nullptr;
     ComparisonSession* m_session = nullptr;
-    // The position of the current profile in the list, -1 for none; and
-    // the profile the trees show, found again when the list has changed.
+    // The position of the current profile in the store's list, -1 for
+    // none; and the profile the trees show.
     int m_currentProfile = -1;
     std::optional<Profile> m_shownProfile;
+    // What the profile list shows: the store's profiles when it was last
+    // filled. The dialog changes the store; Cancel leaves this list alone.
+    ProfileList m_listedProfiles;
+    ProfileNameModel* m_listedNames = nullptr;
     bool m_shown = false;
     bool m_mirroringExpansion = false;
     QPoint m_popupPos;                    // where the last context menu was opened, in the tree
@@ -136,6 +145,8 @@ private:
     Side m_searchSide = Side::Left;
     SearchSelects m_searchSelects = SearchSelects::ToCopy;
     PerSide<PairTreeView::State> m_searchBefore; // given back when it is cancelled
+    // Folders may be selected whole ("Alles nur links Vorhandene auswählen").
+    PerSide<bool> m_wholeFoldersChosen;
 
     TopPanel* m_top = nullptr;
     QWidget* m_middle = nullptr;

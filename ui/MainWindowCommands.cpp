@@ -9,6 +9,7 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
+#include "session/RowPairTree.h"
 #include "shellops/CopyOutcome.h"
 #include "shellops/ShellOps.h"
 #include "ui/BusyState.h"
@@ -20,11 +21,22 @@
 #include "ui/SidePane.h"
 #include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
+#include "ui/TrashTexts.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <memory>
 #include <optional>
+
+namespace {
+
+// The line under the trees after "abbrechen" or Escape stopped a search.
+QString searchCancelledText() {
+    return QCoreApplication::translate("ovnmainfrm", "abgebrochen", "rs_suche_abgebrochen");
+}
+
+} // namespace
 
 void MainWindow::showCounts(int withBytes) {
     for (Side side : {Side::Left, Side::Right}) {
@@ -32,14 +44,53 @@ void MainWindow::showCounts(int withBytes) {
         // Only the side whose own selection changed last shows its bytes.
         // German keeps "Dateien" for every count; a catalogue has its forms.
         const bool bytes = withBytes == (side == Side::Left ? 1 : 2);
+        if (m_wholeFoldersChosen[side]) {
+            if (const QString text = wholeFoldersCount(side, bytes); !text.isEmpty()) {
+                m_panes[side]->setCountText(text);
+                continue;
+            }
+            m_wholeFoldersChosen[side] = false;
+        }
         m_panes[side]->setCountText(
             bytes ? PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                             "Ausgewählt: %n Dateien, %s Bytes",
+                                                             "Ausgewählt: %Ln Dateien, %s Bytes",
                                                              "frm_anzsaetkb", c.files),
                                  {FormatSize(c.bytes)})
-                  : QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %n Dateien",
+                  : QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %Ln Dateien",
                                                 "frm_anzsaetze", c.files));
     }
+}
+
+// Folders chosen whole (what the side holds alone) are no files of the
+// count: the label names them and the files in them. Empty when none is
+// selected any more.
+QString MainWindow::wholeFoldersCount(Side side, bool withBytes) const {
+    const std::vector<RowPair*> folders = m_session->selectedOneSideFolders(side);
+    if (folders.empty())
+        return {};
+    const SelectionCount& c = m_session->count(side);
+    int filesBelow = 0;
+    qint64 bytes = c.bytes;
+    for (RowPair* folder : folders)
+        RowPairTree::forEach(folder, [&](const RowPair* row) {
+            if (row->entry[side].isCounted()) {
+                ++filesBelow;
+                bytes += row->entry[side].bytes;
+            }
+        });
+    const QLocale locale;
+    QStringList numbers{locale.toString(c.files), locale.toString(qsizetype(folders.size())),
+                        locale.toString(filesBelow)};
+    if (!withBytes)
+        return PascalFormat(QCoreApplication::translate(
+                                "ovnmainfrm", "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien",
+                                "frm_anzordner"),
+                            numbers);
+    return PascalFormat(
+        QCoreApplication::translate("ovnmainfrm",
+                                    "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien, %s Bytes",
+                                    "frm_anzordnerkb"),
+        numbers << FormatSize(bytes));
 }
 
 void MainWindow::countsChanged(Side side) {
@@ -80,43 +131,42 @@ void MainWindow::find(Side side, SearchSelects selects) {
 void MainWindow::searchSlice() {
     bool ended = true; // also when the search throws: it has ended then
     int found = -1;
-    ErrorGuard([&] {
+    const bool failed = !ErrorGuard([&] {
         ended = m_session->advanceSearch(std::chrono::milliseconds(m_busy->searchSliceMs()));
         if (!ended)
             return;
         found = m_session->searchResult();
         if (found < 0)
             return;
+        // Every folder is read now: what the side holds alone is known whole.
+        if (m_searchSelects == SearchSelects::OneSideOnly) {
+            m_session->selectOneSideOnly(m_searchSide);
+            m_wholeFoldersChosen[m_searchSide] = true;
+        }
         // Right after the reset of a search the views' layout is pending, so
         // expanding only records the state and one layout follows.
-        // QTreeView::expandAll would mark every file row expanded too.
-        for (SidePane* pane : m_panes) {
-            PairTreeView* view = pane->tree();
-            RowPairTree::forEach(m_session->rows().root(), [&](RowPair* row) {
-                if (!row->children.empty())
-                    view->setExpanded(view->indexOfPair(row), true);
-            });
-        }
+        for (SidePane* pane : m_panes)
+            pane->tree()->expandAbove(m_session->rows().selectedRows(m_searchSide));
     });
     if (!ended) {
         m_searchSlices.start(0);
         return;
     }
     m_busy->end();
-    if (found >= 0 && m_searchSelects == SearchSelects::OneSideOnly) {
-        // Every folder is read now: what the side holds alone is known whole.
-        m_session->selectOneSideOnly(m_searchSide);
-        setCopyEnabled(false);
+    if (found >= 0) {
+        setCopyEnabled(m_searchSelects == SearchSelects::ToCopy);
         showCounts(m_searchSide == Side::Left ? 1 : 2);
-    } else if (found >= 0) {
-        setCopyEnabled(true);
-        showCounts(m_searchSide == Side::Left ? 1 : 2);
+        m_panes[m_searchSide]->tree()->showFirstOf(m_session->rows().selectedRows(m_searchSide));
+        if (m_status->status() == searchCancelledText())
+            m_status->setStatus(QString());
     } else {
         // Cancelled or failed: the selection and the counts are as before;
         // the views show what they showed (the folders read meanwhile stay
         // read, and closed).
         for (SidePane* pane : m_panes)
             pane->tree()->restoreState(m_searchBefore[pane->side()]);
+        if (!failed)
+            m_status->setStatus(searchCancelledText());
     }
     reportUnreadable();
 }
@@ -126,7 +176,7 @@ void MainWindow::searchSlice() {
 // every path: then, enabled panels and a reload.
 void MainWindow::runCommand(ShellProgressDialog::Operation operation,
                             const std::function<void(ShellProgress&)>& work,
-                            const std::function<void()>& then) {
+                            const std::function<void(const ShellRun::Tally&)>& then) {
     m_busy->begin(BusyState::Work::Copying);
     auto* run = new ShellRun(this, operation, this);
     connect(run, &ShellRun::finished, this, [this, run, then](std::exception_ptr error) {
@@ -134,7 +184,7 @@ void MainWindow::runCommand(ShellProgressDialog::Operation operation,
         if (error)
             ErrorGuard([&] { std::rethrow_exception(error); });
         if (then)
-            then();
+            then(run->tally());
         m_busy->end();
         setPanelsEnabled(true);
         reload();
@@ -188,7 +238,7 @@ void MainWindow::copyFiles(Side side) {
             outcome->emplace(*plan, progress);
             ShellCopyItems(*plan, rules, **outcome);
         },
-        [this, plan, outcome] {
+        [this, plan, outcome](const ShellRun::Tally&) {
             // Also when all arrived, without a box: the line under the trees.
             if (*outcome && (*outcome)->known())
                 m_status->setStatus(CopyTexts::outcome(**outcome));
@@ -216,23 +266,32 @@ void MainWindow::deleteFiles(Side side) {
                     QCoreApplication::translate(
                         "ovnmainfrm", "Dazu %n Ordner, die nur hier stehen, mit ihrem Inhalt.",
                         "rs_nur_hier_ordner", int(folders.size()));
+    const bool withFolders = !folders.empty();
+    question += QStringLiteral("\r\n") + TrashTexts::destination(withFolders);
     if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
-    if (folders.empty()) {
+    // Without a box to click away: the line under the trees says what it did.
+    const auto said = [this, withFolders](const ShellRun::Tally& tally) {
+        if (tally.planned > 0)
+            m_status->setStatus(TrashTexts::outcome(tally, withFolders));
+    };
+    if (!withFolders) {
         const QList<QByteArray> paths = m_session->selectedPaths(side);
         const QByteArray root = m_session->rows().rootPath(side);
-        runCommand(ShellProgressDialog::Trash, [paths, root](ShellProgress& progress) {
-            ShellDeleteFiles(paths, progress, root);
-        });
+        runCommand(
+            ShellProgressDialog::Trash,
+            [paths, root](ShellProgress& progress) { ShellDeleteFiles(paths, progress, root); },
+            said);
         return;
     }
     // Each entry as the search saw it: one that changed since stays.
     std::vector<RowPair*> rows = m_session->selectedFiles(side);
     rows.insert(rows.end(), folders.begin(), folders.end());
     const TrashPlan plan = m_session->planTrash(side, rows);
-    runCommand(ShellProgressDialog::Trash,
-               [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); });
+    runCommand(
+        ShellProgressDialog::Trash,
+        [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); }, said);
 }
 
 void MainWindow::selectOneSideOnly(Side side) {
@@ -255,12 +314,20 @@ void MainWindow::deleteFolder(Side side) {
     const QString shown = QFile::decodeName(path);
     const QString question =
         side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();
-    if (ProgramOptions::ShowQuestion(PascalFormat(question, {shown})) != MessagePresenter::Yes)
+    if (ProgramOptions::ShowQuestion(PascalFormat(question, {shown}) + QStringLiteral("\r\n") +
+                                     TrashTexts::folderDestination()) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
     const QByteArray root = m_session->rows().rootPath(side);
-    runCommand(ShellProgressDialog::Trash, [path, root, shown](ShellProgress& progress) {
-        if (!ShellDeleteDir(path, progress, root))
-            throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
-    });
+    runCommand(
+        ShellProgressDialog::Trash,
+        [path, root, shown](ShellProgress& progress) {
+            if (!ShellDeleteDir(path, progress, root))
+                throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
+        },
+        [this, shown](const ShellRun::Tally& tally) {
+            // A failure has its box; the line says only what was done.
+            if (tally.done() == 1)
+                m_status->setStatus(TrashTexts::folderMoved(shown));
+        });
 }

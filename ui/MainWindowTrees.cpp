@@ -24,12 +24,9 @@
 void MainWindow::chooseProfile() {
     if (m_busy->isBusy())
         return;
-    const int pos = m_top->profileList()->currentIndex();
+    const int pos = followStore(m_top->profileList()->currentIndex());
     loadProfile(pos, [this, pos](bool loaded) {
         if (loaded) {
-            // What a copy did concerns the profile it copied.
-            if (pos != m_currentProfile)
-                m_status->setStatus(QString());
             m_currentProfile = pos;
             // The rows are new: nothing of the old ones is left to copy.
             setCopyEnabled(false);
@@ -46,6 +43,9 @@ void MainWindow::chooseProfile() {
 void MainWindow::reload() {
     if (m_busy->isBusy())
         return;
+    // A list the dialog left behind (Cancel) follows the store now.
+    if (m_listedProfiles != m_profiles->profiles())
+        selectStoredProfile(fillProfileList());
     loadProfile(m_currentProfile, [this](bool) { resetSelection(); });
 }
 
@@ -61,6 +61,8 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
         ProgramOptions::ShowError(missing->message());
         return then(false);
     }
+    // What a copy did concerns the profile it copied.
+    const bool another = m_shownProfile != profile;
     m_shownProfile = profile;
     m_panes[Side::Left]->setRootCaption(profile.left);
     m_panes[Side::Right]->setRootCaption(profile.right);
@@ -68,10 +70,12 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
 
     m_busy->begin(BusyState::Work::Reading, profile.left);
     m_session->startLoad(ProfileSettings::settings(profile, m_top->hidden()));
-    m_afterReading = [this, then] {
+    m_afterReading = [this, then, another] {
         QStringList errors;
         const bool loaded = ErrorGuard([&] { errors = m_session->finishLoad(); });
         m_busy->end();
+        if (loaded && another)
+            m_status->setStatus(QString());
         // Each side reports its own error, the left first.
         for (const QString& error : errors)
             ProgramOptions::ShowError(error);

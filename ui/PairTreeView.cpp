@@ -12,11 +12,28 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
 const QColor MoneyGreen(192, 220, 192);
 const QColor UnfocusedSelection(220, 220, 220);
+
+// Whether a comes before b in tree order: each parent before its children.
+bool comesBefore(const RowPair* a, const RowPair* b) {
+    std::vector<const RowPair*> above, aboveB;
+    for (const RowPair* p = a; p; p = p->parent)
+        above.push_back(p);
+    for (const RowPair* p = b; p; p = p->parent)
+        aboveB.push_back(p);
+    auto i = above.rbegin(), j = aboveB.rbegin();
+    while (i != above.rend() && j != aboveB.rend() && *i == *j)
+        ++i, ++j;
+    if (i == above.rend() || j == aboveB.rend())
+        return i == above.rend() && j != aboveB.rend(); // a holds b
+    return (*i)->row < (*j)->row;
+}
 
 // Paints a row from the pair's own data: selection colour, folder icon by
 // expansion state, fixed row height.
@@ -35,18 +52,18 @@ protected:
         const Side side = m_view->side();
         if (pair->selected[side])
             option->backgroundBrush = m_view->hasFocus() ? MoneyGreen : UnfocusedSelection;
-        if (index.column() == 0 && pair->entry[side].isFolder() &&
+        if (index.column() == 0 && pair->entry[side].isFolder() && !pair->unreadable &&
             m_view->isExpanded(index.siblingAtColumn(0)))
-            option->icon = OvnIcons::tree(1);
+            option->icon = OvnIcons::row(RowLook::of(pair, side).opened(true));
         option->state &= ~QStyle::State_HasFocus;
     }
 
 public:
-    // A text the column cuts off shows in full in a tooltip.
+    // A text the column cuts off shows in full in a tooltip, above what
+    // the row's own tooltip says.
     bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
-        if (e->type() != QEvent::ToolTip || !index.isValid() ||
-            index.data(Qt::ToolTipRole).isValid())
+        if (e->type() != QEvent::ToolTip || !index.isValid())
             return QStyledItemDelegate::helpEvent(e, view, option, index);
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
@@ -57,7 +74,9 @@ public:
         if (opt.text.isEmpty() ||
             opt.fontMetrics.horizontalAdvance(opt.text) <= text.width() - 2 * margin)
             return QStyledItemDelegate::helpEvent(e, view, option, index);
-        QToolTip::showText(e->globalPos(), opt.text, view->viewport(), option.rect);
+        const QString own = index.data(Qt::ToolTipRole).toString();
+        QToolTip::showText(e->globalPos(), own.isEmpty() ? opt.text : opt.text + u'\n' + own,
+                           view->viewport(), option.rect);
         return true;
     }
 
@@ -103,26 +122,26 @@ void PairTreeView::setPairModel(SideTreeModel* model) {
     h->setStretchLastSection(false);
     h->setSectionResizeMode(QHeaderView::Interactive);
     const bool highDpi = screen() && screen()->logicalDotsPerInch() > 96;
-    m_nameWidth = highDpi ? 400 : 300;
-    h->resizeSection(0, m_nameWidth);
-    h->resizeSection(1, 150);
+    h->resizeSection(0, highDpi ? 400 : 300);
+    h->resizeSection(1, m_dateWidth);
     h->resizeSection(2, 150);
-    connect(h, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    connect(h, &QHeaderView::sectionResized, this, [this, h](int section, int, int) {
         if (m_fitting || section == 1)
             return;
-        // The user's width: the name column keeps it as long as there is room.
-        if (section == 0)
-            m_nameWidth = size;
+        // The user's widths: the date column takes what they leave, and
+        // keeps that width while the window is resized.
         fitColumns(false);
+        m_dateWidth = h->sectionSize(1);
     });
     fitColumns(true);
 }
 
-void PairTreeView::fitColumns(bool nameMayGiveWay) {
-    // The date column takes up the spare width but never gets narrower than
-    // its text. Where the three do not fit, the name column gives way first
-    // (its full text shows in a tooltip), down to a few characters; only then
-    // does the view scroll sideways.
+void PairTreeView::fitColumns(bool nameTakesTheRest) {
+    // Spare width goes to the name column, in which names are cut; the date
+    // column keeps its width. Where the three do not fit, the name column
+    // gives way first (its full text shows in a tooltip), down to a few
+    // characters, then the date column down to its text; only then does the
+    // view scroll sideways.
     QHeaderView* h = header();
     const QFontMetrics fm = fontMetrics();
     const int available = viewport()->width();
@@ -130,8 +149,8 @@ void PairTreeView::fitColumns(bool nameMayGiveWay) {
     const int dateMinimum = fm.horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12;
     const int nameMinimum = fm.averageCharWidth() * 12;
     int name = h->sectionSize(0);
-    if (nameMayGiveWay)
-        name = std::min(m_nameWidth, std::max(nameMinimum, available - size - dateMinimum));
+    if (nameTakesTheRest)
+        name = std::max(nameMinimum, available - size - std::max(dateMinimum, m_dateWidth));
     const int date = std::max(dateMinimum, available - name - size);
     m_fitting = true;
     h->resizeSection(0, name);
@@ -177,6 +196,28 @@ void PairTreeView::restoreState(const State& s) {
     if (s.top)
         scrollTo(indexOfPair(s.top), PositionAtTop);
     m_anchor = s.anchor;
+}
+
+void PairTreeView::expandAbove(const std::vector<RowPair*>& rows) {
+    std::unordered_set<const RowPair*> opened;
+    const RowPair* root = pairTree()->root();
+    for (const RowPair* row : rows)
+        for (const RowPair* p = row->parent; p && p != root && opened.insert(p).second;
+             p = p->parent)
+            setExpanded(indexOfPair(p), true);
+    // Laid out at once, so that both trees know their height before either
+    // scrolls the other.
+    executeDelayedItemsLayout();
+}
+
+void PairTreeView::showFirstOf(const std::vector<RowPair*>& rows) {
+    if (rows.empty())
+        return;
+    const RowPair* first = *std::min_element(rows.begin(), rows.end(), comesBefore);
+    const QModelIndex index = indexOfPair(first);
+    setCurrentIndex(index);
+    if (!viewport()->rect().contains(visualRect(index)))
+        scrollTo(index, PositionAtCenter);
 }
 
 RowPair* PairTreeView::pairAt(const QPoint& viewportPos) const {

@@ -38,6 +38,13 @@ public:
     // Opens, scrolls and marks as in state, without mirroring the openings.
     void restoreState(const State& state);
 
+    // Opens every folder above the rows, and no other: what a search found
+    // shows, the rest stays as it was.
+    void expandAbove(const std::vector<RowPair*>& rows);
+    // Makes the first of the rows in tree order the current row and scrolls
+    // to it, unless it is in view already.
+    void showFirstOf(const std::vector<RowPair*>& rows);
+
     // The row pair at a point of the viewport, or nullptr.
     RowPair* pairAt(const QPoint& viewportPos) const;
     QModelIndex indexOfPair(const RowPair* pair) const;
@@ -58,7 +65,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    void fitColumns(bool nameMayGiveWay);
+    void fitColumns(bool nameTakesTheRest);
     bool onExpandButton(const QModelIndex& index, const QPoint& pos) const;
     void selectRange(RowPair* from, RowPair* to);
     void moveTo(const QModelIndex& target, Qt::KeyboardModifiers modifiers);
@@ -67,6 +74,6 @@ private:
 
     SideTreeModel* m_model = nullptr;
     RowPair* m_anchor = nullptr;
-    int m_nameWidth = 300; // what the name column gets when there is room
+    int m_dateWidth = 150; // what the date column keeps when there is room
     bool m_fitting = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProfileDialog.h"
 
+#include "catalogue/FileNameFilter.h"
 #include "options/ErrorGuard.h"
 #include "options/MessagePresenter.h"
 #include "options/PascalFormat.h"
@@ -43,6 +44,16 @@ QString sideText(bool left) {
 }
 QString nameFieldText() {
     return QCoreApplication::translate("dlgsuchprofil", "Profilname", "rsprofilname");
+}
+QString badFilterLead() {
+    return QCoreApplication::translate("dlgsuchprofil",
+                                       "Ungültige RegEx für Datei-Suche:", "rsungueltigeregex");
+}
+
+// What a new profile starts with: every file takes part, none is left out.
+const Profile& newProfileFields() {
+    static const Profile fields{QString(), QString(), QString(), QStringLiteral(".*"), {}};
+    return fields;
 }
 
 // The patterns of the field, one a line; lines of blanks alone are none.
@@ -333,10 +344,6 @@ void ProfileDialog::buildButtons() {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-int ProfileDialog::chosenProfile() const {
-    return m_chosen ? m_store.indexOf(*m_chosen) : -1;
-}
-
 void ProfileDialog::showEvent(QShowEvent* event) {
     // Restoring a minimised dialog is no new showing.
     if (!event->spontaneous())
@@ -346,7 +353,12 @@ void ProfileDialog::showEvent(QShowEvent* event) {
 
 void ProfileDialog::prepareShowing() {
     setWindowTitle(PascalFormat(captionFormat(), {ProgramOptions::ProgShrtName()}));
-    m_chosen.reset();
+    // An edit left by Cancel ends there: this showing fills the fields with
+    // another profile, which a save would otherwise write over the edited one.
+    m_mode = Mode::Viewing;
+    m_editedName.clear();
+    setEditable(false);
+    m_position = m_wanted;
 
     // A failed load is reported and the dialog stays open, since it is where
     // the first profile is made; no file yet is no failure. The load empties
@@ -392,7 +404,7 @@ bool ProfileDialog::showProfile(int index) {
         ProgramOptions::ShowError(missing);
         return false;
     }
-    m_chosen = *profile;
+    m_position = index;
     return true;
 }
 
@@ -419,11 +431,7 @@ void ProfileDialog::newProfile() {
     // A new profile never replaces one, even when an edit was started before.
     m_mode = Mode::New;
     m_editedName.clear();
-    m_name->clear();
-    m_left->clear();
-    m_right->clear();
-    m_newFilter = m_filter->text();
-    m_newExclusions = patternsOf(m_exclusions->toPlainText());
+    setFields(newProfileFields());
     setEditable(true);
     m_name->setFocus();
 }
@@ -476,19 +484,26 @@ bool ProfileDialog::fieldsStorable() const {
     return true;
 }
 
+bool ProfileDialog::filterUsable() const {
+    // Checked as a load checks it, on a name: an empty or broken expression
+    // would fail each side's scan and leave half-filled trees.
+    return ErrorGuard([this] { FileNameFilter(m_filter->text()).matches("x"); }, badFilterLead());
+}
+
 bool ProfileDialog::saveProfile() {
     // A control character (a pasted line end, an odd folder name) would make
     // the file unreadable or come back changed: refused, the fields stay for
     // correcting it.
-    if (!fieldsStorable())
+    if (!fieldsStorable() || !filterUsable())
         return false;
     const Profile saved = fields();
     if (m_mode == Mode::Editing)
         m_store.replace(m_editedName, saved);
     else if (m_mode == Mode::New)
         m_store.add(saved);
-    // What was just made is what the user wants to see next.
-    m_chosen = saved;
+    // What was just made is what the user wants to see next: its place in
+    // the list as it is now.
+    m_position = m_store.indexOf(saved);
     m_mode = Mode::Viewing;
     m_editedName.clear();
     setEditable(false);
@@ -501,7 +516,7 @@ bool ProfileDialog::hasUnsavedChanges() const {
     case Mode::Viewing:
         return false;
     case Mode::New:
-        return fields() != Profile{QString(), QString(), QString(), m_newFilter, m_newExclusions};
+        return fields() != newProfileFields();
     case Mode::Editing:
         for (const Profile& p : m_store.profiles())
             if (p.name == m_editedName)

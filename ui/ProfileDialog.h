@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <functional>
-#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -18,8 +17,8 @@ class ProfileStore;
 
 // The profile dialog: create, edit and delete the store's profiles and pick
 // the one to work with. Created once with the main window, shown modally
-// from its "Profile" button; its mode and the enabled fields carry over from
-// one showing to the next. The profile file is written each time it closes.
+// from its "Profile" button; each showing starts with nothing being edited.
+// The profile file is written each time it closes.
 // The widgets keep their names ("cmb_profAuswahl", "bbt_profNeu").
 class ProfileDialog : public QDialog {
     Q_OBJECT
@@ -33,12 +32,15 @@ public:
     using FolderChooser = std::function<QString(QWidget* parent, const QString& preset)>;
     void setFolderChooser(FolderChooser chooser) { m_chooseFolder = std::move(chooser); }
 
-    // The profile shown first at the next showing (outside the list: the first).
+    // The main window's current profile: the one shown first at the next
+    // showing (outside the list: the first).
     void setCurrentProfile(int index) { m_wanted = index; }
-    // The position of the profile chosen here, for the main window to show:
-    // the one saved last or the last one shown while both its folders
-    // exist, whichever came later. -1 for none.
-    int chosenProfile() const;
+    // The current profile's position as the dialog leaves it, whatever its
+    // result: that of the last profile shown while both its folders exist,
+    // or of the one saved last, whichever came later; else what
+    // setCurrentProfile gave. A position, not a profile: deleting or adding
+    // profiles does not move it.
+    int currentProfile() const { return m_position; }
 
     // OK and Enter: unsaved changes are saved first when the user says so.
     void accept() override;
@@ -64,7 +66,8 @@ private:
     void selectFirst();
     void newProfile();
     void editProfile();
-    // False when a field holds what the file cannot take (reported).
+    // False when a field holds what the file cannot take or the filter is
+    // of no use (reported).
     bool saveProfile();
     bool hasUnsavedChanges() const;
     void deleteProfile();
@@ -72,6 +75,9 @@ private:
     // False, with the reason shown, when a field holds a character the
     // profile file cannot take.
     bool fieldsStorable() const;
+    // False, with the engine's message shown, when the filter is empty or
+    // no regular expression: no file would take part.
+    bool filterUsable() const;
     void setEditable(bool on);
     Profile fields() const;
     void setFields(const Profile& profile);
@@ -79,11 +85,9 @@ private:
     ProfileStore& m_store;
     FolderChooser m_chooseFolder;
     Mode m_mode = Mode::Viewing;
-    QString m_editedName;        // the profile being edited, by the name it had
-    QString m_newFilter;         // the filter a new profile started with
-    QStringList m_newExclusions; // and its patterns left out
+    QString m_editedName; // the profile being edited, by the name it had
     int m_wanted = -1;
-    std::optional<Profile> m_chosen;
+    int m_position = -1;
 
     QGroupBox* m_choiceBox = nullptr;
     QLabel* m_count = nullptr;

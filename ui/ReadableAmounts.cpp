@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ReadableAmounts.h"
 
+#include "options/PascalFormat.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -23,8 +25,11 @@ QString readableSize(qint64 bytes) {
 
 QString readableDuration(qint64 ms) {
     const QLocale locale;
+    // The tenth in the same locale as every other number of the line.
     if (ms < 100)
-        return QCoreApplication::translate("ovnmainfrm", "unter 0,1 s", "rs_unter_zehntel");
+        return PascalFormat(
+            QCoreApplication::translate("ovnmainfrm", "unter %s s", "rs_unter_zehntel"),
+            {locale.toString(0.1, 'f', 1)});
     if (ms < 9950)
         return locale.toString(double(ms) / 1000, 'f', 1) + QStringLiteral(" s");
     const qint64 s = (ms + 500) / 1000;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QProgressBar>
 #include <QProgressDialog>
 
@@ -26,12 +27,21 @@ void ShellProgressDialog::begin(int files, qint64 bytes) {
     m_clock.start();
 }
 
-QString ShellProgressDialog::rateText(qint64 bytesDone) {
-    m_rate.add(m_clock.elapsed(), bytesDone);
-    const double perSecond = m_rate.bytesPerSecond();
+QString ShellProgressDialog::rateText(int filesDone, qint64 bytesDone) {
+    const qint64 now = m_clock.elapsed();
+    m_rate.add(now, bytesDone);
+    m_fileRate.add(now, filesDone);
+    // Small files take their time by their number more than by their bytes.
+    const bool byFiles = m_files > 0 && m_bytes / m_files < SmallFileBytes;
+    const double perSecond = byFiles ? m_fileRate.bytesPerSecond() : m_rate.bytesPerSecond();
     if (perSecond <= 0)
         return QCoreApplication::translate("shellprogress", "Geschwindigkeit wird gemessen …",
                                            "rate_unknown");
+    if (byFiles)
+        return PascalFormat(QCoreApplication::translate(
+                                "shellprogress", "%s Dateien/s, noch etwa %s", "rate_files_left"),
+                            {QLocale().toString(perSecond, 'f', perSecond < 10 ? 1 : 0),
+                             readableDuration(m_fileRate.msLeft(m_files - filesDone))});
     return PascalFormat(
         QCoreApplication::translate("shellprogress", "%s/s, noch etwa %s", "rate_left"),
         {readableSize(qint64(perSecond)), readableDuration(m_rate.msLeft(m_bytes - bytesDone))});
@@ -75,15 +85,15 @@ void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArr
     // The noun follows the total.
     const QString what =
         m_operation == Copy
-            ? QCoreApplication::translate("shellprogress", "Kopiere %d von %n Dateien (%s Bytes)",
+            ? QCoreApplication::translate("shellprogress", "Kopiere %d von %Ln Dateien (%s Bytes)",
                                           "copying", m_files)
             : QCoreApplication::translate("shellprogress",
-                                          "Verschiebe %d von %n Dateien in den Papierkorb",
+                                          "Verschiebe %d von %Ln Dateien in den Papierkorb",
                                           "trashing", m_files);
     QString label = PascalFormat(
-        what, {QString::number(std::min(filesDone + 1, m_files)), FormatSize(bytesDone)});
+        what, {QLocale().toString(std::min(filesDone + 1, m_files)), FormatSize(bytesDone)});
     if (m_operation == Copy)
-        label += QStringLiteral("\n") + rateText(bytesDone);
+        label += QStringLiteral("\n") + rateText(filesDone, bytesDone);
     m_dialog->setLabelText(label + QStringLiteral("\n") + QFile::decodeName(current));
     const qint64 total = m_bytes > 0 ? m_bytes : qint64(m_files);
     const qint64 done = m_bytes > 0 ? bytesDone : qint64(filesDone);
@@ -104,13 +114,13 @@ void ShellProgressDialog::finished(const ShellFailures& failures, bool) {
     const int total = int(std::max<qsizetype>(m_files, failures.size()));
     const QString summary = PascalFormat(
         copy ? QCoreApplication::translate("shellprogress",
-                                           "%d von %n Dateien wurden nicht kopiert.",
+                                           "%d von %Ln Dateien wurden nicht kopiert.",
                                            "not_copied_count", total)
              : QCoreApplication::translate("shellprogress",
-                                           "%d von %n Dateien wurden nicht in den Papierkorb "
+                                           "%d von %Ln Dateien wurden nicht in den Papierkorb "
                                            "verschoben.",
                                            "not_trashed_count", total),
-        {QString::number(failures.size())});
+        {QLocale().toString(failures.size())});
     QStringList lines;
     lines.reserve(failures.size());
     for (const ShellFailure& f : failures)

@@ -37,11 +37,13 @@ public:
     // How often the shown box is updated. Every file would cost more than
     // copying a small one.
     static constexpr int UpdateEveryMs = 50;
+    // Below this size on average a copy's speed is told in files a second.
+    static constexpr qint64 SmallFileBytes = 1'000'000;
 
 private:
     void show();
     void update(int filesDone, qint64 bytesDone, const QByteArray& current);
-    QString rateText(qint64 bytesDone);
+    QString rateText(int filesDone, qint64 bytesDone);
 
     QWidget* m_parent;
     Operation m_operation;
@@ -50,6 +52,7 @@ private:
     std::function<void()> m_onCancel;
     QElapsedTimer m_clock;
     TransferRate m_rate;
+    TransferRate m_fileRate; // the same over the files done
     qint64 m_nextUpdateMs = 0;
     int m_files = 0;
     qint64 m_bytes = 0;

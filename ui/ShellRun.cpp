@@ -13,18 +13,28 @@ public:
     void begin(int files, qint64 bytes) override {
         const std::lock_guard lock(m_mutex);
         m_begin = Begin{files, bytes};
+        m_tally.planned = files;
         post();
     }
     bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override {
         const std::lock_guard lock(m_mutex);
         m_step = Step{filesDone, bytesDone, current};
         post();
-        return !m_cancelled.load();
+        const bool goOn = !m_cancelled.load();
+        // Each entry is announced once before it is handled.
+        if (goOn && filesDone >= m_tally.attempted)
+            m_tally.attempted = filesDone + 1;
+        return goOn;
     }
     void finished(const ShellFailures& failures, bool cancelled) override {
         const std::lock_guard lock(m_mutex);
         m_failures = failures;
         m_stopped = cancelled;
+        m_tally.failed = int(failures.size());
+        m_tally.cancelled = cancelled;
+        // Not cancelled, every entry was taken on (or refused as a whole).
+        if (!cancelled)
+            m_tally.attempted = m_tally.planned;
     }
 
     struct Begin {
@@ -53,6 +63,10 @@ public:
         const std::lock_guard lock(m_mutex);
         return m_stopped;
     }
+    Tally tally() {
+        const std::lock_guard lock(m_mutex);
+        return m_tally;
+    }
 
 private:
     // One delivery at a time is waiting in the window's queue.
@@ -71,6 +85,7 @@ private:
     bool m_posted = false;
     ShellFailures m_failures;
     bool m_stopped = false;
+    Tally m_tally;
     std::atomic<bool> m_cancelled{false};
 };
 
@@ -84,6 +99,10 @@ ShellRun::~ShellRun() {
         m_relay->cancel();
         m_thread.join();
     }
+}
+
+ShellRun::Tally ShellRun::tally() const {
+    return m_relay->tally();
 }
 
 ShellProgress& ShellRun::progress() {

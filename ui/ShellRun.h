@@ -31,6 +31,17 @@ public:
     // Runs work on the thread; work hands progress() to the operation.
     void start(std::function<void()> work);
 
+    // What the operation told of its entries, once it has ended: how many it
+    // was to handle, how many of them it took on, how many failed.
+    struct Tally {
+        int planned = 0;
+        int attempted = 0;
+        int failed = 0;
+        bool cancelled = false;
+        int done() const { return qMax(0, attempted - failed); }
+    };
+    Tally tally() const;
+
 signals:
     // The operation has ended and its failures have been listed; an error
     // it raised is handed over (null when none).

@@ -226,11 +226,13 @@ void SidePane::buildMenus() {
             menuItem(m, m == m_folderMenu ? look.onlyHereInFolders : look.onlyHereInFiles, 4);
         connect(onlyHere, &QAction::triggered, this, &SidePane::selectOneSideOnlyClicked);
     }
-    // The keys that do the same in the tree, shown in the menus.
-    for (const auto& [action, key] :
-         {std::pair{expand, Qt::Key_Right}, std::pair{collapse, Qt::Key_Left},
-          std::pair{deleteFiles, Qt::Key_Delete}}) {
-        action->setShortcut(QKeySequence(key));
+    // The keys that do the same in the tree, shown in the menus; the tree
+    // handles them itself. The arrow keys are shown as the arrows: their
+    // names ("Rechts", "Links") would read as the tree's sides.
+    for (const auto& [action, key] : {std::pair{expand, QKeySequence(QChar(u'→').unicode())},
+                                      std::pair{collapse, QKeySequence(QChar(u'←').unicode())},
+                                      std::pair{deleteFiles, QKeySequence(Qt::Key_Delete)}}) {
+        action->setShortcut(key);
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setShortcutVisibleInContextMenu(true);
     }

@@ -4,13 +4,12 @@
 #include "session/RowPairTree.h"
 #include "ui/Icons.h"
 #include "ui/RowColors.h"
+#include "ui/RowLook.h"
 
-#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QStyle>
 
 SideTreeModel::SideTreeModel(RowPairTree* tree, Side side, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree), m_side(side) {
@@ -108,21 +107,25 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
         if (index.column() == ColName) {
             if (pairOf(index)->unreadable)
                 return OvnIcons::folderUnreadable();
-            if (entry.kind == EntryKind::File && entry.color == EntryColor::Conflict)
-                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-            return OvnIcons::tree(entry.isFolder() ? 0 : entry.icon);
+            return OvnIcons::row(RowLook::of(pairOf(index), m_side));
         }
         break;
     case Qt::ToolTipRole:
-        if (const RowPair* pair = pairOf(index); pair->unreadable)
-            return m_tree->unreadableText(pair);
-        if (entry.kind == EntryKind::File && entry.color == EntryColor::Conflict)
-            return QCoreApplication::translate(
-                "ovnmainfrm",
-                "Gleiche Zeit, andere Größe: welche der beiden Dateien neuer ist, lässt sich "
-                "nicht sagen. „suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie "
-                "kopiert.",
-                "rs_konflikt_hinweis");
+        return toolTip(index);
+    case Qt::AccessibleTextRole:
+        // The name and what the row is, so that a screen reader tells the
+        // categories apart as the shapes and colours do.
+        if (index.column() == ColName) {
+            const QString name = QString::fromUtf8(entry.name);
+            const QString what = description(index);
+            if (what.isEmpty() || name.isEmpty())
+                return what.isEmpty() ? name : what;
+            return name + QStringLiteral(", ") + what;
+        }
+        break;
+    case Qt::AccessibleDescriptionRole:
+        if (const QString what = description(index); !what.isEmpty())
+            return what;
         break;
     case Qt::ForegroundRole:
         if (entry.isFolder())
@@ -134,6 +137,30 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
     return {};
+}
+
+QString SideTreeModel::description(const QModelIndex& index) const {
+    const RowPair* pair = pairOf(index);
+    if (pair->unreadable)
+        return m_tree->unreadableText(pair);
+    return rowLookText(RowLook::of(pair, m_side));
+}
+
+QVariant SideTreeModel::toolTip(const QModelIndex& index) const {
+    const RowPair* pair = pairOf(index);
+    if (pair->unreadable)
+        return m_tree->unreadableText(pair);
+    const RowLook look = RowLook::of(pair, m_side);
+    QString text = rowLookText(look);
+    if (look.kind == RowKind::Conflict)
+        text += u'\n' + QCoreApplication::translate(
+                            "ovnmainfrm",
+                            "Welche der beiden Dateien neuer ist, lässt sich nicht sagen. "
+                            "„suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie kopiert.",
+                            "rs_konflikt_hinweis");
+    if (text.isEmpty())
+        return {};
+    return text;
 }
 
 QString SideTreeModel::dateText(const RowData& entry) const {

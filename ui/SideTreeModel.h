@@ -39,6 +39,10 @@ private:
 
     const RowPair* pairAt(const QModelIndex& parent) const;
     QString dateText(const RowData& entry) const;
+    // What the row is in words (its category, its marks, why it could not
+    // be read), and its tooltip.
+    QString description(const QModelIndex& index) const;
+    QVariant toolTip(const QModelIndex& index) const;
 
     RowPairTree* m_tree;
     Side m_side;

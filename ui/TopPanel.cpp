@@ -5,6 +5,7 @@
 #include "ui/Icons.h"
 #include "ui/KeyHint.h"
 #include "ui/RowColors.h"
+#include "ui/RowLook.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,36 +53,48 @@ QPushButton* imageButton(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-// The key to the colours of the file rows, where a new user sees it.
+// The key to the colours of the file rows, where a new user sees it: each
+// line with the shape the rows of that colour carry.
 QWidget* legend(QWidget* parent) {
     auto* legend = new QWidget(parent);
     legend->setObjectName(QStringLiteral("pan_Legende"));
-    auto* lines = new QVBoxLayout(legend);
+    auto* lines = new QGridLayout(legend);
     lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(0);
+    lines->setHorizontalSpacing(4);
+    lines->setVerticalSpacing(0);
     const struct {
         const char* name;
+        const char* imageName;
         EntryColor color;
+        RowKind kind;
         QString text;
     } keys[] = {
-        {"lab_LegendeBlau", EntryColor::Orphan,
+        {"lab_LegendeBlau", "img_LegendeBlau", EntryColor::Orphan, RowKind::OnlyHere,
          QCoreApplication::translate("tovnmain", "blau: nur hier", "lab_LegendeBlau")},
-        {"lab_LegendeGruen", EntryColor::Newer,
+        {"lab_LegendeGruen", "img_LegendeGruen", EntryColor::Newer, RowKind::Newer,
          QCoreApplication::translate("tovnmain", "grün: neuer", "lab_LegendeGruen")},
-        {"lab_LegendeRot", EntryColor::Older,
+        {"lab_LegendeRot", "img_LegendeRot", EntryColor::Older, RowKind::Older,
          QCoreApplication::translate("tovnmain", "rot: älter", "lab_LegendeRot")},
-        {"lab_LegendeGrau", EntryColor::Placeholder,
+        {"lab_LegendeGrau", "img_LegendeGrau", EntryColor::Placeholder, RowKind::Placeholder,
          QCoreApplication::translate("tovnmain", "grau: fehlt hier", "lab_LegendeGrau")},
-        {"lab_LegendeOrange", EntryColor::Conflict,
+        {"lab_LegendeOrange", "img_LegendeOrange", EntryColor::Conflict, RowKind::Conflict,
          QCoreApplication::translate("tovnmain", "orange: gleiche Zeit, andere Größe",
                                      "lab_LegendeOrange")},
     };
+    int row = 0;
     for (const auto& key : keys) {
         QLabel* line = label(legend, key.name, key.text);
         QPalette colours = line->palette();
         colours.setColor(QPalette::WindowText, rowColor(key.color));
         line->setPalette(colours);
-        lines->addWidget(line);
+        // As small as the line, so that the key keeps its height.
+        const int size = qMin(16, line->fontMetrics().height() - 2);
+        QLabel* image = label(legend, key.imageName, QString());
+        image->setPixmap(OvnIcons::row({key.kind}).pixmap(size, size));
+        image->setAccessibleName(rowKindText(key.kind));
+        lines->addWidget(image, row, 0, Qt::AlignCenter);
+        lines->addWidget(line, row, 1);
+        ++row;
     }
     legend->setToolTip(QCoreApplication::translate(
         "tovnmain",
@@ -128,6 +141,11 @@ TopPanel::TopPanel(QAbstractItemModel* profileNames, QWidget* parent) : QWidget(
     m_filter->setObjectName(QStringLiteral("edi_DatFilt"));
     m_filter->setReadOnly(true);
     m_filter->setMinimumWidth(248);
+    // Shown, not typed in: on the panel's own background, not a white field.
+    QPalette shown = m_filter->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        shown.setColor(group, QPalette::Base, shown.color(group, QPalette::Window));
+    m_filter->setPalette(shown);
 
     m_allowNewer =
         checkBox(this, "cb_AllowNewerFiles",

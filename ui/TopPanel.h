@@ -16,7 +16,7 @@ class QLineEdit;
 class TopPanel : public QWidget {
     Q_OBJECT
 public:
-    // The choice box shows profileNames, the store's list.
+    // The choice box shows profileNames, the profiles the window lists.
     TopPanel(QAbstractItemModel* profileNames, QWidget* parent);
 
     QComboBox* profileList() const { return m_profileList; }

@@ -6,7 +6,8 @@
 
 // The speed of a running copy over its last few seconds, and the time it
 // will still take at that speed: a copy that slows down (a slow medium, a
-// full cache) says so soon, one that is steady shows a steady figure.
+// full cache) says so soon, one that is steady shows a steady figure. The
+// amount is bytes, or files for a copy of small files.
 class TransferRate {
 public:
     // How far the copy has come (bytes) at a time since its start (ms).

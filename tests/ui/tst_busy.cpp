@@ -170,10 +170,14 @@ private slots:
         QVERIFY(left()->isEnabled() && right()->isEnabled());
         compareSeen(look(), before);
         QVERIFY(roots.boxes->texts().isEmpty());
+        // The line under the trees says why nothing was found.
+        QLabel* status = ui<QLabel>(*w, "lab_Status");
+        QCOMPARE(status->text(), QStringLiteral("abgebrochen"));
         // The next search runs to its end.
         turn.timer.stop();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
+        QCOMPARE(status->text(), QString());
         QCOMPARE(selectedNames(*w, Side::Left).count(), 1 + Folders);
         QCOMPARE(label(Side::Left), QStringLiteral("Ausgewählt: %1 Dateien, %2 Bytes")
                                         .arg(1 + Folders)

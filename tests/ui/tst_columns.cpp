@@ -13,8 +13,8 @@
 using namespace treekit;
 
 // The three columns of both trees at the window's default size and at a
-// larger one: every header lies inside its tree, the name column gives way
-// first. Run offscreen and, for the screenshot, under a real X server.
+// larger one: every header lies inside its tree, the name column takes the
+// spare width and gives way first. Run offscreen and, for the screenshot, under a real X server.
 class TestColumns : public QObject {
     Q_OBJECT
 
@@ -112,13 +112,16 @@ private slots:
         QVERIFY(tree(*w, Side::Left)->header()->sectionSize(0) < 300);
     }
 
-    void largerWindowGivesTheDateTheRest() {
+    // Up to 1920 x 1080: the names, which are cut, get the room; the date
+    // and the size keep theirs.
+    void largerWindowGivesTheNameTheRest() {
         w->resize(1400, 800);
         QTRY_COMPARE(w->size(), QSize(1400, 800));
         checkAllColumnsInView(QStringLiteral("columns-large"));
         for (Side side : {Side::Left, Side::Right}) {
             QHeaderView* h = tree(*w, side)->header();
-            QCOMPARE(h->sectionSize(0), 300);
+            QCOMPARE(h->sectionSize(0), tree(*w, side)->viewport()->width() - 300);
+            QCOMPARE(h->sectionSize(1), 150);
             QCOMPARE(h->sectionSize(2), 150);
             QCOMPARE(h->sectionViewportPosition(2) + h->sectionSize(2),
                      tree(*w, side)->viewport()->width());
@@ -127,6 +130,19 @@ private slots:
         w->resize(1010, 627);
         QTRY_COMPARE(w->size(), QSize(1010, 627));
         checkAllColumnsInView(QStringLiteral("columns-default-again"));
+    }
+
+    // At 1920 x 1080 the names are cut no more than they must be.
+    void fullHdGivesTheNamesTheRoom() {
+        w->resize(1920, 1080);
+        QTRY_COMPARE(w->size(), QSize(1920, 1080));
+        checkAllColumnsInView(QStringLiteral("columns-full-hd"));
+        for (Side side : {Side::Left, Side::Right}) {
+            QHeaderView* h = tree(*w, side)->header();
+            QCOMPARE(h->sectionSize(0), tree(*w, side)->viewport()->width() - 300);
+            QVERIFY(h->sectionSize(0) > 600);
+            QCOMPARE(h->sectionSize(1), 150);
+        }
     }
 
     // A width the user gave the name column comes back when there is room.
@@ -152,18 +168,18 @@ private slots:
         QHelpEvent e(QEvent::ToolTip, pos, view->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(view->viewport(), &e);
         QTRY_VERIFY(QToolTip::isVisible());
-        QCOMPARE(QToolTip::text(), longName.data().toString());
+        QCOMPARE(QToolTip::text(), longName.data().toString() + QStringLiteral("\nnur hier"));
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
-        // A name that fits has no tooltip.
+        // A name that fits is not repeated: the tooltip says what the row is.
         PairTreeView* right = tree(*w, Side::Right);
         const QModelIndex shortName = right->model()->index(1, 0);
         QCOMPARE(shortName.data().toString(), QStringLiteral("b.txt"));
         const QPoint p2 = right->visualRect(shortName).center();
         QHelpEvent e2(QEvent::ToolTip, p2, right->viewport()->mapToGlobal(p2));
         QApplication::sendEvent(right->viewport(), &e2);
-        QTest::qWait(100);
-        QVERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("nur hier"));
     }
 };
 

@@ -3,12 +3,16 @@
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "catalogue/TemporaryName.h"
+#include "ui/ProfileDialog.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <dirent.h>
 
@@ -190,7 +194,8 @@ private slots:
         if (oneVanishes)
             QVERIFY(boxes->boxes.last().text.startsWith("Diese Dateien wurden nicht kopiert:"));
         expectReloaded();
-        // Another profile, or a command that changes files, ends the news.
+        // Another profile, or a command that changes files, ends the news;
+        // a move to the trash says what it did.
         fx->file(L("d"), T, 1);
         PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
         QTest::keyClick(left, Qt::Key_F5);
@@ -200,7 +205,60 @@ private slots:
         boxes->answers = {MessagePresenter::Yes};
         ui<QAction>(*w, "mpuLFDelete")->trigger();
         settle(*w);
+        QCOMPARE(status->text(), QStringLiteral("1 Datei in den Papierkorb verschoben"));
+    }
+
+    // What a copy did is news of the profile it copied: choosing another one
+    // in the profile dialog ends it, as the list does.
+    void aProfileChosenInTheDialogEndsTheNews() {
+        fx->file(L("a"), T, 5);
+        open();
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
+        QLabel* status = ui<QLabel>(*w, "lab_Status");
+        QVERIFY(status->text().startsWith(QStringLiteral("1 Datei kopiert")));
+        fx->dir("Q");
+        ProfileDialog* d = ui<ProfileDialog>(*w, "dlgProfile");
+        QTimer::singleShot(0, d, [&] {
+            QTest::mouseClick(ui<QPushButton>(d, "bbt_profNeu"), Qt::LeftButton);
+            for (const auto& [field, text] :
+                 {std::pair{"edi_profName", QStringLiteral("Q")},
+                  std::pair{"edi_DirLinks", QFile::decodeName(fx->path("L"))},
+                  std::pair{"edi_DirRechts", QFile::decodeName(fx->path("Q"))}})
+                QTest::keyClicks(ui<QLineEdit>(d, field), text);
+            QTest::mouseClick(ui<QPushButton>(d, "bbt_profSave"), Qt::LeftButton);
+            QTest::mouseClick(ui<QPushButton>(d, "bbt_Back"), Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, d, [d] { d->reject(); }); // never hang on a failed step
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_Profile"), Qt::LeftButton);
+        settle(*w);
+        QCOMPARE(ui<QGroupBox>(*w, "grb_RechteSeite")->title(), QFile::decodeName(fx->path("Q")));
         QCOMPARE(status->text(), QString());
+    }
+
+    // Every number of the line under the trees and of the counts in one
+    // locale, here an English one, with its separators.
+    void numbersInOneLocale() {
+        const QLocale german;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(german); });
+        for (int i = 0; i < 1001; ++i)
+            fx->file(L("f" + QByteArray::number(i)), T, i < 2 ? 600'000 : 1);
+        open();
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
+        QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
+                 QStringLiteral("Ausgewählt: 1,001 Dateien, 1,200,999 Bytes"));
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
+        const QString said = ui<QLabel>(*w, "lab_Status")->text();
+        static const QRegularExpression english(QStringLiteral(
+            R"(^1,001 Dateien kopiert \(1\.2 MB\) in (unter 0\.1|[0-9]+\.[0-9]|[0-9]+) s$)"));
+        QVERIFY2(english.match(said).hasMatch(), qPrintable(said));
     }
 
     void olderFileRefusesTheWholeCopy() {
@@ -213,8 +271,12 @@ private slots:
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "red"),
-              Qt::ControlModifier);
+        // Nothing in Sub was selected: it stays closed until opened.
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        QTest::mouseClick(left->viewport(), Qt::LeftButton, {},
+                          arrowPoint(left, findRow(left, "Sub")));
+        settle(*w);
+        click(left, findRow(left, "red"), Qt::ControlModifier);
         QCOMPARE(w->session().count(Side::Left).files, 3);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
@@ -660,7 +722,8 @@ private slots:
         ui<QAction>(*w, "mpuLFDelete")->trigger();
         settle(*w);
         QCOMPARE(boxes->boxes.last().text,
-                 QStringLiteral("Alle selektierten Dateien links löschen?"));
+                 QStringLiteral("Alle selektierten Dateien links löschen?\r\nDie Dateien kommen in "
+                                "den Papierkorb."));
         QVERIFY(!exists(L("a")) && !exists(L("z")));
         QVERIFY(exists(R("m")));
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
@@ -689,8 +752,9 @@ private slots:
         settle(*w);
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"Old", "mine", "orphan.txt"}));
         QVERIFY(selectedNames(*w, Side::Right).isEmpty());
+        // The folder chosen whole is said with the files in it.
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
-                 QStringLiteral("Ausgewählt: 2 Dateien, 2 Bytes"));
+                 QStringLiteral("Ausgewählt: 2 Dateien und 1 Ordner mit 1 Dateien, 3 Bytes"));
 
         ui<QAction>(*w, "mpuLFDelete")->trigger();
         settle(*w);
@@ -704,7 +768,8 @@ private slots:
         settle(*w);
         QCOMPARE(boxes->boxes.last().text,
                  QStringLiteral("Alle selektierten Dateien links löschen?\r\nDazu 1 Ordner, die "
-                                "nur hier stehen, mit ihrem Inhalt."));
+                                "nur hier stehen, mit ihrem Inhalt.\r\nDie Dateien und Ordner "
+                                "kommen in den Papierkorb."));
         for (const char* gone : {"Old", "Both/mine", "orphan.txt"})
             QVERIFY2(!exists(L(gone)), gone);
         for (const char* kept : {"Both/same", "equal.txt"})
@@ -713,6 +778,8 @@ private slots:
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
         QVERIFY(QFile::exists(trash + "/Old/deep/x"));
         expectReloaded();
+        QCOMPARE(ui<QLabel>(*w, "lab_Status")->text(),
+                 QStringLiteral("3 Einträge in den Papierkorb verschoben"));
     }
 
     void folderDeletionNeedsTheSwitchAndAsks() {
@@ -735,7 +802,8 @@ private slots:
         ui<QAction>(*w, "mpuLDDelete")->trigger();
         settle(*w);
         QCOMPARE(boxes->boxes.last().text,
-                 "Löschen des linken Ordners\r\n" + QFile::decodeName(fx->path(L("Old"))) + "?");
+                 "Löschen des linken Ordners\r\n" + QFile::decodeName(fx->path(L("Old"))) +
+                     "?\r\nDer Ordner kommt mit seinem Inhalt in den Papierkorb.");
         QVERIFY(exists(L("Old/x")));
 
         contextMenu(ui<PairTreeView>(*w, "trv_Rchts"),
@@ -745,10 +813,13 @@ private slots:
         ui<QAction>(*w, "mpuRDDelete")->trigger();
         settle(*w);
         QCOMPARE(boxes->boxes.last().text,
-                 "Löschen des rechten Ordner\r\n" + QFile::decodeName(fx->path(R("Gone"))) + "?");
+                 "Löschen des rechten Ordner\r\n" + QFile::decodeName(fx->path(R("Gone"))) +
+                     "?\r\nDer Ordner kommt mit seinem Inhalt in den Papierkorb.");
         QVERIFY(!exists(R("Gone")));
         QVERIFY(exists(L("Old/x")));
         expectReloaded();
+        QCOMPARE(ui<QLabel>(*w, "lab_Status")->text(),
+                 "Ordner in den Papierkorb verschoben: " + QFile::decodeName(fx->path(R("Gone"))));
     }
 
     void folderDeletionOnAPlaceholderDeletesNothing() {

@@ -116,6 +116,10 @@ private slots:
         QCOMPARE(boxes->texts(),
                  QStringList{report({line(R("Deep/Inner"), EACCES), line(R("Peek"), EACCES)})});
         QCOMPARE(selectedNames(*w, Side::Right), QStringList{"plain.txt"});
+        // Nothing in Deep was selected: it is opened by hand.
+        ui<PairTreeView>(*w, "trv_Rchts")
+            ->expand(findRow(ui<PairTreeView>(*w, "trv_Rchts"), "Deep"));
+        settle(*w);
         expectMarked("Inner", Side::Right, line(R("Deep/Inner"), EACCES));
         expectMarked("Peek", Side::Right, line(R("Peek"), EACCES));
         QVERIFY(!findRow(ui<PairTreeView>(*w, "trv_Rchts"), "p.txt").isValid());

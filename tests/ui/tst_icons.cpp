@@ -3,11 +3,13 @@
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
 
@@ -34,6 +36,48 @@ class TestIcons : public QObject {
                 if (qAlpha(img.pixel(x, y)) > 0)
                     return true;
         return false;
+    }
+
+    // One row of each category: "blue" only on the left, "both" newer on
+    // the left, "x" of the same time and another size.
+    void categoryRows() {
+        fx->file("L/blue", T);
+        fx->file("L/both", T + 100);
+        fx->file("R/both", T);
+        fx->file("L/x", T, 10);
+        fx->file("R/x", T, 28);
+        roots.openWindow();
+    }
+
+    static QModelIndex placeholderRow(PairTreeView* view) {
+        for (QModelIndex i = view->model()->index(0, 0); i.isValid(); i = view->indexBelow(i))
+            if (i.data().toString().isEmpty() &&
+                !SideTreeModel::pairOf(i)->entry[view->side()].isFolder())
+                return i;
+        return {};
+    }
+
+    // A picture of the program's files as it is drawn at size.
+    static QImage drawn(const QString& name, int size) {
+        QImage img(size, size, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(name));
+        QPainter p(&img);
+        svg.render(&p, QRectF(0, 0, size, size));
+        return img;
+    }
+
+    static QRgb mostCommonOpaque(const QImage& img) {
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) == 255)
+                    ++counts[img.pixel(x, y)];
+        QRgb best = 0;
+        for (auto c = counts.cbegin(); c != counts.cend(); ++c)
+            if (c.value() > counts.value(best))
+                best = c.key();
+        return best;
     }
 
     QIcon iconOf(const char* name) {
@@ -104,7 +148,7 @@ private slots:
     }
 
     // A row's icon says what the row is: a folder (open or closed) or a
-    // disk in the row's own colour, an empty ring for a missing file.
+    // shape in the row's own colour, an empty ring for a missing file.
     void rowIconsShowWhatTheRowIs() {
         fx->dir("L/Sub");
         fx->dir("R/Sub");
@@ -150,6 +194,102 @@ private slots:
         left->expand(folder);
         settle(left);
         QVERIFY(paintedIcon(findRow(left, "Sub")) != closed);
+    }
+
+    // Each category of a file row, as a user who cannot tell green from red
+    // and a screen reader tell it: an icon of a shape of its own, drawn in
+    // the row's colour, and the category in the row's tooltip and accessible
+    // text, read through the model and through accessibility. The key to
+    // the colours shows the same shapes.
+    void eachCategoryHasItsShapeAndWords_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("row"); // empty: the placeholder opposite "blue"
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("spoken"); // the name cell's accessible text
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("key"); // the line of the key to the colours
+        QTest::newRow("only here") << int(Side::Left) << "blue"
+                                   << "category-only-here"
+                                   << "blue, nur hier"
+                                   << "nur hier"
+                                   << "img_LegendeBlau";
+        QTest::newRow("newer") << int(Side::Left) << "both"
+                               << "category-newer"
+                               << "both, neuer"
+                               << "neuer"
+                               << "img_LegendeGruen";
+        QTest::newRow("older") << int(Side::Right) << "both"
+                               << "category-older"
+                               << "both, älter"
+                               << "älter"
+                               << "img_LegendeRot";
+        QTest::newRow("conflict") << int(Side::Left) << "x"
+                                  << "category-conflict"
+                                  << "x, gleiche Zeit, andere Größe"
+                                  << "gleiche Zeit, andere Größe"
+                                  << "img_LegendeOrange";
+        QTest::newRow("placeholder") << int(Side::Right) << ""
+                                     << "category-placeholder"
+                                     << "fehlt hier"
+                                     << "fehlt hier"
+                                     << "img_LegendeGrau";
+    }
+
+    void eachCategoryHasItsShapeAndWords() {
+        QFETCH(int, side);
+        QFETCH(QString, row);
+        QFETCH(QString, image);
+        QFETCH(QString, spoken);
+        QFETCH(QString, category);
+        QFETCH(QString, key);
+        categoryRows();
+        PairTreeView* view = tree(*w, Side(side));
+        const QModelIndex i = row.isEmpty() ? placeholderRow(view) : findRow(view, row);
+        QVERIFY(i.isValid());
+
+        // The picture of the program's own files, in the row's text colour.
+        const QIcon icon = i.data(Qt::DecorationRole).value<QIcon>();
+        QCOMPARE(this->image(icon, 16), drawn(image, 16));
+        const QColor text = i.data(Qt::ForegroundRole).value<QBrush>().color();
+        QCOMPARE(QColor(mostCommonOpaque(this->image(icon, 32))), text);
+
+        // The words, in the model and as accessibility tells them.
+        QVERIFY2(i.data(Qt::ToolTipRole).toString().startsWith(category),
+                 qPrintable(i.data(Qt::ToolTipRole).toString()));
+        QCOMPARE(i.data(Qt::AccessibleTextRole).toString(), spoken);
+        QCOMPARE(i.data(Qt::AccessibleDescriptionRole).toString(), category);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(a && a->tableInterface());
+        for (int column = 0; column < 3; ++column) {
+            QAccessibleInterface* cell = a->tableInterface()->cellAt(i.row(), column);
+            QVERIFY(cell);
+            if (column == 0)
+                QCOMPARE(cell->text(QAccessible::Name), spoken);
+            QCOMPARE(cell->text(QAccessible::Description), category);
+        }
+
+        // The key to the colours: the same shape, and its name.
+        const QLabel* line = ui<QLabel>(*w, qPrintable(key));
+        const QImage keyImage = line->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(keyImage, this->image(icon, keyImage.width()));
+        QCOMPARE(line->accessibleName(), category);
+    }
+
+    // No two categories look alike without their colours.
+    void theShapesDifferWithoutColour() {
+        categoryRows();
+        const QList<QModelIndex> rows{
+            findRow(tree(*w, Side::Left), "blue"), findRow(tree(*w, Side::Left), "both"),
+            findRow(tree(*w, Side::Right), "both"), findRow(tree(*w, Side::Left), "x"),
+            placeholderRow(tree(*w, Side::Right))};
+        QList<QImage> shapes;
+        for (const QModelIndex& i : rows) {
+            const QImage shape =
+                this->image(i.data(Qt::DecorationRole).value<QIcon>(), 16).createAlphaMask();
+            for (const QImage& other : std::as_const(shapes))
+                QVERIFY2(shape != other, qPrintable(i.data(Qt::AccessibleTextRole).toString()));
+            shapes << shape;
+        }
     }
 
     // The information dialog's picture is not square: the logo stays

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -178,14 +179,17 @@ private slots:
         boxes->answers = {MessagePresenter::No};
         key(left(), Qt::Key_Delete);
         QCOMPARE(boxes->boxes.last().text,
-                 QStringLiteral("Alle selektierten Dateien links löschen?"));
+                 QStringLiteral("Alle selektierten Dateien links löschen?\r\nDie Dateien kommen in "
+                                "den Papierkorb."));
         QVERIFY(QFile::exists(QFile::decodeName(fx->path("L/a"))));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"a"});
         click(right(), findRow(right(), "r"));
         boxes->answers = {MessagePresenter::Yes};
         key(right(), Qt::Key_Delete);
-        QCOMPARE(boxes->boxes.last().text,
-                 QStringLiteral("Alle selektierten Dateien rechts löschen?"));
+        QCOMPARE(
+            boxes->boxes.last().text,
+            QStringLiteral("Alle selektierten Dateien rechts löschen?\r\nDie Dateien kommen in "
+                           "den Papierkorb."));
         QVERIFY(!QFile::exists(QFile::decodeName(fx->path("R/r"))));
         QVERIFY(QFile::exists(QFile::decodeName(fx->path("L/a"))));
         QVERIFY(!findRow(right(), "r").isValid());
@@ -266,9 +270,25 @@ private slots:
         open();
         QCOMPARE(ui<QAction>(*w, "mpuLFDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
         QCOMPARE(ui<QAction>(*w, "mpuRFDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
-        QCOMPARE(ui<QAction>(*w, "mpuLDExpand")->shortcut(), QKeySequence(Qt::Key_Right));
-        QCOMPARE(ui<QAction>(*w, "mpuRDCollapse")->shortcut(), QKeySequence(Qt::Key_Left));
         QVERIFY(ui<QAction>(*w, "mpuLFDelete")->isShortcutVisibleInContextMenu());
+        // The arrow keys as arrows, not by their names ("Rechts", "Links"),
+        // which would read as the sides of the trees; also to a screen reader.
+        for (const auto& [name, shown] :
+             {std::pair{"mpuLDExpand", "→"}, std::pair{"mpuRDExpand", "→"},
+              std::pair{"mpuLDCollapse", "←"}, std::pair{"mpuRDCollapse", "←"}}) {
+            QAction* action = ui<QAction>(*w, name);
+            QVERIFY(action->isShortcutVisibleInContextMenu());
+            QCOMPARE(action->shortcut().toString(QKeySequence::NativeText),
+                     QString::fromUtf8(shown));
+            QMenu* menu = qobject_cast<QMenu*>(action->parent());
+            QAccessibleInterface* item = nullptr;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+            for (int i = 0; list && i < list->childCount(); ++i)
+                if (list->child(i)->text(QAccessible::Name) == action->text())
+                    item = list->child(i);
+            QVERIFY(item);
+            QCOMPARE(item->text(QAccessible::Accelerator), QString::fromUtf8(shown));
+        }
         QCOMPARE(ui<QPushButton>(*w, "bbt_Refresh")->toolTip(),
                  QStringLiteral("... der Ordner auf beiden Seiten (F5)"));
         QCOMPARE(ui<QPushButton>(*w, "bbt_Beenden")->toolTip(),

@@ -167,7 +167,7 @@ private slots:
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
-                 QStringLiteral("Ausgewählt: 1503 Dateien, 1.530.000.009 Bytes"));
+                 QStringLiteral("Ausgewählt: 1.503 Dateien, 1.530.000.009 Bytes"));
     }
     void cleanup() { roots.tearDown(); }
 
@@ -198,6 +198,51 @@ private slots:
         const int left = tree(*w, Side::Left)->width(), right = tree(*w, Side::Right)->width();
         QVERIFY2(qAbs(left - right) <= 2 + w->frameGeometry().width() - w->width(),
                  qPrintable(QStringLiteral("%1 and %2").arg(left).arg(right)));
+    }
+
+    // A profile as a user has one, after "suchen" on the left: every
+    // category of file, the folders that hold what was found opened, the
+    // others marked where something differs in them. Its picture is the one
+    // the README shows (docs/images, made under Xvfb).
+    void everyCategoryAfterASearch() {
+        roots.tearDown();
+        roots.setUp();
+        const time_t day = 24 * 3600;
+        for (const char* d : {"Dokumente", "Fotos", "Fotos/2023", "Fotos/2024", "Projekte"}) {
+            fx->dir(QByteArray("L/") + d);
+            fx->dir(QByteArray("R/") + d);
+        }
+        fx->file("L/Dokumente/Brief an die Bank.odt", T + 3 * day, 24'576);
+        fx->file("R/Dokumente/Brief an die Bank.odt", T, 22'010);
+        fx->file("L/Dokumente/Haushaltsplan.ods", T, 18'944);
+        fx->file("R/Dokumente/Haushaltsplan.ods", T + day, 19'456);
+        fx->file("L/Dokumente/Lebenslauf.pdf", T, 131'072);
+        fx->file("R/Dokumente/Lebenslauf.pdf", T, 98'304);
+        fx->file("R/Dokumente/Steuer 2023.pdf", T, 402'113);
+        for (int i = 1; i <= 4; ++i)
+            fx->file("L/Fotos/2024/Urlaub-" + QByteArray::number(i).rightJustified(3, '0') + ".jpg",
+                     T + 5 * day + i * 60, 3'000'000 + i * 117'000);
+        fx->file("L/Fotos/2023/Geburtstag.jpg", T, 2'811'904);
+        fx->file("R/Fotos/2023/Geburtstag.jpg", T, 2'811'904);
+        fx->file("L/Projekte/Gartenhaus.dxf", T, 75'000);
+        fx->file("R/Projekte/Gartenhaus.dxf", T + 2 * day, 75'000);
+        fx->dir("L/Musik");
+        fx->file("L/Musik/Lieblingslied.flac", T, 31'457'280);
+        fx->file("L/Einkaufsliste.txt", T + day, 312);
+        fx->file("R/Einkaufsliste.txt", T, 298);
+        fx->file("L/Notizen.txt", T, 1'024);
+        fx->file("R/Notizen.txt", T, 1'024);
+        roots.openWindow();
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
+        QCOMPARE(shownRows(tree(*w, Side::Left)),
+                 (QStringList{"Dokumente/", "  Brief an die Bank.odt:g", "  Haushaltsplan.ods:r",
+                              "  Lebenslauf.pdf:c", "  :x", "Fotos/", "  2023/", "  2024/",
+                              "    Urlaub-001.jpg:b", "    Urlaub-002.jpg:b",
+                              "    Urlaub-003.jpg:b", "    Urlaub-004.jpg:b", "Musik/",
+                              "  Lieblingslied.flac:b", "Projekte/", "Einkaufsliste.txt:g"}));
+        checkControls(w.get());
+        screenshot(w.get(), QStringLiteral("ordovin-window"));
     }
 
     void dialogs() {

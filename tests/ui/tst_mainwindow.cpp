@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QDomDocument>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,6 +120,27 @@ private slots:
         for (QPushButton* b : w.findChildren<QPushButton*>())
             if (b->window() == &w)
                 QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
+    }
+
+    // The file filter is shown, not typed in: it is drawn on the panel's
+    // background, not as a white field to edit, and takes no typing.
+    void theFilterFieldLooksShownOnly() {
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLineEdit* filter = ui<QLineEdit>(w, "edi_DatFilt");
+        QWidget* panel = ui<QWidget>(w, "pan_Oben");
+        const QImage shot = w.grab().toImage();
+        // Right of the text, inside the frame.
+        const QPoint inside = filter->mapTo(&w, QPoint(filter->width() - 8, filter->height() / 2));
+        const QPoint beside = panel->mapTo(&w, QPoint(4, 4));
+        const qreal ratio = shot.devicePixelRatio();
+        QCOMPARE(QColor(shot.pixel((QPointF(inside) * ratio).toPoint())),
+                 QColor(shot.pixel((QPointF(beside) * ratio).toPoint())));
+        filter->setFocus();
+        QTest::keyClicks(filter, "abc");
+        QCOMPARE(filter->text(), QStringLiteral(".*"));
     }
 
     // The switches are not kept: every start begins with the four of old off

@@ -276,7 +276,8 @@ private slots:
     }
 
     // The wanted position is the main window's current profile; outside the
-    // list the first is shown. A profile shown with both folders is chosen.
+    // list the first is shown. A profile shown with both folders becomes
+    // the current one.
     void openingSelectsAktProfil_data() {
         QTest::addColumn<int>("aktProfil");
         QTest::addColumn<int>("shown");
@@ -297,7 +298,7 @@ private slots:
         openDialog(d);
         QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), shown);
         QCOMPARE(fields(d).join(u'|'), abcOnDisk().at(shown));
-        QCOMPARE(d.chosenProfile(), shown);
+        QCOMPARE(d.currentProfile(), shown);
         QVERIFY(boxes.boxes.isEmpty());
         d.reject();
     }
@@ -331,18 +332,18 @@ private slots:
         QCOMPARE(fields(d), (QStringList{"X", l, r, "x.*"}));
         QCOMPARE(boxes.texts(), QStringList{firstLine + "\r\n" + (reported == "L" ? l : r)});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
-        QCOMPARE(d.chosenProfile(), -1); // not chosen: the main window keeps its own
+        QCOMPARE(d.currentProfile(), 1); // not shown whole: the position stays
 
         // Choosing the sound profile sets the position; choosing X again reports again
         // and leaves it at A.
         boxes.clear();
         choose(ui<QComboBox>(d, "cmb_profAuswahl"), 0);
         QCOMPARE(fields(d).join(u'|'), "A|" + folder("al") + "|" + folder("ar") + "|.*");
-        QCOMPARE(d.chosenProfile(), 0);
+        QCOMPARE(d.currentProfile(), 0);
         QVERIFY(boxes.boxes.isEmpty());
         choose(ui<QComboBox>(d, "cmb_profAuswahl"), 1);
         QCOMPARE(boxes.texts(), QStringList{firstLine + "\r\n" + (reported == "L" ? l : r)});
-        QCOMPARE(d.chosenProfile(), 0);
+        QCOMPARE(d.currentProfile(), 0);
         d.reject();
     }
 
@@ -361,18 +362,20 @@ private slots:
         checkEditable(d, true);
         click(ui<QPushButton>(d, "bbt_profSave"));
         checkEditable(d, false);
-        // The state carries over to the next showing.
-        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
-        click(ui<QPushButton>(d, "bbt_Cancel"));
-        QVERIFY(!d.isVisible());
-        openDialog(d);
-        checkEditable(d, true);
+        // Each showing starts anew, whatever was left.
+        for (const char* left : {"bbt_Bearbeiten", "bbt_profNeu"}) {
+            click(ui<QPushButton>(d, left));
+            click(ui<QPushButton>(d, "bbt_Cancel"));
+            QVERIFY(!d.isVisible());
+            openDialog(d);
+            checkEditable(d, false);
+        }
         d.reject();
     }
 
     // The patterns left out, one a line: edited with the profile, saved
     // one element each, shown again at the next showing; a line of blanks
-    // is none. A new profile starts with them, as with the expression.
+    // is none. A new profile starts without any.
     void exclusionsAreEditedOnePerLine() {
         fixture::writeProfiles({{"A", folder("al"), folder("ar"), ".*"}});
         RecordingPresenter boxes;
@@ -397,7 +400,7 @@ private slots:
         openDialog(d);
         QCOMPARE(patterns->toPlainText(), QStringLiteral("node_modules/\n*.tmp\n.cache/"));
         click(ui<QPushButton>(d, "bbt_profNeu"));
-        QCOMPARE(patterns->toPlainText(), QStringLiteral("node_modules/\n*.tmp\n.cache/"));
+        QCOMPARE(patterns->toPlainText(), QString());
         click(ui<QPushButton>(d, "bbt_Cancel")); // nothing typed: no question
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
 
@@ -425,7 +428,9 @@ private slots:
         QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
     }
 
-    void newProfileKeepsRegExAndIsAdded() {
+    // A new profile starts with every file taking part, whatever the profile
+    // shown before had.
+    void newProfileStartsWithAllFilesAndIsAdded() {
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
@@ -433,7 +438,7 @@ private slots:
         d.setCurrentProfile(1);
         openDialog(d);
         click(ui<QPushButton>(d, "bbt_profNeu"));
-        QCOMPARE(fields(d), (QStringList{"", "", "", "b.*"}));
+        QCOMPARE(fields(d), (QStringList{"", "", "", ".*"}));
         typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
         typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
         typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
@@ -441,26 +446,105 @@ private slots:
         // The list is back on its first entry; the fields keep what was saved.
         QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"A", "B", "C", "Neu"}));
         QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), 0);
-        QCOMPARE(fields(d), (QStringList{"Neu", folder("nl"), folder("nr"), "b.*"}));
+        QCOMPARE(fields(d), (QStringList{"Neu", folder("nl"), folder("nr"), ".*"}));
         QCOMPARE(ui<QLabel>(d, "lab_AnzProfile")->text(), QStringLiteral("4 Profile"));
         click(ui<QPushButton>(d, "bbt_Cancel"));
         QCOMPARE(profilesOnDisk(), abcOnDisk()
-                                       << "Neu|" + folder("nl") + "|" + folder("nr") + "|b.*");
+                                       << "Neu|" + folder("nl") + "|" + folder("nr") + "|.*");
         QVERIFY(boxes.boxes.isEmpty());
     }
 
-    void emptyNewProfileIsAdded() {
+    // A new profile left as it starts is saved, with every file taking part
+    // (not with the filter of the profile shown before).
+    void untouchedNewProfileIsAdded() {
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        d.setCurrentProfile(1);
         openDialog(d);
         click(ui<QPushButton>(d, "bbt_profNeu"));
-        typeInto(ui<QLineEdit>(d, "edi_RegEx"), "");
         click(ui<QPushButton>(d, "bbt_profSave"));
         QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"", "A", "B", "C"}));
         click(ui<QPushButton>(d, "bbt_Cancel"));
-        QCOMPARE(profilesOnDisk(), QStringList{"|||"} + abcOnDisk());
+        QCOMPARE(profilesOnDisk(), QStringList{"|||.*"} + abcOnDisk());
+        QVERIFY(boxes.boxes.isEmpty());
+    }
+
+    // A filter that no file passes (empty, or no expression at all) is
+    // refused at "Speichern" and at OK with the engine's reason; the profile
+    // stays unsaved in its fields until it is corrected.
+    void unusableFilterIsRefusedAtSave_data() {
+        QTest::addColumn<bool>("editing"); // the shown profile, or a new one
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("reason"); // empty: the engine's own words
+        QTest::newRow("new, empty") << false << ""
+                                    << "Leerer Filterausdruck";
+        QTest::newRow("edited, empty") << true << ""
+                                       << "Leerer Filterausdruck";
+        QTest::newRow("new, no expression") << false << "("
+                                            << "";
+    }
+
+    void unusableFilterIsRefusedAtSave() {
+        QFETCH(bool, editing);
+        QFETCH(QString, filter);
+        QFETCH(QString, reason);
+        writeABC();
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"1\"/>"));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        settle(w);
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        QStringList refusals;
+        bool stayedOpen = false;
+        QTimer::singleShot(0, &d, [&] {
+            click(ui<QPushButton>(d, editing ? "bbt_Bearbeiten" : "bbt_profNeu"));
+            if (!editing) {
+                typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
+                typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
+                typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
+            }
+            typeInto(ui<QLineEdit>(d, "edi_RegEx"), filter);
+            click(ui<QPushButton>(d, "bbt_profSave"));
+            refusals << boxes.texts();
+            checkEditable(d, true);
+            // OK asks to save, and is refused the same way.
+            boxes.clear();
+            boxes.answers = {MessagePresenter::Yes};
+            click(ui<QPushButton>(d, "bbt_Back"));
+            stayedOpen = d.isVisible();
+            refusals << boxes.texts().mid(1);
+            typeInto(ui<QLineEdit>(d, "edi_RegEx"), "n.*");
+            boxes.clear();
+            boxes.answers = {MessagePresenter::Yes};
+            click(ui<QPushButton>(d, "bbt_Back"));
+        });
+        QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
+        ui<QPushButton>(w, "bbt_Profile")->click();
+        settle(w);
+        QVERIFY(stayedOpen);
+        QCOMPARE(refusals.size(), 2);
+        for (const QString& text : std::as_const(refusals)) {
+            const QStringList lines = text.split(QStringLiteral("\r\n"));
+            QCOMPARE(lines.value(0), QStringLiteral("Ungültige RegEx für Datei-Suche:"));
+            if (reason.isEmpty())
+                QVERIFY2(lines.value(1).size() > 5, qPrintable(text));
+            else
+                QCOMPARE(lines.value(1), reason);
+        }
+        // Corrected, it is saved and shown; nothing was saved before.
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        const QString saved = editing ? "B|" + folder("bl") + "|" + folder("br") + "|n.*"
+                                      : "Neu|" + folder("nl") + "|" + folder("nr") + "|n.*";
+        QStringList expected = abcOnDisk();
+        if (editing)
+            expected[1] = saved;
+        else
+            expected << saved;
+        QCOMPARE(profilesOnDisk(), expected);
+        QCOMPARE(ui<QLineEdit>(w, "edi_DatFilt")->text(), QStringLiteral("n.*"));
     }
 
     void editChangesTheChosenProfile() {
@@ -650,7 +734,7 @@ private slots:
                 typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
                 typeInto(ui<QLineEdit>(d, "edi_DirLinks"), folder("nl"));
                 typeInto(ui<QLineEdit>(d, "edi_DirRechts"), folder("nr"));
-                typeInto(ui<QLineEdit>(d, "edi_RegEx"), ".*"); // kept by "Neues Profil"
+                typeInto(ui<QLineEdit>(d, "edi_RegEx"), ".*");
                 field->setText(field->text() + QChar(code) + "x");
                 boxes.clear();
                 click(ui<QPushButton>(d, "bbt_profSave"));
@@ -827,42 +911,148 @@ private slots:
         QCOMPARE(profilesOnDisk().size(), 4);
     }
 
-    // Driven modally from the main window's "Profile" button. Both choice
-    // boxes show the store's one list; Cancel leaves the trees and the
-    // profile they show, which keeps its place in the list.
-    void cancelLeavesTheMainWindow() {
+    // Driven modally from the main window's "Profile" button, with B shown.
+    // The main window takes the position the dialog leaves: after Cancel its
+    // list and trees stay as they were and the next "Neu einlesen" and the
+    // window state use that position; OK shows the profile there. Each
+    // showing starts with nothing being edited.
+    void mainWindowTakesTheDialogsPosition_data() {
+        QTest::addColumn<QStringList>("steps"); // "reopen" shows the dialog again
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("shown");    // the profile the trees show
+        QTest::addColumn<QString>("reloaded"); // after "Neu einlesen"
+        QTest::addColumn<QStringList>("onDisk");
+        QTest::newRow("cancel after saving a change of the shown profile")
+            << QStringList{"edit", "regex bb.*", "save", "cancel"} << QStringList{"A", "B", "C"}
+            << 1 << "B"
+            << "B bb.*" << QStringList{"A", "B", "C"};
+        QTest::newRow("cancel after adding one and choosing another")
+            << QStringList{"new", "name 0", "save", "choose 3", "cancel"}
+            << QStringList{"A", "B", "C"} << 1 << "B"
+            << "C" << QStringList{"0", "A", "B", "C"};
+        QTest::newRow("cancel after deleting the shown one")
+            << QStringList{"delete", "cancel"} << QStringList{"A", "B", "C"} << 1 << "B"
+            << "C" << QStringList{"A", "C"};
+        QTest::newRow("ok after deleting the shown one")
+            << QStringList{"delete", "ok"} << QStringList{"A", "C"} << 1 << "C"
+            << "C" << QStringList{"A", "C"};
+        QTest::newRow("ok after an edit that Cancel left")
+            << QStringList{"choose 0", "edit", "cancel", "reopen", "ok"}
+            << QStringList{"A", "B", "C"} << 0 << "A"
+            << "A" << QStringList{"A", "B", "C"};
+    }
+
+    void mainWindowTakesTheDialogsPosition() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, listed);
+        QFETCH(int, current);
+        QFETCH(QString, shown);
+        QFETCH(QString, reloaded);
+        QFETCH(QStringList, onDisk);
         writeABC();
         fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"1\"/>"));
         RecordingPresenter boxes;
         MainWindow w;
         w.show();
         settle(w);
-        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 1);
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
-        bool driven = false;
+        QComboBox* list = ui<QComboBox>(w, "cmb_SelectProfil");
+        QCOMPARE(list->currentIndex(), 1);
+        const auto left = [&w] { return ui<QGroupBox>(w, "grb_LinkeSeite")->title(); };
+        const auto folderOf = [this](const QString& name) {
+            return folder(name.toLower().left(1) + u'l');
+        };
+        QStringList showing;
+        const auto drive = [&](const QStringList& dialogSteps) {
+            QTimer::singleShot(0, &d, [&, dialogSteps] {
+                for (const QString& step : dialogSteps) {
+                    if (step == "new")
+                        click(ui<QPushButton>(d, "bbt_profNeu"));
+                    else if (step == "edit")
+                        click(ui<QPushButton>(d, "bbt_Bearbeiten"));
+                    else if (step == "save")
+                        click(ui<QPushButton>(d, "bbt_profSave"));
+                    else if (step == "delete")
+                        click(ui<QPushButton>(d, "bbt_Loeschen"));
+                    else if (step == "ok")
+                        click(ui<QPushButton>(d, "bbt_Back"));
+                    else if (step == "cancel")
+                        click(ui<QPushButton>(d, "bbt_Cancel"));
+                    else if (step.startsWith("choose "))
+                        choose(ui<QComboBox>(d, "cmb_profAuswahl"), step.mid(7).toInt());
+                    else if (step.startsWith("name "))
+                        typeInto(ui<QLineEdit>(d, "edi_profName"), step.mid(5));
+                    else if (step.startsWith("regex "))
+                        typeInto(ui<QLineEdit>(d, "edi_RegEx"), step.mid(6));
+                }
+            });
+            QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
+            ui<QPushButton>(w, "bbt_Profile")->click();
+            settle(w);
+        };
+        QStringList dialogSteps;
+        for (const QString& step : std::as_const(steps) + QStringList{"reopen"}) {
+            if (step != "reopen") {
+                dialogSteps << step;
+                continue;
+            }
+            drive(dialogSteps);
+            QVERIFY(!d.isVisible());
+            dialogSteps.clear();
+        }
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+        QCOMPARE(items(list), listed);
+        QCOMPARE(list->currentIndex(), current);
+        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(),
+                 QStringLiteral("%1 Profile").arg(listed.size()));
+        QCOMPARE(left(), folderOf(shown));
+        QStringList names;
+        for (const QString& p : profilesOnDisk())
+            names << p.section(u'|', 0, 0);
+        QCOMPARE(names, onDisk);
+
+        click(ui<QPushButton>(w, "bbt_Refresh"));
+        settle(w);
+        QCOMPARE(left(), folderOf(reloaded.section(u' ', 0, 0)));
+        if (reloaded.contains(u' '))
+            QCOMPARE(ui<QLineEdit>(w, "edi_DatFilt")->text(), reloaded.section(u' ', 1));
+        // The list says which profile the trees show now.
+        QCOMPARE(list->currentText(), reloaded.section(u' ', 0, 0));
+        const int position = list->currentIndex();
+        click(ui<QPushButton>(w, "bbt_Beenden"));
+        QCOMPARE(storedPosition(), QString::number(position));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+    }
+
+    // After Cancel the list still shows the profiles as they were; the one
+    // chosen in it is the one read, and the list follows the store from then.
+    void choiceFromTheListLeftByCancel() {
+        writeABC();
+        fixture::writeWindowState(QStringLiteral("<aktuellesProfil Value=\"1\"/>"));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        settle(w);
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
         QTimer::singleShot(0, &d, [&] {
-            driven = d.isVisible();
             click(ui<QPushButton>(d, "bbt_profNeu"));
             typeInto(ui<QLineEdit>(d, "edi_profName"), "0");
             click(ui<QPushButton>(d, "bbt_profSave"));
-            choose(ui<QComboBox>(d, "cmb_profAuswahl"), 3);
             click(ui<QPushButton>(d, "bbt_Cancel"));
         });
-        QTimer::singleShot(5000, &d, [&] { d.reject(); }); // never hang on a failed step
+        QTimer::singleShot(5000, &d, [&] { d.reject(); });
         ui<QPushButton>(w, "bbt_Profile")->click();
         settle(w);
-        QVERIFY(driven);
-        QCOMPARE(items(ui<QComboBox>(w, "cmb_SelectProfil")), (QStringList{"0", "A", "B", "C"}));
-        QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), 2);
-        QCOMPARE(ui<QLabel>(w, "lab_Profile")->text(), QStringLiteral("4 Profile"));
-        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("bl"));
-        QCOMPARE(profilesOnDisk().size(), 4);
-        // "Neu einlesen" reads the same profile again, and closing keeps its place.
-        click(ui<QPushButton>(w, "bbt_Refresh"));
-        settle(w);
-        QCOMPARE(ui<QGroupBox>(w, "grb_RechteSeite")->title(), folder("br"));
+        QComboBox* list = ui<QComboBox>(w, "cmb_SelectProfil");
+        QCOMPARE(items(list), (QStringList{"A", "B", "C"}));
+        choose(list, 2);
+        QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), folder("cl"));
+        QCOMPARE(items(list), (QStringList{"0", "A", "B", "C"}));
+        QCOMPARE(list->currentText(), QStringLiteral("C"));
         click(ui<QPushButton>(w, "bbt_Beenden"));
-        QCOMPARE(storedPosition(), QStringLiteral("2"));
+        QCOMPARE(storedPosition(), QStringLiteral("3"));
+        QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
     }
 
     // Every field of a new profile filled, then OK or Enter: the dialog asks,

@@ -134,6 +134,25 @@ private slots:
         QVERIFY2(told.match(line).hasMatch(), qPrintable(line));
     }
 
+    // A copy of small files says how many files a second it copies, and the
+    // time left by the files still to come: their bytes say little.
+    void smallFilesTellFilesASecond() {
+        QWidget parent;
+        parent.show();
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        progress.begin(2000, 2000 * 1000);
+        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        QVERIFY(progress.step(0, 0, "/data/a"));
+        QProgressDialog* d = box(parent);
+        QVERIFY(d && d->isVisible());
+        QTest::qWait(TransferRate::LeastSpanMs + 50);
+        QVERIFY(progress.step(1000, 1000 * 1000, "/data/b"));
+        static const QRegularExpression told(
+            QStringLiteral("^[0-9.]+ Dateien/s, noch etwa (unter 0,1|[0-9,]+) s$"));
+        const QString line = d->labelText().split(u'\n').value(1);
+        QVERIFY2(told.match(line).hasMatch(), qPrintable(line));
+    }
+
     // The speed is taken over the last seconds: it follows a copy that
     // slows down, and the time left follows the speed.
     void rateOverTheLastSeconds_data() {

@@ -31,7 +31,8 @@ private slots:
             QStringLiteral("<source>(.*?)</source>\\s*(?:<comment>(.*?)</comment>\\s*)?"
                            "<translation( type=\"unfinished\")?>(.*?)</translation>"),
             QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression placeholder(QStringLiteral("%[sdn1-9]"));
+        static const QRegularExpression placeholder(QStringLiteral("%L?[sdn1-9]"));
+        static const QRegularExpression count(QStringLiteral("%L?n"));
         static const QRegularExpression numerus(QStringLiteral("<numerusform>(.*?)</numerusform>"),
                                                 QRegularExpression::DotMatchesEverythingOption);
         auto placeholders = [](const QString& s) {
@@ -51,7 +52,7 @@ private slots:
             QStringList forms;
             for (auto f = numerus.globalMatch(translation); f.hasNext();)
                 forms << f.next().captured(1);
-            QVERIFY2(forms.isEmpty() == !source.contains(QStringLiteral("%n")), what.constData());
+            QVERIFY2(forms.isEmpty() == !source.contains(count), what.constData());
             if (forms.isEmpty())
                 forms << translation;
             for (const QString& form : std::as_const(forms)) {

@@ -2,6 +2,7 @@
 #include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
+#include "ui/Icons.h"
 #include "ui/ProfileDialog.h"
 
 #include <QCheckBox>
@@ -412,10 +413,9 @@ private slots:
             const QModelIndex x = findRow(view, "x");
             QVERIFY2(x.data(Qt::ToolTipRole)
                          .toString()
-                         .startsWith(QStringLiteral("Gleiche Zeit, andere Größe: ")),
+                         .startsWith(QStringLiteral("gleiche Zeit, andere Größe\nWelche der ")),
                      qPrintable(x.data(Qt::ToolTipRole).toString()));
             QVERIFY(!x.data(Qt::DecorationRole).value<QIcon>().isNull());
-            QVERIFY(!findRow(view, "newer").data(Qt::ToolTipRole).isValid());
         }
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
@@ -559,6 +559,64 @@ private slots:
         QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"a", "b"}));
     }
 
+    // "suchen" opens only the folders that hold what it selected, shows the
+    // first of it, and marks every folder with differences below it, so that
+    // a folder opened by hand is known to hold something before it is.
+    void searchShowsWhatItFound() {
+        // Thirty folders with an older file each come first.
+        QStringList older;
+        for (int i = 0; i < 30; ++i) {
+            const QByteArray d = "a" + QByteArray::number(i).rightJustified(2, '0');
+            fx->dir(L(d));
+            fx->dir(R(d));
+            both(d + "/old.txt", T, T + 100, 3);
+            older << QString::fromLatin1(d) + u'/';
+        }
+        fx->dir(L("Same"));
+        fx->dir(R("Same"));
+        both("Same/x", T, T);
+        for (const char* d : {"Z", "Z/deep"}) {
+            fx->dir(L(d));
+            fx->dir(R(d));
+        }
+        fx->file(L("Z/deep/new.txt"), T, 7);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        PairTreeView* right = ui<PairTreeView>(*w, "trv_Rchts");
+        // Not read yet, nothing is known below a folder.
+        QCOMPARE(findRow(left, "a00").data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("a00"));
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
+        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"new.txt"});
+        QCOMPARE(shownRows(left), older + (QStringList{"Same/", "Z/", "  deep/", "    new.txt:b"}));
+        QCOMPARE(shownRows(right).size(), older.size() + 4);
+
+        // The first file found is the current row, in view on both sides.
+        const QModelIndex found = findRow(left, "new.txt");
+        QCOMPARE(left->currentIndex(), found);
+        QVERIFY(left->viewport()->rect().contains(left->visualRect(found)));
+        QVERIFY(left->verticalScrollBar()->value() > 0);
+        QCOMPARE(right->verticalScrollBar()->value(), left->verticalScrollBar()->value());
+
+        // Marked where something differs below, on both sides; "Same" holds
+        // only equal files.
+        const QIcon plain = OvnIcons::row({RowKind::FolderClosed});
+        for (PairTreeView* view : {left, right}) {
+            const auto mark = [view](const QModelIndex& i) {
+                return i.data(Qt::AccessibleTextRole).toString();
+            };
+            const QModelIndex a00 = view->model()->index(0, 0);
+            QCOMPARE(mark(a00), QStringLiteral("a00, enthält Unterschiede"));
+            QVERIFY(a00.data(Qt::DecorationRole).value<QIcon>().cacheKey() != plain.cacheKey());
+            QCOMPARE(a00.data(Qt::ToolTipRole).toString(), QStringLiteral("enthält Unterschiede"));
+            const QModelIndex same = view->model()->index(30, 0);
+            QCOMPARE(mark(same), QStringLiteral("Same"));
+            QCOMPARE(same.data(Qt::DecorationRole).value<QIcon>().cacheKey(), plain.cacheKey());
+            QCOMPARE(mark(view->model()->index(31, 0)), QStringLiteral("Z, enthält Unterschiede"));
+        }
+    }
+
     void searchOnEqualSidesCountsNothing() {
         fx->dir(L("D"));
         fx->dir(R("D"));
@@ -634,7 +692,8 @@ private slots:
     }
 
     // The profile shown was deleted in the profile dialog, which was then
-    // cancelled: no profile is current, and "Neu einlesen" reads nothing.
+    // cancelled: the list and the trees stay; "Neu einlesen" finds no
+    // profile there any more, says so and reads nothing.
     void refreshWithoutProfileChangesNothing() {
         fx->file(L("a"), T);
         open();
@@ -647,13 +706,14 @@ private slots:
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Profile"), Qt::LeftButton);
         settle(*w);
         QCOMPARE(boxes->texts(), QStringList{"Es ist noch kein Profil vorhanden."});
-        QCOMPARE(ui<QComboBox>(*w, "cmb_SelectProfil")->currentIndex(), -1);
+        QCOMPARE(ui<QComboBox>(*w, "cmb_SelectProfil")->currentText(), QStringLiteral("P"));
         fx->file(L("b"), T);
         boxes->clear();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
         settle(*w);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")), QStringList{"a:b"});
-        QVERIFY(boxes->boxes.isEmpty());
+        QCOMPARE(boxes->texts(), QStringList{"Es ist noch kein Profil vorhanden."});
+        QCOMPARE(ui<QComboBox>(*w, "cmb_SelectProfil")->currentIndex(), -1);
     }
 
     void refreshReadsTheDiskAgain() {
