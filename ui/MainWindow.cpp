@@ -162,9 +162,16 @@ void MainWindow::buildMiddleAndBottom() {
         middleRow->addWidget(m_panes[side]->box());
         connectPane(m_panes[side]);
     }
-    // The right side takes what the left leaves (see resizeEvent).
-    middleRow->setStretch(1, 1);
-    bottomRow->setStretch(1, 1);
+    // Each side takes half of the width, whatever its content asks for, so
+    // that the window can shrink again after it was made large.
+    for (Side side : {Side::Left, Side::Right}) {
+        m_panes[side]->box()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        m_panes[side]->bottomPanel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    for (QHBoxLayout* row : {middleRow, bottomRow}) {
+        row->setStretch(0, 1);
+        row->setStretch(1, 1);
+    }
 
     // Scrolling one tree scrolls the other; the echo finds the offsets equal.
     QScrollBar* left = m_panes[Side::Left]->tree()->verticalScrollBar();
@@ -296,14 +303,6 @@ void MainWindow::bringToFront() {
     raise();
     activateWindow();
     emit broughtToFront();
-}
-
-void MainWindow::resizeEvent(QResizeEvent* e) {
-    QWidget::resizeEvent(e);
-    // The left side takes half of the window's outer width.
-    const int w = frameGeometry().width() / 2;
-    m_panes[Side::Left]->box()->setFixedWidth(w);
-    m_panes[Side::Left]->bottomPanel()->setFixedWidth(w);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -198,6 +198,10 @@ private slots:
         const int left = tree(*w, Side::Left)->width(), right = tree(*w, Side::Right)->width();
         QVERIFY2(qAbs(left - right) <= 2 + w->frameGeometry().width() - w->width(),
                  qPrintable(QStringLiteral("%1 and %2").arg(left).arg(right)));
+        // Made large once, the window still shrinks back to its first size.
+        w->resize(1010, 627);
+        QTRY_COMPARE(w->size(), QSize(1010, 627));
+        checkControls(w.get());
     }
 
     // A profile as a user has one, after "suchen" on the left: every
