@@ -6,6 +6,7 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
+#include "session/ProfileSettings.h"
 #include "ui/Icons.h"
 
 #include <QComboBox>
@@ -483,6 +484,11 @@ bool ProfileDialog::saveProfile() {
     if (!fieldsStorable())
         return false;
     const Profile saved = fields();
+    // A relative folder would be taken from whatever folder the next start is in.
+    if (const auto relative = ProfileSettings::relativeFolder(saved)) {
+        ProgramOptions::ShowError(relative->message());
+        return false;
+    }
     if (m_mode == Mode::Editing)
         m_store.replace(m_editedName, saved);
     else if (m_mode == Mode::New)
