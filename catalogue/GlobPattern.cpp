@@ -123,8 +123,8 @@ void GlobPattern::expandDeepSlashes() {
 }
 
 // Stars side by side are one: "**" beside "*", "**" or "**/" matches what
-// "**" matches, and "*" beside "*" what "*" does. So a pattern of any number
-// of stars is one step.
+// "**" matches, "*" beside "*" what "*" does, and "**/" beside "**/" what
+// "**/" does. So a pattern of any number of stars is one step.
 void GlobPattern::append(Kind kind, char32_t c) {
     while (isStar(kind) && !m_steps.empty() && isStar(m_steps.back().kind)) {
         const Kind last = m_steps.back().kind;

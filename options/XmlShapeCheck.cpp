@@ -21,7 +21,7 @@ bool startsWith(const char* p, const char* end, QByteArrayView what) {
 
 // A "<!" declaration from after its "<!": the position after its ">",
 // across quotes, comments and instructions; internal tells whether it holds
-// a part in brackets (a document type's own declarations).
+// declarations in brackets (a document type's own).
 const char* afterDeclaration(const char* p, const char* end, bool* internal) {
     int brackets = 0;
     char quote = 0;
@@ -39,8 +39,9 @@ const char* afterDeclaration(const char* p, const char* end, bool* internal) {
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '[') {
-            *internal = true;
             ++brackets;
+        } else if (c == '<' && brackets > 0) {
+            *internal = true;
         } else if (c == ']') {
             --brackets;
         } else if (c == '>' && brackets <= 0) {

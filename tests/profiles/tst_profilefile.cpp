@@ -267,6 +267,10 @@ private slots:
                    QByteArray("c=\"2\" ").repeated(70) +
                    ">']]></filter><?pi <y z=\"?></profil></profiles>"
             << QString();
+        QTest::newRow("document type with only a comment of its own")
+            << QByteArray("<!DOCTYPE profiles [ <!-- ' --> ]><profiles><profil id=\"a\"/>"
+                          "</profiles>")
+            << QString();
         QTest::newRow("document type without declarations")
             << QByteArray("<!DOCTYPE profiles SYSTEM \"[x].dtd\"><profiles><profil id=\"a\"/>"
                           "</profiles>")
