@@ -3,12 +3,15 @@
 // always sorted after every record), saving, adding one profile, and the
 // start of the main window with that file.
 //
-//   bench_profiles [count=5000] [repetitions=5] [window]
+//   bench_profiles [count=5000] [repetitions=5] [window|shapes]
 //
 // The file is generated with the records in random order: names with many
 // duplicates and case variants. Each figure is the median of the repetitions.
-// "window" also times the main window's start (headless, in a temporary home).
+// "window" also times the main window's start (headless, in a temporary home);
+// "shapes" the load of files nested or attributed far beyond the store's
+// limits (refused) and of the largest allowed at the limits.
 
+#include "options/OvnError.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 
@@ -58,6 +61,35 @@ QByteArray profileFile(int count) {
     return xml + "</profiles>\n";
 }
 
+// Files of the shapes the parser takes quadratic time on, and files of
+// 64 MiB at the limits of depth and attributes.
+QList<std::pair<const char*, QByteArray>> shapedFiles() {
+    const auto nested = [](int levels, qsizetype size) {
+        const QByteArray chain =
+            QByteArray("<a>").repeated(levels - 1) + QByteArray("</a>").repeated(levels - 1);
+        QByteArray xml = "<profiles>";
+        do
+            xml += chain;
+        while (xml.size() + chain.size() < size);
+        return xml + "</profiles>";
+    };
+    const auto attributes = [](int count, qsizetype size) {
+        QByteArray element = "<p";
+        for (int i = 0; i < count; ++i)
+            element += " a" + QByteArray::number(i) + "='x'";
+        element += "/>";
+        QByteArray xml = "<profiles>";
+        do
+            xml += element;
+        while (xml.size() + element.size() < size);
+        return xml + "</profiles>";
+    };
+    return {{"100,000 levels (refused)", nested(100'000, 0)},
+            {"200,000 attributes, 2.4 MB (refused)", attributes(200'000, 0)},
+            {"64 levels, 64 MiB", nested(64, qsizetype(64) << 20)},
+            {"64 attributes an element, 64 MiB", attributes(63, qsizetype(64) << 20)}};
+}
+
 QStringList profileNames(const ProfileStore& store) {
     QStringList out;
     for (const Profile& p : store.profiles())
@@ -78,6 +110,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 5000;
     const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const bool window = argc > 3 && qstrcmp(argv[3], "window") == 0;
+    const bool shapes = argc > 3 && qstrcmp(argv[3], "shapes") == 0;
 
     const QString konfigDir = home.path() + "/.config/Ordovin";
     QDir().mkpath(konfigDir);
@@ -103,6 +136,29 @@ int main(int argc, char** argv) {
                 "add one %.1f ms; order after save and load %s\n",
                 count, double(xml.size()) / 1e6, load, save, sort, add,
                 orderKept ? "unchanged" : "CHANGED");
+
+    if (shapes) {
+        for (const auto& [what, bytes] : shapedFiles()) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            f.close();
+            QString outcome;
+            const double ms = medianOf(repetitions, [&] {
+                ProfileStore shaped;
+                shaped.setReadOnly(true);
+                shaped.setFileName(path);
+                try {
+                    shaped.load();
+                    outcome = QStringLiteral("loaded");
+                } catch (const OvnError& e) {
+                    outcome = e.message().mid(path.size() + 1);
+                }
+            });
+            std::printf("%s: %.1f ms, %s\n", what, ms, qPrintable(outcome));
+        }
+        writeFile();
+    }
 
     if (window) {
         writeFile();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArray>
+#include "catalogue/GlobPattern.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@
 //   [abc] [!a-z]   one character of a set, or not of it; "\" takes the next
 //                  character as it is
 //
-// A folder left out is never read. Matching is on the names' bytes.
+// A folder left out is never read. Matching is on characters (GlobPattern).
 class ExclusionPatterns {
 public:
     ExclusionPatterns() = default;
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Pattern {
-        QByteArray glob;
+        GlobPattern glob;
         bool foldersOnly = false;
         bool anchored = false; // on the whole path, else on the last name
     };

@@ -6,6 +6,7 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "options/RegularFileRead.h"
+#include "options/XmlShapeCheck.h"
 #include "profiles/KeptCopy.h"
 #include "profiles/ProfileNameModel.h"
 #include "profiles/ProfileOrder.h"
@@ -91,6 +92,40 @@ struct FileRead {
 // enough to be parsed in a few seconds without straining the memory.
 constexpr qint64 ProfileFileLimit = qint64(64) << 20;
 
+// The store writes three levels and one attribute an element. Far beyond
+// that the parser takes minutes or days for a file within the size limit.
+constexpr int ProfileFileDepthLimit = 64;
+constexpr int ProfileFileAttributeLimit = 64;
+
+// What is wrong with a file whose shape is beyond the limits; empty when none.
+QString shapeFault(const XmlShapeCheck& shape) {
+    switch (shape.outcome) {
+    case XmlShapeCheck::Within:
+        break;
+    case XmlShapeCheck::TooDeep:
+        return PascalFormat(
+            QCoreApplication::translate(
+                "profilclass",
+                "mehr als %d Ebenen tief verschachtelt, zu tief für eine Profil-Datei",
+                "err_too_deep"),
+            {QString::number(ProfileFileDepthLimit)});
+    case XmlShapeCheck::TooManyAttributes:
+        return PascalFormat(
+            QCoreApplication::translate(
+                "profilclass",
+                "ein Element mit mehr als %d Attributen, zu viele für eine Profil-Datei",
+                "err_too_many_attributes"),
+            {QString::number(ProfileFileAttributeLimit)});
+    case XmlShapeCheck::OwnDeclarations:
+        return QCoreApplication::translate(
+            "profilclass",
+            "eigene Deklarationen im Dokumenttyp (<!DOCTYPE … [ … ]>), die eine Profil-Datei "
+            "nicht hat",
+            "err_own_declarations");
+    }
+    return QString();
+}
+
 FileRead readFile(const QString& path) {
     RegularFileRead file = RegularFileRead::of(path, ProfileFileLimit);
     FileRead read;
@@ -158,6 +193,10 @@ QString ProfileStore::ProfNotExists() {
 QString ProfileStore::pathNotExists() {
     return QCoreApplication::translate("profilclass",
                                        "Der %s Pfad existiert nicht:", "err_path_not_exists");
+}
+QString ProfileStore::pathNotAbsolute() {
+    return QCoreApplication::translate("profilclass",
+                                       "Der %s Pfad ist nicht absolut:", "err_path_not_absolute");
 }
 QString ProfileStore::ErrWrongProfil() {
     return QCoreApplication::translate("profilclass", "Profil-Datei hat nicht das richtige Format.",
@@ -253,16 +292,23 @@ bool ProfileStore::load() {
                                   : file.error + QStringLiteral("\r\n") + NotKeptNote());
     const QByteArray& bytes = file.bytes;
 
+    // As the parser says where a file is not well formed.
+    const auto at = [this](qint64 line, qint64 column, const QString& what) {
+        return QDir::toNativeSeparators(m_fileName) +
+               QStringLiteral(":%1:%2: %3")
+                   .arg(QString::number(line), QString::number(column), what);
+    };
+    const XmlShapeCheck shape =
+        XmlShapeCheck::of(bytes, ProfileFileDepthLimit, ProfileFileAttributeLimit);
+    if (shape.outcome != XmlShapeCheck::Within)
+        throw unreadable(at(shape.line, shape.column, shapeFault(shape)), bytes);
+
     QDomDocument doc;
     QString parseError;
     int line = 0;
     int column = 0;
-    if (!doc.setContent(bytes, &parseError, &line, &column)) {
-        throw unreadable(QDir::toNativeSeparators(m_fileName) +
-                             QStringLiteral(":%1:%2: %3")
-                                 .arg(QString::number(line), QString::number(column), parseError),
-                         bytes);
-    }
+    if (!doc.setContent(bytes, &parseError, &line, &column))
+        throw unreadable(at(line, column, parseError), bytes);
     const QDomElement root = doc.documentElement();
     if (root.tagName() != tagRoot)
         throw unreadable(ErrWrongProfil(), bytes);

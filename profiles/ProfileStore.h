@@ -24,7 +24,8 @@ public:
     static QString ProfilErrLoad();
     static QString ProfilErrSave();
     static QString ProfNotExists();
-    static QString pathNotExists(); // format, %s is "linke" or "rechte"
+    static QString pathNotExists();   // format, %s is "linke" or "rechte"
+    static QString pathNotAbsolute(); // format, %s is "linke" or "rechte"
     static QString ErrWrongProfil();
     static QString ErrUnstorableChar(); // format: %s what, %s the character
     static QString KeptCopyNote();      // format, %s the kept copy's path
@@ -72,7 +73,8 @@ public:
     // Replaces the list with the file's profiles. False, with the list empty
     // and nothing reported, when there is no file yet (the first start) or no
     // settings folder. Throws OvnError when the file is there but cannot be
-    // read, leaving the list empty; its bytes are then kept beside it, and
+    // read (also when it is nested or attributed far beyond what the store
+    // writes), leaving the list empty; its bytes are then kept beside it, and
     // the message says where.
     bool load();
     // Writes the list to fileName by replacing the whole file; false (and the

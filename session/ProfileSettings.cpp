@@ -5,21 +5,49 @@
 #include "profiles/ProfileStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-QString ProfileSettings::MissingFolder::message() const {
-    return PascalFormat(ProfileStore::pathNotExists(), {side}) + QStringLiteral("\r\n") + path;
+namespace {
+
+QString sideText(bool left) {
+    return left ? QCoreApplication::translate("ovnmainfrm", "linke", "rslinke")
+                : QCoreApplication::translate("ovnmainfrm", "rechte", "rsrechte");
 }
 
-std::optional<ProfileSettings::MissingFolder>
-ProfileSettings::missingFolder(const Profile& profile) {
-    if (!QFileInfo(profile.left).isDir())
-        return MissingFolder{QCoreApplication::translate("ovnmainfrm", "linke", "rslinke"),
-                             profile.left};
-    if (!QFileInfo(profile.right).isDir())
-        return MissingFolder{QCoreApplication::translate("ovnmainfrm", "rechte", "rsrechte"),
-                             profile.right};
+// An empty folder counts as missing, not as relative.
+bool isRelative(const QString& path) {
+    return !path.isEmpty() && QDir::isRelativePath(path);
+}
+
+} // namespace
+
+QString ProfileSettings::UnusableFolder::message() const {
+    return PascalFormat(relative ? ProfileStore::pathNotAbsolute() : ProfileStore::pathNotExists(),
+                        {side}) +
+           QStringLiteral("\r\n") + path;
+}
+
+std::optional<ProfileSettings::UnusableFolder>
+ProfileSettings::relativeFolder(const Profile& profile) {
+    for (const bool left : {true, false}) {
+        const QString& path = left ? profile.left : profile.right;
+        if (isRelative(path))
+            return UnusableFolder{sideText(left), path, true};
+    }
+    return std::nullopt;
+}
+
+std::optional<ProfileSettings::UnusableFolder>
+ProfileSettings::unusableFolder(const Profile& profile) {
+    for (const bool left : {true, false}) {
+        const QString& path = left ? profile.left : profile.right;
+        if (isRelative(path))
+            return UnusableFolder{sideText(left), path, true};
+        if (!QFileInfo(path).isDir())
+            return UnusableFolder{sideText(left), path, false};
+    }
     return std::nullopt;
 }
 
@@ -31,4 +59,30 @@ SessionSettings ProfileSettings::settings(const Profile& profile, bool hidden) {
     settings.exclusions = profile.exclusions;
     settings.hidden = hidden;
     return settings;
+}
+
+QString ProfileSettings::absoluteFolder(const QString& typed) {
+    if (typed.isEmpty())
+        return typed;
+#ifdef Q_OS_WIN
+    // Windows itself takes ".." from the text.
+    return QDir::cleanPath(QFileInfo(typed).absoluteFilePath());
+#else
+    const QString absolute =
+        QDir::isAbsolutePath(typed) ? typed : QDir::currentPath() + u'/' + typed;
+    QStringList names;
+    for (const QString& name : absolute.split(u'/', Qt::SkipEmptyParts))
+        if (name != u'.')
+            names << name;
+    // Up to the last "..", as the disk has it; a folder that is not there
+    // stays as typed and is reported missing.
+    const qsizetype lastUp = names.lastIndexOf(QStringLiteral(".."));
+    if (lastUp >= 0) {
+        const QString real =
+            QFileInfo(u'/' + names.mid(0, lastUp + 1).join(u'/')).canonicalFilePath();
+        if (!real.isEmpty())
+            names = real.split(u'/', Qt::SkipEmptyParts) + names.mid(lastUp + 1);
+    }
+    return u'/' + names.join(u'/');
+#endif
 }

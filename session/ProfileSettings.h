@@ -11,18 +11,30 @@
 // unattended sync check and convert a profile by these same rules.
 class ProfileSettings {
 public:
-    // A folder of a profile that is not there.
-    struct MissingFolder {
+    // A folder of a profile that cannot be compared.
+    struct UnusableFolder {
         QString side; // "linke" or "rechte", as ProfileStore::pathNotExists takes it
         QString path;
-        // "Der linke Pfad existiert nicht:", a line break, the path.
+        bool relative = false; // not an absolute path, else not there
+        // "Der linke Pfad existiert nicht:" (or "… ist nicht absolut:"), a
+        // line break, the path.
         QString message() const;
     };
 
-    // The left folder when it is missing (also when both are), else the
-    // right one when it is missing; nothing when both are folders.
-    static std::optional<MissingFolder> missingFolder(const Profile& profile);
+    // The left folder when it is not an absolute path, else the right one;
+    // nothing when both are absolute or empty. A relative folder would be
+    // taken from whatever working folder the program was started in.
+    static std::optional<UnusableFolder> relativeFolder(const Profile& profile);
+    // The left folder when it is relative or missing (also when both are),
+    // else the right one when it is; nothing when both are folders.
+    static std::optional<UnusableFolder> unusableFolder(const Profile& profile);
     // What a run on profile compares, with what the profile leaves out;
     // hidden: hidden files and folders take part.
     static SessionSettings settings(const Profile& profile, bool hidden);
+
+    // A folder typed on a command line as the system finds it from the
+    // working folder, absolute: "." and doubled or trailing separators are
+    // dropped, and ".." is resolved on the disk, so that after a link it
+    // leads where the system leads (not simply one name up the text).
+    static QString absoluteFolder(const QString& typed);
 };

@@ -51,8 +51,9 @@ int SyncCommand::run() {
                                         {m_options.logFile, why}));
         report.setName(m_options.profile);
         const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
-        if (const auto missing = ProfileSettings::missingFolder(profile))
-            throw BadInput("missing-folder", missing->message());
+        if (const auto unusable = ProfileSettings::unusableFolder(profile))
+            throw BadInput(unusable->relative ? "relative-folder" : "missing-folder",
+                           unusable->message());
         // The window finds a bad filter at the first file it reads; here it
         // is refused before anything is read.
         try {
@@ -81,13 +82,11 @@ int SyncCommand::run() {
 }
 
 Profile SyncCommand::givenFolders() const {
-    // As a profile would name them: absolute, without a trailing separator.
-    const auto absolute = [](const QString& dir) {
-        return QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    };
+    // As a profile would name them, relative ones taken from the working
+    // folder as the system takes them.
     Profile profile;
-    profile.left = absolute(m_options.left);
-    profile.right = absolute(m_options.right);
+    profile.left = ProfileSettings::absoluteFolder(m_options.left);
+    profile.right = ProfileSettings::absoluteFolder(m_options.right);
     profile.filter = m_options.filter;
     return profile;
 }

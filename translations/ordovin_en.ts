@@ -1197,6 +1197,26 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>err_too_large</comment>
         <translation>larger than 64 MiB, too large for a profile file</translation>
     </message>
+    <message>
+        <source>mehr als %d Ebenen tief verschachtelt, zu tief für eine Profil-Datei</source>
+        <comment>err_too_deep</comment>
+        <translation>nested more than %d levels deep, too deep for a profile file</translation>
+    </message>
+    <message>
+        <source>ein Element mit mehr als %d Attributen, zu viele für eine Profil-Datei</source>
+        <comment>err_too_many_attributes</comment>
+        <translation>an element with more than %d attributes, too many for a profile file</translation>
+    </message>
+    <message>
+        <source>eigene Deklarationen im Dokumenttyp (&lt;!DOCTYPE … [ … ]&gt;), die eine Profil-Datei nicht hat</source>
+        <comment>err_own_declarations</comment>
+        <translation>declarations of its own in the document type (&lt;!DOCTYPE … [ … ]&gt;), which a profile file does not have</translation>
+    </message>
+    <message>
+        <source>Der %s Pfad ist nicht absolut:</source>
+        <comment>err_path_not_absolute</comment>
+        <translation>The %s path is not absolute:</translation>
+    </message>
 </context>
 <context>
     <name>shellcopy</name>

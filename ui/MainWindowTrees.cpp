@@ -57,7 +57,7 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
     if (!found)
         return then(false);
     const Profile& profile = *found;
-    if (const auto missing = ProfileSettings::missingFolder(profile)) {
+    if (const auto missing = ProfileSettings::unusableFolder(profile)) {
         ProgramOptions::ShowError(missing->message());
         return then(false);
     }

@@ -7,6 +7,7 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
+#include "session/ProfileSettings.h"
 #include "ui/Icons.h"
 
 #include <QComboBox>
@@ -497,6 +498,11 @@ bool ProfileDialog::saveProfile() {
     if (!fieldsStorable() || !filterUsable())
         return false;
     const Profile saved = fields();
+    // A relative folder would be taken from whatever folder the next start is in.
+    if (const auto relative = ProfileSettings::relativeFolder(saved)) {
+        ProgramOptions::ShowError(relative->message());
+        return false;
+    }
     if (m_mode == Mode::Editing)
         m_store.replace(m_editedName, saved);
     else if (m_mode == Mode::New)

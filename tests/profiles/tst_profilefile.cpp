@@ -212,6 +212,95 @@ private slots:
         QCOMPARE(store->profiles(), expected);
     }
 
+    // Nesting, attributes and declarations beyond what a profile file has
+    // are refused before the parse, which takes minutes to days on them; a
+    // file up to the limits and markup that only looks like more still load.
+    // error: where the file goes beyond, and how; empty: it loads.
+    void fileShapes_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("error");
+        const QString tooDeep =
+            "mehr als 64 Ebenen tief verschachtelt, zu tief für eine Profil-Datei";
+        const QString tooMany =
+            "ein Element mit mehr als 64 Attributen, zu viele für eine Profil-Datei";
+        const QString declarations = "eigene Deklarationen im Dokumenttyp (<!DOCTYPE … [ … ]>), "
+                                     "die eine Profil-Datei nicht hat";
+        // One profile at the second level, the levels below it of <a>.
+        const auto nested = [](int levels, const QByteArray& inside = {}) {
+            return "<profiles><profil id=\"p\">" + QByteArray("<a>").repeated(levels - 2) + inside +
+                   QByteArray("</a>").repeated(levels - 2) + "</profil></profiles>";
+        };
+        const auto attributes = [](int count, const QByteArray& name = "a") {
+            QByteArray xml = "<profiles>\n<profil id=\"p\"";
+            for (int i = 1; i < count; ++i)
+                xml += " " + name + QByteArray::number(i) + "='x'";
+            return xml + "/>\n</profiles>";
+        };
+        const auto utf16 = [](const QByteArray& xml) {
+            const QString text = QString::fromUtf8(xml);
+            QByteArray out("\xff\xfe");
+            for (const QChar c : text)
+                out += char(c.unicode() & 0xff), out += char(c.unicode() >> 8);
+            return out;
+        };
+        // The 65th level: the 63rd <a>, after "<profiles><profil id="p">".
+        const QString deepAt = ":1:" + QString::number(26 + 62 * 3) + ": ";
+
+        QTest::newRow("64 levels") << nested(64) << QString();
+        QTest::newRow("65 levels") << nested(65) << deepAt + tooDeep;
+        QTest::newRow("100,000 levels") << nested(100000) << deepAt + tooDeep;
+        QTest::newRow("64 levels of many empty elements")
+            << nested(63, QByteArray("<b/>").repeated(1000)) << QString();
+        QTest::newRow("counted in characters, not bytes")
+            << QByteArray("<!-- Größe -->") + nested(65)
+            << ":1:" + QString::number(14 + 26 + 62 * 3) + ": " + tooDeep;
+        QTest::newRow("64 levels in UTF-16") << utf16(nested(64)) << QString();
+        QTest::newRow("65 levels in UTF-16") << utf16(nested(65)) << deepAt + tooDeep;
+        QTest::newRow("64 attributes") << attributes(64) << QString();
+        QTest::newRow("65 attributes") << attributes(65) << ":2:1: " + tooMany;
+        QTest::newRow("2.4 MB of attributes") << attributes(200000) << ":2:1: " + tooMany;
+        QTest::newRow("65 namespaces") << attributes(65, "xmlns:n") << ":2:1: " + tooMany;
+        QTest::newRow("markup in values, comments, CDATA and instructions")
+            << "<?xml version=\"1.0\"?><!-- ' \" <a " + QByteArray("b='1' ").repeated(70) +
+                   "> --><profiles><profil id=\"a=b>c='d'\" x='\">\"='><pfadLinks>/a=b</pfadLinks>"
+                   "<filter><![CDATA['<x " +
+                   QByteArray("c=\"2\" ").repeated(70) +
+                   ">']]></filter><?pi <y z=\"?></profil></profiles>"
+            << QString();
+        QTest::newRow("document type with only a comment of its own")
+            << QByteArray("<!DOCTYPE profiles [ <!-- ' --> ]><profiles><profil id=\"a\"/>"
+                          "</profiles>")
+            << QString();
+        QTest::newRow("document type without declarations")
+            << QByteArray("<!DOCTYPE profiles SYSTEM \"[x].dtd\"><profiles><profil id=\"a\"/>"
+                          "</profiles>")
+            << QString();
+        QTest::newRow("document type declaring an entity")
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE profiles [<!ENTITY e \"" +
+                   QByteArray(4000, 'x') + "\">]>\n<profiles><profil id=\"a\">" +
+                   QByteArray("&e;").repeated(1000) + "</profil></profiles>"
+            << ":2:1: " + declarations;
+        QTest::newRow("document type giving default attributes")
+            << QByteArray("<!DOCTYPE profiles [<!ATTLIST profil a CDATA \"x\">]>"
+                          "<profiles><profil id=\"a\"/></profiles>")
+            << ":1:1: " + declarations;
+    }
+
+    void fileShapes() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, error);
+        writeAll(path(), xml);
+        if (error.isEmpty()) {
+            QVERIFY(store->load());
+            QCOMPARE(store->count(), 1);
+            return;
+        }
+        QCOMPARE(errorOf([&] { store->load(); }),
+                 path() + error + "\r\n" + keptNote("ovn_Profile.aufbewahrt.xml"));
+        QVERIFY(store->profiles().isEmpty());
+        QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), xml);
+    }
+
     // No file yet is the first start, and no settings folder has been
     // reported already: nothing to load, nothing thrown, nothing made.
     void nothingToLoad_data() {

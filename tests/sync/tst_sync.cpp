@@ -480,6 +480,32 @@ private slots:
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
     }
 
+    // A relative folder on the command line is found from the working folder
+    // as the shell and rsync find it: ".." after a link leads up from where
+    // the link leads, not back to the link's own folder.
+    void givenFoldersAsTheSystemFindsThem() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("far");
+        fx.dir("far/away");
+        fx.dir("far/away/sub");
+        fx.dir("far/away/L");
+        fx.dir("L");
+        fx.dir("R");
+        writeFile(fx.path("far/away/L/echt.txt"), "a", t);
+        writeFile(fx.path("L/falsch.txt"), "b", t);
+        QCOMPARE(::symlink("far/away/sub", fx.path("lnk").constData()), 0);
+        const Run r = start(program(),
+                            {"--left", "lnk/../L/", "--right", "./R//", "--from", "left", "--json"},
+                            {}, QFile::decodeName(fx.root()));
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["sourceRoot"].toString(), QFile::decodeName(fx.path("far/away/L")));
+        QCOMPARE(doc["targetRoot"].toString(), QFile::decodeName(fx.path("R")));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/echt.txt"))), QByteArray("a"));
+        QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/falsch.txt"))));
+    }
+
     // Two folders without a stored profile: the same search and copy, with
     // the filter given (all files without one); relative folders are taken
     // from the working folder. No settings folder is read or made.
@@ -564,6 +590,80 @@ private slots:
         QVERIFY2(messages(r, "a").startsWith("Es ist noch kein Profil vorhanden.\n"),
                  qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+    }
+
+    // A profile file nested or attributed far beyond what the store writes
+    // is exit code 2 at once, where the parse would take minutes to days.
+    void profileFileOfAnAbsurdShape_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("100,000 levels")
+            << "<profiles><profil id=\"a\">" + QByteArray("<a>").repeated(100000) +
+                   QByteArray("</a>").repeated(100000) + "</profil></profiles>"
+            << ":1:212: mehr als 64 Ebenen tief verschachtelt, zu tief für eine Profil-Datei";
+        QByteArray attributes = "<profiles><profil id=\"a\"";
+        for (int i = 0; i < 200000; ++i)
+            attributes += " a" + QByteArray::number(i) + "='x'";
+        QTest::newRow("2.4 MB of attributes")
+            << attributes + "/></profiles>"
+            << ":1:11: ein Element mit mehr als 64 Attributen, zu viele für eine Profil-Datei";
+    }
+    void profileFileOfAnAbsurdShape() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, error);
+        QDir().mkpath(fixture::konfigDir());
+        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        f.close();
+        const Run r = run({"a", "--from", "left"});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" + file + error + "\n");
+        const Run asJson = run({"a", "--from", "left", "--json"});
+        QCOMPARE(asJson.exitCode, 2);
+        QCOMPARE(json(asJson)["error"].toObject()["code"].toString(),
+                 QStringLiteral("profile-file-error"));
+        QCOMPARE(readFile(file), xml);
+        QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // A profile's folder that is no absolute path is refused (exit code 2),
+    // wherever the sync is started: it would be taken from the working folder.
+    void relativeFolderOfAProfile_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("left") << "L"
+                              << "@/R"
+                              << "Der linke Pfad ist nicht absolut:\nL";
+        QTest::newRow("right, up to the root")
+            << "@/L" << QString("../").repeated(40) + "etc"
+            << "Der rechte Pfad ist nicht absolut:\n" + QString("../").repeated(40) + "etc";
+        QTest::newRow("both: the left one") << "./L"
+                                            << "R"
+                                            << "Der linke Pfad ist nicht absolut:\n./L";
+    }
+    void relativeFolderOfAProfile() {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, message);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.file("L/neu.txt");
+        const QString root = QFile::decodeName(fx.root());
+        left.replace("@", root);
+        right.replace("@", root);
+        fixture::writeProfiles({{"Relativ", left, right, ".*"}});
+        const Run r = start(program(), {"Relativ", "--from", "left"}, {}, root);
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(messages(r, "Relativ"), message + "\n");
+        const Run asJson = start(program(), {"Relativ", "--from", "left", "--json"}, {}, root);
+        QCOMPARE(asJson.exitCode, 2);
+        QCOMPARE(json(asJson)["error"].toObject()["code"].toString(),
+                 QStringLiteral("relative-folder"));
+        QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/neu.txt"))));
     }
 
     // A profile file that is no regular file, or a huge one, is exit code 2

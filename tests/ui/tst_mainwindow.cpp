@@ -189,6 +189,66 @@ private slots:
         QVERIFY(!QFileInfo(file).isFile() && QFileInfo::exists(file));
     }
 
+    // A profile file nested far beyond what the store writes is refused at
+    // the start, where the parse took minutes, and kept beside.
+    void profileFileOfAnAbsurdShapeIsRefusedAtTheStart() {
+        QDir().mkpath(fixture::konfigDir());
+        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        const QByteArray xml = "<profiles><profil id=\"a\">" + QByteArray("<a>").repeated(100000) +
+                               QByteArray("</a>").repeated(100000) + "</profil></profiles>";
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(xml);
+        f.close();
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        settle(w);
+        QCOMPARE(boxes.texts(),
+                 (QStringList{"Fehler beim Laden der Profile:\r\n" + file +
+                                  ":1:212: mehr als 64 Ebenen tief verschachtelt, zu tief für "
+                                  "eine Profil-Datei\r\nDie Datei ist unverändert aufbewahrt "
+                                  "als:\r\n" +
+                                  fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml",
+                              "Es ist noch kein Profil vorhanden."}));
+        QCOMPARE(readAll(fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml"), xml);
+    }
+
+    // A profile whose folder is no absolute path is not loaded: it would be
+    // taken from the folder the window was started in, here one where it is.
+    void relativeFolderOfAProfileIsNotLoaded_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("left") << "data/L"
+                              << "@R"
+                              << "Der linke Pfad ist nicht absolut:\r\ndata/L";
+        QTest::newRow("right, up to the root")
+            << "@L" << QString("../").repeated(40) + "etc"
+            << "Der rechte Pfad ist nicht absolut:\r\n" + QString("../").repeated(40) + "etc";
+    }
+    void relativeFolderOfAProfileIsNotLoaded() {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, message);
+        const QString data = testenv::home().path() + "/data";
+        QVERIFY(QDir().mkpath(data + "/L") && QDir().mkpath(data + "/R"));
+        QFile(data + "/L/neu.txt").open(QIODevice::WriteOnly);
+        left.replace("@", data + '/');
+        right.replace("@", data + '/');
+        fixture::writeProfiles({{"Relativ", left, right, ".*"}});
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(testenv::home().path()));
+        RecordingPresenter boxes;
+        MainWindow w;
+        w.show();
+        settle(w);
+        QDir::setCurrent(before);
+        QCOMPARE(boxes.texts(), QStringList{message});
+        for (const char* tree : {"trv_Links", "trv_Rchts"})
+            QCOMPARE(ui<QTreeView>(w, tree)->model()->rowCount(), 0);
+    }
+
     void profileCountLabel_data() {
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("label");

@@ -757,6 +757,56 @@ private slots:
         QCOMPARE(profilesOnDisk().size(), 4);
     }
 
+    // A folder that is no absolute path is refused at "Speichern": it would be
+    // taken from whatever folder the window is started in. Empty is allowed
+    // (and reported as missing when the profile is loaded).
+    void relativeFoldersAreRefusedAtSave_data() {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("refused"); // the message; empty: saved
+        QTest::newRow("left") << "Fotos"
+                              << "@nr"
+                              << "Der linke Pfad ist nicht absolut:\r\nFotos";
+        QTest::newRow("right, up to the root")
+            << "@nl"
+            << "../../../../etc"
+            << "Der rechte Pfad ist nicht absolut:\r\n../../../../etc";
+        QTest::newRow("both: the left one") << "~/a"
+                                            << "b"
+                                            << "Der linke Pfad ist nicht absolut:\r\n~/a";
+        QTest::newRow("empty") << ""
+                               << "" << QString();
+    }
+    void relativeFoldersAreRefusedAtSave() {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, refused);
+        for (QString* path : {&left, &right})
+            if (path->startsWith(u'@'))
+                *path = folder(path->mid(1));
+        writeABC();
+        RecordingPresenter boxes;
+        MainWindow w;
+        ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
+        openDialog(d);
+        click(ui<QPushButton>(d, "bbt_profNeu"));
+        typeInto(ui<QLineEdit>(d, "edi_profName"), "Neu");
+        typeInto(ui<QLineEdit>(d, "edi_DirLinks"), left);
+        typeInto(ui<QLineEdit>(d, "edi_DirRechts"), right);
+        click(ui<QPushButton>(d, "bbt_profSave"));
+        if (refused.isEmpty()) {
+            QVERIFY2(boxes.boxes.isEmpty(), qPrintable(boxes.texts().join(" | ")));
+            click(ui<QPushButton>(d, "bbt_Cancel"));
+            QCOMPARE(profilesOnDisk(), abcOnDisk() << "Neu|" + left + "|" + right + "|.*");
+            return;
+        }
+        QCOMPARE(boxes.texts(), QStringList{refused});
+        QCOMPARE(items(ui<QComboBox>(d, "cmb_profAuswahl")), (QStringList{"A", "B", "C"}));
+        checkEditable(d, true);
+        click(ui<QPushButton>(d, "bbt_Cancel"));
+        QCOMPARE(profilesOnDisk(), abcOnDisk());
+    }
+
     // A settings path below a regular file fails to load and to save, for root too.
     void failedSaveIsReportedAndKeepsTheProfiles() {
         RecordingPresenter boxes;
