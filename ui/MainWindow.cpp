@@ -162,16 +162,14 @@ void MainWindow::buildMiddleAndBottom() {
         middleRow->addWidget(m_panes[side]->box());
         connectPane(m_panes[side]);
     }
-    // Each side takes half of the width, whatever its content asks for, so
-    // that the window can shrink again after it was made large.
+    // The sides share the width by their stretch alone (see resizeEvent),
+    // whatever their content asks for: a fixed width would become the
+    // window's minimum, and a window made large could not shrink again.
     for (Side side : {Side::Left, Side::Right}) {
         m_panes[side]->box()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_panes[side]->bottomPanel()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
-    for (QHBoxLayout* row : {middleRow, bottomRow}) {
-        row->setStretch(0, 1);
-        row->setStretch(1, 1);
-    }
+    m_sideRows = {middleRow, bottomRow};
 
     // Scrolling one tree scrolls the other; the echo finds the offsets equal.
     QScrollBar* left = m_panes[Side::Left]->tree()->verticalScrollBar();
@@ -303,6 +301,16 @@ void MainWindow::bringToFront() {
     raise();
     activateWindow();
     emit broughtToFront();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    // The left side takes half of the window's outer width.
+    const int half = frameGeometry().width() / 2;
+    for (QHBoxLayout* row : m_sideRows) {
+        row->setStretch(0, half);
+        row->setStretch(1, std::max(1, width() - half));
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {

@@ -10,12 +10,14 @@
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
@@ -70,6 +72,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -150,7 +153,8 @@ private:
     TopPanel* m_top = nullptr;
     QWidget* m_middle = nullptr;
     QWidget* m_bottom = nullptr;
-    StatusRow* m_status = nullptr; // under the trees: old versions, what a copy did
+    std::array<QHBoxLayout*, 2> m_sideRows{}; // the trees' row and the bottom row
+    StatusRow* m_status = nullptr;            // under the trees: old versions, what a copy did
     BusyPanel* m_busyPanel = nullptr;
     PerSide<SidePane*> m_panes;
     ProgramInfoDialog* m_programInfo = nullptr;
