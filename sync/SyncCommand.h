@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <utility>
 
+class LastRunRecorder;
 class SyncReport;
 
 // One unattended run of a stored profile (or of two folders given on the
@@ -28,10 +29,14 @@ public:
     int run();
 
 private:
+    int listProfiles() const;
+    int showLastRun() const;
+    // The stored profiles; throws BadInput where they cannot be read.
+    ProfileList storedProfiles() const;
     Profile storedProfile() const;
     // The folders and the filter given instead of a profile.
     Profile givenFolders() const;
-    void searchAndCopy(const Profile& profile, SyncReport& report) const;
+    void searchAndCopy(const Profile& profile, SyncReport& report, LastRunRecorder& recorder) const;
     VersionRules versionRules() const;
 
     SyncOptions m_options;
