@@ -31,6 +31,7 @@ void MainWindow::chooseProfile() {
             if (pos != m_currentProfile)
                 m_status->setStatus(QString());
             m_currentProfile = pos;
+            m_status->showLastRun(m_shownProfile->name);
             // The rows are new: nothing of the old ones is left to copy.
             setCopyEnabled(false);
         } else {

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StatusRow.h"
 
+#include "profiles/LastRunFile.h"
+#include "profiles/LastRunText.h"
+#include "ui/LastRunLog.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -24,11 +28,50 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
     m_status->setObjectName(QStringLiteral("lab_Status"));
     // A long line never widens the window; the whole of it is its tooltip.
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_lastRun = new QLabel(this);
+    m_lastRun->setObjectName(QStringLiteral("lab_LastRun"));
+    m_lastRun->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_lastRun->setTextFormat(Qt::RichText);
+    connect(m_lastRun, &QLabel::linkActivated, this, [this] {
+        if (m_run)
+            LastRunLog::show(this, *m_run);
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 10, 0);
     row->setSpacing(24);
     row->addWidget(m_keepVersions);
     row->addWidget(m_status, 1);
+    row->addWidget(m_lastRun, 1);
+    showLines();
+}
+
+void StatusRow::showLastRun(const QString& profile) {
+    m_run = LastRunFile::read(profile);
+    if (!m_run) {
+        m_lastRun->clear();
+        m_lastRun->setToolTip(QString());
+        return showLines();
+    }
+    QString text = LastRunText::headline(*m_run);
+    const QString counts = LastRunText::counts(*m_run);
+    if (!counts.isEmpty())
+        text += QStringLiteral(" — ") + counts;
+    if (!m_run->firstFailure.isEmpty())
+        text += QStringLiteral("; ") + QString(m_run->firstFailure).replace(u'\n', u' ');
+    QString html = text.toHtmlEscaped();
+    if (!LastRunText::logHint(*m_run).isEmpty())
+        html += QStringLiteral(" <a href=\"log\">%1</a>")
+                    .arg(QCoreApplication::translate("tovnmain", "Protokoll", "lab_LastRun.Log")
+                             .toHtmlEscaped());
+    m_lastRun->setText(html);
+    m_lastRun->setToolTip(LastRunText::lines(*m_run).join(u'\n'));
+    showLines();
+}
+
+// One line at a time: what the last copy did, else the last unattended run.
+void StatusRow::showLines() {
+    m_status->setVisible(!m_status->text().isEmpty());
+    m_lastRun->setVisible(m_status->text().isEmpty() && !m_lastRun->text().isEmpty());
 }
 
 bool StatusRow::keepVersions() const {
@@ -38,6 +81,7 @@ bool StatusRow::keepVersions() const {
 void StatusRow::setStatus(const QString& text) {
     m_status->setText(text);
     m_status->setToolTip(text);
+    showLines();
 }
 
 QString StatusRow::status() const {
