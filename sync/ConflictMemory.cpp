@@ -31,14 +31,14 @@ bool addFile(QCryptographicHash& hash, const QByteArray& path) {
 
 } // namespace
 
-bool ConflictMemory::knownAgain(bool fromLeft, const QByteArray& relativePath,
-                                const QByteArray& source, const QByteArray& target) {
+bool ConflictMemory::knownAgain(const QByteArray& source, const QByteArray& target) {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(fromLeft ? QByteArrayView("L") : QByteArrayView("R"));
-    hash.addData(relativePath);
-    hash.addData(QByteArrayView("", 1));
-    if (!addFile(hash, source) || !addFile(hash, target))
-        return false;
+    for (const QByteArray& path : {source, target}) {
+        hash.addData(path);
+        hash.addData(QByteArrayView("", 1));
+        if (!addFile(hash, path))
+            return false;
+    }
     const QByteArray mark = hash.result().left(16).toHex();
     m_met.insert(mark);
     return m_reported.contains(mark);

@@ -8,19 +8,17 @@
 // profile reported. Such a conflict stays until the user decides, so a
 // nightly run would fail for ever: a conflict met again while neither of its
 // files changed (size, last-write time) is told as a notice, not as a
-// failure. Each is known by a mark of its path, the direction and both
-// files' size and time.
+// failure. Each is known by a mark of both files' paths (source first),
+// sizes and times.
 class ConflictMemory {
 public:
     ConflictMemory() = default;
     explicit ConflictMemory(QSet<QByteArray> reported) : m_reported(std::move(reported)) {}
 
-    // Whether the conflict between source and target (below the source
-    // root: relativePath) was reported before, unchanged; it is remembered
-    // for the next run either way. One whose files cannot be looked at is
-    // never known.
-    bool knownAgain(bool fromLeft, const QByteArray& relativePath, const QByteArray& source,
-                    const QByteArray& target);
+    // Whether the conflict between source and target was reported before,
+    // unchanged; it is remembered for the next run either way. One whose
+    // files cannot be looked at is never known.
+    bool knownAgain(const QByteArray& source, const QByteArray& target);
     // The marks of the conflicts reported before.
     const QSet<QByteArray>& reported() const { return m_reported; }
     // The marks of the conflicts this run met.

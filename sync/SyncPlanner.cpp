@@ -191,9 +191,7 @@ void SyncPlanner::conflict(const QByteArray& source, const QByteArray& target, q
     line.source = source;
     line.target = target;
     line.bytes = bytes;
-    line.known =
-        m_conflictMemory && m_conflictMemory->knownAgain(m_options.from == Side::Left,
-                                                         line.relativePath, source, target);
+    line.known = m_conflictMemory && m_conflictMemory->knownAgain(source, target);
     refuse(line, "conflict", line.known ? m_knownConflictReason : m_conflictReason);
     queue(std::move(line), true);
 }
