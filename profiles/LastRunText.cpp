@@ -20,19 +20,24 @@ QString journalCommand(const QString& invocation) {
 
 } // namespace
 
-QString LastRunText::headline(const LastRun& run) {
-    QString outcome;
+QString LastRunText::started(const LastRun& run) {
+    return when(run.started);
+}
+
+QString LastRunText::outcome(const LastRun& run) {
     if (!run.ended())
-        outcome = QCoreApplication::translate("lastrun", "ohne Ergebnis beendet", "no_end");
-    else if (run.exitCode == 0)
-        outcome = QCoreApplication::translate("lastrun", "vollständig", "complete");
-    else if (run.exitCode == 1)
-        outcome = QCoreApplication::translate("lastrun", "nicht vollständig", "incomplete");
-    else
-        outcome = QCoreApplication::translate("lastrun", "fehlgeschlagen", "failed");
+        return QCoreApplication::translate("lastrun", "ohne Ergebnis beendet", "no_end");
+    if (run.exitCode == 0)
+        return QCoreApplication::translate("lastrun", "vollständig", "complete");
+    if (run.exitCode == 1)
+        return QCoreApplication::translate("lastrun", "nicht vollständig", "incomplete");
+    return QCoreApplication::translate("lastrun", "fehlgeschlagen", "failed");
+}
+
+QString LastRunText::headline(const LastRun& run) {
     return PascalFormat(
         QCoreApplication::translate("lastrun", "Sicherung „%s“ vom %s: %s", "headline"),
-        {run.profile, when(run.started), outcome});
+        {run.profile, started(run), outcome(run)});
 }
 
 QString LastRunText::counts(const LastRun& run) {

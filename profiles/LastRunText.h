@@ -12,6 +12,10 @@ class LastRunText {
 public:
     // "Sicherung „Fotos“ vom 05.01.2026 02:30: nicht vollständig".
     static QString headline(const LastRun& run);
+    // Its parts: when the run started, as the window writes times, and how
+    // it ended ("nicht vollständig").
+    static QString started(const LastRun& run);
+    static QString outcome(const LastRun& run);
     // "10 von 12 Dateien kopiert, 2 nicht kopiert, …"; empty for a run
     // without counts (bad input, no end).
     static QString counts(const LastRun& run);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StatusRow.h"
 
+#include "options/PascalFormat.h"
 #include "profiles/LastRunFile.h"
 #include "profiles/LastRunText.h"
 #include "ui/LastRunLog.h"
@@ -31,8 +32,16 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
     m_lastRun = new QLabel(this);
     m_lastRun->setObjectName(QStringLiteral("lab_LastRun"));
     m_lastRun->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_lastRun->setTextFormat(Qt::RichText);
-    connect(m_lastRun, &QLabel::linkActivated, this, [this] {
+    // File names are no markup.
+    m_lastRun->setTextFormat(Qt::PlainText);
+    // Beside the line, so that a long one never hides it.
+    m_lastRunLog = new QLabel(this);
+    m_lastRunLog->setObjectName(QStringLiteral("lab_LastRunLog"));
+    m_lastRunLog->setText(
+        QStringLiteral("<a href=\"log\">%1</a>")
+            .arg(QCoreApplication::translate("tovnmain", "Protokoll", "lab_LastRunLog.Caption")
+                     .toHtmlEscaped()));
+    connect(m_lastRunLog, &QLabel::linkActivated, this, [this] {
         if (m_run)
             LastRunLog::show(this, *m_run);
     });
@@ -42,6 +51,7 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_keepVersions);
     row->addWidget(m_status, 1);
     row->addWidget(m_lastRun, 1);
+    row->addWidget(m_lastRunLog);
     showLines();
 }
 
@@ -52,18 +62,17 @@ void StatusRow::showLastRun(const QString& profile) {
         m_lastRun->setToolTip(QString());
         return showLines();
     }
-    QString text = LastRunText::headline(*m_run);
+    // The profile is the chosen one: the line says when and how.
+    QString text =
+        PascalFormat(QCoreApplication::translate("tovnmain", "Letzter Lauf ohne Fenster, %s: %s",
+                                                 "lab_LastRun.Caption"),
+                     {LastRunText::started(*m_run), LastRunText::outcome(*m_run)});
     const QString counts = LastRunText::counts(*m_run);
     if (!counts.isEmpty())
         text += QStringLiteral(" — ") + counts;
     if (!m_run->firstFailure.isEmpty())
         text += QStringLiteral("; ") + QString(m_run->firstFailure).replace(u'\n', u' ');
-    QString html = text.toHtmlEscaped();
-    if (!LastRunText::logHint(*m_run).isEmpty())
-        html += QStringLiteral(" <a href=\"log\">%1</a>")
-                    .arg(QCoreApplication::translate("tovnmain", "Protokoll", "lab_LastRun.Log")
-                             .toHtmlEscaped());
-    m_lastRun->setText(html);
+    m_lastRun->setText(text);
     m_lastRun->setToolTip(LastRunText::lines(*m_run).join(u'\n'));
     showLines();
 }
@@ -71,7 +80,9 @@ void StatusRow::showLastRun(const QString& profile) {
 // One line at a time: what the last copy did, else the last unattended run.
 void StatusRow::showLines() {
     m_status->setVisible(!m_status->text().isEmpty());
-    m_lastRun->setVisible(m_status->text().isEmpty() && !m_lastRun->text().isEmpty());
+    const bool lastRun = m_status->text().isEmpty() && !m_lastRun->text().isEmpty();
+    m_lastRun->setVisible(lastRun);
+    m_lastRunLog->setVisible(lastRun && m_run && !LastRunText::logHint(*m_run).isEmpty());
 }
 
 bool StatusRow::keepVersions() const {

@@ -34,5 +34,6 @@ private:
     QCheckBox* m_keepVersions;
     QLabel* m_status;
     QLabel* m_lastRun;
+    QLabel* m_lastRunLog;
     std::optional<LastRun> m_run;
 };

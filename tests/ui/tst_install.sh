@@ -109,6 +109,10 @@ check_layout() { # root as installed, prefix the program believes in
   check "metainfo is valid" appstreamcli validate --no-net "$metainfo"
   check "metainfo launches the desktop file" \
     grep -qF '<launchable type="desktop-id">de.qelbix.Ordovin.desktop</launchable>' "$metainfo"
+  check "metainfo names the homepage" grep -q '<url type="homepage">https://.' "$metainfo"
+  check "metainfo names the developer" grep -q '<developer id="[a-z.]*">' "$metainfo"
+  check "metainfo shows a screenshot" \
+    grep -q '<screenshot type="default">' "$metainfo"
   local svg=$root/share/icons/hicolor/scalable/apps/de.qelbix.Ordovin.svg
   check "icon installed" test -s "$svg"
   if command -v xmllint >/dev/null; then

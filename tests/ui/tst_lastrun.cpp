@@ -45,12 +45,11 @@ class TestLastRun : public QObject {
     }
 
     QLabel* line() const { return ui<QLabel>(*w, "lab_LastRun"); }
+    QLabel* logLink() const { return ui<QLabel>(*w, "lab_LastRunLog"); }
 
-    // The line as the user reads it.
+    // The line as the user reads it, with the link when it shows.
     QString shown() const {
-        QString text = line()->text();
-        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-        return text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        return line()->text() + (logLink()->isVisible() ? " [Protokoll]" : "");
     }
 
     static QString date() { return QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"); }
@@ -75,6 +74,7 @@ private slots:
         roots.openWindow();
         QCOMPARE(line()->text(), QString());
         QVERIFY(!line()->isVisible());
+        QVERIFY(!logLink()->isVisible());
     }
 
     // A run that left a conflict and kept a log file: when, what it did,
@@ -87,13 +87,13 @@ private slots:
         QCOMPARE(sync({"--log-file", log}), 1);
         roots.openWindow();
         QVERIFY(line()->isVisible());
-        verifyShown("Sicherung „P“ vom " + date() +
+        verifyShown("Letzter Lauf ohne Fenster, " + date() +
                     ": nicht vollständig — 1 von 1 Dateien kopiert, 1 nicht kopiert; "
-                    "x.txt — gleiche Zeit, andere Größe Protokoll");
+                    "x.txt — gleiche Zeit, andere Größe \\[Protokoll\\]");
         QVERIFY2(line()->toolTip().endsWith("\nProtokoll: " + log), qPrintable(line()->toolTip()));
         OpenedUrls opened;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
-        emit line()->linkActivated(QStringLiteral("log"));
+        emit logLink()->linkActivated(QStringLiteral("log"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(log)});
     }
@@ -106,10 +106,9 @@ private slots:
         QCOMPARE(sync(), 1);
         QCOMPARE(sync(), 0);
         roots.openWindow();
-        verifyShown("Sicherung „P“ vom " + date() +
-                    ": vollständig — 0 von 0 Dateien kopiert, 1 Konflikt schon gemeldet");
         // Without a log file or a journal there is nothing to open.
-        QVERIFY(!line()->text().contains("<a "));
+        verifyShown("Letzter Lauf ohne Fenster, " + date() +
+                    ": vollständig — 0 von 0 Dateien kopiert, 1 Konflikt schon gemeldet");
     }
 
     // A run that never got to its end (killed) is not taken for a good one.
@@ -121,7 +120,8 @@ private slots:
         killed.invocation = "0123abcd";
         LastRunFile::write(killed);
         roots.openWindow();
-        verifyShown("Sicherung „P“ vom " + date() + ": ohne Ergebnis beendet Protokoll");
+        verifyShown("Letzter Lauf ohne Fenster, " + date() +
+                    ": ohne Ergebnis beendet \\[Protokoll\\]");
         QVERIFY2(line()->toolTip().endsWith(
                      "Protokoll: journalctl --user _SYSTEMD_INVOCATION_ID=0123abcd"),
                  qPrintable(line()->toolTip()));
@@ -147,6 +147,7 @@ private slots:
         settle(*w);
         QVERIFY(ui<QLabel>(*w, "lab_Status")->isVisible());
         QVERIFY(!line()->isVisible());
+        QVERIFY(!logLink()->isVisible());
     }
 };
 
