@@ -1557,8 +1557,13 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
     </message>
     <message>
         <source>Protokoll</source>
-        <comment>lab_LastRun.Log</comment>
-        <translation>Log</translation>
+        <comment>lab_LastRunLog.Caption</comment>
+        <translation type="unfinished">Log</translation>
+    </message>
+    <message>
+        <source>Letzter Lauf ohne Fenster, %s: %s</source>
+        <comment>lab_LastRun.Caption</comment>
+        <translation>Last run without a window, %s: %s</translation>
     </message>
 </context>
 </TS>
