@@ -1558,7 +1558,7 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
     <message>
         <source>Protokoll</source>
         <comment>lab_LastRunLog.Caption</comment>
-        <translation type="unfinished">Log</translation>
+        <translation>Log</translation>
     </message>
     <message>
         <source>Letzter Lauf ohne Fenster, %s: %s</source>
