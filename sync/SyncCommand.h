@@ -14,7 +14,8 @@ class SyncReport;
 // One unattended run of a stored profile (or of two folders given on the
 // command line, checked as a profile's): what "suchen" under one side and
 // then "kopieren" do in the window, with the same rules and refusals, the
-// outcome reported on the console (see SyncReport). The profile file is
+// outcome reported on the console (see SyncReport) and, for a stored
+// profile, recorded for the window (LastRunRecorder). The profile file is
 // only read; the settings folder is neither written nor created.
 class SyncCommand {
 public:
