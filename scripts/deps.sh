@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Ordovin needs to build (and with --tests, to
-# run every test), when missing.
+# check the formatting, build its Debian packages and run every test), when
+# missing.
 set -euo pipefail
 
 packages=(
-  g++ cmake git clang-format pkg-config libpcre2-dev
+  g++ cmake git pkg-config libpcre2-dev
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl-dev
 )
@@ -17,9 +18,12 @@ if [ "${1:-}" = --tests ]; then
   # test sends a signal at the copy's flush through strace; FAT through FUSE
   # is a file system without owners and permission bits; the search on a slow
   # share mounts slowfs, a FUSE file system built against libfuse3; a copy
-  # several files at a time goes onto exFAT through FUSE.
-  packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth dosfstools
-    strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs)
+  # several files at a time goes onto exFAT through FUSE; the package test
+  # builds the Debian packages, checks them with lintian and the units with
+  # systemd-analyze.
+  packages+=(clang-format g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth
+    dosfstools strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs
+    dpkg-dev debhelper lintian systemd)
 fi
 
 missing=()

@@ -17,10 +17,18 @@ python3 scripts/check-includes.py
 threaded=(tst_dirscan tst_requestpool tst_readahead tst_planwalk tst_session tst_sessionhalves
   tst_slowshare tst_parallelcopy tst_shellcopy tst_copysafety tst_sync tst_busy)
 
+# Tests run steps as another user (nobody), who may not enter the clone
+# when it lies in a private home: the build folders are private here, and
+# so are the sanitizers' suppressions, which every process reads.
+private=$(mktemp -d)
+trap 'rm -rf "$private"' EXIT
+cp scripts/lsan.supp scripts/tsan.supp "$private/"
+
 run_tests() { # build folder, extra CMake arguments...
   local dir=$1
   shift
   cmake -S . -B "$dir" -DBUILD_TESTING=ON -DORDOVIN_WERROR=ON "$@" >/dev/null
+  chmod 700 "$dir"
   cmake --build "$dir" --parallel "$(nproc)" ${targets:+--target ${targets}}
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ${runner:-} ctest --output-on-failure --parallel "$(nproc)" \
     ${tests:+--tests-regex "^(${tests})\$"})
@@ -29,11 +37,11 @@ run_tests() { # build folder, extra CMake arguments...
 run_tests build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 if [ "$sanitizers" = 1 ]; then
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-  export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+  export LSAN_OPTIONS=suppressions=$private/lsan.supp:print_suppressions=0
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   run_tests build-asan -DCMAKE_BUILD_TYPE=Debug -DORDOVIN_SANITIZE=ON
   # A test that mounts a share forks after its threads ran: allowed here.
-  export TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=$PWD/scripts/tsan.supp
+  export TSAN_OPTIONS=halt_on_error=1:die_after_fork=0:suppressions=$private/tsan.supp
   # ThreadSanitizer cannot map its shadow memory under some kernels' address
   # randomisation; without it, it can.
   runner=

@@ -6,11 +6,14 @@
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "options/SettingsFolder.h"
+#include "profiles/LastRunFile.h"
+#include "profiles/LastRunText.h"
 #include "session/ComparisonSession.h"
 #include "session/PlanWalk.h"
 #include "session/ProfileSettings.h"
 #include "shellops/ShellOps.h"
 #include "sync/Console.h"
+#include "sync/LastRunRecorder.h"
 #include "sync/StopRequest.h"
 #include "sync/SyncPlanner.h"
 #include "sync/SyncProgress.h"
@@ -40,7 +43,28 @@ QString noProfileYet(const QString& file) {
 } // namespace
 
 int SyncCommand::run() {
+    if (m_options.listProfiles)
+        return listProfiles();
+    if (m_options.lastRun)
+        return showLastRun();
     SyncReport report(m_options);
+    LastRunRecorder recorder(m_options);
+    // The record of the run for the window: one that cannot be kept is
+    // told and makes the run incomplete, or the window would show the last.
+    const auto recorded = [&](const QString& why) {
+        if (!why.isEmpty())
+            report.otherFailure(why);
+    };
+    const auto failed = [&](int exitCode, const QByteArray& code, const QString& message) {
+        LastRun outcome;
+        report.fillRecord(outcome);
+        outcome.exitCode = exitCode;
+        outcome.firstFailure =
+            QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (const QString why = recorder.end(outcome, false); !why.isEmpty())
+            Console::message(why);
+        return report.fail(exitCode, code, message);
+    };
     try {
         if (const QString why = report.openLog(); !why.isEmpty())
             throw BadInput("log-file",
@@ -50,6 +74,7 @@ int SyncCommand::run() {
                                             "log_file_unusable"),
                                         {m_options.logFile, why}));
         report.setName(m_options.profile);
+        recorded(recorder.begin());
         const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
         if (const auto unusable = ProfileSettings::unusableFolder(profile))
             throw BadInput(unusable->relative ? "relative-folder" : "missing-folder",
@@ -71,13 +96,16 @@ int SyncCommand::run() {
                     {profile.filter}) +
                     QStringLiteral("\r\n") + e.message());
         }
-        searchAndCopy(profile, report);
+        searchAndCopy(profile, report, recorder);
+        LastRun outcome;
+        report.fillRecord(outcome);
+        recorded(recorder.end(outcome, !StopRequest::asked()));
         return report.finish();
     } catch (const BadInput& e) {
-        return report.fail(2, e.code(), e.message());
+        return failed(2, e.code(), e.message());
     } catch (const std::exception& e) {
         // Whatever it was, the run did not get through.
-        return report.fail(1, "failure", QString::fromLocal8Bit(e.what()));
+        return failed(1, "failure", QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -91,7 +119,7 @@ Profile SyncCommand::givenFolders() const {
     return profile;
 }
 
-Profile SyncCommand::storedProfile() const {
+ProfileList SyncCommand::storedProfiles() const {
     const QString file =
         SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
     if (file.isEmpty() || !QFileInfo::exists(file))
@@ -108,9 +136,13 @@ Profile SyncCommand::storedProfile() const {
         throw BadInput("profile-file-error",
                        ProfileStore::ProfilErrLoad() + QStringLiteral("\r\n") + e.message());
     }
+    return store.profiles();
+}
+
+Profile SyncCommand::storedProfile() const {
     QList<Profile> named;
     QStringList names;
-    for (const Profile& p : store.profiles()) {
+    for (const Profile& p : storedProfiles()) {
         names << p.name;
         if (p.name == m_options.profile)
             named << p;
@@ -153,7 +185,44 @@ VersionRules SyncCommand::versionRules() const {
     return rules;
 }
 
-void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report) const {
+int SyncCommand::listProfiles() const {
+    try {
+        // No profile file yet: no profiles.
+        const QString file =
+            SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
+        if (!file.isEmpty() && QFileInfo::exists(file))
+            for (const Profile& p : storedProfiles())
+                Console::out((p.name + u'\n').toUtf8());
+        return 0;
+    } catch (const BadInput& e) {
+        Console::message(e.message());
+        return 2;
+    }
+}
+
+int SyncCommand::showLastRun() const {
+    const std::optional<LastRun> last = LastRunFile::read(m_options.profile);
+    // The notice of a failed service run (OnFailure=) names the run: a
+    // record of another run is not this one's.
+    const QString failedRun = qEnvironmentVariable("MONITOR_INVOCATION_ID");
+    QStringList lines;
+    if (!failedRun.isEmpty() && (!last || last->invocation != failedRun))
+        lines = LastRunText::withoutRecord(m_options.profile, failedRun);
+    else if (last)
+        lines = LastRunText::lines(*last);
+    if (lines.isEmpty()) {
+        Console::message(PascalFormat(
+            QCoreApplication::translate(
+                "ordovinsync", "Von „%s“ ist kein Lauf ohne Fenster bekannt.", "no_last_run"),
+            {m_options.profile}));
+        return 1;
+    }
+    Console::out((lines.join(u'\n') + u'\n').toUtf8());
+    return 0;
+}
+
+void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
+                                LastRunRecorder& recorder) const {
     // Compared and copied folder by folder, as the walk goes: the run keeps
     // the folders on its way and the copies under way, not the trees.
     SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
@@ -169,6 +238,7 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report) cons
     SyncPlanner planner(m_options,
                         CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
                         report, progress);
+    planner.setConflictMemory(&recorder.conflicts());
     // A dry run changes nothing: a signal ends it at once. A real run stops
     // after the file under way and puts in place what it began.
     std::optional<StopRequest> stop;

@@ -8,12 +8,14 @@
 #include <QDateTime>
 #include <utility>
 
+class LastRunRecorder;
 class SyncReport;
 
 // One unattended run of a stored profile (or of two folders given on the
 // command line, checked as a profile's): what "suchen" under one side and
 // then "kopieren" do in the window, with the same rules and refusals, the
-// outcome reported on the console (see SyncReport). The profile file is
+// outcome reported on the console (see SyncReport) and, for a stored
+// profile, recorded for the window (LastRunRecorder). The profile file is
 // only read; the settings folder is neither written nor created.
 class SyncCommand {
 public:
@@ -28,10 +30,14 @@ public:
     int run();
 
 private:
+    int listProfiles() const;
+    int showLastRun() const;
+    // The stored profiles; throws BadInput where they cannot be read.
+    ProfileList storedProfiles() const;
     Profile storedProfile() const;
     // The folders and the filter given instead of a profile.
     Profile givenFolders() const;
-    void searchAndCopy(const Profile& profile, SyncReport& report) const;
+    void searchAndCopy(const Profile& profile, SyncReport& report, LastRunRecorder& recorder) const;
     VersionRules versionRules() const;
 
     SyncOptions m_options;

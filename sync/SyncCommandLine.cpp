@@ -153,8 +153,21 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).",
             "lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
+    const QCommandLineOption listProfiles(
+        QStringLiteral("list-profiles"),
+        QCoreApplication::translate("ordovinsync",
+                                    "Die Namen der gespeicherten Profile ausgeben, einen je Zeile.",
+                                    "list_profiles_option"));
+    const QCommandLineOption lastRun(
+        QStringLiteral("last-run"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Ausgeben, wie der letzte Lauf des Profils ohne Fenster ausging: wann, Anzahlen, der "
+            "erste Fehler, wo sein Protokoll steht.",
+            "last_run_option"));
     parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
-                       noVersions, logFile, left, right, filter, exclude, excludeFrom, lang});
+                       noVersions, logFile, left, right, filter, exclude, excludeFrom, lang,
+                       listProfiles, lastRun});
 
     if (!parser.parse(args))
         return refuse(args, parser.errorText());
@@ -177,6 +190,27 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
                           "ordovinsync", "--%1 darf nur einmal angegeben werden.", "option_twice")
                           .arg(once->names().constFirst()));
     const QStringList names = parser.positionalArguments();
+    // Questions about what is stored, answered without a run.
+    if (parser.isSet(listProfiles) || parser.isSet(lastRun)) {
+        if (parser.isSet(listProfiles) && parser.isSet(lastRun))
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "--list-profiles und --last-run schließen einander aus.",
+                                    "list_and_last_run"));
+        const qsizetype wanted = parser.isSet(lastRun) ? 1 : 0;
+        if (names.size() < wanted)
+            return refuse(args, QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.",
+                                                            "no_profile"));
+        if (names.size() > wanted)
+            return refuse(args,
+                          QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
+                                                      "unexpected_argument")
+                              .arg(names[wanted]));
+        options.listProfiles = parser.isSet(listProfiles);
+        options.lastRun = parser.isSet(lastRun);
+        options.profile = names.value(0);
+        return options;
+    }
     const bool folders = parser.isSet(left) || parser.isSet(right);
     if (folders) {
         if (!names.isEmpty())

@@ -10,6 +10,8 @@
 //   ordovin-sync PROFILE|--left DIR --right DIR [--filter REGEX]
 //                --from left|right [--dry-run] [--mirror] [--allow-newer]
 //                [--allow-read-only] [--hidden] [--json] [--lang L]
+//   ordovin-sync --list-profiles
+//   ordovin-sync --last-run PROFILE
 class SyncCommandLine {
 public:
     // The options of a run, or the exit code when the program ends here:

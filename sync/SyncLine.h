@@ -38,6 +38,8 @@ struct SyncLine {
     QByteArray code;
     QString reason;
     int error = 0;
+    // A conflict an earlier run reported, unchanged since: told, no failure.
+    bool known = false;
 
     bool refused() const { return mark == Refused; }
     // The line as a dry run prints it and a log file keeps it, with its break.

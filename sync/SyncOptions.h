@@ -29,5 +29,10 @@ struct SyncOptions {
     // Left out for this run, beside the profile's own patterns.
     QStringList exclusions;
 
+    // Instead of a run: the names of the stored profiles, one a line
+    // (--list-profiles), or how the profile's last run went (--last-run).
+    bool listProfiles = false;
+    bool lastRun = false;
+
     bool withoutProfile() const { return profile.isEmpty(); }
 };

@@ -9,6 +9,7 @@
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
 #include "shellops/ShellOps.h"
+#include "sync/ConflictMemory.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
 
@@ -54,6 +55,10 @@ SyncPlanner::SyncPlanner(const SyncOptions& options, const CopyRules& rules, Syn
                          SyncProgress& progress)
     : m_options(options), m_rules(rules), m_report(report), m_progress(progress),
       m_conflictReason(ComparisonSession::conflictReason()),
+      m_knownConflictReason(
+          PascalFormat(QCoreApplication::translate(
+                           "ordovinsync", "%s (schon gemeldet, unverändert)", "conflict_known"),
+                       {m_conflictReason})),
       m_specialReason(QCoreApplication::translate(
           "ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)", "special_file")) {}
 
@@ -186,7 +191,8 @@ void SyncPlanner::conflict(const QByteArray& source, const QByteArray& target, q
     line.source = source;
     line.target = target;
     line.bytes = bytes;
-    refuse(line, "conflict", m_conflictReason);
+    line.known = m_conflictMemory && m_conflictMemory->knownAgain(source, target);
+    refuse(line, "conflict", line.known ? m_knownConflictReason : m_conflictReason);
     queue(std::move(line), true);
 }
 

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 
+class ConflictMemory;
 class CopyStream;
 class SyncProgress;
 class SyncReport;
@@ -44,6 +45,9 @@ public:
     void finish(bool stopped);
     // The copy stopped on request: nothing more is started.
     bool copyStopped() const;
+    // The conflicts reported by an earlier run: one met again unchanged is
+    // told as such, and makes no failure.
+    void setConflictMemory(ConflictMemory* memory) { m_conflictMemory = memory; }
 
     // A line that is refused, with its reason.
     static void refuse(SyncLine& line, const QByteArray& code, const QString& reason,
@@ -82,5 +86,7 @@ private:
     Spool m_trash; // what a mirror moves after the copies
     // One text for all lines of a reason: a run may hold thousands of them.
     const QString m_conflictReason;
+    const QString m_knownConflictReason;
+    ConflictMemory* m_conflictMemory = nullptr;
     const QString m_specialReason;
 };

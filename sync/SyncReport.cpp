@@ -4,6 +4,7 @@
 #include "catalogue/FolderStatus.h"
 #include "catalogue/SizeFormatter.h"
 #include "options/PascalFormat.h"
+#include "profiles/LastRun.h"
 #include "sync/Console.h"
 
 #include <QCoreApplication>
@@ -132,8 +133,12 @@ void SyncReport::line(const SyncLine& line) {
     case SyncLine::Kind::Conflict: {
         m_notCopiedLines << listed();
         ++m_conflictCount;
+        if (line.known)
+            ++m_knownConflicts;
         if (json) {
             QJsonObject e = entry(line);
+            if (line.known)
+                e.insert(QStringLiteral("known"), true);
             e.insert(QStringLiteral("source"), decoded(line.source));
             e.insert(QStringLiteral("target"), decoded(line.target));
             e.insert(QStringLiteral("bytes"), line.bytes);
@@ -185,6 +190,12 @@ void SyncReport::line(const SyncLine& line) {
         }
         break;
     }
+    // What the notice of a failed run names first.
+    if (m_firstFailure.isEmpty() && line.refused() && !line.known &&
+        line.kind != SyncLine::Kind::Special)
+        m_firstFailure = line.kind == SyncLine::Kind::Unreadable
+                             ? m_unreadable.last()
+                             : decoded(line.relativePath) + QStringLiteral(" — ") + line.reason;
     if (dry && !json)
         Console::out(line.text());
     if (m_log.isOpen())
@@ -202,7 +213,7 @@ void SyncReport::trashNotStarted(int entries) {
 
 int SyncReport::exitCode() const {
     const bool incomplete = !m_unreadable.isEmpty() || !m_otherFailures.isEmpty() ||
-                            m_conflictCount > 0 || m_stopAsked || m_notCopied > 0 ||
+                            m_conflictCount > m_knownConflicts || m_stopAsked || m_notCopied > 0 ||
                             m_notStarted > 0 || m_notTrashed > 0 || !m_log.failure().isEmpty();
     return incomplete ? 1 : 0;
 }
@@ -325,6 +336,7 @@ QJsonObject SyncReport::counts() const {
     QJsonObject c{{QStringLiteral("files"), m_planned},
                   {QStringLiteral("bytes"), m_plannedBytes},
                   {QStringLiteral("conflicts"), m_conflictCount},
+                  {QStringLiteral("knownConflicts"), m_knownConflicts},
                   {QStringLiteral("unreadableFolders"), int(m_unreadable.size())},
                   {QStringLiteral("specialFiles"), int(m_specialFiles.size())}};
     if (m_options.dryRun) {
@@ -401,6 +413,24 @@ int SyncReport::finish() {
         m_log.flush();
     }
     return code;
+}
+
+void SyncReport::fillRecord(LastRun& run) const {
+    run.exitCode = exitCode();
+    run.planned = m_planned;
+    run.copied = m_copied;
+    run.notCopied = m_notCopied + m_notStarted + m_conflictCount - m_knownConflicts;
+    run.trashed = m_trashed;
+    run.notTrashed = m_notTrashed;
+    run.unreadableFolders = int(m_unreadable.size());
+    run.conflicts = m_conflictCount;
+    run.knownConflicts = m_knownConflicts;
+    run.firstFailure = m_firstFailure;
+    if (run.firstFailure.isEmpty() && !m_otherFailures.isEmpty())
+        run.firstFailure = m_otherFailures.constFirst();
+    if (run.firstFailure.isEmpty() && m_stopAsked)
+        run.firstFailure = QCoreApplication::translate(
+            "ordovinsync", "Auf Anfrage angehalten (SIGINT oder SIGTERM).", "stop_asked_short");
 }
 
 int SyncReport::fail(int exitCode, const QByteArray& code, const QString& message) {

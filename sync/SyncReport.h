@@ -20,6 +20,8 @@
 // is kept. The log file (--log-file): a line at the start, one per copied,
 // trashed or refused entry, and a summary. Lines come final and in order;
 // what the end needs of them is kept, the rest is not.
+struct LastRun;
+
 class SyncReport {
 public:
     explicit SyncReport(const SyncOptions& options);
@@ -49,6 +51,9 @@ public:
     // Ends the run with a message and an exit code (2 for bad input, 1 for
     // a failure nobody foresaw); code names the reason for scripts.
     int fail(int exitCode, const QByteArray& code, const QString& message);
+    // What the end tells so far, as exitCode() and the counts of run.
+    int exitCode() const;
+    void fillRecord(LastRun& run) const;
 
 private:
     void writeLogStart();
@@ -58,7 +63,6 @@ private:
     QJsonObject counts() const;
     QJsonObject tail() const;
     QList<std::pair<QString, Spool*>> spooledArrays();
-    int exitCode() const;
     static QJsonObject entry(const SyncLine& line);
 
     const SyncOptions m_options;
@@ -80,6 +84,8 @@ private:
     int m_trashed = 0;
     int m_notTrashed = 0;
     int m_conflictCount = 0;
+    int m_knownConflicts = 0; // of these, reported before (ConflictMemory)
+    QString m_firstFailure;
     bool m_stopAsked = false;
     // What the end tells, one line each: a path (shared with its line) and
     // its reason (shared by all lines of one reason), made into text only

@@ -283,6 +283,84 @@ Save it now?</translation>
     </message>
 </context>
 <context>
+    <name>lastrun</name>
+    <message>
+        <source>ohne Ergebnis beendet</source>
+        <comment>no_end</comment>
+        <translation>ended without a result</translation>
+    </message>
+    <message>
+        <source>vollständig</source>
+        <comment>complete</comment>
+        <translation>complete</translation>
+    </message>
+    <message>
+        <source>nicht vollständig</source>
+        <comment>incomplete</comment>
+        <translation>incomplete</translation>
+    </message>
+    <message>
+        <source>fehlgeschlagen</source>
+        <comment>failed</comment>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>Sicherung „%s“ vom %s: %s</source>
+        <comment>headline</comment>
+        <translation>Backup “%s” of %s: %s</translation>
+    </message>
+    <message>
+        <source>%d von %d Dateien kopiert</source>
+        <comment>copied</comment>
+        <translation>%d of %d files copied</translation>
+    </message>
+    <message>
+        <source>%d nicht kopiert</source>
+        <comment>not_copied</comment>
+        <translation>%d not copied</translation>
+    </message>
+    <message>
+        <source>%d in den Papierkorb verschoben</source>
+        <comment>trashed</comment>
+        <translation>%d moved to the trash</translation>
+    </message>
+    <message>
+        <source>%d nicht in den Papierkorb verschoben</source>
+        <comment>not_trashed</comment>
+        <translation>%d not moved to the trash</translation>
+    </message>
+    <message>
+        <source>%d Ordner nicht lesbar</source>
+        <comment>unreadable</comment>
+        <translation>%d folders unreadable</translation>
+    </message>
+    <message>
+        <source>%d Konflikt schon gemeldet</source>
+        <comment>known_conflict</comment>
+        <translation>%d conflict already reported</translation>
+    </message>
+    <message>
+        <source>%d Konflikte schon gemeldet</source>
+        <comment>known_conflicts</comment>
+        <translation>%d conflicts already reported</translation>
+    </message>
+    <message>
+        <source>Protokoll: %s</source>
+        <comment>log_file</comment>
+        <translation>Log: %s</translation>
+    </message>
+    <message>
+        <source>Sicherung „%s“: fehlgeschlagen</source>
+        <comment>failed_without_record</comment>
+        <translation>Backup “%s”: failed</translation>
+    </message>
+    <message>
+        <source>Der Lauf endete, bevor er sein Ergebnis festhielt.</source>
+        <comment>no_record</comment>
+        <translation>The run ended before it recorded its result.</translation>
+    </message>
+</context>
+<context>
     <name>optionclass</name>
     <message>
         <source>Backup-Programm, vergleicht Dateien des PCs mit<byte value="xd"/>
@@ -754,6 +832,41 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>%d Datei wurde nicht mehr begonnen.</source>
         <comment>not_started_one</comment>
         <translation>%d file was not begun any more.</translation>
+    </message>
+    <message>
+        <source>Der Stand des Laufs für das Fenster lässt sich nicht speichern: %s</source>
+        <comment>last_run_unwritable</comment>
+        <translation>The state of the run cannot be saved for the window: %s</translation>
+    </message>
+    <message>
+        <source>Von „%s“ ist kein Lauf ohne Fenster bekannt.</source>
+        <comment>no_last_run</comment>
+        <translation>No run of “%s” without a window is known.</translation>
+    </message>
+    <message>
+        <source>Die Namen der gespeicherten Profile ausgeben, einen je Zeile.</source>
+        <comment>list_profiles_option</comment>
+        <translation>Print the names of the stored profiles, one per line.</translation>
+    </message>
+    <message>
+        <source>Ausgeben, wie der letzte Lauf des Profils ohne Fenster ausging: wann, Anzahlen, der erste Fehler, wo sein Protokoll steht.</source>
+        <comment>last_run_option</comment>
+        <translation>Print how the profile&apos;s last run without a window went: when, the counts, the first failure, where its log is.</translation>
+    </message>
+    <message>
+        <source>--list-profiles und --last-run schließen einander aus.</source>
+        <comment>list_and_last_run</comment>
+        <translation>--list-profiles and --last-run exclude each other.</translation>
+    </message>
+    <message>
+        <source>%s (schon gemeldet, unverändert)</source>
+        <comment>conflict_known</comment>
+        <translation>%s (already reported, unchanged)</translation>
+    </message>
+    <message>
+        <source>Auf Anfrage angehalten (SIGINT oder SIGTERM).</source>
+        <comment>stop_asked_short</comment>
+        <translation>Stopped on request (SIGINT or SIGTERM).</translation>
     </message>
 </context>
 <context>
@@ -1595,6 +1708,21 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Alles nur rechts Vorhandene auswählen</source>
         <comment>mpuRFNurHier.Caption</comment>
         <translation>Select everything only on the right</translation>
+    </message>
+    <message>
+        <source>Meldungen des Laufs:</source>
+        <comment>LastRunLog.Lead</comment>
+        <translation>Messages of the run:</translation>
+    </message>
+    <message>
+        <source>Protokoll</source>
+        <comment>lab_LastRunLog.Caption</comment>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Letzter Lauf ohne Fenster, %s: %s</source>
+        <comment>lab_LastRun.Caption</comment>
+        <translation>Last run without a window, %s: %s</translation>
     </message>
 </context>
 </TS>

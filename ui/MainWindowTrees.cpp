@@ -28,6 +28,7 @@ void MainWindow::chooseProfile() {
     loadProfile(pos, [this, pos](bool loaded) {
         if (loaded) {
             m_currentProfile = pos;
+            m_status->showLastRun(m_shownProfile->name);
             // The rows are new: nothing of the old ones is left to copy.
             setCopyEnabled(false);
         } else {

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StatusRow.h"
 
+#include "options/PascalFormat.h"
+#include "profiles/LastRunFile.h"
+#include "profiles/LastRunText.h"
+#include "ui/LastRunLog.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -24,11 +29,60 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
     m_status->setObjectName(QStringLiteral("lab_Status"));
     // A long line never widens the window; the whole of it is its tooltip.
     m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_lastRun = new QLabel(this);
+    m_lastRun->setObjectName(QStringLiteral("lab_LastRun"));
+    m_lastRun->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // File names are no markup.
+    m_lastRun->setTextFormat(Qt::PlainText);
+    // Beside the line, so that a long one never hides it.
+    m_lastRunLog = new QLabel(this);
+    m_lastRunLog->setObjectName(QStringLiteral("lab_LastRunLog"));
+    m_lastRunLog->setText(
+        QStringLiteral("<a href=\"log\">%1</a>")
+            .arg(QCoreApplication::translate("tovnmain", "Protokoll", "lab_LastRunLog.Caption")
+                     .toHtmlEscaped()));
+    connect(m_lastRunLog, &QLabel::linkActivated, this, [this] {
+        if (m_run)
+            LastRunLog::show(this, *m_run);
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 10, 0);
     row->setSpacing(24);
     row->addWidget(m_keepVersions);
     row->addWidget(m_status, 1);
+    row->addWidget(m_lastRun, 1);
+    row->addWidget(m_lastRunLog);
+    showLines();
+}
+
+void StatusRow::showLastRun(const QString& profile) {
+    m_run = LastRunFile::read(profile);
+    if (!m_run) {
+        m_lastRun->clear();
+        m_lastRun->setToolTip(QString());
+        return showLines();
+    }
+    // The profile is the chosen one: the line says when and how.
+    QString text =
+        PascalFormat(QCoreApplication::translate("tovnmain", "Letzter Lauf ohne Fenster, %s: %s",
+                                                 "lab_LastRun.Caption"),
+                     {LastRunText::started(*m_run), LastRunText::outcome(*m_run)});
+    const QString counts = LastRunText::counts(*m_run);
+    if (!counts.isEmpty())
+        text += QStringLiteral(" — ") + counts;
+    if (!m_run->firstFailure.isEmpty())
+        text += QStringLiteral("; ") + QString(m_run->firstFailure).replace(u'\n', u' ');
+    m_lastRun->setText(text);
+    m_lastRun->setToolTip(LastRunText::lines(*m_run).join(u'\n'));
+    showLines();
+}
+
+// One line at a time: what the last copy did, else the last unattended run.
+void StatusRow::showLines() {
+    m_status->setVisible(!m_status->text().isEmpty());
+    const bool lastRun = m_status->text().isEmpty() && !m_lastRun->text().isEmpty();
+    m_lastRun->setVisible(lastRun);
+    m_lastRunLog->setVisible(lastRun && m_run && !LastRunText::logHint(*m_run).isEmpty());
 }
 
 bool StatusRow::keepVersions() const {
@@ -38,6 +92,7 @@ bool StatusRow::keepVersions() const {
 void StatusRow::setStatus(const QString& text) {
     m_status->setText(text);
     m_status->setToolTip(text);
+    showLines();
 }
 
 QString StatusRow::status() const {

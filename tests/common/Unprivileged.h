@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,12 +46,40 @@ inline QString programCopy() {
     return copy;
 }
 
+// The environment of the copy. Every process reads the files that the
+// sanitizers' options name (suppressions), and where they lie (a clone in a
+// private home) nobody may be unable to: they are copied beside the program
+// and named there.
+inline QProcessEnvironment environment() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QDir dir = QFileInfo(programCopy()).absoluteDir();
+    static const QRegularExpression named(QStringLiteral("(^|[: ])suppressions=([^: ]+)"));
+    for (const char* variable : {"ASAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const QString name = QString::fromLatin1(variable);
+        QString options = env.value(name);
+        for (const QRegularExpressionMatch& m : named.globalMatch(env.value(name))) {
+            const QString copy =
+                dir.filePath(name.toLower() + u'-' + QFileInfo(m.captured(2)).fileName());
+            if (!QFile::exists(copy)) {
+                QFile::copy(m.captured(2), copy);
+                QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther);
+            }
+            options.replace(m.captured(0), m.captured(1) + QStringLiteral("suppressions=") + copy);
+        }
+        if (env.contains(name))
+            env.insert(name, options);
+    }
+    return env;
+}
+
 inline void rerun() {
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         function += u':' + QString::fromLatin1(QTest::currentDataTag());
     QProcess child;
     child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setProcessEnvironment(environment());
     child.start(QStringLiteral("setpriv"),
                 {QStringLiteral("--reuid=") + Nobody, QStringLiteral("--regid=") + Nobody,
                  QStringLiteral("--clear-groups"), QStringLiteral("--"), programCopy(), function});

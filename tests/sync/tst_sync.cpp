@@ -3,12 +3,14 @@
 #include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "profiles/LastRunFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <csignal>
@@ -291,9 +293,10 @@ private slots:
                     QStringLiteral("%1 von %1 Dateien von links nach rechts kopiert").arg(files)),
             qPrintable(copy.err));
 
-        // What is left are the conflicts, each refused.
+        // What is left are the conflicts, each refused; reported by the run
+        // before and unchanged, they make no failure again.
         const Run again = run({"Kopie", "--from", "left", "--dry-run"});
-        QCOMPARE(again.exitCode, 1);
+        QCOMPARE(again.exitCode, 0);
         QCOMPARE(marked(again.out, '!').size(), doc["conflicts"].toArray().size());
         QCOMPARE(sortedLines(again.out).size(), doc["conflicts"].toArray().size());
         const QString err = messages(again, "Kopie");
@@ -304,6 +307,155 @@ private slots:
         QCOMPARE(readFile(profileFile), profiles);
         QCOMPARE(QFileInfo(profileFile).lastModified(), written);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // A conflict stays until the user decides. The run that meets it first
+    // fails; the next ones tell it as reported before and succeed, until
+    // one of its files changes. A dry run keeps nothing, so what it met is
+    // no report; the other direction is another conflict.
+    void conflictReportedOnce_data() {
+        QTest::addColumn<QString>("between");
+        QTest::addColumn<int>("secondExit");
+        QTest::newRow("nothing changed") << "nothing" << 0;
+        QTest::newRow("target rewritten at the same time") << "target" << 1;
+        QTest::newRow("source rewritten at the same time") << "source" << 1;
+        QTest::newRow("first only a dry run") << "dry" << 1;
+        QTest::newRow("then the other direction") << "right" << 1;
+    }
+    void conflictReportedOnce() {
+        QFETCH(QString, between);
+        QFETCH(int, secondExit);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const time_t t = DirFixture::DefaultTime;
+        writeFile(fx.path("L/x"), "ten bytes.", t);
+        writeFile(fx.path("R/x"), "twenty-eight bytes, saved on", t);
+        fixture::writeProfiles(
+            {{"Einmal", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        QStringList first{"Einmal", "--from", "left"};
+        if (between == "dry")
+            first << "--dry-run";
+        QCOMPARE(run(first).exitCode, 1);
+        if (between == "target")
+            writeFile(fx.path("R/x"), "another size", t);
+        if (between == "source")
+            writeFile(fx.path("L/x"), "eleven byte", t);
+
+        const QString side = between == "right" ? "right" : "left";
+        const Run second = run({"Einmal", "--from", side, "--json"});
+        QCOMPARE(second.exitCode, secondExit);
+        const QJsonObject doc = json(second);
+        QCOMPARE(doc["counts"]["conflicts"].toInt(), 1);
+        QCOMPARE(doc["counts"]["knownConflicts"].toInt(), secondExit == 0 ? 1 : 0);
+        QCOMPARE(doc["conflicts"][0]["known"].toBool(), secondExit == 0);
+        QCOMPARE(doc["conflicts"][0]["reason"].toString(),
+                 secondExit == 0 ? "gleiche Zeit, andere Größe (schon gemeldet, unverändert)"
+                                 : "gleiche Zeit, andere Größe");
+        // Known once, it stays known while nothing changes; listed all the same.
+        const Run third = run({"Einmal", "--from", side});
+        QCOMPARE(third.exitCode, 0);
+        QCOMPARE(messages(third, "Einmal"),
+                 QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe (schon gemeldet, "
+                                "unverändert)\nNichts zu kopieren.\n"));
+        QCOMPARE(QFileInfo(QFile::decodeName(fx.path("L/x"))).lastModified().toSecsSinceEpoch(),
+                 qint64(t));
+        QCOMPARE(QFileInfo(QFile::decodeName(fx.path("R/x"))).lastModified().toSecsSinceEpoch(),
+                 qint64(t));
+    }
+
+    // Every real run of a profile keeps how it went, private to the user,
+    // where the window and the notice of a failed run read it;
+    // "--last-run" tells it. A dry run is no run to tell.
+    void lastRunIsKept() {
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const time_t t = DirFixture::DefaultTime;
+        writeFile(fx.path("L/neu"), "neu", t);
+        writeFile(fx.path("L/x"), "ten bytes.", t);
+        writeFile(fx.path("R/x"), "twenty-eight bytes, saved on", t);
+        fixture::writeProfiles(
+            {{"Nacht", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString record = LastRunFile::path("Nacht");
+        QVERIFY(record.startsWith(testenv::home().path() + "/.local/state/Ordovin/last-run/"));
+        QFile::remove(record);
+
+        QCOMPARE(run({"Nacht", "--from", "left", "--dry-run"}).exitCode, 1);
+        QVERIFY(!QFile::exists(record));
+        QCOMPARE(run({"--last-run", "Nacht"}).exitCode, 1);
+
+        QCOMPARE(run({"Nacht", "--from", "left"}).exitCode, 1);
+        for (const QString& folder :
+             {LastRunFile::folder(), QFileInfo(LastRunFile::folder()).path()})
+            QCOMPARE(QFileInfo(folder).permissions() &
+                         ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QRegularExpression date(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"));
+        // Run with one more variable in the environment (systemd's, here).
+        const auto with = [](const char* name, const QByteArray& value, const QStringList& args) {
+            qputenv(name, value);
+            const Run r = run(args);
+            qunsetenv(name);
+            return r;
+        };
+        const auto told = [&](const QByteArray& failedRun = {}) {
+            const Run r = failedRun.isEmpty()
+                              ? run({"--last-run", "Nacht"})
+                              : with("MONITOR_INVOCATION_ID", failedRun, {"--last-run", "Nacht"});
+            return QString::fromUtf8(r.out).replace(date, QStringLiteral("<date>"));
+        };
+        QCOMPARE(told(), QStringLiteral("Sicherung „Nacht“ vom <date>: nicht vollständig\n"
+                                        "1 von 1 Dateien kopiert, 1 nicht kopiert\n"
+                                        "x — gleiche Zeit, andere Größe\n"));
+
+        // The backup medium is missing: bad input, the reason in the record.
+        QVERIFY(QDir(QFile::decodeName(fx.path("R"))).removeRecursively());
+        QCOMPARE(with("INVOCATION_ID", "0123abcd", {"Nacht", "--from", "left"}).exitCode, 2);
+        const QString gone = QStringLiteral("Sicherung „Nacht“ vom <date>: fehlgeschlagen\n"
+                                            "Der rechte Pfad existiert nicht:\n%1\n"
+                                            "Protokoll: journalctl --user "
+                                            "_SYSTEMD_INVOCATION_ID=0123abcd\n")
+                                 .arg(QFile::decodeName(fx.path("R")));
+        QCOMPARE(told(), gone);
+        // As the notice of that failed service run asks: its own record.
+        QCOMPARE(told("0123abcd"), gone);
+        // A failed run that never wrote its record is not taken for the last one.
+        QCOMPARE(told("ffff0000"),
+                 QStringLiteral("Sicherung „Nacht“: fehlgeschlagen\n"
+                                "Der Lauf endete, bevor er sein Ergebnis festhielt.\n"
+                                "Protokoll: journalctl --user _SYSTEMD_INVOCATION_ID=ffff0000\n"));
+        QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+    }
+
+    // "--list-profiles": the stored names, one a line, for scripts and the
+    // shell's completion; no profile file yet is no profile.
+    void listProfiles() {
+        fixture::resetKonfigDir();
+        Run r = run({"--list-profiles"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(r.err, QString());
+        fixture::writeProfiles({{"Fotos", "/l", "/r", ".*"},
+                                {"Meine Fotos", "/l", "/r", ".*"},
+                                {"Übersicht", "/l", "/r", ".*"}});
+        r = run({"--list-profiles"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(sortedLines(r.out), (QByteArrayList{"Fotos", "Meine Fotos", "Übersicht"}));
+        QCOMPARE(r.err, QString());
+        r = run({"--list-profiles", "Fotos"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(messages(r, "").contains("Unerwartetes Argument: Fotos"), qPrintable(r.err));
+        r = run({"--list-profiles", "--last-run", "Fotos"});
+        QCOMPARE(r.exitCode, 2);
+        // A profile file that cannot be read is said so.
+        QFile::remove(fixture::konfigDir() + "/ovn_Profile.xml");
+        QVERIFY(QDir().mkdir(fixture::konfigDir() + "/ovn_Profile.xml"));
+        r = run({"--list-profiles"});
+        QDir(fixture::konfigDir() + "/ovn_Profile.xml").removeRecursively();
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.out, QByteArray());
+        QVERIFY(r.err.startsWith("Fehler beim Laden der Profile:"));
     }
 
     // Sizes and times as the unattended run meets them, from the right

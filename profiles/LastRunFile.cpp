@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "profiles/LastRunFile.h"
+
+#include "options/AtomicFileWrite.h"
+#include "options/OvnError.h"
+#include "options/ProgramOptions.h"
+#include "options/RegularFileRead.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// A record holds its counts and the marks of its conflicts; a file far
+// larger is none.
+constexpr qint64 kLimit = qint64(64) << 20;
+
+QString stateHome() {
+#ifdef Q_OS_WIN
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#else
+    // Only an absolute path counts, as the base directory rules have it.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (QDir::isAbsolutePath(state))
+        return state;
+    const QString home = QDir::homePath();
+    return home.isEmpty() || home == u"/" ? QString() : home + QStringLiteral("/.local/state");
+#endif
+}
+
+// Makes folder readable by its owner alone where it is new.
+void makePrivate(const QString& folder) {
+    if (QDir(folder).exists() ||
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return;
+    throw OvnError(fileErrorMessage(folder, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace
+
+QString LastRunFile::folder() {
+    const QString home = stateHome();
+    if (home.isEmpty())
+        return QString();
+    return home + u'/' + ProgramOptions::ProgShrtName() + QStringLiteral("/last-run");
+}
+
+QString LastRunFile::path(const QString& profile) {
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return QString();
+    // Lower-case letters, digits and "-" as they are, a capital as "^" and
+    // its small letter (names that differ in case stay apart on any disk),
+    // every other byte as "%xx": no "/", no leading ".". A name too long for
+    // a file name keeps its start and gets a hash of the whole; the record
+    // names its profile, so two names never share one.
+    const QByteArray utf8 = profile.toUtf8();
+    QByteArray name;
+    for (const char c : utf8) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')
+            name += c;
+        else if (c >= 'A' && c <= 'Z')
+            name += QByteArray("^") + char(c - 'A' + 'a');
+        else
+            name += QByteArray("%") + QByteArray(1, c).toHex();
+    }
+    if (name.size() > 160)
+        name = name.left(100) + '+' +
+               QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(32);
+    return dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".json");
+}
+
+std::optional<LastRun> LastRunFile::read(const QString& profile) {
+    const QString file = path(profile);
+    if (file.isEmpty())
+        return std::nullopt;
+    const RegularFileRead read = RegularFileRead::of(file, kLimit);
+    if (read.outcome != RegularFileRead::Read)
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(read.bytes);
+    if (!document.isObject())
+        return std::nullopt;
+    LastRun run = LastRun::fromJson(document.object());
+    if (run.profile != profile || !run.started.isValid())
+        return std::nullopt;
+    return run;
+}
+
+void LastRunFile::write(const LastRun& run) {
+    const QString file = path(run.profile);
+    if (file.isEmpty())
+        throw OvnError(ProgramOptions::ErrCfgLoading());
+    const QString dir = folder();
+    const QString program = QFileInfo(dir).absolutePath();
+    if (!QDir().mkpath(QFileInfo(program).absolutePath()))
+        throw OvnError(fileErrorMessage(program, QString::fromLocal8Bit(std::strerror(errno))));
+    makePrivate(program);
+    makePrivate(dir);
+    writeFileAtomically(file, QJsonDocument(run.toJson()).toJson(QJsonDocument::Indented));
+}
