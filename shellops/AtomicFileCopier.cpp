@@ -56,7 +56,7 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 AtomicFileCopier::AtomicFileCopier(CopyContext& context, Tick tick)
     : m_context(context), m_rules(context.rules), m_tree(context.tree),
-      m_versions(context.rules.versions), m_content(std::move(tick)),
+      m_versions(context.rules.versions, &context.versionsFolder), m_content(std::move(tick)),
       m_pendingLimit(pendingLimitOfProcess()) {}
 
 bool AtomicFileCopier::rootGone() const {
