@@ -42,7 +42,8 @@ void restoreFolder(int rootFd, const QByteArray& relative, const QByteArray& sou
     struct stat source;
     if (::stat(sourceFolder.constData(), &source) != 0 || !S_ISDIR(source.st_mode))
         return;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    // Both times: exFAT through FUSE ignores a modification time set alone.
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (relative.isEmpty()) {
         ::futimens(rootFd, times);
         return;
@@ -70,7 +71,7 @@ void retime(int rootFd, const QByteArray& relative, const struct timespec& mtime
         (st.st_mtim.tv_sec == mtime.tv_sec && st.st_mtim.tv_nsec == mtime.tv_nsec) ||
         qAbs(st.st_mtim.tv_sec - written) > kRetimeWindowSeconds)
         return;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, mtime};
+    const struct timespec times[2] = {st.st_atim, mtime};
     ::utimensat(dirFd, name.constData(), times, AT_SYMLINK_NOFOLLOW);
 }
 

@@ -179,15 +179,18 @@ int TargetTree::finish() {
             withoutLast(any.value(), any.key().isEmpty() ? 0 : int(any.key().count('/')) + 1));
     }
     std::optional<struct timespec> rootTime;
+    struct timespec rootModified = {};
     for (auto it = m_touched.cbegin(); it != m_touched.cend(); ++it) {
         struct stat source;
         if (::stat(it.value().constData(), &source) != 0 || !S_ISDIR(source.st_mode))
             continue;
         if (it.key().isEmpty()) {
-            rootTime = source.st_mtim;
+            rootTime = source.st_atim;
+            rootModified = source.st_mtim;
             continue;
         }
-        const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+        // Both times: exFAT through FUSE ignores a modification time set alone.
+        const struct timespec times[2] = {source.st_atim, source.st_mtim};
         QByteArray folder, name;
         FolderBeneath::split(it.key(), &folder, &name);
         const int parentFd = find(folder);
@@ -211,7 +214,7 @@ int TargetTree::finish() {
         m_journal.remove(m_fd);
     // The root's own time last, once its journal is gone; nothing compares it.
     if (rootTime) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, *rootTime};
+        const struct timespec times[2] = {*rootTime, rootModified};
         ::futimens(m_fd, times);
     }
     return err;

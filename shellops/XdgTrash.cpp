@@ -32,8 +32,6 @@ namespace {
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 constexpr char kInfoSuffix[] = ".trashinfo";
 constexpr qsizetype kInfoSuffixLength = sizeof kInfoSuffix - 1;
-// A marker made a moment ago may not hold its record yet.
-constexpr time_t kMarkerGraceSeconds = 60;
 
 QString noTrash() {
     return QCoreApplication::translate("shelltrash", "kein Papierkorb für diesen Ort", "no_trash");
@@ -71,11 +69,16 @@ bool ownedByUs(const struct stat& st) {
 }
 
 // A trash folder of one's own: a folder owned by us that nobody else may
-// write to.
+// write to, where the file system keeps permission bits at all (exFAT and
+// FAT through FUSE show every folder writable by all).
 bool ownFolder(int fd) {
     struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && ownedByUs(st) &&
-           (st.st_mode & 0022) == 0;
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !ownedByUs(st))
+        return false;
+    if ((st.st_mode & 0022) == 0)
+        return true;
+    return ::fchmod(fd, st.st_mode & 07755) == 0 && ::fstat(fd, &st) == 0 &&
+           ((st.st_mode & 0022) == 0 || (st.st_mode & 0777) == 0777);
 }
 
 bool forgetsItsContent(int fd) {
@@ -369,7 +372,6 @@ void XdgTrash::clearAbandoned() {
         closeNoErrno(listFd);
         return;
     }
-    const time_t now = ::time(nullptr);
     while (const dirent* e = ::readdir(dir)) {
         if (!TemporaryName::matches(e->d_name))
             continue;
@@ -378,12 +380,11 @@ void XdgTrash::clearAbandoned() {
             continue;
         const FdCloser closer(fd);
         struct stat st, byName;
-        // Only a lock taken here proves that no run writes it.
+        // Only a lock taken here proves that no run writes it: a run takes
+        // it the moment it made the file.
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
             ::fstatat(m_info, e->d_name, &byName, AT_SYMLINK_NOFOLLOW) != 0 ||
             byName.st_ino != st.st_ino)
-            continue;
-        if (st.st_size == 0 && st.st_ctim.tv_sec > now - kMarkerGraceSeconds)
             continue;
         const QByteArray record = recordOfMarker(e->d_name);
         const QByteArray content = readSmall(m_info, e->d_name);
@@ -399,7 +400,7 @@ void XdgTrash::clearAbandoned() {
     }
     ::closedir(dir);
     // Copies of old versions a killed run did not finish.
-    CopyTemporary::removeAbandoned(m_files);
+    CopyTemporary::removeAbandoned(m_files, true);
 }
 
 QByteArray XdgTrash::recordedPath(const QByteArray& folder, const QByteArray& name) const {
