@@ -17,9 +17,12 @@ if [ "${1:-}" = --tests ]; then
   # test sends a signal at the copy's flush through strace; FAT through FUSE
   # is a file system without owners and permission bits; the search on a slow
   # share mounts slowfs, a FUSE file system built against libfuse3; a copy
-  # several files at a time goes onto exFAT through FUSE.
+  # several files at a time goes onto exFAT through FUSE; the trash is tried
+  # on Btrfs subvolumes, and trash-cli and gio (through gvfs, on a session
+  # bus) restore what it holds.
   packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth dosfstools
-    strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs)
+    strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs btrfs-progs trash-cli libglib2.0-bin
+    gvfs-daemons dbus-daemon)
 fi
 
 missing=()
