@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QPair>
+#include <QSet>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -366,6 +369,19 @@ bool XdgTrash::openParts(int trashFd, QString* why) {
 }
 
 void XdgTrash::clearAbandoned() {
+    // Once per trash and process: the copies of a share's threads open it at
+    // the same time, and each one's fresh marker is its own.
+    struct stat self;
+    if (::fstat(m_info, &self) != 0)
+        return;
+    {
+        static std::mutex lock;
+        static QSet<QPair<dev_t, ino_t>> cleared;
+        const std::lock_guard<std::mutex> guard(lock);
+        if (cleared.contains({self.st_dev, self.st_ino}))
+            return;
+        cleared.insert({self.st_dev, self.st_ino});
+    }
     const int listFd = ::openat(m_info, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listFd < 0 ? nullptr : ::fdopendir(listFd);
     if (!dir) {

@@ -516,8 +516,15 @@ private slots:
     // One transient error where a folder above the backup is looked at: the
     // medium's top comes from the mount table, so the old versions and the
     // mirrored entries go to the trash at the top, never into one inside the
-    // backup.
+    // backup. A mount table that cannot be read gives no trash at all: the
+    // file is not replaced, nothing is moved.
+    void aTransientErrorPutsNoTrashInTheBackup_data() {
+        QTest::addColumn<bool>("tableUnreadable");
+        QTest::newRow("a folder above cannot be looked at") << false;
+        QTest::newRow("the mount table cannot be read") << true;
+    }
     void aTransientErrorPutsNoTrashInTheBackup() {
+        QFETCH(bool, tableUnreadable);
         if (!canTrace())
             QSKIP("strace cannot trace here");
         DirFixture fx;
@@ -535,10 +542,25 @@ private slots:
         profile(fx.path("L"), right);
         const QString above = QFile::decodeName(top + "/a");
 
-        const Run r = traced({"-P", above, "-e", "trace=stat,lstat,newfstatat,statx", "-e",
-                              "inject=stat,lstat,newfstatat,statx:error=EIO"},
-                             {"P", "--from", "left", "--mirror"});
+        const QStringList faults =
+            tableUnreadable
+                ? QStringList{"-P", "/proc/self/mountinfo",        "-e", "trace=open,openat",
+                              "-e", "inject=open,openat:error=EIO"}
+                : QStringList{"-P", above,
+                              "-e", "trace=stat,lstat,newfstatat,statx",
+                              "-e", "inject=stat,lstat,newfstatat,statx:error=EIO"};
+        const Run r = traced(faults, {"P", "--from", "left", "--mirror"});
 
+        for (const QByteArray& name : namesIn(right))
+            QVERIFY2(!name.startsWith(".Trash"), name.constData());
+        if (tableUnreadable) {
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains("kein Papierkorb"), qPrintable(r.err));
+            QCOMPARE(readFile(right + "/a.txt"), QByteArray("old version"));
+            QCOMPARE(readFile(right + "/gone.txt"), QByteArray("only in the backup"));
+            QVERIFY(!exists(top + '/' + uidTrash() + "/files/a.txt"));
+            return;
+        }
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(readFile(right + "/a.txt"), QByteArray("new version"));
         QVERIFY(!exists(right + "/gone.txt"));
