@@ -424,6 +424,10 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
             !why.isEmpty())
             return discard({p.item.target, why, code, keepError});
     }
+    // A nameless copy that replaces gets a marked name for as long as two
+    // calls take: a kill there leaves it, and the next copy removes it.
+    if (present && p.temp.name().isEmpty())
+        m_tree.noteTemporaries(p.folder);
     // A rename may move a named one's time (FAT through FUSE): should the
     // copy die before it is put right, the next one does it.
     if (!p.temp.name().isEmpty())

@@ -7,6 +7,7 @@
 #include "shellops/CopyTemporary.h"
 #include "shellops/FdCloser.h"
 #include "shellops/FolderBeneath.h"
+#include "shellops/FuseFileSystem.h"
 
 #include <QList>
 #include <cerrno>
@@ -42,10 +43,8 @@ void restoreFolder(int rootFd, const QByteArray& relative, const QByteArray& sou
     struct stat source;
     if (::stat(sourceFolder.constData(), &source) != 0 || !S_ISDIR(source.st_mode))
         return;
-    // Both times: exFAT through FUSE ignores a modification time set alone.
-    const struct timespec times[2] = {source.st_atim, source.st_mtim};
     if (relative.isEmpty()) {
-        ::futimens(rootFd, times);
+        SetFolderTime(rootFd, ".", source.st_atim, source.st_mtim);
         return;
     }
     QByteArray folder, name;
@@ -53,7 +52,7 @@ void restoreFolder(int rootFd, const QByteArray& relative, const QByteArray& sou
     const int parent = FolderBeneath::open(rootFd, folder, O_PATH);
     if (parent < 0)
         return;
-    ::utimensat(parent, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+    SetFolderTime(parent, name.constData(), source.st_atim, source.st_mtim);
     ::close(parent);
 }
 

@@ -189,14 +189,12 @@ int TargetTree::finish() {
             rootModified = source.st_mtim;
             continue;
         }
-        // Both times: exFAT through FUSE ignores a modification time set alone.
-        const struct timespec times[2] = {source.st_atim, source.st_mtim};
         QByteArray folder, name;
         FolderBeneath::split(it.key(), &folder, &name);
         const int parentFd = find(folder);
         if (parentFd < 0)
             continue;
-        ::utimensat(parentFd, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+        SetFolderTime(parentFd, name.constData(), source.st_atim, source.st_mtim);
         ::close(parentFd);
     }
     m_touched.clear();
@@ -213,10 +211,8 @@ int TargetTree::finish() {
     if (!m_keepJournal)
         m_journal.remove(m_fd);
     // The root's own time last, once its journal is gone; nothing compares it.
-    if (rootTime) {
-        const struct timespec times[2] = {*rootTime, rootModified};
-        ::futimens(m_fd, times);
-    }
+    if (rootTime)
+        SetFolderTime(m_fd, ".", *rootTime, rootModified);
     return err;
 }
 
