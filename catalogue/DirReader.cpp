@@ -174,13 +174,14 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
             return false;
         }
         const char* name = de->d_name;
+        // Temporaries are hidden names: seen also where hidden files are left out.
+        if (TemporaryName::matches(name)) {
+            m_sawTemporaries = true;
+            continue;
+        }
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden)) {
             if (name[1] != 0 && (name[1] != '.' || name[2] != 0))
                 m_skippedHidden = true;
-            continue;
-        }
-        if (TemporaryName::matches(name)) {
-            m_sawTemporaries = true;
             continue;
         }
         batch.add(name, std::strlen(name));

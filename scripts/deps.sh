@@ -18,12 +18,13 @@ if [ "${1:-}" = --tests ]; then
   # test sends a signal at the copy's flush through strace; FAT through FUSE
   # is a file system without owners and permission bits; the search on a slow
   # share mounts slowfs, a FUSE file system built against libfuse3; a copy
-  # several files at a time goes onto exFAT through FUSE; the package test
-  # builds the Debian packages, checks them with lintian and the units with
-  # systemd-analyze.
+  # several files at a time goes onto exFAT through FUSE; the trash is tried
+  # on Btrfs subvolumes, and trash-cli and gio (through gvfs, on a session
+  # bus) restore what it holds; the package test builds the Debian packages,
+  # checks them with lintian and the units with systemd-analyze.
   packages+=(clang-format g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth
-    dosfstools strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs
-    dpkg-dev debhelper lintian systemd)
+    dosfstools strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs btrfs-progs trash-cli
+    libglib2.0-bin gvfs-daemons dbus-daemon dpkg-dev debhelper lintian systemd)
 fi
 
 missing=()

@@ -9,6 +9,7 @@
 #include "shellops/FdCloser.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FolderBeneath.h"
+#include "shellops/FuseFileSystem.h"
 #include "shellops/TargetTree.h"
 
 #include <QString>
@@ -56,7 +57,7 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 
 AtomicFileCopier::AtomicFileCopier(CopyContext& context, Tick tick)
     : m_context(context), m_rules(context.rules), m_tree(context.tree),
-      m_versions(context.rules.versions), m_content(std::move(tick)),
+      m_versions(context.rules.versions, &context.versionsFolder), m_content(std::move(tick)),
       m_pendingLimit(pendingLimitOfProcess()) {}
 
 bool AtomicFileCopier::rootGone() const {
@@ -209,7 +210,14 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     // The first use of a folder clears the leftovers of killed copies.
     if (m_context.firstUseOf(p.folder))
         CopyTemporary::removeAbandoned(dirFd);
-    if (!p.temp.create(dirFd, p.name))
+    // A named temporary moves its folder's time and may be left by a kill:
+    // both are written down first.
+    const QByteArray sourceFolder =
+        item.source.left(qMax<qsizetype>(item.source.lastIndexOf('/'), 1));
+    if (!p.temp.create(dirFd, p.name, [&] {
+            m_tree.touch(p.folder, sourceFolder);
+            m_tree.noteTemporaries(p.folder);
+        }))
         return fail(CopyReason::systemFailure(FailureCode::WriteError, item.target, errno));
     const int out = p.temp.fd();
 
@@ -229,23 +237,32 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     if (::fstat(out, &tempStat) != 0)
         return writeError(errno);
     p.device = tempStat.st_dev;
+    auto alone = m_flushAlone.find(p.device);
+    if (alone == m_flushAlone.end())
+        alone = m_flushAlone.insert(p.device, OnFuseFileSystem(out));
+    p.flushAlone = alone.value();
     if (const int err = FileProtection::apply(out, st, &tempStat))
         return writeError(err);
     // Times last: any later write would move the modification time again.
-    // A named temporary gets them once it has its target's name (see
-    // CopyTemporary::setTimes).
+    // A named temporary carries them before it takes its target's place, so
+    // that no kill leaves a copy in place with the time of the copying; it
+    // is looked at once more after the rename (see CopyTemporary::setTimes).
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     p.temp.setTimes(times);
-    if (p.temp.name().isEmpty() && ::futimens(out, times) != 0)
+    if (::futimens(out, times) != 0)
         return writeError(errno);
     m_pending.push_back(std::move(p));
     m_pendingBytes += st.st_size;
     return true;
 }
 
-AtomicFileCopier::FlushResults AtomicFileCopier::flush(const std::vector<Pending>& batch) {
+AtomicFileCopier::FlushResults AtomicFileCopier::flush(std::vector<Pending>& batch) {
     FlushResults results;
-    for (const Pending& p : batch) {
+    for (Pending& p : batch) {
+        if (p.flushAlone) {
+            p.flushError = ::fsync(p.temp.fd()) == 0 ? 0 : errno;
+            continue;
+        }
         const bool known = std::any_of(results.begin(), results.end(),
                                        [&](const auto& r) { return r.first == p.device; });
         if (!known)
@@ -260,9 +277,9 @@ void AtomicFileCopier::placeFlushed(ShellFailures* failures) {
     std::vector<Pending> batch;
     batch.swap(m_flushing);
     for (Pending& p : batch) {
-        int flushError = 0;
+        int flushError = p.flushError;
         for (const auto& [device, err] : m_flushResults)
-            if (device == p.device)
+            if (device == p.device && !p.flushAlone)
                 flushError = err;
         place(p, flushError, failures);
     }
@@ -397,6 +414,9 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
     // takes its place.
     const QByteArray folder =
         p.folder.isEmpty() ? m_tree.root() : WithSeparator(m_tree.root()) + p.folder;
+    // Written down before the folder changes, so that a killed copy's next
+    // one puts its time right.
+    m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));
     if (present) {
         FailureCode code = FailureCode::NoTrashForOldVersion;
         int keepError = 0;
@@ -404,6 +424,15 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
             !why.isEmpty())
             return discard({p.item.target, why, code, keepError});
     }
+    // A nameless copy that replaces gets a marked name for as long as two
+    // calls take: a kill there leaves it, and the next copy removes it.
+    if (present && p.temp.name().isEmpty())
+        m_tree.noteTemporaries(p.folder);
+    // A rename may move a named one's time (FAT through FUSE): should the
+    // copy die before it is put right, the next one does it.
+    if (!p.temp.name().isEmpty())
+        m_tree.noteTimes(p.folder.isEmpty() ? p.name : p.folder + '/' + p.name, p.temp.mtime(),
+                         p.source.size);
     // Where no target is, none may be replaced: one that appears meanwhile
     // is kept. A rename never replaces a folder either.
     err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
@@ -411,5 +440,9 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
         return discard(CopyReason::failure(FailureCode::TargetAppeared, p.item.target));
     if (err != 0)
         return writeError(err);
-    m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));
+    if (const int timesErr = p.temp.timesError()) {
+        m_tree.keepJournal();
+        failures->append(
+            CopyReason::systemFailure(FailureCode::WriteError, p.item.target, timesErr));
+    }
 }

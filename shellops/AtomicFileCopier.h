@@ -37,7 +37,8 @@ class TargetTree;
 // file is reported as not copied.
 //
 // The copies are flushed in batches (one syncfs per file system) rather than
-// one fsync per file, which would cost twenty times the copying itself. They
+// one fsync per file, which would cost twenty times the copying itself;
+// through FUSE, where a syncfs reaches no disk, each file by itself. They
 // must be flushed before the rename: after a crash an unflushed copy can come
 // back empty while carrying the source's time, and would never be copied again.
 // A batch is flushed on a second thread while the next one is copied, so the
@@ -102,11 +103,15 @@ private:
         QByteArray name;   // of the target
         SourceState source;
         dev_t device;
+        // Flushed by itself (through FUSE, where a flush of the file system
+        // reaches no disk), with this outcome.
+        bool flushAlone = false;
+        int flushError = 0;
     };
 
     // Per file system: its device and the error of its flush (0 or errno).
     using FlushResults = std::vector<std::pair<dev_t, int>>;
-    static FlushResults flush(const std::vector<Pending>& batch);
+    static FlushResults flush(std::vector<Pending>& batch);
     // Waits for the flush under way and puts its batch in place.
     void placeFlushed(ShellFailures* failures);
     void discardAll(std::vector<Pending>& batch);
@@ -143,4 +148,6 @@ private:
     // of files share a folder. Opened anew for every batch, so that a folder
     // swapped for a link meanwhile is found out.
     QHash<QByteArray, int> m_folders;
+    // File systems by device: true where each file is flushed by itself.
+    QHash<dev_t, bool> m_flushAlone;
 };

@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 CopyContext::CopyContext(const CopyRules& rules, TargetTree& tree, QByteArray sourceRoot)
-    : rules(rules), tree(tree), sourceRoot(std::move(sourceRoot)), asRoot(::geteuid() == 0) {}
+    : rules(rules), tree(tree), sourceRoot(std::move(sourceRoot)), asRoot(::geteuid() == 0),
+      versionsFolder(rules.versions.folder) {}
 
 bool CopyContext::firstUseOf(const QByteArray& folder) {
     const std::lock_guard<std::mutex> guard(m_lock);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shellops/CopyPlan.h"
+#include "shellops/VersionsFolder.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -22,6 +23,8 @@ public:
     TargetTree& tree;
     const QByteArray sourceRoot;
     const bool asRoot;
+    // The run's folder of versions (VersionRules::Folder), made at its first use.
+    VersionsFolder versionsFolder;
     // The target root no longer is the folder that was searched.
     std::atomic<bool> rootGone{false};
 

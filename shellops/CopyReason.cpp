@@ -137,3 +137,12 @@ ShellFailure CopyReason::folderFailure(const QByteArray& path, int err) {
         return failure(FailureCode::LinkInTarget, path);
     return systemFailure(FailureCode::WriteError, path, err);
 }
+
+ShellFailure CopyReason::notOnDisk(int err) {
+    return {QByteArray(),
+            QCoreApplication::translate(
+                "shellcopy", "Das Kopierte ließ sich nicht auf den Datenträger schreiben",
+                "not_on_disk") +
+                QStringLiteral(": ") + systemError(err),
+            FailureCode::WriteError, err};
+}

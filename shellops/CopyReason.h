@@ -23,6 +23,9 @@ public:
     static QString noTrashForOldVersion();
     static QString oldVersionNotKept(const QString& why);
     static QString sharedTarget(const QByteArray& target);
+    // The flush of the target's file system at the end failed: what was
+    // copied may not be on the disk.
+    static ShellFailure notOnDisk(int err);
     // strerror(err) as the C library words it.
     static QString systemError(int err);
 

@@ -262,7 +262,9 @@ void CopyStream::finish() {
     }
     if (!d->rootGone) {
         d->tree.clearLeftovers(d->leftovers);
-        d->tree.restoreFolderTimes();
+        // Done is on the disk before it is told.
+        if (const int err = d->tree.finish())
+            d->failures.append(CopyReason::notOnDisk(err));
     }
 }
 

@@ -110,6 +110,7 @@ CopyTemporary& CopyTemporary::operator=(CopyTemporary&& other) noexcept {
         m_name = std::move(other.m_name);
         m_times[0] = other.m_times[0];
         m_times[1] = other.m_times[1];
+        m_timesError = other.m_timesError;
         other.m_fd = -1;
         other.m_name.clear();
     }
@@ -134,14 +135,18 @@ bool CopyTemporary::isTemporaryName(const char* name) {
     return TemporaryName::matches(name);
 }
 
-bool CopyTemporary::create(int dirFd, const QByteArray& targetName) {
+bool CopyTemporary::create(int dirFd, const QByteArray& targetName,
+                           const std::function<void()>& beforeNaming) {
     close();
     m_name.clear();
+    m_timesError = 0;
     m_fd = ::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (m_fd < 0) {
         // Only where the file system has no nameless files is a name needed.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
             return false;
+        if (beforeNaming)
+            beforeNaming();
         for (int i = 0; i < kNameTries && m_fd < 0; ++i) {
             m_name = TemporaryName::make(targetName);
             m_fd = ::openat(dirFd, m_name.constData(),
@@ -183,9 +188,14 @@ int CopyTemporary::closeNamed() {
 }
 
 // Some file systems without nameless files (FAT through FUSE) give a
-// renamed file the time of the rename: the times once more, by its new name.
+// renamed file the time of the rename: the times once more, by its new name,
+// where they moved.
 int CopyTemporary::retime(int dirFd, const QByteArray& target) {
     if (m_times[1].tv_nsec == UTIME_OMIT)
+        return 0;
+    struct stat st;
+    if (::fstatat(dirFd, target.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        st.st_mtim.tv_sec == m_times[1].tv_sec && st.st_mtim.tv_nsec == m_times[1].tv_nsec)
         return 0;
     return ::utimensat(dirFd, target.constData(), m_times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
@@ -200,7 +210,7 @@ int CopyTemporary::placeNew(int dirFd, const QByteArray& target) {
         err = renameNoReplace(dirFd, m_name.constData(), target.constData());
         if (err == 0) {
             m_name.clear();
-            err = retime(dirFd, target);
+            m_timesError = retime(dirFd, target);
         }
     }
     close();
@@ -223,7 +233,7 @@ int CopyTemporary::placeOver(int dirFd, const QByteArray& target) {
     if (err == 0) {
         m_name.clear();
         if (named)
-            err = retime(dirFd, target);
+            m_timesError = retime(dirFd, target);
     }
     close();
     return err;
@@ -242,7 +252,7 @@ void CopyTemporary::discard(int dirFd) {
     close();
 }
 
-void CopyTemporary::removeAbandoned(int dirFd) {
+void CopyTemporary::removeAbandoned(int dirFd, bool evenFresh) {
     const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0)
         return;
@@ -262,7 +272,7 @@ void CopyTemporary::removeAbandoned(int dirFd) {
         // Only a lock taken here proves that no copy writes it; the name must
         // still be the file locked, and no other name may share the file.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-            !justCreated(st, now) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            (evenFresh || !justCreated(st, now)) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             nameIsFile(listFd, e->d_name, fd))
             ::unlinkat(listFd, e->d_name, 0);
         ::close(fd);

@@ -5,6 +5,7 @@
 
 #include "shellops/CopyReason.h"
 #include "shellops/PlainCopy.h"
+#include "shellops/VersionsFolder.h"
 #include "shellops/XdgTrash.h"
 
 #include <QList>
@@ -14,15 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-// mkdir -p for the folder the user named; its own path may hold links.
-int makePath(const QByteArray& path) {
-    for (qsizetype at = path.indexOf('/', 1); at != -1; at = path.indexOf('/', at + 1))
-        ::mkdir(path.left(at).constData(), 0700);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    return 0;
-}
 
 // The folder relative below fd, made for the owner alone where missing,
 // never through a link. -1 with errno set.
@@ -49,12 +41,10 @@ int makeBelow(int fd, const QByteArray& relative) {
 
 } // namespace
 
-OldVersions::OldVersions(VersionRules rules) : m_rules(std::move(rules)) {}
+OldVersions::OldVersions(VersionRules rules, VersionsFolder* folder)
+    : m_rules(std::move(rules)), m_folder(folder) {}
 
-OldVersions::~OldVersions() {
-    if (m_folderFd >= 0)
-        ::close(m_folderFd);
-}
+OldVersions::~OldVersions() = default;
 
 QString OldVersions::keep(int dirFd, const QByteArray& folder, const QByteArray& relative,
                           const QByteArray& name, FailureCode* code, int* error) {
@@ -69,11 +59,11 @@ QString OldVersions::keep(int dirFd, const QByteArray& folder, const QByteArray&
         break;
     }
     *code = FailureCode::NoTrashForOldVersion;
-    return keepInTrash(dirFd, folder, name, error);
+    return keepInTrash(dirFd, folder, relative, name, error);
 }
 
-QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& name,
-                                 int* error) {
+QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& relative,
+                                 const QByteArray& name, int* error) {
     struct stat st;
     if (::fstat(dirFd, &st) != 0)
         return CopyReason::systemError(*error = errno);
@@ -81,7 +71,12 @@ QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByt
     QString why;
     if (!trash) {
         trash = std::make_unique<XdgTrash>();
-        if (!trash->open(dirFd, folder, &why)) {
+        // The target root: no trash is made inside it but at the medium's top.
+        QByteArray root = folder;
+        for (qsizetype levels = relative.isEmpty() ? 0 : relative.count('/') + 1; levels > 0;
+             --levels)
+            root.truncate(qMax<qsizetype>(root.lastIndexOf('/'), 1));
+        if (!trash->open(dirFd, folder, &why, root)) {
             trash.reset();
             return CopyReason::noTrashForOldVersion();
         }
@@ -94,14 +89,11 @@ QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByt
 
 QString OldVersions::keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name,
                                   int* error) {
-    if (m_folderFd < 0) {
-        if (const int err = makePath(m_rules.folder))
-            return CopyReason::oldVersionNotKept(CopyReason::systemError(*error = err));
-        m_folderFd = ::open(m_rules.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_folderFd < 0)
-            return CopyReason::oldVersionNotKept(CopyReason::systemError(*error = errno));
-    }
-    const int to = makeBelow(m_folderFd, relative);
+    const int folderFd = m_folder ? m_folder->open() : -1;
+    if (folderFd < 0)
+        return CopyReason::oldVersionNotKept(
+            CopyReason::systemError(*error = m_folder ? errno : EINVAL));
+    const int to = makeBelow(folderFd, relative);
     if (to < 0)
         return CopyReason::oldVersionNotKept(CopyReason::systemError(*error = errno));
     int err = ::linkat(dirFd, name.constData(), to, name.constData(), 0) == 0 ? 0 : errno;

@@ -12,16 +12,20 @@
 
 #ifndef Q_OS_WIN
 
+class VersionsFolder;
 class XdgTrash;
 
 // Keeps the version of a file that a copy is about to replace, so that
 // nothing replaced is lost: in the trash of its medium, with the record a
 // file manager restores it from, or below a folder of the run's own. The
 // old file keeps its place until the copy takes it: it gets a second name
-// there (or, where the file system has no hard links, a flushed copy).
+// there (or, where the file system has no hard links, a flushed copy, named
+// once complete).
 class OldVersions {
 public:
-    explicit OldVersions(VersionRules rules);
+    // folder: the run's folder of versions, shared by the copies of a run
+    // (for VersionRules::Folder).
+    OldVersions(VersionRules rules, VersionsFolder* folder);
     ~OldVersions();
     OldVersions(const OldVersions&) = delete;
     OldVersions& operator=(const OldVersions&) = delete;
@@ -34,12 +38,13 @@ public:
                  const QByteArray& name, FailureCode* code, int* error);
 
 private:
-    QString keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& name, int* error);
+    QString keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& relative,
+                        const QByteArray& name, int* error);
     QString keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name, int* error);
 
     VersionRules m_rules;
     std::map<dev_t, std::unique_ptr<XdgTrash>> m_trashes;
-    int m_folderFd = -1; // the run's folder of versions, once made
+    VersionsFolder* m_folder;
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #ifndef Q_OS_WIN
 
+#include "shellops/CopyTemporary.h"
 #include "shellops/FileContent.h"
 #include "shellops/FileProtection.h"
 
@@ -35,28 +36,30 @@ int PlainCopy::copyAt(int fromDir, const QByteArray& name, int toDir, const QByt
         ::close(in);
         return err;
     }
-    const int out = ::openat(toDir, toName.constData(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (out < 0) {
+    // Written where nobody takes it for complete, and named only once it is:
+    // a copy that is killed leaves no fragment under the name.
+    CopyTemporary out;
+    if (!out.create(toDir, toName)) {
         const int err = errno;
         ::close(in);
         return err;
     }
     bool readFailed = false;
-    int err = FileContent().copy(in, out, st, &readFailed);
+    int err = FileContent().copy(in, out.fd(), st, &readFailed);
     if (err == 0)
-        err = FileProtection::apply(out, st);
+        err = FileProtection::apply(out.fd(), st);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (err == 0 && ::futimens(out, times) != 0)
+    if (err == 0 && ::futimens(out.fd(), times) != 0)
         err = errno;
-    if (err == 0 && ::fsync(out) != 0)
-        err = errno;
-    if (::close(out) != 0 && err == 0)
+    out.setTimes(times);
+    if (err == 0 && ::fsync(out.fd()) != 0)
         err = errno;
     ::close(in);
-    if (err != 0)
-        ::unlinkat(toDir, toName.constData(), 0);
-    return err;
+    if (err != 0) {
+        out.discard(toDir);
+        return err;
+    }
+    return out.placeNew(toDir, toName);
 }
 
 #endif

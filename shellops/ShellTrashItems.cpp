@@ -91,7 +91,7 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
         const QByteArray folderPath =
             folder.isEmpty() ? tree.root() : WithSeparator(tree.root()) + folder;
         QString why;
-        if (!trash.open(dirFd, folderPath, &why)) {
+        if (!trash.open(dirFd, folderPath, &why, tree.root())) {
             failures.append({item.path, why, FailureCode::NoTrash, 0});
             continue;
         }

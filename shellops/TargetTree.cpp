@@ -6,10 +6,12 @@
 #include "shellops/CopyTemporary.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FolderBeneath.h"
+#include "shellops/FuseFileSystem.h"
 
 #include <QList>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +65,8 @@ int TargetTree::open() {
     }
     m_fd = fd;
     m_opened = identityOf(st);
+    // What a killed copy left half done is done first.
+    TargetJournal::recover(m_fd);
     return 0;
 }
 
@@ -106,11 +110,9 @@ int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
         int fd = ::openat(at, names[i].constData(), kWalkFlags);
         if (fd < 0 && errno == ENOENT) {
             const QByteArray sourceFolder = withoutLast(sourceFile, int(names.size() - i));
+            touchLocked(parent, withoutLast(sourceFolder, 1));
+            touchLocked(here, sourceFolder);
             fd = makeBelow(at, names[i], sourceFolder);
-            if (fd >= 0) {
-                touchLocked(parent, withoutLast(sourceFolder, 1));
-                touchLocked(here, sourceFolder);
-            }
         }
         parent = here;
         const int err = errno;
@@ -130,8 +132,28 @@ void TargetTree::touch(const QByteArray& relative, const QByteArray& sourceFolde
 }
 
 void TargetTree::touchLocked(const QByteArray& relative, const QByteArray& sourceFolder) {
-    if (!m_touched.contains(relative))
-        m_touched.insert(relative, sourceFolder);
+    if (m_touched.contains(relative))
+        return;
+    m_touched.insert(relative, sourceFolder);
+    m_journal.folderTouched(m_fd, relative, sourceFolder);
+}
+
+void TargetTree::noteTemporaries(const QByteArray& relative) {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (m_withTemporaries.contains(relative))
+        return;
+    m_withTemporaries.insert(relative, true);
+    m_journal.temporariesIn(m_fd, relative);
+}
+
+void TargetTree::noteTimes(const QByteArray& relative, const struct timespec& mtime, qint64 size) {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_journal.timesOf(m_fd, relative, mtime, size);
+}
+
+void TargetTree::keepJournal() {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_keepJournal = true;
 }
 
 void TargetTree::clearLeftovers(const QList<QByteArray>& folders) const {
@@ -147,14 +169,24 @@ void TargetTree::clearLeftovers(const QList<QByteArray>& folders) const {
     }
 }
 
-void TargetTree::restoreFolderTimes() {
+int TargetTree::finish() {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    // The journal moved the root's time too: it gets its source's.
+    if (m_journal.made() && !m_touched.isEmpty() && !m_touched.contains(QByteArray())) {
+        const auto any = m_touched.cbegin();
+        m_touched.insert(
+            QByteArray(),
+            withoutLast(any.value(), any.key().isEmpty() ? 0 : int(any.key().count('/')) + 1));
+    }
+    std::optional<struct timespec> rootTime;
+    struct timespec rootModified = {};
     for (auto it = m_touched.cbegin(); it != m_touched.cend(); ++it) {
         struct stat source;
         if (::stat(it.value().constData(), &source) != 0 || !S_ISDIR(source.st_mode))
             continue;
-        const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
         if (it.key().isEmpty()) {
-            ::futimens(m_fd, times);
+            rootTime = source.st_atim;
+            rootModified = source.st_mtim;
             continue;
         }
         QByteArray folder, name;
@@ -162,10 +194,26 @@ void TargetTree::restoreFolderTimes() {
         const int parentFd = find(folder);
         if (parentFd < 0)
             continue;
-        ::utimensat(parentFd, name.constData(), times, AT_SYMLINK_NOFOLLOW);
+        SetFolderTime(parentFd, name.constData(), source.st_atim, source.st_mtim);
         ::close(parentFd);
     }
     m_touched.clear();
+    m_withTemporaries.clear();
+    // Done means on the disk: after the last rename the file system is
+    // flushed. Through FUSE a flush of the whole file system reaches no
+    // disk; the flush of a file there (the journal's) and of the root do.
+    int err = m_fd < 0 || ::syncfs(m_fd) == 0 ? 0 : errno;
+    if (err == 0 && m_fd >= 0 && OnFuseFileSystem(m_fd)) {
+        err = m_journal.flush();
+        if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOSYS && err == 0)
+            err = errno;
+    }
+    if (!m_keepJournal)
+        m_journal.remove(m_fd);
+    // The root's own time last, once its journal is gone; nothing compares it.
+    if (rootTime)
+        SetFolderTime(m_fd, ".", *rootTime, rootModified);
+    return err;
 }
 
 // Made for the owner alone until it has the protection of the folder it

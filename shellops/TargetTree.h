@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/FolderIdentity.h"
+#include "shellops/TargetJournal.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -48,12 +49,23 @@ public:
     // each made one gets their protection.
     int make(const QByteArray& relative, const QByteArray& sourceFile);
 
-    // The folder relative below the root was made or written into; its
-    // source folder's modification time is to be put on it at the end.
+    // The folder relative below the root is about to be made or written
+    // into; its source folder's modification time is to be put on it at the
+    // end. Each is written down in the tree's journal first (TargetJournal).
     void touch(const QByteArray& relative, const QByteArray& sourceFolder);
+    // Named temporaries are about to be made in the folder relative.
+    void noteTemporaries(const QByteArray& relative);
+    // The file relative takes its place by a rename, which may move its
+    // modification time away from mtime.
+    void noteTimes(const QByteArray& relative, const struct timespec& mtime, qint64 size);
+    // The times of a file could not be put right: the journal stays for the
+    // next copy to do it.
+    void keepJournal();
     // Gives every folder touched its source folder's modification time, as
-    // the copy's own writes moved it. Folders not touched are left alone.
-    void restoreFolderTimes();
+    // the copy's own writes moved it, flushes the target's file system
+    // (through FUSE too) and removes the journal. Folders not touched are
+    // left alone. 0, or the error of the flush.
+    int finish();
 
     // Removes the leftovers of killed copies in these folders (absolute
     // paths at or below the root), also where no file of this copy goes.
@@ -68,6 +80,9 @@ private:
     int m_fd = -1;
     FolderIdentity m_opened;
     QHash<QByteArray, QByteArray> m_touched; // below the root: its source folder
+    QHash<QByteArray, bool> m_withTemporaries;
+    TargetJournal m_journal;
+    bool m_keepJournal = false;
     // make() and touch() may be called from several threads; find() and
     // stillThere() change nothing.
     std::mutex m_lock;

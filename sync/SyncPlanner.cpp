@@ -8,8 +8,10 @@
 #include "session/ComparisonSession.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
+#include "shellops/FolderBeneath.h"
 #include "shellops/ShellOps.h"
 #include "sync/ConflictMemory.h"
+#include "shellops/TargetTree.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
 
@@ -290,8 +292,29 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
     plan.root = m_roots.target;
     plan.rootSeen = m_roots.targetSeen;
     plan.items = items;
+    // The folders the entries leave keep their source folders' times, also
+    // after a kill (see TargetTree::touch); the moves are on the disk before
+    // they are told.
+#ifndef Q_OS_WIN
+    TargetTree tree(m_roots.target, m_roots.targetSeen);
+    const bool treeOpen = tree.open() == 0;
+    if (treeOpen)
+        for (const TrashItem& item : items) {
+            QByteArray rel;
+            if (!tree.relativeOf(item.path, &rel))
+                continue;
+            QByteArray folder, name;
+            FolderBeneath::split(rel, &folder, &name);
+            tree.touch(folder,
+                       folder.isEmpty() ? m_roots.source : WithSeparator(m_roots.source) + folder);
+        }
+#endif
     SyncProgress& progress = m_progress;
     ShellTrashItems(plan, progress);
+#ifndef Q_OS_WIN
+    if (const int err = treeOpen && tree.stillThere() ? tree.finish() : 0)
+        m_report.otherFailure(CopyReason::notOnDisk(err).reason);
+#endif
     QList<SyncLine> lines;
     lines.reserve(items.size());
     QHash<QByteArray, qsizetype> byPath;

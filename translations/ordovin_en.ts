@@ -1398,6 +1398,11 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>old_version_not_kept</comment>
         <translation>old version not kept: %s</translation>
     </message>
+    <message>
+        <source>Das Kopierte ließ sich nicht auf den Datenträger schreiben</source>
+        <comment>not_on_disk</comment>
+        <translation>What was copied could not be written to the disk</translation>
+    </message>
 </context>
 <context>
     <name>shellprogress</name>

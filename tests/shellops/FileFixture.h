@@ -140,6 +140,26 @@ public:
         return {};
     }
 
+    // A Btrfs image (sparse, the smallest Btrfs makes) through a loop device.
+    QByteArray btrfs(const QByteArray& image, const QByteArray& point) {
+        ::mkdir(point.constData(), 0755);
+        QProcess mkfs;
+        mkfs.start(QStringLiteral("sh"),
+                   {QStringLiteral("-c"), QStringLiteral("truncate -s 120M '%1' && mkfs.btrfs "
+                                                         "-q -f '%1' >/dev/null 2>&1")
+                                              .arg(QString::fromLocal8Bit(image))});
+        if (!mkfs.waitForFinished() || mkfs.exitCode() != 0)
+            return "mkfs.btrfs not available or failed (btrfs-progs)";
+        QProcess mnt;
+        mnt.start(QStringLiteral("mount"),
+                  {QStringLiteral("-o"), QStringLiteral("loop"), QString::fromLocal8Bit(image),
+                   QString::fromLocal8Bit(point)});
+        if (!mnt.waitForFinished() || mnt.exitCode() != 0)
+            return "cannot mount a Btrfs image: " + mnt.readAllStandardError().trimmed();
+        m_point = point;
+        return {};
+    }
+
 private:
     QByteArray m_point;
 };

@@ -4,6 +4,7 @@
 #include "FileFixture.h"
 #include "RecordingProgress.h"
 #include "TestEnv.h"
+#include "catalogue/FileFingerprint.h"
 #include "shellops/CopyReason.h"
 #include "shellops/ShellOps.h"
 
@@ -18,6 +19,21 @@ QByteArray infoValue(const QByteArray& info, const QByteArray& key) {
         if (line.startsWith(key + '='))
             return line.mid(key.size() + 1);
     return {};
+}
+
+// A file as a search sees it, for a mirror's move to the trash.
+TrashItem seenFile(const QByteArray& path) {
+    const struct stat st = statOf(path);
+    TrashItem item;
+    item.path = path;
+    item.mtime = st.st_mtim.tv_sec;
+    item.bytes = st.st_size;
+    item.fingerprint = FileFingerprint(st);
+    return item;
+}
+
+QByteArray uidTrash() {
+    return ".Trash-" + QByteArray::number(::geteuid());
 }
 
 } // namespace
@@ -189,6 +205,98 @@ private slots:
 
         QCOMPARE(readFile(at("fat/a.txt")), QByteArray("new version"));
         QCOMPARE(readFile(at("fat/.Trash-0/files/a.txt")), QByteArray("last good version"));
+    }
+    // A medium's trash lies at its top as the mount table has it, never
+    // inside the backup. A Btrfs subvolume is a device of its own: one that
+    // is the target folder keeps its old versions in the trash at the
+    // medium's top (copied there: no link reaches across subvolumes), and a
+    // mirror cannot move its entries there (they stay and are reported); one
+    // that holds the target folder has its own trash at its top.
+    void aBtrfsSubvolumeHidesNoTrashInTheBackup_data() {
+        QTest::addColumn<QByteArray>("subvolume"); // below the mount
+        QTest::addColumn<QByteArray>("target");    // the target folder, below the mount
+        QTest::addColumn<QByteArray>("trashTop");  // where the trash lies, below the mount
+        QTest::newRow("the target is a subvolume")
+            << QByteArray("backup") << QByteArray("backup") << QByteArray();
+        QTest::newRow("the target lies in a subvolume")
+            << QByteArray("data") << QByteArray("data/backup") << QByteArray("data");
+    }
+    void aBtrfsSubvolumeHidesNoTrashInTheBackup() {
+        QFETCH(QByteArray, subvolume);
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, trashTop);
+        if (::geteuid() != 0)
+            QSKIP("mounting an image needs root");
+        Mount mount;
+        if (const QByteArray why = mount.btrfs(at("btrfs.img"), at("btrfs")); !why.isEmpty())
+            QSKIP(why.constData());
+        const QByteArray top = at("btrfs");
+        if (QProcess::execute(QStringLiteral("btrfs"),
+                              {QStringLiteral("-q"), QStringLiteral("subvolume"),
+                               QStringLiteral("create"),
+                               QFile::decodeName(top + '/' + subvolume)}) != 0)
+            QSKIP("btrfs cannot make a subvolume here");
+        const QByteArray root = top + '/' + target;
+        QVERIFY(QDir().mkpath(QFile::decodeName(root)));
+        makePair(root, "sub/a.txt");
+        QVERIFY(writeFile(root + "/sub/gone.txt", "only in the backup"));
+        RecordingProgress progress;
+
+        QVERIFY(replace(root, "sub/a.txt", CopyRules{}, progress));
+
+        const QByteArray trash =
+            top + (trashTop.isEmpty() ? "" : '/' + trashTop) + '/' + uidTrash();
+        QCOMPARE(readFile(trash + "/files/a.txt"), QByteArray("last good version"));
+        QCOMPARE(infoValue(readFile(trash + "/info/a.txt.trashinfo"), "Path"),
+                 (trashTop.isEmpty() ? target : target.mid(trashTop.size() + 1)) + "/sub/a.txt");
+        for (const QByteArray& folder : {root, root + "/sub"})
+            for (const QByteArray& name : names(folder))
+                QVERIFY2(!name.startsWith(".Trash"), (folder + '/' + name).constData());
+
+        TrashPlan plan;
+        plan.root = root;
+        plan.items = {seenFile(root + "/sub/gone.txt")};
+        RecordingProgress mirror;
+        const bool moved = ShellTrashItems(plan, mirror);
+        QCOMPARE(moved, !trashTop.isEmpty());
+        QCOMPARE(exists(root + "/sub/gone.txt"), !moved);
+        QCOMPARE(readFile(trash + "/files/gone.txt"),
+                 moved ? QByteArray("only in the backup") : QByteArray("<missing>"));
+        if (!moved)
+            QCOMPARE(mirror.failedPaths(), QList<QByteArray>{root + "/sub/gone.txt"});
+        for (const QByteArray& name : names(root))
+            QVERIFY2(!name.startsWith(".Trash"), name.constData());
+    }
+
+    // Run as root with another user's HOME (as sudo -E leaves it): nothing
+    // is made in that home; the trash of the medium (or root's own home) is
+    // taken instead.
+    void rootMakesNothingInAnotherUsersHome() {
+        if (::geteuid() != 0)
+            QSKIP("the rule is about runs as root");
+        Mount mount;
+        if (const QByteArray why = mount.ext2(at("vol.img"), at("vol")); !why.isEmpty())
+            QSKIP(why.constData());
+        const QByteArray home = at("vol/home/alice");
+        QVERIFY(QDir().mkpath(QFile::decodeName(home)));
+        QVERIFY(::chown(home.constData(), 65534, 65534) == 0);
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedData = qgetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", savedHome);
+            qputenv("XDG_DATA_HOME", savedData);
+        });
+        qputenv("HOME", home);
+        qputenv("XDG_DATA_HOME", home + "/.local/share");
+        makePair(at("vol"), "data/a.txt");
+        RecordingProgress progress;
+
+        QVERIFY(replace(at("vol"), "data/a.txt", CopyRules{}, progress));
+
+        QCOMPARE(names(home), QList<QByteArray>());
+        QCOMPARE(readFile(at("vol/" + uidTrash() + "/files/a.txt")),
+                 QByteArray("last good version"));
+        QCOMPARE(readFile(at("vol/data/a.txt")), QByteArray("new version"));
     }
 };
 

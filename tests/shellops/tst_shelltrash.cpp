@@ -375,6 +375,93 @@ private slots:
         QVERIFY(exists(at("root/a.txt")) && exists(at("root/b.txt")));
         QVERIFY(!exists(m_trash + "/files"));
     }
+    // A name of 246 to 255 bytes goes to the trash all the same, moved or
+    // kept as an old version: the trash shortens its own name (never within
+    // a character), the record keeps the whole path.
+    void longNamesGoToTheTrash_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("replaced"); // kept as an old version, else moved
+        QTest::newRow("246 bytes, moved") << QByteArray(246, 'n') << false;
+        QTest::newRow("255 bytes, moved") << QByteArray(251, 'n') + ".txt" << false;
+        QTest::newRow("255 bytes of umlauts, moved")
+            << QByteArray("x") + QString(127, u'ä').toUtf8() << false;
+        QTest::newRow("250 bytes, replaced") << QByteArray(250, 'r') << true;
+        QTest::newRow("255 bytes, replaced") << QByteArray(255, 'r') << true;
+    }
+    void longNamesGoToTheTrash() {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, replaced);
+        QVERIFY(::mkdir(at("in"), 0755) == 0);
+        const QByteArray path = at("in/" + name);
+        QVERIFY(writeFile(path, "the old one"));
+        RecordingProgress progress;
+        if (replaced) {
+            QVERIFY(::mkdir(at("src"), 0755) == 0);
+            QVERIFY(writeFile(at("src/" + name), "the new one"));
+            QVERIFY(setTimes(path, 1'600'000'000, 0));
+            CopyPlan plan;
+            plan.targetRoot = at("in");
+            plan.items.append({at("src/" + name), path, CopyItem::TargetPresent});
+            QVERIFY(ShellCopyItems(plan, CopyRules{}, progress));
+            QCOMPARE(readFile(path), QByteArray("the new one"));
+        } else {
+            QVERIFY(ShellDeleteFiles({path}, progress));
+            QVERIFY(!exists(path));
+        }
+        QVERIFY(progress.failures.isEmpty());
+        const QList<QByteArray> infos = names(m_trash + "/info");
+        QCOMPARE(infos.size(), 1);
+        TrashInfo info;
+        QVERIFY(parseTrashInfo(m_trash + "/info/" + infos[0], &info));
+        QCOMPARE(info.path, path);
+        const QByteArray stored = infos[0].chopped(int(strlen(".trashinfo")));
+        QVERIFY(stored.size() < name.size());
+        QVERIFY(name.startsWith(stored));
+        QVERIFY(QString::fromUtf8(stored).toUtf8() == stored);
+        QCOMPARE(readFile(m_trash + "/files/" + stored), QByteArray("the old one"));
+    }
+
+    // The desktop's tools restore such a file from its record.
+    void longNamesRestoredByOtherTools_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("trash-cli") << "trash-cli";
+        QTest::newRow("gio") << "gio";
+    }
+    void longNamesRestoredByOtherTools() {
+        QFETCH(QString, tool);
+        QVERIFY(::mkdir(at("in"), 0755) == 0);
+        const QByteArray path = at("in/" + QByteArray(250, 'g') + ".txt");
+        QVERIFY(writeFile(path, "restore me"));
+        QVERIFY(ShellDeleteFiles({path}));
+        const QList<QByteArray> infos = names(m_trash + "/info");
+        QCOMPARE(infos.size(), 1);
+        const QByteArray stored = infos[0].chopped(int(strlen(".trashinfo")));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (tool == "trash-cli") {
+            p.start(QStringLiteral("trash-restore"), {QFile::decodeName(at("in"))});
+            if (!p.waitForStarted())
+                QSKIP("trash-restore is missing (trash-cli)");
+            p.write("0\n");
+            p.closeWriteChannel();
+        } else {
+            // gio reaches the trash through gvfs, which needs a session bus.
+            p.start(QStringLiteral("dbus-run-session"),
+                    {QStringLiteral("--"), QStringLiteral("gio"), QStringLiteral("trash"),
+                     QStringLiteral("--restore"),
+                     QStringLiteral("trash:///") + QString::fromLatin1(stored)});
+            if (!p.waitForStarted())
+                QSKIP("dbus-run-session is missing (dbus-bin)");
+        }
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray out = p.readAll();
+        // Without gvfs (or the tool) there is nothing to try.
+        if (!exists(path) && (out.contains("not supported") || p.exitCode() == 127))
+            QSKIP(qPrintable(tool + " cannot restore here: " + QString::fromLocal8Bit(out)));
+        QVERIFY2(exists(path), out.constData());
+        QCOMPARE(readFile(path), QByteArray("restore me"));
+        QVERIFY(!exists(m_trash + "/files/" + stored));
+    }
 };
 
 OVN_TEST_MAIN_CORE(TestShellTrash)
