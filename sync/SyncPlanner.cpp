@@ -10,8 +10,8 @@
 #include "shellops/CopyStream.h"
 #include "shellops/FolderBeneath.h"
 #include "shellops/ShellOps.h"
-#include "sync/ConflictMemory.h"
 #include "shellops/TargetTree.h"
+#include "sync/ConflictMemory.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
 
