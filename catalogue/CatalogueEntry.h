@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/Comparison.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -63,7 +65,10 @@ struct CatalogueEntry {
     EntryColor color = EntryColor::Newer;
     // FileFingerprint as listed; 0 where not known.
     quint32 fingerprint = 0;
+    // The last write's nanoseconds within its second, as listed.
+    qint32 mtimeNs = 0;
 
+    FileTime time() const { return {mtime, mtimeNs}; }
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
     QString timeText() const { return EntryTimeText(name, mtime); }
     // With thousands separators; "0" for a folder; empty for a placeholder.

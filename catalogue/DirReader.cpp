@@ -36,6 +36,11 @@ qint64 fileTimeToUnix(const FILETIME& ft) {
     return ticks / 10'000'000 - 11'644'473'600LL;
 }
 
+qint32 fileTimeNanoseconds(const FILETIME& ft) {
+    const qint64 ticks = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return qint32(ticks % 10'000'000 * 100);
+}
+
 } // namespace
 
 struct DirReader::FindData {
@@ -99,9 +104,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
             m_skippedHidden = true;
             continue;
         }
-        batch.add(
-            name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
-            (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
+        batch.add(name.constData(), size_t(name.size()),
+                  fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
+                  (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow,
+                  fileTimeToUnix(fd.ftLastWriteTime), fileTimeNanoseconds(fd.ftLastWriteTime));
     }
     return true;
 }
@@ -202,6 +208,7 @@ int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
     e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
     e.size = e.isDir ? 0 : qint64(st.st_size);
     e.mtime = qint64(st.st_mtim.tv_sec);
+    e.mtimeNs = qint32(st.st_mtim.tv_nsec);
     e.fingerprint = FileFingerprint(st);
     e.readOnly = (st.st_mode & 0222) == 0;
     return 0;

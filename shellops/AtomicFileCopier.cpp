@@ -347,8 +347,9 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,
         return false;
     }
     if (!m_rules.allowNewerFiles &&
-        compareFiles(st.st_mtim.tv_sec, st.st_size, p.source.mtime.tv_sec, p.source.size) ==
-            FileRelation::Newer) {
+        compareFiles({st.st_mtim.tv_sec, qint32(st.st_mtim.tv_nsec)}, st.st_size,
+                     {p.source.mtime.tv_sec, qint32(p.source.mtime.tv_nsec)},
+                     p.source.size) == FileRelation::Newer) {
         *refusal = FailureCode::TargetNewer;
         return false;
     }

@@ -358,6 +358,32 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
     }
 
+    // A file backed up and rewritten with the same size 0.6 s later: where
+    // both disks keep fractions of a second, the next run copies it, and
+    // the one after that finds nothing to do.
+    void anEditAMomentAfterTheBackupIsCopied() {
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const QByteArray source = fx.path("L/notes.txt");
+        writeFile(source, "first", DirFixture::DefaultTime);
+        fx.setTime("L/notes.txt", DirFixture::DefaultTime, 123456789);
+        fixture::writeProfiles(
+            {{"Moment", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        QCOMPARE(run({"Moment", "--from", "left"}).exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("first"));
+
+        writeFile(source, "again", DirFixture::DefaultTime);
+        fx.setTime("L/notes.txt", DirFixture::DefaultTime, 723456789);
+        const Run second = run({"Moment", "--from", "left"});
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(messages(second, "Moment"),
+                 QStringLiteral("1 von 1 Dateien von links nach rechts kopiert, 5 Bytes.\n"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("again"));
+        QCOMPARE(messages(run({"Moment", "--from", "left"}), "Moment"),
+                 QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
     // Exit code 2: input the sync cannot work with, said clearly, nothing
     // copied and the settings left as they were.
     void badInput_data() {
