@@ -59,6 +59,9 @@ struct CatalogueEntry {
     bool differs : 1 = false;
     // A FIFO, a socket or a device: listed, never selected nor opened.
     bool special : 1 = false;
+    // A symbolic link, taken as it is (a file of its own, whatever it points
+    // to): its size is that of its text, its time its own; copied as a link.
+    bool link : 1 = false;
     // No write permission for anyone: a copy does not replace such a target
     // unless allowed (CopyRules::allowOverwriteWP).
     bool readOnly : 1 = false;

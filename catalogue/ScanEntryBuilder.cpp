@@ -66,6 +66,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.icon = ImgFile;
             item.bytes = l.size;
             item.special = l.isSpecial;
+            item.link = l.isLink;
             item.readOnly = l.readOnly;
             item.fingerprint = l.fingerprint;
         }

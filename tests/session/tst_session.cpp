@@ -422,20 +422,20 @@ private slots:
 
     // What exists on one side alone, each entry as high up as it can go
     // whole: a folder holding something the settings leave out (a hidden
-    // file, a file the filter does not pass) or a link back up the tree is
-    // not taken whole, its content is.
+    // file, a file the filter does not pass) is not taken whole, its content
+    // is. A link back up the tree is an entry like a file: it goes with its
+    // folder.
     void oneSideOnlyRowsAreTheTopmostWholeOnes_data() {
         QTest::addColumn<int>("side");
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("right") << int(Side::Right) << false
-                               << QStringList{"r-dir/",         "r-filtered/keep.txt",
-                                              "r-hidden-dir/v", "r-loop/f",
-                                              "shared/gone/",   "shared/r-only.txt",
+                               << QStringList{"r-dir/",  "r-filtered/keep.txt", "r-hidden-dir/v",
+                                              "r-loop/", "shared/gone/",        "shared/r-only.txt",
                                               "r.txt"};
         QTest::newRow("right, hidden")
             << int(Side::Right) << true
-            << QStringList{"r-dir/",       "r-filtered/keep.txt", "r-hidden-dir/", "r-loop/f",
+            << QStringList{"r-dir/",       "r-filtered/keep.txt", "r-hidden-dir/", "r-loop/",
                            "shared/gone/", "shared/r-only.txt",   "r.txt"};
         QTest::newRow("left") << int(Side::Left) << false
                               << QStringList{"only-left-dir/", "left.txt"};

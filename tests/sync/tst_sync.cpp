@@ -885,6 +885,65 @@ private slots:
         QCOMPARE(messages(again, "Spiegel"), QStringLiteral("Nichts zu kopieren.\n"));
     }
 
+    // Links are backed up as links with the same text, as cp -a and rsync -a
+    // do: a link to a folder is no second folder, a dangling one fails
+    // nothing, and a mirror moves a link only the backup holds to the trash
+    // as a link, never what it points to. Copied with their own times, they
+    // are equal on the next run.
+    void linksAreBackedUpAsLinks() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "elsewhere", "elsewhere/deep"})
+            fx.dir(d);
+        writeFile(fx.path("elsewhere/keep.txt"), "not the backup's", t);
+        writeFile(fx.path("elsewhere/deep/more.txt"), "nor this", t);
+        writeFile(fx.path("L/real.conf"), "real", t);
+        const struct {
+            const char* link;
+            const char* text;
+        } links[] = {{"L/docs", "../elsewhere"},       {"L/cfg", "real.conf"},
+                     {"L/gone", "nowhere/at/all"},     {"R/old-link", "../elsewhere/keep.txt"},
+                     {"R/old-folder", "../elsewhere"}, {"R/old-dangling", "nowhere"}};
+        for (const auto& l : links) {
+            QCOMPARE(::symlink(l.text, fx.path(l.link).constData()), 0);
+            fx.setTime(l.link, t - 100, 250'000'000);
+        }
+        fixture::writeProfiles(
+            {{"Links", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir(trash).removeRecursively();
+
+        const Run dry = run({"Links", "--from", "left", "--mirror", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(sortedLines(dry.out),
+                 (QByteArrayList{"+ cfg", "+ docs", "+ gone", "+ real.conf", "- old-dangling",
+                                 "- old-folder", "- old-link"}));
+
+        const Run r = run({"Links", "--from", "left", "--mirror"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.err.contains("Nicht"), qPrintable(r.err));
+        for (const auto& l : links) {
+            const QByteArray rel = QByteArray(l.link).mid(2);
+            const QByteArray at =
+                l.link[0] == 'L' ? fx.path("R/" + rel) : QFile::encodeName(trash) + "/files/" + rel;
+            struct stat st;
+            QVERIFY2(::lstat(at.constData(), &st) == 0 && S_ISLNK(st.st_mode), at.constData());
+            char text[256] = {};
+            QCOMPARE(QByteArray(text, int(::readlink(at.constData(), text, sizeof text))),
+                     QByteArray(l.text));
+            QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(t - 100));
+        }
+        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/keep.txt"))),
+                 QByteArray("not the backup's"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/deep/more.txt"))),
+                 QByteArray("nor this"));
+        QVERIFY(!QFileInfo::exists(trash + "/files/keep.txt"));
+
+        const Run again = run({"Links", "--from", "left", "--mirror"});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(messages(again, "Links"), QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
     // The marks of a dry run, one case each, on standard output and in the
     // JSON document with its reason code.
     void dryRunMarks_data() {
