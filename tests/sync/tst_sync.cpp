@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "FuseExfat.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -942,6 +944,56 @@ private slots:
         const Run again = run({"Links", "--from", "left", "--mirror"});
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(messages(again, "Links"), QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
+    // A backup on exFAT through FUSE: names pair as the disk pairs them
+    // (a newer Photo.JPG replaces the backup's photo.jpg, which a mirror
+    // leaves alone), a link is mentioned once as one the disk cannot hold
+    // (no failure), and a file copied there with a fraction of a second
+    // (which that disk does not keep) is equal on the next run.
+    void anExfatDiskThroughFuse() {
+        DirFixture fx;
+        fx.dir("L");
+        FuseExfat disk;
+        if (const QByteArray why = disk.mount(fx.path("exfat.img"), fx.path("R")); !why.isEmpty())
+            QSKIP(why.constData());
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("R/Fotos");
+        writeFile(fx.path("R/photo.jpg"), "old photo", t - 100);
+        writeFile(fx.path("R/Notes.TXT"), "notes", t);
+        writeFile(fx.path("R/Fotos/a.jpg"), "a", t);
+        fx.dir("L/fotos");
+        writeFile(fx.path("L/Photo.JPG"), "new photo", t);
+        writeFile(fx.path("L/notes.txt"), "notes", t);
+        writeFile(fx.path("L/fotos/A.JPG"), "a", t);
+        writeFile(fx.path("L/new.txt"), "new", t);
+        fx.setTime("L/new.txt", t, 123456789);
+        QCOMPARE(::symlink("Photo.JPG", fx.path("L/link").constData()), 0);
+        fixture::writeProfiles(
+            {{"Stick", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString linkNote =
+            QStringLiteral("Das Ziel kann keine Links aufnehmen (etwa FAT, "
+                           "exFAT); diese Links wurden nicht kopiert:\nlink\n");
+
+        // Old versions beside it: this disk has no trash of its own.
+        const QString kept = QFile::decodeName(fx.path("kept"));
+        const Run r = run({"Stick", "--from", "left", "--mirror", "--versions", kept});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(messages(r, "Stick"),
+                 linkNote + "2 von 2 Dateien von links nach rechts kopiert, 12 Bytes.\n");
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/photo.jpg"))), QByteArray("new photo"));
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"Fotos", "new.txt", "Notes.TXT", "photo.jpg"}));
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R/Fotos"))).entryList(QDir::Files),
+                 QStringList{"a.jpg"});
+        QDirIterator versions(kept, {"photo.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(versions.hasNext());
+        QCOMPARE(readFile(versions.next()), QByteArray("old photo"));
+
+        const Run again = run({"Stick", "--from", "left", "--mirror", "--versions", kept});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(messages(again, "Stick"), linkNote + "Nichts zu kopieren.\n");
     }
 
     // The marks of a dry run, one case each, on standard output and in the
