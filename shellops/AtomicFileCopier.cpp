@@ -4,6 +4,7 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
+#include "catalogue/LinkText.h"
 #include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
@@ -148,7 +149,7 @@ int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st,
     if (::fstatat(dirFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
     if (S_ISLNK(before.st_mode)) {
-        if (const int err = LinkCopy::readText(dirFd, name, before.st_size, linkText)) {
+        if (const int err = ReadLinkText(dirFd, name, before.st_size, linkText)) {
             errno = err;
             return -1;
         }

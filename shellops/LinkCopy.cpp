@@ -7,7 +7,6 @@
 #include "shellops/CopyTemporary.h"
 
 #include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,20 +28,6 @@ void LinkCopy::take(QByteArray text, const struct stat& st) {
 bool LinkCopy::notHeld(int error) {
     // vfat answers EPERM, exFAT through FUSE ENOSYS.
     return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
-}
-
-int LinkCopy::readText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text) {
-    // Some file systems give a link no size: room for the longest text, and
-    // a byte more, so that a text cut short is noticed.
-    QByteArray buffer(qMax<qint64>(size, PATH_MAX) + 1, Qt::Uninitialized);
-    const ssize_t n = ::readlinkat(dirFd, name.constData(), buffer.data(), size_t(buffer.size()));
-    if (n < 0)
-        return errno;
-    if (n == buffer.size())
-        return ENAMETOOLONG;
-    buffer.truncate(n);
-    *text = std::move(buffer);
-    return 0;
 }
 
 int LinkCopy::create(int dirFd, const QByteArray& targetName) {

@@ -35,8 +35,6 @@ public:
     // The error of create() says that the file system holds no links (FAT,
     // exFAT): no failure of the copy, only a note.
     static bool notHeld(int error);
-    // Reads the text of the link name in dirFd: 0 or an errno value.
-    static int readText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text);
 
 private:
     int placed(int dirFd, int error);

@@ -750,6 +750,11 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>not_started_one</comment>
         <translation>%d file was not begun any more.</translation>
     </message>
+    <message>
+        <source>Das Ziel kann keine Links aufnehmen (etwa FAT, exFAT); diese Links wurden nicht kopiert:</source>
+        <comment>links_not_held</comment>
+        <translation>The target cannot hold links (FAT, exFAT, for example); these links were not copied:</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
@@ -1001,6 +1006,27 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>And %n folders that exist only here, with their content.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n Link nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_link_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Links nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_links_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Link auf: %s</source>
+        <comment>rs_link_auf</comment>
+        <translation>Link to: %s</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -1117,11 +1143,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>the target folder is no longer the one searched (medium removed or replaced?)</translation>
     </message>
     <message>
-        <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
-        <comment>foreign_link</comment>
-        <translation>link of another owner than the link&apos;s target, not followed</translation>
-    </message>
-    <message>
         <source>kein Papierkorb für die alte Version</source>
         <comment>no_trash_for_old_version</comment>
         <translation>no trash for the old version</translation>
@@ -1130,6 +1151,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>alte Version nicht aufbewahrt: %s</source>
         <comment>old_version_not_kept</comment>
         <translation>old version not kept: %s</translation>
+    </message>
+    <message>
+        <source>in der Quelle steht ein Link, wo ein Ordner sein muss</source>
+        <comment>link_in_source</comment>
+        <translation>there is a link in the source where a folder must be</translation>
+    </message>
+    <message>
+        <source>das Ziel kann keine Links aufnehmen</source>
+        <comment>link_not_held</comment>
+        <translation>the target cannot hold links</translation>
     </message>
 </context>
 <context>

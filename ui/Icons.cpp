@@ -65,6 +65,7 @@ const char* const kTree[OvnIcons::TreeCount] = {"folder-closed", "folder-open", 
 struct IconCache {
     QHash<int, QIcon> buttons;
     std::array<QIcon, OvnIcons::TreeCount> tree;
+    std::array<QIcon, OvnIcons::TreeCount> treeLink;
     QIcon folderUnreadable;
     QIcon app;
     const QIcon none;
@@ -118,6 +119,22 @@ const QIcon& OvnIcons::folderUnreadable() {
     QIcon& icon = cache().folderUnreadable;
     if (icon.isNull())
         icon = iconOf(QStringLiteral("folder-unreadable"), {16, 32});
+    return icon;
+}
+
+const QIcon& OvnIcons::treeLink(int index) {
+    if (index < 0 || index >= TreeCount)
+        return cache().none;
+    QIcon& icon = cache().treeLink[index];
+    if (icon.isNull()) {
+        for (const int s : {16, 32}) {
+            QPixmap pm = render(QString::fromLatin1(kTree[index]), QSize(s, s));
+            QPainter p(&pm);
+            p.drawPixmap(0, 0, render(QStringLiteral("link-emblem"), QSize(s, s)));
+            p.end();
+            icon.addPixmap(pm);
+        }
+    }
     return icon;
 }
 

@@ -48,6 +48,9 @@ public:
     static const QIcon& tree(int index);
     // The row icon of a folder that could not be read; built once like tree().
     static const QIcon& folderUnreadable();
+    // The row icon at index with the mark of a link over its corner (its
+    // colour kept); built once like tree().
+    static const QIcon& treeLink(int index);
     // Window icon of every window of the program.
     static const QIcon& appIcon();
     // The logo drawn into a picture of the given size, kept centred.

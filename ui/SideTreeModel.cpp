@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SideTreeModel.h"
 
+#include "catalogue/LinkText.h"
+#include "options/PascalFormat.h"
 #include "session/RowPairTree.h"
 #include "ui/Icons.h"
 #include "ui/RowColors.h"
@@ -10,6 +12,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QStyle>
 
 SideTreeModel::SideTreeModel(RowPairTree* tree, Side side, QObject* parent)
@@ -110,6 +113,8 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
                 return OvnIcons::folderUnreadable();
             if (entry.kind == EntryKind::File && entry.color == EntryColor::Conflict)
                 return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (entry.link)
+                return OvnIcons::treeLink(entry.icon);
             return OvnIcons::tree(entry.isFolder() ? 0 : entry.icon);
         }
         break;
@@ -123,6 +128,11 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
                 "nicht sagen. „suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie "
                 "kopiert.",
                 "rs_konflikt_hinweis");
+        // Read when asked: the text is needed by no one else.
+        if (entry.link)
+            return PascalFormat(
+                QCoreApplication::translate("ovnmainfrm", "Link auf: %s", "rs_link_auf"),
+                {QFile::decodeName(LinkTextOf(m_tree->allPath(pairOf(index), m_side)))});
         break;
     case Qt::ForegroundRole:
         if (entry.isFolder())

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +25,9 @@ public:
     FuseExfat(const FuseExfat&) = delete;
     FuseExfat& operator=(const FuseExfat&) = delete;
 
-    // Makes image (32 MB) and mounts it at point, made here: an empty text,
-    // or why it cannot be had (the test then skips).
+    // Makes image (32 MB) and mounts it at point (an empty folder, made
+    // where missing): an empty text, or why it cannot be had (the test then
+    // skips).
     QByteArray mount(const QByteArray& image, const QByteArray& point) {
         if (::geteuid() != 0)
             return "mounting through FUSE here needs root";
@@ -40,7 +42,7 @@ public:
         if (!losetup.waitForFinished() || losetup.exitCode() != 0)
             return "no loop device to be had";
         m_loop = QString::fromLocal8Bit(losetup.readAllStandardOutput()).trimmed();
-        if (::mkdir(point.constData(), 0755) != 0)
+        if (::mkdir(point.constData(), 0755) != 0 && errno != EEXIST)
             return "cannot make the mount point";
         QProcess fuse;
         fuse.start(QStringLiteral("mount.exfat-fuse"), {m_loop, QFile::decodeName(point)});
