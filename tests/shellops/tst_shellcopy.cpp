@@ -878,6 +878,10 @@ private slots:
         for (const QByteArray& name : {abandoned, held, linked})
             QVERIFY(writeFile(dst + '/' + name, "partial copy"));
         QVERIFY(::link(dst + '/' + linked, at("second-name")) == 0);
+        // A marked link made a moment ago: a link's copy may be about to
+        // rename it (only one a minute old is a leftover).
+        const QByteArray freshLink = TemporaryName::make("zeiger");
+        QVERIFY(::symlink("ziel", (dst + '/' + freshLink).constData()) == 0);
         const int heldFd = ::open(dst + '/' + held, O_RDONLY | O_CLOEXEC);
         QVERIFY(heldFd >= 0 && ::flock(heldFd, LOCK_EX) == 0);
         QVERIFY(writeFile(at("small.txt"), "small"));
@@ -887,6 +891,7 @@ private slots:
         QVERIFY(!exists(dst + '/' + abandoned));
         QVERIFY2(exists(dst + '/' + held), "a temporary that a running copy holds was removed");
         QVERIFY(exists(dst + '/' + linked));
+        QVERIFY(exists(dst + '/' + freshLink));
         for (const QByteArray& name : usersFiles)
             QCOMPARE(readFile(dst + '/' + name), "a user's file: " + name);
         ::close(heldFd);

@@ -903,12 +903,20 @@ private slots:
         const struct {
             const char* link;
             const char* text;
-        } links[] = {{"L/docs", "../elsewhere"},       {"L/cfg", "real.conf"},
-                     {"L/gone", "nowhere/at/all"},     {"R/old-link", "../elsewhere/keep.txt"},
-                     {"R/old-folder", "../elsewhere"}, {"R/old-dangling", "nowhere"}};
+        } links[] = {{"L/docs", "../elsewhere"},
+                     {"L/cfg", "real.conf"},
+                     {"R/cfg", "old.conf"},
+                     {"L/gone", "nowhere/at/all"},
+                     {"R/old-link", "../elsewhere/keep.txt"},
+                     {"R/old-folder", "../elsewhere"},
+                     {"R/old-dangling", "nowhere"}};
+        // The backup's cfg is older: replaced, and kept in the trash.
+        const auto timeOf = [&](const char* link) {
+            return QByteArray(link) == "R/cfg" ? t - 200 : t - 100;
+        };
         for (const auto& l : links) {
             QCOMPARE(::symlink(l.text, fx.path(l.link).constData()), 0);
-            fx.setTime(l.link, t - 100, 250'000'000);
+            fx.setTime(l.link, timeOf(l.link), 250'000'000);
         }
         fixture::writeProfiles(
             {{"Links", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
@@ -918,8 +926,8 @@ private slots:
         const Run dry = run({"Links", "--from", "left", "--mirror", "--dry-run"});
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(sortedLines(dry.out),
-                 (QByteArrayList{"+ cfg", "+ docs", "+ gone", "+ real.conf", "- old-dangling",
-                                 "- old-folder", "- old-link"}));
+                 (QByteArrayList{"+ docs", "+ gone", "+ real.conf", "- old-dangling",
+                                 "- old-folder", "- old-link", "> cfg"}));
 
         const Run r = run({"Links", "--from", "left", "--mirror"});
         QCOMPARE(r.exitCode, 0);
@@ -933,7 +941,7 @@ private slots:
             char text[256] = {};
             QCOMPARE(QByteArray(text, int(::readlink(at.constData(), text, sizeof text))),
                      QByteArray(l.text));
-            QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(t - 100));
+            QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(timeOf(l.link)));
         }
         QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/keep.txt"))),
                  QByteArray("not the backup's"));
