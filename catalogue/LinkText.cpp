@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/LinkText.h"
 
-#ifndef Q_OS_WIN
 #include <cerrno>
+#include <utility>
+
+#ifndef Q_OS_WIN
 #include <climits>
 #include <fcntl.h>
 #include <unistd.h>
