@@ -176,10 +176,10 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         status.error = reader.error();
         return;
     }
-    status.ignoresCase = FolderIgnoresCase(reader.descriptor(), status.id.dev,
-                                           settings.rootFileSystem, status.fileSystem);
+    const auto whole = [&] { return !own.filteredOut() && !helper.filteredOut(); };
     if (settings.requests) {
         scanWithRequests(reader, settings, own, status);
+        askCase(reader, settings, whole(), status);
         return;
     }
     auto first = std::make_unique<ListedBatch>();
@@ -195,6 +195,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
             throw;
         }
         finish(reader, own, status);
+        askCase(reader, settings, whole(), status);
         return;
     }
 
@@ -212,12 +213,22 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         return;
     if (m_items.empty()) {
         scan.placeInOrder(m_items);
-        return;
+    } else {
+        // Appending to a filled catalogue: sort everything together.
+        appendAll(m_items, own.items());
+        appendAll(m_items, helper.items());
+        sort();
     }
-    // Appending to a filled catalogue: sort everything together.
-    appendAll(m_items, own.items());
-    appendAll(m_items, helper.items());
-    sort();
+    askCase(reader, settings, whole(), status);
+}
+
+void Catalogue::askCase(const DirReader& reader, const ScanSettings& settings, bool whole,
+                        FolderStatus& status) const {
+    if (status.error != 0)
+        return;
+    status.ignoresCase =
+        FolderIgnoresCase(reader.descriptor(), status.id.dev, settings.rootFileSystem, m_items,
+                          whole, status.fileSystem, status.deviceIgnoresCase);
 }
 
 void Catalogue::scanWithRequests(DirReader& reader, const ScanSettings& settings,

@@ -66,6 +66,9 @@ private:
                           FolderStatus& status);
     // Puts the built entries into the catalogue, once the folder is listed.
     void finish(DirReader& reader, ScanEntryBuilder& own, FolderStatus& status);
+    // Asks the folder, read whole, how it takes letter case.
+    void askCase(const DirReader& reader, const ScanSettings& settings, bool whole,
+                 FolderStatus& status) const;
 
     std::vector<CatalogueEntry> m_items;
     QByteArray m_directory;

@@ -36,6 +36,11 @@ qint64 fileTimeToUnix(const FILETIME& ft) {
     return ticks / 10'000'000 - 11'644'473'600LL;
 }
 
+qint32 fileTimeNanoseconds(const FILETIME& ft) {
+    const qint64 ticks = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    return qint32(ticks % 10'000'000 * 100);
+}
+
 } // namespace
 
 struct DirReader::FindData {
@@ -99,9 +104,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
             m_skippedHidden = true;
             continue;
         }
-        batch.add(
-            name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
-            (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
+        batch.add(name.constData(), size_t(name.size()),
+                  fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
+                  (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow,
+                  fileTimeToUnix(fd.ftLastWriteTime), fileTimeNanoseconds(fd.ftLastWriteTime));
     }
     return true;
 }
@@ -195,14 +201,18 @@ namespace {
 // else the error that keeps it from being read.
 int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
     struct stat st;
-    if (fstatat(dirFd, name, &st, 0) != 0 && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    // The entry itself: a link is backed up as a link, so what it points to
+    // is never looked at (nor is a folder it points to entered).
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         // Gone since the listing, or the folder may be listed but not
         // entered (no search right): then it cannot be read.
         return errno == ENOENT ? -1 : errno;
     e.isDir = S_ISDIR(st.st_mode);
-    e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+    e.isLink = S_ISLNK(st.st_mode);
+    e.isSpecial = !e.isDir && !e.isLink && !S_ISREG(st.st_mode);
     e.size = e.isDir ? 0 : qint64(st.st_size);
     e.mtime = qint64(st.st_mtim.tv_sec);
+    e.mtimeNs = qint32(st.st_mtim.tv_nsec);
     e.fingerprint = FileFingerprint(st);
     e.readOnly = (st.st_mode & 0222) == 0;
     return 0;

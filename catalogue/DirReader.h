@@ -13,9 +13,10 @@
 // batch while the listing goes on, so that the costly part of a large
 // directory can be shared out.
 //
-// Linux: a dangling link (or a link loop) is listed with the link's own data,
-// as a file; a link to a folder counts as a folder; an entry that vanishes
-// between listing and resolving is dropped. Hidden means a name starting
+// Linux: a link is listed with its own data (a file of the size of its
+// text, with its own time), never with that of what it points to, and a
+// link to a folder is not a folder; an entry that vanishes between listing
+// and resolving is dropped. Hidden means a name starting
 // with ".". A path longer than PATH_MAX is opened piece by piece. Windows:
 // the listing gives everything at once, resolve() does nothing, hidden is
 // the attribute.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/FolderCase.h"
 #include "catalogue/FolderIdentity.h"
 
 #include <QString>
@@ -22,11 +23,16 @@ struct FolderStatus {
     bool leftOut = false;
     FolderIdentity id;
     // Its file system takes names differing only in case for one
-    // (FolderIgnoresCase); fileSystem is that file system's type.
+    // (FolderIgnoresCase); fileSystem is that file system's type, and
+    // deviceIgnoresCase the answer where it holds for the whole device (-1:
+    // each folder is asked).
     bool ignoresCase = false;
     qint64 fileSystem = 0;
+    qint8 deviceIgnoresCase = -1;
 
     bool readWhole() const { return error == 0 && !notEntered; }
+    // What the folders below it on its device need not ask again.
+    RootFileSystem fileSystemBelow() const { return {id.dev, fileSystem, deviceIgnoresCase}; }
 };
 
 // The system's text for an error of FolderStatus.

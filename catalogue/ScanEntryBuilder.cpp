@@ -57,6 +57,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
         item.name = SliceOfBlock(names, n - namesStart, l.nameLength);
         n += l.nameLength + 1;
         item.mtime = l.mtime;
+        item.mtimeNs = l.mtimeNs;
         if (l.isDir) {
             item.kind = EntryKind::Folder;
             item.icon = ImgFolder;
@@ -65,6 +66,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.icon = ImgFile;
             item.bytes = l.size;
             item.special = l.isSpecial;
+            item.link = l.isLink;
             item.readOnly = l.readOnly;
             item.fingerprint = l.fingerprint;
         }

@@ -129,7 +129,7 @@ QStringList ComparisonSession::finishLoad() {
     m_rows.setRootPaths(m_settings.roots[Side::Left], m_settings.roots[Side::Right]);
     for (Side side : {Side::Left, Side::Right})
         if (roots[side].identified)
-            m_scan[side].rootFileSystem = {roots[side].id.dev, roots[side].fileSystem};
+            m_scan[side].rootFileSystem = roots[side].fileSystemBelow();
     m_rows.addComparedRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right],
                            nameMatch(roots), m_settings.times);
     return errors;

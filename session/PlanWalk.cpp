@@ -117,8 +117,7 @@ QStringList PlanWalk::begin() {
     for (Side side : {Side::Left, Side::Right}) {
         m_rootStatus[side] = folders[side].status;
         if (m_rootStatus[side].identified)
-            m_scan[side].rootFileSystem = {m_rootStatus[side].id.dev,
-                                           m_rootStatus[side].fileSystem};
+            m_scan[side].rootFileSystem = m_rootStatus[side].fileSystemBelow();
         if (folders[side].error)
             errors << folders[side].errorText();
     }

@@ -28,9 +28,11 @@ bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShel
 // expectation, or when the source changed while it was copied. A root that
 // is no longer the folder that was searched stops the copy: the files not
 // copied yet are reported. A plan that sends two sources to one target is
-// refused as a whole, each such source reported. True only when every file
-// arrived. On Windows only the plan is checked; the shell replaces what it
-// finds.
+// refused as a whole, each such source reported. A link is copied as a
+// link; one that the target's file system cannot hold is reported
+// (FailureCode::LinkNotHeld) and fails nothing. True only when every file
+// arrived but such links. On Windows only the plan is checked; the shell
+// replaces what it finds.
 bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules,
                     ShellProgress& progress = stderrShellProgress());
 

@@ -15,11 +15,10 @@
 
 namespace {
 
-// The entry as a search reads it: a link by what it points to, a dangling
-// one by itself.
+// The entry as a search reads it: a link by itself, never what it points
+// to, so that the link goes to the trash as a link.
 bool lookAt(int dirFd, const QByteArray& name, struct stat* st) {
-    return ::fstatat(dirFd, name.constData(), st, 0) == 0 ||
-           ::fstatat(dirFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(dirFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // Still what the search saw: a folder by its identity and its own time (an

@@ -176,6 +176,8 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
 void SyncPlanner::copied(qint64 number, const ShellFailure* failure) {
     const qint64 at = m_copyLine[size_t(number - m_firstCopy)];
     Waiting& waiting = m_waiting[size_t(at - m_firstWaiting)];
+    if (failure && failure->code == FailureCode::LinkNotHeld)
+        waiting.line.kind = SyncLine::Kind::LinkNotHeld;
     if (failure)
         refuse(waiting.line, failureCodeName(failure->code), failure->reason, failure->error);
     waiting.done = true;

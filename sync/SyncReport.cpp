@@ -155,6 +155,15 @@ void SyncReport::line(const SyncLine& line) {
             m_refused.append(SyncJson::record(e));
         }
         break;
+    case SyncLine::Kind::LinkNotHeld:
+        m_linksNotHeld << line.relativePath;
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("source"), decoded(line.source));
+            e.insert(QStringLiteral("target"), decoded(line.target));
+            m_refused.append(SyncJson::record(e));
+        }
+        break;
     case SyncLine::Kind::Unreadable: {
         QByteArray path = line.source;
         while (path.size() > 1 && path.endsWith('/'))
@@ -289,6 +298,15 @@ void SyncReport::printMessages() {
                 "ordovinsync",
                 "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files"),
             m_specialFiles.size(), [this](qsizetype i) { return decoded(m_specialFiles[i]); });
+    // Once for the run: a link is no failure, the target's disk has no links.
+    if (!m_linksNotHeld.isEmpty())
+        Console::list(QCoreApplication::translate(
+                          "ordovinsync",
+                          "Das Ziel kann keine Links aufnehmen (etwa FAT, exFAT); diese Links "
+                          "wurden nicht kopiert:",
+                          "links_not_held"),
+                      m_linksNotHeld.size(),
+                      [this](qsizetype i) { return decoded(m_linksNotHeld[i]); });
     const auto listed = [](const QList<Listed>& lines, qsizetype i) {
         return decoded(lines[i].path) + QStringLiteral(" — ") + lines[i].reason;
     };
@@ -338,7 +356,8 @@ QJsonObject SyncReport::counts() const {
                   {QStringLiteral("conflicts"), m_conflictCount},
                   {QStringLiteral("knownConflicts"), m_knownConflicts},
                   {QStringLiteral("unreadableFolders"), int(m_unreadable.size())},
-                  {QStringLiteral("specialFiles"), int(m_specialFiles.size())}};
+                  {QStringLiteral("specialFiles"), int(m_specialFiles.size())},
+                  {QStringLiteral("linksNotHeld"), int(m_linksNotHeld.size())}};
     if (m_options.dryRun) {
         c.insert(QStringLiteral("refused"), m_notCopied);
     } else {

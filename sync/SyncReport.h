@@ -96,6 +96,7 @@ private:
     };
     QStringList m_unreadable; // "path — reason"
     QByteArrayList m_specialFiles;
+    QByteArrayList m_linksNotHeld; // links the target could not hold
     QList<Listed> m_notCopiedLines;
     QList<Listed> m_notTrashedLines;
     QStringList m_otherFailures;

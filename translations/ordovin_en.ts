@@ -868,6 +868,11 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>stop_asked_short</comment>
         <translation>Stopped on request (SIGINT or SIGTERM).</translation>
     </message>
+    <message>
+        <source>Das Ziel kann keine Links aufnehmen (etwa FAT, exFAT); diese Links wurden nicht kopiert:</source>
+        <comment>links_not_held</comment>
+        <translation>The target cannot hold links (FAT, exFAT, for example); these links were not copied:</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
@@ -1248,6 +1253,32 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_ordner_papierkorb</comment>
         <translation>Folder moved to the trash: %s</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Link nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_link_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Links nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_links_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Link auf: %s</source>
+        <comment>rs_link_auf</comment>
+        <translation>Link to: %s</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <comment>rs_mark_link</comment>
+        <translation>link</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -1384,11 +1415,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>the target folder is no longer the one searched (medium removed or replaced?)</translation>
     </message>
     <message>
-        <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
-        <comment>foreign_link</comment>
-        <translation>link of another owner than the link&apos;s target, not followed</translation>
-    </message>
-    <message>
         <source>kein Papierkorb für die alte Version</source>
         <comment>no_trash_for_old_version</comment>
         <translation>no trash for the old version</translation>
@@ -1402,6 +1428,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Das Kopierte ließ sich nicht auf den Datenträger schreiben</source>
         <comment>not_on_disk</comment>
         <translation>What was copied could not be written to the disk</translation>
+    </message>
+    <message>
+        <source>in der Quelle steht ein Link, wo ein Ordner sein muss</source>
+        <comment>link_in_source</comment>
+        <translation>there is a link in the source where a folder must be</translation>
+    </message>
+    <message>
+        <source>das Ziel kann keine Links aufnehmen</source>
+        <comment>link_not_held</comment>
+        <translation>the target cannot hold links</translation>
     </message>
 </context>
 <context>

@@ -329,6 +329,73 @@ private slots:
         QCOMPARE(catalogueText(r), QStringList{right});
     }
 
+    // Where both times carry a fraction of a second, they are compared as
+    // exactly as the coarser of the two was stored (100 ns on NTFS and SMB,
+    // 10 ms on exFAT), not within two seconds: an edit a moment after a
+    // backup is newer. Where either is a whole second (FAT, exFAT through
+    // FUSE, sshfs), the two-second tolerance stays. The left file is at
+    // DefaultTime + 0.123456789 s.
+    void fineTimes_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<qint64>("rightSeconds"); // after DefaultTime
+        QTest::addColumn<long>("rightNs");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        const QString equal = QStringLiteral("H:x g2"), older = QStringLiteral("F:x r3*"),
+                      newer = QStringLiteral("F:x g2*"), conflict = QStringLiteral("F:x c6*");
+        const struct {
+            const char* name;
+            qint64 seconds;
+            long ns;
+            QString sameSize, otherSize;
+        } rows[] = {
+            {"the very same time", 0, 123456789, equal, conflict},
+            {"0.6 s later", 0, 723456789, older, older},
+            {"1.9 s later", 1, 923456789, older, older},
+            {"1 ns earlier", 0, 123456788, newer, newer},
+            {"0.6 s earlier", -1, 523456789, newer, newer},
+            {"kept in 100 ns steps (NTFS, SMB)", 0, 123456700, equal, conflict},
+            {"kept in 10 ms steps (exFAT)", 0, 120000000, equal, conflict},
+            {"kept in 10 ms steps, 0.6 s later", 0, 720000000, older, older},
+            {"rounded to 10 ms", 0, 130000000, equal, conflict},
+            {"an hour later, to the nanosecond", 3600, 123456789, equal, older},
+            {"an hour and 0.6 s later", 3600, 723456789, older, older},
+            {"whole second, 1 s earlier (FAT)", -1, 0, equal, newer},
+            {"whole second, same second", 0, 0, equal, conflict},
+            {"whole second, 2 s later", 2, 0, equal, older},
+            {"whole second, 4 s later", 4, 0, older, older},
+        };
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %s", row.name)
+                << true << row.seconds << row.ns << row.sameSize
+                << (row.sameSize == older   ? newer
+                    : row.sameSize == newer ? older
+                                            : row.sameSize);
+            QTest::addRow("other size, %s", row.name)
+                << false << row.seconds << row.ns << row.otherSize
+                << (row.otherSize == older   ? newer
+                    : row.otherSize == newer ? older
+                                             : row.otherSize);
+        }
+    }
+
+    void fineTimes() {
+        QFETCH(bool, sameSize);
+        QFETCH(qint64, rightSeconds);
+        QFETCH(long, rightNs);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.file("L/x", DirFixture::DefaultTime, 10, 123456789);
+        fx.file("R/x", time_t(DirFixture::DefaultTime + rightSeconds), sameSize ? 10 : 28, rightNs);
+        Catalogue l, r;
+        scanAndCompare(fx, l, r);
+        QCOMPARE(catalogueText(l), QStringList{left});
+        QCOMPARE(catalogueText(r), QStringList{right});
+    }
+
     void tolerance_data() {
         QTest::addColumn<int>("seconds"); // right newer by this much
         QTest::addColumn<QString>("left");

@@ -42,13 +42,14 @@ public:
         return mktime(&t);
     }
 
-    void file(const QByteArray& rel, time_t mtime = DefaultTime, off_t size = 0) const {
+    void file(const QByteArray& rel, time_t mtime = DefaultTime, off_t size = 0,
+              long nsec = 0) const {
         const QByteArray p = path(rel);
         const int fd = ::open(p.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         QVERIFY2(fd >= 0, p.constData());
         QCOMPARE(::ftruncate(fd, size), 0);
         ::close(fd);
-        setTime(rel, mtime);
+        setTime(rel, mtime, nsec);
     }
 
     // A file holding bytes.
@@ -66,8 +67,9 @@ public:
         setTime(rel, mtime);
     }
 
-    void setTime(const QByteArray& rel, time_t mtime) const {
-        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    // nsec: the nanoseconds within the second.
+    void setTime(const QByteArray& rel, time_t mtime, long nsec = 0) const {
+        const timespec times[2] = {{mtime, nsec}, {mtime, nsec}};
         QCOMPARE(::utimensat(AT_FDCWD, path(rel).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
 

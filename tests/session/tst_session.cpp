@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <algorithm>
 #include <sys/mount.h>
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 
 // A comparison session driven as the window and the unattended sync drive
 // it, with no window: load, open folders, search, plan the copy.
@@ -340,6 +343,52 @@ private slots:
 #endif
     }
 
+    // The folder itself is asked how it takes case, not the kind of its file
+    // system: here folders of the test's disk (which keeps case apart), on a
+    // device said to be FAT. Only a folder without a name to ask with goes
+    // by the kind; an answer for the device spares asking its folders.
+    void foldersAreAskedForTheirCase_data() {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<int>("deviceSaid"); // RootFileSystem::ignoresCase
+        QTest::addColumn<bool>("ignores");
+        QTest::addColumn<bool>("answeredForTheDevice");
+        QTest::newRow("a name asked") << QByteArrayList{"Notes.txt"} << -1 << false << true;
+        QTest::newRow("a folder's name asked") << QByteArrayList{"d:Fotos"} << -1 << false << true;
+        QTest::newRow("twins listed") << QByteArrayList{"A.txt", "a.txt"} << -1 << false << true;
+        QTest::newRow("no letters") << QByteArrayList{"2024", "17.08"} << -1 << true << false;
+        QTest::newRow("empty") << QByteArrayList{} << -1 << true << false;
+        QTest::newRow("the device's answer") << QByteArrayList{"Notes.txt"} << 1 << true << true;
+    }
+
+    void foldersAreAskedForTheirCase() {
+#ifndef Q_OS_LINUX
+        QSKIP("asked of the folder on Linux");
+#else
+        QFETCH(QByteArrayList, names);
+        QFETCH(int, deviceSaid);
+        QFETCH(bool, ignores);
+        QFETCH(bool, answeredForTheDevice);
+        DirFixture fx;
+        if (fx.ignoresCase())
+            QSKIP("the test's file system ignores case");
+        fx.dir("L");
+        for (const QByteArray& name : names)
+            name.startsWith("d:") ? fx.dir("L/" + name.mid(2)) : fx.file("L/" + name);
+        Catalogue c;
+        FolderStatus status;
+        c.scan(fx.path("L"), {fx.path("L")}, status);
+        ScanSettings onFat{fx.path("L")};
+        onFat.rootFileSystem = {status.id.dev, 0x4d44, qint8(deviceSaid)};
+        c.clear();
+        c.scan(fx.path("L"), onFat, status);
+        QCOMPARE(status.ignoresCase, ignores);
+        QCOMPARE(status.fileSystem, qint64(0x4d44));
+        // A disk of its own (not a share) keeps one rule for all its folders.
+        if (major(dev_t(status.id.dev)) != 0)
+            QCOMPARE(status.deviceIgnoresCase >= 0, answeredForTheDevice);
+#endif
+    }
+
     // Run as root: a folder on a file system that ignores case, mounted by
     // the test, as the right root and as a folder below it. Notes.txt pairs
     // with notes.txt there and the plan goes to notes.txt; on the test's
@@ -422,20 +471,20 @@ private slots:
 
     // What exists on one side alone, each entry as high up as it can go
     // whole: a folder holding something the settings leave out (a hidden
-    // file, a file the filter does not pass) or a link back up the tree is
-    // not taken whole, its content is.
+    // file, a file the filter does not pass) is not taken whole, its content
+    // is. A link back up the tree is an entry like a file: it goes with its
+    // folder.
     void oneSideOnlyRowsAreTheTopmostWholeOnes_data() {
         QTest::addColumn<int>("side");
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("right") << int(Side::Right) << false
-                               << QStringList{"r-dir/",         "r-filtered/keep.txt",
-                                              "r-hidden-dir/v", "r-loop/f",
-                                              "shared/gone/",   "shared/r-only.txt",
+                               << QStringList{"r-dir/",  "r-filtered/keep.txt", "r-hidden-dir/v",
+                                              "r-loop/", "shared/gone/",        "shared/r-only.txt",
                                               "r.txt"};
         QTest::newRow("right, hidden")
             << int(Side::Right) << true
-            << QStringList{"r-dir/",       "r-filtered/keep.txt", "r-hidden-dir/", "r-loop/f",
+            << QStringList{"r-dir/",       "r-filtered/keep.txt", "r-hidden-dir/", "r-loop/",
                            "shared/gone/", "shared/r-only.txt",   "r.txt"};
         QTest::newRow("left") << int(Side::Left) << false
                               << QStringList{"only-left-dir/", "left.txt"};

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "FuseExfat.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "profiles/LastRunFile.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -508,6 +510,32 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("L/x"))),
                  expected == "copied" ? right : QByteArray("ten bytes."));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
+    }
+
+    // A file backed up and rewritten with the same size 0.6 s later: where
+    // both disks keep fractions of a second, the next run copies it, and
+    // the one after that finds nothing to do.
+    void anEditAMomentAfterTheBackupIsCopied() {
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const QByteArray source = fx.path("L/notes.txt");
+        writeFile(source, "first", DirFixture::DefaultTime);
+        fx.setTime("L/notes.txt", DirFixture::DefaultTime, 123456789);
+        fixture::writeProfiles(
+            {{"Moment", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        QCOMPARE(run({"Moment", "--from", "left"}).exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("first"));
+
+        writeFile(source, "again", DirFixture::DefaultTime);
+        fx.setTime("L/notes.txt", DirFixture::DefaultTime, 723456789);
+        const Run second = run({"Moment", "--from", "left"});
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(messages(second, "Moment"),
+                 QStringLiteral("1 von 1 Dateien von links nach rechts kopiert, 5 Bytes.\n"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("again"));
+        QCOMPARE(messages(run({"Moment", "--from", "left"}), "Moment"),
+                 QStringLiteral("Nichts zu kopieren.\n"));
     }
 
     // Exit code 2: input the sync cannot work with, said clearly, nothing
@@ -1109,6 +1137,123 @@ private slots:
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(again.out, QByteArray());
         QCOMPARE(messages(again, "Spiegel"), QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
+    // Links are backed up as links with the same text, as cp -a and rsync -a
+    // do: a link to a folder is no second folder, a dangling one fails
+    // nothing, and a mirror moves a link only the backup holds to the trash
+    // as a link, never what it points to. Copied with their own times, they
+    // are equal on the next run.
+    void linksAreBackedUpAsLinks() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "elsewhere", "elsewhere/deep"})
+            fx.dir(d);
+        writeFile(fx.path("elsewhere/keep.txt"), "not the backup's", t);
+        writeFile(fx.path("elsewhere/deep/more.txt"), "nor this", t);
+        writeFile(fx.path("L/real.conf"), "real", t);
+        const struct {
+            const char* link;
+            const char* text;
+        } links[] = {{"L/docs", "../elsewhere"},
+                     {"L/cfg", "real.conf"},
+                     {"R/cfg", "old.conf"},
+                     {"L/gone", "nowhere/at/all"},
+                     {"R/old-link", "../elsewhere/keep.txt"},
+                     {"R/old-folder", "../elsewhere"},
+                     {"R/old-dangling", "nowhere"}};
+        // The backup's cfg is older: replaced, and kept in the trash.
+        const auto timeOf = [&](const char* link) {
+            return QByteArray(link) == "R/cfg" ? t - 200 : t - 100;
+        };
+        for (const auto& l : links) {
+            QCOMPARE(::symlink(l.text, fx.path(l.link).constData()), 0);
+            fx.setTime(l.link, timeOf(l.link), 250'000'000);
+        }
+        fixture::writeProfiles(
+            {{"Links", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir(trash).removeRecursively();
+
+        const Run dry = run({"Links", "--from", "left", "--mirror", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(sortedLines(dry.out),
+                 (QByteArrayList{"+ docs", "+ gone", "+ real.conf", "- old-dangling",
+                                 "- old-folder", "- old-link", "> cfg"}));
+
+        const Run r = run({"Links", "--from", "left", "--mirror"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.err.contains("Nicht"), qPrintable(r.err));
+        for (const auto& l : links) {
+            const QByteArray rel = QByteArray(l.link).mid(2);
+            const QByteArray at =
+                l.link[0] == 'L' ? fx.path("R/" + rel) : QFile::encodeName(trash) + "/files/" + rel;
+            struct stat st;
+            QVERIFY2(::lstat(at.constData(), &st) == 0 && S_ISLNK(st.st_mode), at.constData());
+            char text[256] = {};
+            QCOMPARE(QByteArray(text, int(::readlink(at.constData(), text, sizeof text))),
+                     QByteArray(l.text));
+            QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(timeOf(l.link)));
+        }
+        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/keep.txt"))),
+                 QByteArray("not the backup's"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/deep/more.txt"))),
+                 QByteArray("nor this"));
+        QVERIFY(!QFileInfo::exists(trash + "/files/keep.txt"));
+
+        const Run again = run({"Links", "--from", "left", "--mirror"});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(messages(again, "Links"), QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
+    // A backup on exFAT through FUSE: names pair as the disk pairs them
+    // (a newer Photo.JPG replaces the backup's photo.jpg, which a mirror
+    // leaves alone), a link is mentioned once as one the disk cannot hold
+    // (no failure), and a file copied there with a fraction of a second
+    // (which that disk does not keep) is equal on the next run.
+    void anExfatDiskThroughFuse() {
+        DirFixture fx;
+        fx.dir("L");
+        FuseExfat disk;
+        if (const QByteArray why = disk.mount(fx.path("exfat.img"), fx.path("R")); !why.isEmpty())
+            QSKIP(why.constData());
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("R/Fotos");
+        writeFile(fx.path("R/photo.jpg"), "old photo", t - 100);
+        writeFile(fx.path("R/Notes.TXT"), "notes", t);
+        writeFile(fx.path("R/Fotos/a.jpg"), "a", t);
+        fx.dir("L/fotos");
+        writeFile(fx.path("L/Photo.JPG"), "new photo", t);
+        writeFile(fx.path("L/notes.txt"), "notes", t);
+        writeFile(fx.path("L/fotos/A.JPG"), "a", t);
+        writeFile(fx.path("L/new.txt"), "new", t);
+        fx.setTime("L/new.txt", t, 123456789);
+        QCOMPARE(::symlink("Photo.JPG", fx.path("L/link").constData()), 0);
+        fixture::writeProfiles(
+            {{"Stick", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString linkNote =
+            QStringLiteral("Das Ziel kann keine Links aufnehmen (etwa FAT, "
+                           "exFAT); diese Links wurden nicht kopiert:\nlink\n");
+
+        // Old versions beside it: this disk has no trash of its own.
+        const QString kept = QFile::decodeName(fx.path("kept"));
+        const Run r = run({"Stick", "--from", "left", "--mirror", "--versions", kept});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(messages(r, "Stick"),
+                 linkNote + "2 von 2 Dateien von links nach rechts kopiert, 12 Bytes.\n");
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/photo.jpg"))), QByteArray("new photo"));
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"Fotos", "new.txt", "Notes.TXT", "photo.jpg"}));
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R/Fotos"))).entryList(QDir::Files),
+                 QStringList{"a.jpg"});
+        QDirIterator versions(kept, {"photo.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(versions.hasNext());
+        QCOMPARE(readFile(versions.next()), QByteArray("old photo"));
+
+        const Run again = run({"Stick", "--from", "left", "--mirror", "--versions", kept});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(messages(again, "Stick"), linkNote + "Nichts zu kopieren.\n");
     }
 
     // The marks of a dry run, one case each, on standard output and in the

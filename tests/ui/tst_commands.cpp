@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindWidget.h"
+#include "FuseExfat.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "catalogue/TemporaryName.h"
@@ -259,6 +260,50 @@ private slots:
         static const QRegularExpression english(QStringLiteral(
             R"(^1,001 Dateien kopiert \(1\.2 MB\) in (unter 0\.1|[0-9]+\.[0-9]|[0-9]+) s$)"));
         QVERIFY2(english.match(said).hasMatch(), qPrintable(said));
+    }
+
+    // A link is copied as a link; where the target cannot hold links (exFAT
+    // through FUSE) the line under the trees says so once, and no box lists
+    // it as a failure.
+    void aLinkIsCopiedAsALink_data() {
+        QTest::addColumn<bool>("onExfat");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("local disk") << false << "2 Dateien kopiert \\(.+\\) in .+ s";
+        QTest::newRow("exFAT through FUSE")
+            << true
+            << "1 Datei kopiert \\(.+\\) in .+ s — 1 Link nicht kopiert: das Ziel kann keine "
+               "Links aufnehmen";
+    }
+    void aLinkIsCopiedAsALink() {
+        QFETCH(bool, onExfat);
+        QFETCH(QString, said);
+        FuseExfat disk;
+        if (onExfat) {
+            if (const QByteArray why = disk.mount(fx->path("exfat.img"), fx->path("R"));
+                !why.isEmpty())
+                QSKIP(why.constData());
+        }
+        // Nothing of the window holds the disk when it is unmounted.
+        const auto closeFirst = qScopeGuard([&] { w.reset(); });
+        fx->content(L("ziel.txt"), "the file", T);
+        QCOMPARE(::symlink("ziel.txt", fx->path(L("zeiger")).constData()), 0);
+        open();
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"zeiger", "ziel.txt"}));
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
+        const QString status = ui<QLabel>(*w, "lab_Status")->text();
+        QVERIFY2(
+            QRegularExpression(QRegularExpression::anchoredPattern(said)).match(status).hasMatch(),
+            qPrintable(status));
+        QCOMPARE(boxes->boxes.size(), 1); // the question
+        QCOMPARE(QFileInfo(QFile::decodeName(fx->path(R("zeiger")))).isSymLink(), !onExfat);
+        QCOMPARE(QFileInfo::exists(QFile::decodeName(fx->path(R("ziel.txt")))), true);
+        if (!onExfat)
+            QCOMPARE(QFile::symLinkTarget(QFile::decodeName(fx->path(R("zeiger")))),
+                     QFile::decodeName(fx->path(R("ziel.txt"))));
     }
 
     void olderFileRefusesTheWholeCopy() {

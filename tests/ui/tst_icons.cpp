@@ -292,6 +292,29 @@ private slots:
         }
     }
 
+    // A link shows as a link: its row's icon in the row's colour with a
+    // mark in the corner, and what it points to in its tooltip.
+    void aLinkShowsAsALink() {
+        fx->file("L/plain", T);
+        QCOMPARE(::symlink("../elsewhere/ziel.txt", fx->path("L/zeiger").constData()), 0);
+        roots.openWindow();
+        PairTreeView* left = tree(*w, Side::Left);
+        const QModelIndex link = findRow(left, "zeiger");
+        const QModelIndex plain = findRow(left, "plain");
+        QVERIFY(link.isValid() && plain.isValid());
+        const QImage linkImage = image(link.data(Qt::DecorationRole).value<QIcon>(), 16);
+        const QImage plainImage = image(plain.data(Qt::DecorationRole).value<QIcon>(), 16);
+        // Both blue (only on this side) in the centre; the corner differs.
+        QCOMPARE(linkImage.pixel(8, 8), plainImage.pixel(8, 8));
+        QVERIFY(linkImage.pixel(2, 13) != plainImage.pixel(2, 13));
+        QCOMPARE(qAlpha(linkImage.pixel(2, 13)), 255);
+        QCOMPARE(link.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("nur hier, Link\nLink auf: ../elsewhere/ziel.txt"));
+        QCOMPARE(link.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("zeiger, nur hier, Link"));
+        QCOMPARE(plain.data(Qt::ToolTipRole).toString(), QStringLiteral("nur hier"));
+    }
+
     // The information dialog's picture is not square: the logo stays
     // centred, not stretched.
     void logoKeepsItsShape() {

@@ -638,11 +638,12 @@ private slots:
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
+        // Links are entries of their own, never entered: copied as links.
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
-                 (QStringList{"D/", "  loop/", "  f:b", "/"}));
+                 (QStringList{"D/", "  f:b", "  loop:b", ":x"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
-                 (QStringList{"/", "  /", "  :x", "self/"}));
-        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"f"});
+                 (QStringList{"/", "  :x", "  :x", "self:b"}));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"f", "loop"}));
     }
 
     void badFilterOnLoadIsReportedOncePerSide_data() {
