@@ -86,7 +86,8 @@ private slots:
         second.start(program(), {});
         QVERIFY(second.waitForStarted());
         QVERIFY(raised.wait(15000));
-        QVERIFY(second.waitForFinished(15000));
+        // The window goes on answering while the second start ends.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!w.isMinimized());
