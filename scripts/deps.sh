@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Ordovin needs to build (and with --tests, to
-# run every test), when missing.
+# run every test; with --windows, to build for Windows, test under Wine and
+# package; with --screenshot, to take a picture of a window), when missing.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,16 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libgl-dev
 )
-if [ "${1:-}" = --tests ]; then
+tests=0 windows=0 screenshot=0
+for arg in "$@"; do
+  case $arg in
+  --tests) tests=1 ;;
+  --windows) windows=1 ;;
+  --screenshot) screenshot=1 ;;
+  *) echo "usage: $0 [--tests] [--windows] [--screenshot]" >&2; exit 2 ;;
+  esac
+done
+if [ "$tests" = 1 ]; then
   # The Windows shell code is checked by the cross compiler; the benchmark's
   # generator, run in a tiny test, is a Python script; the install test
   # validates the menu entry and the metainfo; the window's screenshot test
@@ -20,6 +30,17 @@ if [ "${1:-}" = --tests ]; then
   # several files at a time goes onto exFAT through FUSE.
   packages+=(g++-mingw-w64-x86-64 python3 desktop-file-utils appstream xvfb xauth dosfstools
     strace fusefat fuse3 libfuse3-dev exfat-fuse exfatprogs)
+fi
+if [ "$windows" = 1 ]; then
+  # The cross compiler with posix threads (std::thread), Ninja for the
+  # toolkit's CMake packages, Wine (64-bit alone) to run the programs and
+  # tests, NSIS and zip for the installer and the folder, a virtual X server
+  # and a key press for the installed window.
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine64 wine nsis zip xz-utils
+    xvfb xauth xdotool)
+fi
+if [ "$screenshot" = 1 ]; then
+  packages+=(xvfb xauth imagemagick)
 fi
 
 missing=()

@@ -12,6 +12,7 @@ struct CopyStream::Impl {
     ShellProgress* progress;
     Outcome outcome;
     ShellFailures failures;
+    int filesAtOnce = 0; // the shell decides
 };
 
 CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity> targetRootSeen,

@@ -27,6 +27,15 @@ inline void isolate() {
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+#ifdef Q_OS_WIN
+    // The user's folders there follow these (the settings folder below AppData\Roaming).
+    const QString native = QDir::toNativeSeparators(h);
+    qputenv("USERPROFILE", native.toUtf8());
+    qputenv("APPDATA", (native + QStringLiteral("\\AppData\\Roaming")).toUtf8());
+    qputenv("LOCALAPPDATA", (native + QStringLiteral("\\AppData\\Local")).toUtf8());
+    QDir().mkpath(h + QStringLiteral("/AppData/Roaming"));
+    QDir().mkpath(h + QStringLiteral("/AppData/Local"));
+#endif
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Tests compare German texts: keep the translator out unless a test asks.
