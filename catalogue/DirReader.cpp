@@ -2,6 +2,8 @@
 #include "catalogue/DirReader.h"
 
 #ifdef Q_OS_WIN
+#include "options/LongPath.h"
+
 #include <QString>
 #include <windows.h>
 #else
@@ -45,8 +47,8 @@ struct DirReader::FindData {
 };
 
 DirReader::DirReader(const QByteArray& dir) : m_find(new FindData) {
-    QString pattern = QString::fromUtf8(dir);
-    if (!pattern.endsWith(u'\\') && !pattern.endsWith(u'/'))
+    QString pattern = LongPath(dir);
+    if (!pattern.endsWith(u'\\'))
         pattern += u'\\';
     pattern += u'*';
     m_find->handle =
@@ -99,9 +101,12 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
             m_skippedHidden = true;
             continue;
         }
-        batch.add(
-            name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
-            (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
+        const bool isDir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        batch.add(name.constData(), size_t(name.size()), isDir,
+                  (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow,
+                  fileTimeToUnix(fd.ftLastWriteTime));
+        // A folder's read-only attribute says nothing about its files.
+        batch.entries.back().readOnly = !isDir && (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
     }
     return true;
 }

@@ -82,13 +82,9 @@ cat >"$WINEPREFIX/window.sh" <<SCRIPT
 set -euo pipefail
 LANG=de_DE.UTF-8 "$wine" "$dir/ordovin.exe" >/dev/null 2>&1 &
 window=\$!
-for _ in \$(seq 600); do
-  [ -f "$lock" ] && break
-  sleep 0.1
-done
+id=\$(timeout 120 xdotool search --sync --onlyvisible --name '^Ordovin\$' | head -n 1)
 # Time to read both sides and draw: for the picture, not a check.
-sleep 5
-id=\$(xdotool search --name '^Ordovin\$' | head -n 1)
+sleep 3
 xdotool windowfocus "\$id"
 sleep 1
 [ -z "$screenshot" ] || import -window root "$screenshot"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimitChild.h"
+#include "PosixOnly.h"
 #include "ProfileToString.h"
 #include "TestEnv.h"
 #include "options/OvnError.h"
@@ -320,6 +321,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QByteArray file = QFile::encodeName(path());
+        if (kind == "fifo" || kind == "zero")
+            OVN_POSIX_ONLY("FIFOs and /dev/zero: POSIX only");
         if (kind == "fifo")
             QCOMPARE(::mkfifo(file.constData(), 0644), 0);
         else if (kind == "zero")

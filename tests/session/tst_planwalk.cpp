@@ -139,11 +139,13 @@ class TestPlanWalk : public QObject {
         fx.file("L/only-l/x/y.txt", T, 1);
         fx.file("L/.hidden", T, 1);
         fx.file("R/right.txt", T, 1);
+#ifndef Q_OS_WIN
         QCOMPARE(::mkfifo(fx.path("L/pipe").constData(), 0644), 0);
         QCOMPARE(::mkfifo(fx.path("R/a/rpipe").constData(), 0644), 0);
         QCOMPARE(::symlink("..", fx.path("L/a/up").constData()), 0);
         QCOMPARE(::symlink(fx.path("R").constData(), fx.path("L/a/into-right").constData()), 0);
         QCOMPARE(::symlink("../..", fx.path("R/only-r/sub/loop").constData()), 0);
+#endif
         const QByteArray temp = TemporaryName::make("g.txt");
         fx.file("R/a/" + temp, T, 0);
         fx.file("R/" + TemporaryName::make("x"), T, 0);
@@ -175,6 +177,9 @@ private slots:
     // either side, with much below them on the other side, which the
     // read-ahead drops; and a root that cannot be read.
     void unreadable() {
+#ifdef Q_OS_WIN
+        QSKIP("permission bits: POSIX only");
+#else
         OVN_RUN_UNPRIVILEGED();
         DirFixture fx;
         buildTricky(fx);
@@ -194,6 +199,7 @@ private slots:
         QCOMPARE(::chmod(fx.path("L").constData(), 0755), 0);
         for (const char* d : {"L/zu", "R/r-zu", "R/a/zu2"})
             QCOMPARE(::chmod(fx.path(d).constData(), 0755), 0);
+#endif
     }
 
     // A generated pair of a few thousand files: every kind of difference

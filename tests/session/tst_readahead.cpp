@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "catalogue/FileNameFilter.h"
@@ -76,6 +77,7 @@ private slots:
     }
 
     void aLinkBackUpIsHandedOverButNotEntered() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only");
         DirFixture fx;
         fx.dir("A");
         fx.file("A/a");

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "PosixOnly.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
@@ -14,8 +15,10 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 
 // ordovin-sync, run as cron or a timer would run it: no display, the
@@ -45,8 +48,12 @@ class TestSync : public QObject {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         QProcess p;
         p.setProcessEnvironment(env);
+#ifdef Q_OS_WIN
+        Q_UNUSED(inChild);
+#else
         if (inChild)
             p.setChildProcessModifier(inChild);
+#endif
         if (!workingDir.isEmpty())
             p.setWorkingDirectory(workingDir);
         p.start(command, args);
@@ -111,9 +118,16 @@ class TestSync : public QObject {
         QFile f(QFile::decodeName(path));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+#ifdef Q_OS_WIN
+        QVERIFY(f.open(QIODevice::Append));
+        QVERIFY(
+            f.setFileTime(QDateTime::fromSecsSinceEpoch(mtime), QFileDevice::FileModificationTime));
+        f.close();
+#else
         f.close();
         const timespec times[2] = {{mtime, 0}, {mtime, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+#endif
     }
 
     // What the settings folder holds, to show that a run leaves it alone.
@@ -144,7 +158,9 @@ class TestSync : public QObject {
     std::unique_ptr<QTemporaryDir> m_pairDir;
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() {
+        fixture::resetKonfigDir();
+    }
 
     // --dry-run lists, relative to the source root, exactly the files that
     // "suchen" selects on that side; --json gives the same plan and counts.
@@ -522,6 +538,9 @@ private slots:
     // On a terminal standard error shows how the search gets on; the list
     // on standard output stays the same.
     void progressOnATerminal() {
+#ifdef Q_OS_WIN
+        QSKIP("a terminal made by script(1): POSIX only");
+#else
         const QString pair = dryRunPair();
         if (QTest::currentTestFailed())
             return;
@@ -540,6 +559,7 @@ private slots:
                  qPrintable(shown));
         for (const QByteArray& line : plain.out.split('\n'))
             QVERIFY(r.out.contains(line));
+#endif
     }
 
     // A profile file that cannot be read is exit code 2; unlike the window,
@@ -582,6 +602,9 @@ private slots:
             << "large" << QStringLiteral("größer als 64 MiB, zu groß für eine Profil-Datei");
     }
     void profileFileThatCannotBeRead() {
+#ifdef Q_OS_WIN
+        QSKIP("FIFOs: POSIX only");
+#else
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QDir().mkpath(fixture::konfigDir());
@@ -605,11 +628,15 @@ private slots:
             QDir(fixture::konfigDir())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"ovn_Profile.xml"});
+#endif
     }
 
     // A profile file its user may not read: exit code 2, said as the system
     // says it, nothing of overwriting.
     void profileFileWithoutReadPermission() {
+#ifdef Q_OS_WIN
+        QSKIP("permission bits: POSIX only");
+#else
         if (::geteuid() == 0) {
             const QString beside =
                 QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
@@ -625,6 +652,7 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" + file + ": " +
                                        QString::fromLocal8Bit(std::strerror(EACCES)) + "\n");
+#endif
     }
 
     // SIGTERM or SIGINT while the last copies are flushed to the disk (the
@@ -636,6 +664,9 @@ private slots:
         QTest::newRow("SIGINT") << "SIGINT";
     }
     void stopDuringTheFinalFlush() {
+#ifdef Q_OS_WIN
+        QSKIP("signals sent by strace: Linux only");
+#else
         QFETCH(QString, signal);
         if (QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
                                                          "inject=getpid:retval=1", "/bin/true"}) !=
@@ -668,6 +699,7 @@ private slots:
         QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"a.txt", "b.txt"}));
+#endif
     }
 
     // Exit code 1: a read-only target is not replaced unless asked, and is
@@ -734,7 +766,9 @@ private slots:
                               "L/keep.txt", "L/sub/keep.txt", "L/notes.bak"})
             writeFile(fx.path(f), "x", t);
         writeFile(fx.path("patterns"), "# caches\n*.tmp\n\n.cache/\n", t);
+#ifndef Q_OS_WIN
         QCOMPARE(::mkfifo(fx.path("pipe").constData(), 0644), 0);
+#endif
         fixture::writeProfiles({{"Aus",
                                  QFile::decodeName(fx.path("L")),
                                  QFile::decodeName(fx.path("R")),
@@ -1021,6 +1055,9 @@ private slots:
     // A stop (SIGTERM, as "systemctl stop" sends it) while the copy runs:
     // the files not begun are counted, not listed one by one.
     void stopCountsTheFilesNotCopied() {
+#ifdef Q_OS_WIN
+        QSKIP("signals sent by strace: Linux only");
+#else
         if (QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
                                                          "inject=getpid:retval=1", "/bin/true"}) !=
             0)
@@ -1055,6 +1092,7 @@ private slots:
             err.contains(QStringLiteral("%1 Dateien wurden nicht mehr begonnen.").arg(notStarted)),
             qPrintable(err));
         QVERIFY2(!err.contains("Nicht kopiert:"), qPrintable(err));
+#endif
     }
 
     // A read-only source gives a read-only copy: that is no protection the
@@ -1086,6 +1124,9 @@ private slots:
     // limit), leaves the old target as it was and is listed with its reason;
     // the other files are copied.
     void failedWriteKeepsTheTarget() {
+#ifdef Q_OS_WIN
+        QSKIP("a file size limit (RLIMIT_FSIZE): POSIX only");
+#else
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
@@ -1115,10 +1156,14 @@ private slots:
         QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
                      .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
                  (QStringList{"gross.bin", "klein.txt"}));
+#endif
     }
 
     // Exit code 1: a folder that cannot be read is listed; the rest is copied.
     void unreadableFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("permission bits: POSIX only");
+#else
         if (::geteuid() == 0) {
             // The copy of this test that runs as nobody starts the program beside it.
             const QString beside =
@@ -1157,12 +1202,16 @@ private slots:
         QCOMPARE(doc["refused"][0]["reasonCode"].toString(), QStringLiteral("unreadable-folder"));
         QCOMPARE(doc["refused"][0]["side"].toString(), QStringLiteral("source"));
         QCOMPARE(doc["refused"][0]["error"].toString(), QStringLiteral("EACCES"));
+#endif
     }
 
     // What looks like a temporary of a copy but is the user's own file is
     // listed and copied like any other; a FIFO or a socket is mentioned
     // once and never opened, and makes no failure.
     void lookalikesAreCopiedSpecialFilesMentioned() {
+#ifdef Q_OS_WIN
+        QSKIP("FIFOs: POSIX only");
+#else
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
@@ -1192,12 +1241,16 @@ private slots:
         QCOMPARE(json(r)["refused"][0]["reasonCode"].toString(), QStringLiteral("special-file"));
         QCOMPARE(json(r)["specialFiles"].toArray(), QJsonArray{"pipe"});
         QVERIFY(!QFileInfo::exists(QFile::decodeName(fx.path("R/pipe"))));
+#endif
     }
 
     // A link in the backup where a folder belongs (another user's, pointing
     // into a folder of root's) takes no write: run as root, the file behind
     // it keeps its content and mode; the file is listed, exit 1.
     void noWriteThroughALinkInTheBackup() {
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink(): POSIX only");
+#else
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
@@ -1223,11 +1276,15 @@ private slots:
                      "Nicht kopiert:\nzzz/victim.conf — im Ziel steht ein Link, wo ein "
                      "Ordner sein muss\n"),
                  qPrintable(r.err));
+#endif
     }
 
     // A medium that goes away during the run: the rest is listed as not
     // copied, nothing lands in the empty mount point, exit 1.
     void aMediumThatGoesAwayFillsNoOtherDisk() {
+#ifdef Q_OS_WIN
+        QSKIP("mounting a tmpfs: Linux only");
+#else
         if (::geteuid() != 0)
             QSKIP("mounting a tmpfs needs root");
         DirFixture fx;
@@ -1278,6 +1335,7 @@ private slots:
                  QStringList());
         QVERIFY2(messages(r, "Medium").contains("der Zielordner ist nicht mehr der durchsuchte"),
                  qPrintable(r.err));
+#endif
     }
 
     void helpAndVersion() {
@@ -1299,6 +1357,9 @@ private slots:
     // It runs where there is no display at all (every run above has none),
     // because it links no part of Qt that draws or talks to a network.
     void linksNoGuiWidgetsOrNetwork() {
+#ifdef Q_OS_WIN
+        QSKIP("ldd: Linux only; the program folder lists the DLLs");
+#else
         QProcess ldd;
         ldd.start(QStringLiteral("ldd"), {program()});
         if (!ldd.waitForStarted())
@@ -1308,6 +1369,7 @@ private slots:
         QVERIFY2(libs.contains("libQt6Core.so"), qPrintable(libs));
         for (const char* lib : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libQt6DBus"})
             QVERIFY2(!libs.contains(lib), qPrintable(libs));
+#endif
     }
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimitChild.h"
 #include "FindWidget.h"
+#include "PosixOnly.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "Settle.h"
@@ -52,10 +53,12 @@ void choose(QComboBox* combo, int row) {
     settle(combo);
 }
 
+#ifdef Q_OS_LINUX
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+#endif
 
 } // namespace
 
@@ -151,6 +154,7 @@ private slots:
     // A profile file that is a named pipe no longer keeps the start waiting
     // for a writer: the window says what it is and leaves it as it is.
     void profileFileThatIsAPipeDoesNotHangTheStart() {
+        OVN_POSIX_ONLY("FIFOs: POSIX only");
         QDir().mkpath(fixture::konfigDir());
         const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindWidget.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "ui/ProfileDialog.h"
@@ -573,6 +574,7 @@ private slots:
     }
 
     void searchEndsOnALinkLoop() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only");
         fx->dir(L("D"));
         fx->file(L("D/f"), T);
         QCOMPARE(::symlink("..", fx->path(L("D/loop")).constData()), 0);
