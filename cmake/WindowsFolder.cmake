@@ -11,6 +11,9 @@
 # The DLLs are those the programs and plugins import, found in the toolkit's
 # bin/ folder; what Windows itself provides stays out.
 set_target_properties(ordovin PROPERTIES WIN32_EXECUTABLE ON)
+foreach(_ovn_prog ordovin ordovin-sync)
+  target_sources(${_ovn_prog} PRIVATE ${ORDOVIN_MANIFEST_RC})
+endforeach()
 
 # The file's version information, as Explorer's properties show it.
 foreach(_ovn_prog ordovin ordovin-sync)
