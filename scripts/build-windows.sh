@@ -66,9 +66,15 @@ cmake --build "$build" --parallel "$jobs"
 
 if [ "$tests" = 1 ]; then
   step "tests under Wine"
+  # Wine's recycle bin is the desktop trash of the home Wine starts with: one
+  # of the build's own. The tests run on a German Windows.
+  home=$PWD/$build/home
+  rm -rf "$home"
+  mkdir -p "$home"
   # The Wine prefix is made once, before many tests start at the same time.
-  "$prefix/bin/wintk-wine" cmd /c ver >/dev/null
-  (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$jobs")
+  HOME=$home "$prefix/bin/wintk-wine" cmd /c ver >/dev/null
+  (cd "$build" && HOME=$home WINE_UNIX_HOME=$home LANG=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen \
+    ctest --output-on-failure --parallel "$jobs")
 fi
 
 step "program folder, zip and installer"

@@ -134,18 +134,22 @@ private slots:
     }
 
     // A file moved to the recycle bin is gone from its place and not lost.
-    // Wine's recycle bin is the build machine's desktop trash below HOME.
+    // Wine's recycle bin is the build machine's desktop trash (XDG) in the
+    // home that Wine was started with, which the Wine pass names.
     void recycleBin() {
         DirFixture fx;
         fx.content("Papierkorb-Probe.txt", "weg", T);
         RecordingProgress progress;
         QVERIFY(ShellDeleteFiles({fx.path("Papierkorb-Probe.txt")}, progress));
         QVERIFY(!QFile::exists(QFile::decodeName(fx.path("Papierkorb-Probe.txt"))));
+        // The build machine's home, as Wine's drive Z: shows it.
         const QString unixHome = qEnvironmentVariable("WINE_UNIX_HOME");
         if (unixHome.isEmpty())
             QSKIP("gone from its place; where the recycle bin keeps it is not known here");
         QStringList kept;
-        for (QDirIterator it(unixHome, {QStringLiteral("Papierkorb-Probe*")}, QDir::Files,
+        for (QDirIterator it(QStringLiteral("Z:") + unixHome +
+                                 QStringLiteral("/.local/share/Trash"),
+                             {QStringLiteral("Papierkorb-Probe.txt")}, QDir::Files | QDir::Hidden,
                              QDirIterator::Subdirectories);
              it.hasNext();)
             kept << it.next();
