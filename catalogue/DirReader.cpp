@@ -2,6 +2,8 @@
 #include "catalogue/DirReader.h"
 
 #ifdef Q_OS_WIN
+#include "catalogue/FileFingerprint.h"
+#include "catalogue/TemporaryName.h"
 #include "options/LongPath.h"
 
 #include <QString>
@@ -36,6 +38,10 @@ namespace {
 qint64 fileTimeToUnix(const FILETIME& ft) {
     const qint64 ticks = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
     return ticks / 10'000'000 - 11'644'473'600LL;
+}
+
+quint64 ticksOf(const FILETIME& ft) {
+    return (quint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
 }
 
 } // namespace
@@ -97,6 +103,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
         // FindFirstFile has no volume labels any more; the attribute stays out.
         if (fd.dwFileAttributes & 0x08)
             continue;
+        if (TemporaryName::matches(name.constData(), size_t(name.size()))) {
+            m_sawTemporaries = true;
+            continue;
+        }
         if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden) {
             m_skippedHidden = true;
             continue;
@@ -107,6 +117,8 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
                   fileTimeToUnix(fd.ftLastWriteTime));
         // A folder's read-only attribute says nothing about its files.
         batch.entries.back().readOnly = !isDir && (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+        batch.entries.back().fingerprint =
+            isDir ? 0 : FileFingerprint(ticksOf(fd.ftLastWriteTime), ticksOf(fd.ftCreationTime));
     }
     return true;
 }

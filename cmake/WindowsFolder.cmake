@@ -51,6 +51,15 @@ else()
   message(WARNING "qtbase_de.qm not found (Debian: qt6-translations-l10n): "
                   "Qt's buttons stay English on Windows")
 endif()
+# The build's programs and tests run from bin/ under Wine, with the toolkit's
+# Qt (drive Z: is the build machine's root) and these catalogues beside them.
+if(ORDOVIN_QT_TRANSLATIONS)
+  foreach(_ovn_lang ${ORDOVIN_QT_CATALOGUES})
+    file(COPY ${_ovn_qm_dir}/qtbase_${_ovn_lang}.qm DESTINATION ${ORDOVIN_OUT_DIR}/translations)
+  endforeach()
+  file(WRITE ${ORDOVIN_OUT_DIR}/qt.conf "[Paths]\nPrefix = Z:${ORDOVIN_QT_PREFIX}\n"
+             "Translations = Z:${ORDOVIN_OUT_DIR}/translations\n")
+endif()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/windows/qt.conf DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME Ordovin-GPL-3.0.txt)
 install(DIRECTORY ${ORDOVIN_QT_PREFIX}/share/wintk/licenses/ DESTINATION licenses)

@@ -37,7 +37,7 @@ if [ "$windows" = 1 ]; then
   # tests, NSIS and zip for the installer and the folder, a virtual X server
   # and a key press for the installed window.
   packages+=(g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build wine64 wine nsis zip xz-utils
-    xvfb xauth xdotool)
+    xvfb xauth xdotool locales)
 fi
 if [ "$screenshot" = 1 ]; then
   packages+=(xvfb xauth imagemagick)
@@ -47,15 +47,29 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then
-  echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
-else
-  echo "Missing Debian packages. Run as root:"
-  echo "  apt-get install -y ${missing[*]}"
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  else
+    echo "Missing Debian packages. Run as root:"
+    echo "  apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+# The Windows tests run on a German Windows: Wine takes its locale from the
+# build machine's, which must exist (file names outside ASCII too).
+if [ "$windows" = 1 ] && ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  if [ "$(id -u)" -eq 0 ]; then
+    sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen >/dev/null
+  else
+    echo "The locale de_DE.UTF-8 is missing. Run as root: locale-gen de_DE.UTF-8"
+    exit 1
+  fi
 fi

@@ -2,6 +2,7 @@
 #include "shellops/WindowsFileCopier.h"
 
 #include "catalogue/Comparison.h"
+#include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderStatus.h"
 #include "catalogue/TemporaryName.h"
 #include "options/LongPath.h"
@@ -30,6 +31,7 @@ struct DiskState {
     DWORD attributes = 0;
     qint64 size = 0;
     FILETIME written{};
+    FILETIME created{};
     DWORD error = 0; // why nothing could be told; 0 also when absent
 
     bool folder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY; }
@@ -39,6 +41,10 @@ struct DiskState {
     qint64 mtime() const {
         const qint64 ticks = (qint64(written.dwHighDateTime) << 32) | written.dwLowDateTime;
         return ticks / 10'000'000 - 11'644'473'600LL;
+    }
+    quint32 fingerprint() const {
+        return FileFingerprint((quint64(written.dwHighDateTime) << 32) | written.dwLowDateTime,
+                               (quint64(created.dwHighDateTime) << 32) | created.dwLowDateTime);
     }
     bool sameAs(const DiskState& o) const {
         return size == o.size && CompareFileTime(&written, &o.written) == 0;
@@ -58,6 +64,7 @@ DiskState stateOf(const QString& longPath) {
     s.attributes = data.dwFileAttributes;
     s.size = (qint64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     s.written = data.ftLastWriteTime;
+    s.created = data.ftCreationTime;
     return s;
 }
 
@@ -172,7 +179,11 @@ bool WindowsFileCopier::copy(const CopyItem& item, ShellFailure* failure) const 
                        : std::nullopt;
         if (t.folder() || item.expect == CopyItem::TargetAbsent)
             return FailureCode::TargetAppeared;
-        if (item.seen && (t.size != item.seen->bytes || t.mtime() != item.seen->mtime))
+        // Any change since the search: an edit within the tolerances of the
+        // comparison is an edit all the same.
+        if (const auto& seen = item.seen;
+            seen && (t.size != seen->bytes || t.mtime() != seen->mtime ||
+                     (seen->fingerprint != 0 && t.fingerprint() != seen->fingerprint)))
             return FailureCode::TargetChanged;
         if (!m_rules.allowNewerFiles &&
             compareFiles(t.mtime(), t.size, from.mtime(), from.size) == FileRelation::Newer)
