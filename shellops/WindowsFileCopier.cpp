@@ -7,7 +7,7 @@
 #include "catalogue/TemporaryName.h"
 #include "options/LongPath.h"
 #include "shellops/CopyReason.h"
-#include "shellops/ShellPathList.h"
+#include "shellops/WindowsRecycleBin.h"
 
 #include <QDir>
 #include <optional>
@@ -16,8 +16,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-
-#include <shellapi.h>
 
 namespace {
 
@@ -72,42 +70,8 @@ ShellFailure systemFailure(FailureCode code, const QByteArray& path, DWORD error
     return {path, FolderErrorText(int(error)), code, int(error)};
 }
 
-// The shell's file operation moves path to the recycle bin, asking nothing
-// and showing nothing. It takes no "\\?\" paths.
-bool recycle(const QString& path) {
-    const QByteArray utf8 = QDir::toNativeSeparators(path).toUtf8();
-    const std::u16string list =
-        ShellPathList({std::string(utf8.constData(), size_t(utf8.size()))}, 1);
-    const std::wstring from(list.begin(), list.end());
-    SHFILEOPSTRUCTW op;
-    ZeroMemory(&op, sizeof(op));
-    op.wFunc = FO_DELETE;
-    op.pFrom = from.c_str();
-    op.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
-    return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
-}
-
-// Whether the drive of path keeps what is deleted: where it has no recycle
-// bin (a USB stick), the shell would delete an old version for good.
-bool hasRecycleBin(const QString& longPath) {
-    wchar_t volume[MAX_PATH + 1];
-    if (!GetVolumePathNameW(wide(longPath), volume, MAX_PATH + 1))
-        return false;
-    SHQUERYRBINFO info;
-    ZeroMemory(&info, sizeof(info));
-    info.cbSize = sizeof(info);
-    return SHQueryRecycleBinW(volume, &info) == S_OK;
-}
-
 QString folderOf(const QString& longPath) {
     return longPath.left(longPath.lastIndexOf(u'\\'));
-}
-
-// The path without its "\\?\" prefix, as the shell takes it.
-QString shortPath(const QString& longPath) {
-    if (longPath.startsWith(QStringLiteral("\\\\?\\UNC\\")))
-        return QStringLiteral("\\\\") + longPath.mid(8);
-    return longPath.startsWith(QStringLiteral("\\\\?\\")) ? longPath.mid(4) : longPath;
 }
 
 // A name for the old version beside the target that names no file yet:
@@ -256,12 +220,13 @@ bool WindowsFileCopier::copy(const CopyItem& item, ShellFailure* failure) const 
         const VersionRules& versions = m_rules.versions;
         QString kept;
         if (versions.keep == VersionRules::Trash) {
-            if (!hasRecycleBin(targetPath))
+            if (!WindowsRecycleBin::availableFor(targetPath))
                 return refuse(FailureCode::NoTrashForOldVersion, item.target);
             kept = oldVersionBeside(targetPath);
         } else if (versions.keep == VersionRules::Folder) {
             QByteArray place =
                 QDir::toNativeSeparators(QString::fromUtf8(versions.folder)).toUtf8();
+            QDir().mkpath(QString::fromUtf8(place));
             for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
                 place += '\\' + parts[i];
                 CreateDirectoryW(wide(LongPath(place)), nullptr);
@@ -291,7 +256,7 @@ bool WindowsFileCopier::copy(const CopyItem& item, ShellFailure* failure) const 
         // Where the recycle bin refuses after all, the old version stays
         // beside the copy, under its name ending in ".alt".
         if (versions.keep == VersionRules::Trash)
-            recycle(shortPath(kept));
+            WindowsRecycleBin::take(kept);
     }
     temporary.placed = true;
     // ReplaceFile merges in the old file's attributes; the copy keeps its own.

@@ -43,8 +43,9 @@ class TestProfileFile : public QObject {
     QTemporaryDir* dir = nullptr;
     ProfileStore* store = nullptr;
 
+    // As the messages name it (Windows: with backslashes, which it takes too).
     QString path(const QString& name = QStringLiteral("ovn_Profile.xml")) const {
-        return dir->filePath(name);
+        return QDir::toNativeSeparators(dir->filePath(name));
     }
     QString keptNote(const QString& name) const {
         return PascalFormat(ProfileStore::KeptCopyNote(), {path(name)});

@@ -124,6 +124,7 @@ class TestSync : public QObject {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
 #ifdef Q_OS_WIN
+        f.flush(); // or the write at closing moves the time again
         QVERIFY(
             f.setFileTime(QDateTime::fromSecsSinceEpoch(mtime), QFileDevice::FileModificationTime));
         f.close();
@@ -832,7 +833,12 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("new"));
         const QStringList runs = QDir(versions).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         if (kept == "trash") {
+#ifdef Q_OS_WIN
+            // The recycle bin has it by the name it had beside the copy.
+            QCOMPARE(readFile(testenv::trashFiles() + "/a.txt.alt"), QByteArray("last good"));
+#else
             QCOMPARE(readFile(trash + "/files/a.txt"), QByteArray("last good"));
+#endif
             QVERIFY(runs.isEmpty());
         } else if (kept == "VERSIONS") {
             QCOMPARE(runs.size(), 1);
@@ -946,6 +952,8 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
         fx.dir("R");
+        if (fixture == "fifo")
+            OVN_POSIX_ONLY("FIFOs: POSIX only");
         if (fixture == "fifo")
             QCOMPARE(::mkfifo(fx.path("L/a.txt").constData(), 0644), 0);
         else if (fixture != "target only" && fixture != "target folder")

@@ -344,6 +344,10 @@ private slots:
     void targetEditedAfterTheSearchIsKept() {
         QFETCH(qint64, shift);
         QFETCH(bool, sameSize);
+#ifdef Q_OS_WIN
+        if (QTest::currentDataTag() == QByteArray("same size, same second"))
+            QSKIP("same size, same second: Windows' listing tells no change time");
+#endif
         fx->content(L("doc.txt"), "new version", T);
         fx->content(R("doc.txt"), "old", T - 100);
         open();
@@ -682,7 +686,7 @@ private slots:
                  QStringLiteral("Alle selektierten Dateien links löschen?"));
         QVERIFY(!exists(L("a")) && !exists(L("z")));
         QVERIFY(exists(R("m")));
-        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const QString trash = testenv::trashFiles();
         QVERIFY(QFile::exists(trash + "/a"));
         QVERIFY(QFile::exists(trash + "/z"));
         expectReloaded();
@@ -729,7 +733,7 @@ private slots:
         for (const char* kept : {"Both/same", "equal.txt"})
             QVERIFY2(exists(L(kept)), kept);
         QVERIFY(exists(R("theirs.txt")));
-        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const QString trash = testenv::trashFiles();
         QVERIFY(QFile::exists(trash + "/Old/deep/x"));
         expectReloaded();
     }
