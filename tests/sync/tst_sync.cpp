@@ -834,8 +834,13 @@ private slots:
         const QStringList runs = QDir(versions).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         if (kept == "trash") {
 #ifdef Q_OS_WIN
-            // The recycle bin has it by the name it had beside the copy.
-            QCOMPARE(readFile(testenv::trashFiles() + "/a.txt.alt"), QByteArray("last good"));
+            // The recycle bin has it by the name it had beside the copy (the
+            // Wine pass's tests share one).
+            QStringList kept;
+            for (const QString& name :
+                 QDir(testenv::trashFiles()).entryList({QStringLiteral("a.txt.alt*")}))
+                kept << readFile(testenv::trashFiles() + '/' + name);
+            QVERIFY2(kept.contains(QByteArray("last good")), qPrintable(kept.join(", ")));
 #else
             QCOMPARE(readFile(trash + "/files/a.txt"), QByteArray("last good"));
 #endif
@@ -899,11 +904,26 @@ private slots:
             QVERIFY2(!QFileInfo::exists(QFile::decodeName(fx.path(rel))), rel);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/partial/.hidden"))),
                  QByteArray("not part of the profile"));
+#ifdef Q_OS_WIN
+        // Wine's recycle bin: the desktop trash of the Wine pass's own home,
+        // which all its tests share (a name taken gets a suffix there).
+        const auto inTrash = [](const QString& name, const QString& below) {
+            const QString files = testenv::trashFiles();
+            for (const QString& n : QDir(files).entryList({name + '*'}, QDir::AllEntries))
+                if (QFileInfo::exists(files + '/' + n + below))
+                    return readFile(files + '/' + n + below);
+            return QByteArray("<missing>");
+        };
+        QCOMPARE(inTrash("gone", "/b/c"), QByteArray("c"));
+        QCOMPARE(inTrash("stale.txt", ""), QByteArray("stale"));
+        QCOMPARE(inTrash("keep.txt.alt", ""), QByteArray("old"));
+#else
         QCOMPARE(readFile(trash + "/files/gone/b/c"), QByteArray("c"));
         QCOMPARE(readFile(trash + "/files/stale.txt"), QByteArray("stale"));
         QVERIFY(readFile(trash + "/info/gone.trashinfo").contains("Path=" + fx.path("R/gone")));
         // The replaced keep.txt was kept there too.
         QCOMPARE(readFile(trash + "/files/keep.txt"), QByteArray("old"));
+#endif
 
         const Run again = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
         QCOMPARE(again.exitCode, 0);
