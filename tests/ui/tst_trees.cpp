@@ -248,7 +248,8 @@ private slots:
         for (int i = 0; i < 80; ++i)
             fx->file(L(QByteArray("f") + QByteArray::number(i)), T);
         open();
-        QVERIFY(ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->maximum() > 5);
+        // The view lays its rows out when it gets to it (late on a busy machine).
+        QTRY_VERIFY(ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->maximum() > 5);
         ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->setValue(5);
         QCOMPARE(ui<PairTreeView>(*w, "trv_Rchts")->verticalScrollBar()->value(), 5);
         ui<PairTreeView>(*w, "trv_Rchts")->verticalScrollBar()->setValue(9);
