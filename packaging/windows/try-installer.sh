@@ -78,6 +78,8 @@ cat >"$settings/ovn_Profile.xml" <<'XML'
 XML
 
 echo "-- the window on an X server"
+# Wine's desktop takes the display it finds at its start: a fresh one.
+"$wineserver" -w
 cat >"$WINEPREFIX/window.sh" <<SCRIPT
 set -euo pipefail
 LANG=de_DE.UTF-8 "$wine" "$dir/ordovin.exe" >/dev/null 2>&1 &
