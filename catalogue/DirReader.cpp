@@ -2,6 +2,10 @@
 #include "catalogue/DirReader.h"
 
 #ifdef Q_OS_WIN
+#include "catalogue/FileFingerprint.h"
+#include "catalogue/TemporaryName.h"
+#include "options/LongPath.h"
+
 #include <QString>
 #include <windows.h>
 #else
@@ -36,9 +40,12 @@ qint64 fileTimeToUnix(const FILETIME& ft) {
     return ticks / 10'000'000 - 11'644'473'600LL;
 }
 
+quint64 ticksOf(const FILETIME& ft) {
+    return (quint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
 qint32 fileTimeNanoseconds(const FILETIME& ft) {
-    const qint64 ticks = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-    return qint32(ticks % 10'000'000 * 100);
+    return qint32(ticksOf(ft) % 10'000'000 * 100);
 }
 
 } // namespace
@@ -50,8 +57,8 @@ struct DirReader::FindData {
 };
 
 DirReader::DirReader(const QByteArray& dir) : m_find(new FindData) {
-    QString pattern = QString::fromUtf8(dir);
-    if (!pattern.endsWith(u'\\') && !pattern.endsWith(u'/'))
+    QString pattern = LongPath(dir);
+    if (!pattern.endsWith(u'\\'))
         pattern += u'\\';
     pattern += u'*';
     m_find->handle =
@@ -100,14 +107,22 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
         // FindFirstFile has no volume labels any more; the attribute stays out.
         if (fd.dwFileAttributes & 0x08)
             continue;
+        if (TemporaryName::matches(name.constData(), size_t(name.size()))) {
+            m_sawTemporaries = true;
+            continue;
+        }
         if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden) {
             m_skippedHidden = true;
             continue;
         }
-        batch.add(name.constData(), size_t(name.size()),
-                  fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
+        const bool isDir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        batch.add(name.constData(), size_t(name.size()), isDir,
                   (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow,
                   fileTimeToUnix(fd.ftLastWriteTime), fileTimeNanoseconds(fd.ftLastWriteTime));
+        // A folder's read-only attribute says nothing about its files.
+        batch.entries.back().readOnly = !isDir && (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+        batch.entries.back().fingerprint =
+            isDir ? 0 : FileFingerprint(ticksOf(fd.ftLastWriteTime), ticksOf(fd.ftCreationTime));
     }
     return true;
 }

@@ -12,7 +12,8 @@
 // as bytes (UTF-8 on Windows; on Linux the file system's own bytes, which need
 // not be valid UTF-8). All of them block until done; an empty list does
 // nothing and returns true. On Windows the shell shows its own progress and
-// errors; elsewhere they go to the progress passed in.
+// errors of a move to the recycle bin; everything else goes to the progress
+// passed in.
 
 // Moves the folder path with all its content to the trash. Below root (when
 // given) no link is followed on the way to it.
@@ -31,8 +32,8 @@ bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShel
 // refused as a whole, each such source reported. A link is copied as a
 // link; one that the target's file system cannot hold is reported
 // (FailureCode::LinkNotHeld) and fails nothing. True only when every file
-// arrived but such links. On Windows only the plan is checked; the shell
-// replaces what it finds.
+// arrived but such links. On Windows the same checks are made with Win32's
+// own calls (WindowsFileCopier).
 bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules,
                     ShellProgress& progress = stderrShellProgress());
 

@@ -1,7 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "options/LongPath.h"
+#include "shellops/CopyReason.h"
+#include "shellops/CopyStream.h"
 #include "shellops/ShellOps.h"
 #include "shellops/ShellOpsWin.h"
 #include "shellops/ShellProgress.h"
+#include "shellops/WindowsRecycleBin.h"
+
+#include <QCoreApplication>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 
 namespace {
 
@@ -19,29 +30,75 @@ bool ShellDeleteDir(const QByteArray& path, ShellProgress&, const QByteArray&) {
     return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
 }
 
-bool ShellCopyItems(const CopyPlan& plan, const CopyRules&, ShellProgress& progress) {
+bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress& progress) {
     const QList<CopyItem>& items = plan.items;
+    if (items.isEmpty())
+        return true;
+    const int count = int(items.size());
     if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
-        progress.begin(int(items.size()), 0);
+        progress.begin(count, 0);
         progress.finished(shared, false);
         return false;
     }
-    std::vector<std::string> sources, targets;
-    sources.reserve(size_t(items.size()));
-    targets.reserve(size_t(items.size()));
-    for (const CopyItem& item : items) {
-        sources.emplace_back(item.source.constData(), size_t(item.source.size()));
-        targets.emplace_back(item.target.constData(), size_t(item.target.size()));
+    CopyStream stream(plan.targetRoot, plan.targetRootSeen, plan.sourceRoot, rules, progress);
+    // The root is never made: a missing one is a medium not mounted.
+    if (const int err = stream.open()) {
+        ShellFailures refused;
+        for (const CopyItem& item : items)
+            refused.append(CopyReason::systemFailure(FailureCode::WriteError, item.target, err));
+        progress.begin(count, 0);
+        progress.finished(refused, false);
+        return false;
     }
-    return winshell::copyFiles(sources, targets);
+    // The sizes only scale the progress; the copy looks at each file itself.
+    qint64 total = 0;
+    for (const CopyItem& item : items)
+        total += qMax<qint64>(item.bytes, 0);
+    progress.begin(count, total);
+    int done = 0;
+    while (done < count && stream.add(items[done], qMax<qint64>(items[done].bytes, 0)))
+        ++done;
+    stream.finish();
+    const bool cancelled = done < count;
+    progress.finished(stream.failures(), cancelled);
+    return stream.failures().isEmpty() && !cancelled;
 }
 
-bool ShellTrashItems(const TrashPlan& plan, ShellProgress&) {
-    std::vector<std::string> paths;
-    paths.reserve(size_t(plan.items.size()));
-    for (const TrashItem& item : plan.items)
-        paths.emplace_back(item.path.constData(), size_t(item.path.size()));
-    return winshell::deleteFiles(paths);
+bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
+    const int count = int(plan.items.size());
+    if (count == 0)
+        return true;
+    const QString noTrash =
+        QCoreApplication::translate("shelltrash", "kein Papierkorb für diesen Ort", "no_trash");
+    progress.begin(count, 0);
+    ShellFailures failures;
+    int done = 0;
+    for (; done < count; ++done) {
+        const TrashItem& item = plan.items[done];
+        if (!progress.step(done, 0, item.path))
+            break;
+        const QString path = LongPath(item.path);
+        // Looked at again: what changed since the search stays where it is.
+        WIN32_FILE_ATTRIBUTE_DATA now;
+        const bool present = GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                                                  GetFileExInfoStandard, &now);
+        const bool folder = present && (now.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        const qint64 bytes = present ? (qint64(now.nFileSizeHigh) << 32) | now.nFileSizeLow : 0;
+        const qint64 ticks =
+            (qint64(now.ftLastWriteTime.dwHighDateTime) << 32) | now.ftLastWriteTime.dwLowDateTime;
+        const qint64 mtime = present ? ticks / 10'000'000 - 11'644'473'600LL : 0;
+        if (!present || folder != item.folder ||
+            (!folder && (bytes != item.bytes || mtime != item.mtime))) {
+            failures.append(CopyReason::failure(FailureCode::TargetChanged, item.path));
+            continue;
+        }
+        // Where no recycle bin is, nothing is deleted.
+        if (!WindowsRecycleBin::availableFor(path) || !WindowsRecycleBin::take(path))
+            failures.append({item.path, noTrash, FailureCode::NoTrash, 0});
+    }
+    const bool cancelled = done < count;
+    progress.finished(failures, cancelled);
+    return failures.isEmpty() && !cancelled;
 }
 
 bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {

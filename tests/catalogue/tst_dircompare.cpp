@@ -140,6 +140,20 @@ class TestDirCompare : public QObject {
         compareCatalogues(l, r, match);
     }
 
+    // Whether a list holds names differing only in case, which one folder
+    // cannot hold where case is ignored.
+    static bool holdsTwins(const QByteArrayList& list) {
+        QSet<QByteArray> seen;
+        for (const QByteArray& e : list) {
+            const int at = e.indexOf('@');
+            const QByteArray name = e.mid(2, at < 0 ? -1 : at - 2).toLower();
+            if (seen.contains(name))
+                return true;
+            seen.insert(name);
+        }
+        return false;
+    }
+
     // Entries "d:name" (folder) or "f:name[@seconds]" (file, time offset).
     static void build(const DirFixture& fx, const QByteArray& side, const QByteArrayList& list) {
         fx.dir(side);
@@ -232,6 +246,8 @@ private slots:
         QFETCH(QStringList, expectedLeft);
         QFETCH(QStringList, expectedRight);
         DirFixture fx;
+        if (fx.ignoresCase() && (holdsTwins(left) || holdsTwins(right)))
+            QSKIP("names differing only in case cannot stand in one folder here");
         build(fx, "L", left);
         build(fx, "R", right);
         Catalogue l, r;
@@ -278,6 +294,8 @@ private slots:
         QFETCH(QStringList, expectedLeft);
         QFETCH(QStringList, expectedRight);
         DirFixture fx;
+        if (fx.ignoresCase() && (holdsTwins(left) || holdsTwins(right)))
+            QSKIP("names differing only in case cannot stand in one folder here");
         build(fx, "L", left);
         build(fx, "R", right);
         Catalogue l, r;
@@ -497,6 +515,9 @@ private slots:
     }
 
     void daylightSavingChange() {
+#ifdef Q_OS_WIN
+        QSKIP("the zone named in TZ: POSIX; Windows' C library knows no zone names");
+#endif
         QFETCH(QDateTime, leftUtc);
         QFETCH(int, rightLater);
         QFETCH(QStringList, expected);

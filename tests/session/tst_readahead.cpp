@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "catalogue/FileNameFilter.h"
@@ -86,6 +87,7 @@ private slots:
         QTest::newRow("bind mount") << true;
     }
     void aFolderBackUpIsHandedOverButNotEntered() {
+        OVN_POSIX_ONLY("links made by symlink() and bind mounts: POSIX only");
         QFETCH(bool, mounted);
         if (mounted && ::geteuid() != 0)
             QSKIP("a bind mount needs root");

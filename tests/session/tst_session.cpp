@@ -7,7 +7,9 @@
 
 #include <QProcess>
 #include <algorithm>
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/sysmacros.h>
 #endif
@@ -96,7 +98,10 @@ private slots:
         fx.file("L/a.tmp", T, 1);
         fx.file("L/keep.txt", T, 1);
         fx.file("L/sub/keep.txt", T, 1);
+#ifndef Q_OS_WIN
+        // Not even read: the folder cannot be.
         QCOMPARE(::chmod(fx.path("L/app/node_modules").constData(), 0), 0);
+#endif
         SessionSettings s = settings(fx, true);
         s.exclusions = QStringList{"node_modules/", "*.tmp", ".cache/"};
         ComparisonSession session;
@@ -104,7 +109,9 @@ private slots:
 
         QCOMPARE(session.search(Side::Left), 2);
 
+#ifndef Q_OS_WIN
         ::chmod(fx.path("L/app/node_modules").constData(), 0755);
+#endif
         QCOMPARE(session.takeUnreadableReport(), QStringList());
         QCOMPARE(relative(session.selectedPaths(Side::Left), fx.path("L")),
                  (QStringList{"keep.txt", "sub/keep.txt"}));
@@ -402,6 +409,9 @@ private slots:
     }
 
     void caseIgnoringFileSystem() {
+#ifdef Q_OS_WIN
+        QSKIP("mounting a FAT or a casefold ext4 image: Linux only");
+#else
         QFETCH(QStringList, mkfs);
         QFETCH(bool, casefold);
         if (::geteuid() != 0)
@@ -467,6 +477,7 @@ private slots:
             QCOMPARE(names(mnt, Side::Left), (QStringList{"", "Notes.txt"}));
             QCOMPARE(names(mnt, Side::Right), (QStringList{"sub", "notes.txt"}));
         }
+#endif
     }
 
     // What exists on one side alone, each entry as high up as it can go
@@ -490,6 +501,9 @@ private slots:
                               << QStringList{"only-left-dir/", "left.txt"};
     }
     void oneSideOnlyRowsAreTheTopmostWholeOnes() {
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink() and st_ino: POSIX only");
+#else
         QFETCH(int, side);
         QFETCH(bool, hidden);
         QFETCH(QStringList, expected);
@@ -533,6 +547,7 @@ private slots:
             }
         }
         QCOMPARE(got, expected);
+#endif
     }
 
     void aBadFilterIsReported() {

@@ -40,12 +40,21 @@ class TestCommands : public QObject {
     }
 
     timespec mtime(const QByteArray& rel) const {
+#ifdef Q_OS_WIN
+        const qint64 ms = QFileInfo(QFile::decodeName(fx->path(rel)))
+                              .fileTime(QFileDevice::FileModificationTime)
+                              .toMSecsSinceEpoch();
+        return {time_t(ms / 1000), long(ms % 1000) * 1'000'000};
+#else
         struct stat st {};
         ::stat(fx->path(rel).constData(), &st);
         return st.st_mtim;
+#endif
     }
 
-    void open(const QString& filter = QStringLiteral(".*")) { roots.openWindow(filter); }
+    void open(const QString& filter = QStringLiteral(".*")) {
+        roots.openWindow(filter);
+    }
 
     static void tick(QCheckBox* box, bool on = true) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
@@ -77,10 +86,16 @@ class TestCommands : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
 
-    void init() { roots.setUp(); }
-    void cleanup() { roots.tearDown(); }
+    void init() {
+        roots.setUp();
+    }
+    void cleanup() {
+        roots.tearDown();
+    }
 
     void copyWithNothingCountedAsksNothing() {
         fx->dir(L("D"));
@@ -436,6 +451,10 @@ private slots:
     void targetEditedAfterTheSearchIsKept() {
         QFETCH(qint64, shift);
         QFETCH(bool, sameSize);
+#ifdef Q_OS_WIN
+        if (QTest::currentDataTag() == QByteArray("same size, same second"))
+            QSKIP("same size, same second: Windows' listing tells no change time");
+#endif
         fx->content(L("doc.txt"), "new version", T);
         fx->content(R("doc.txt"), "old", T - 100);
         open();
@@ -497,6 +516,9 @@ private slots:
         QTest::newRow("switch off") << false;
     }
     void replacedVersionsGoToTheTrashWithTheSwitch() {
+#ifdef Q_OS_WIN
+        QSKIP("the XDG trash of old versions: POSIX only");
+#else
         QFETCH(bool, keep);
         const QByteArray trash = qgetenv("XDG_DATA_HOME") + "/Trash";
         QVERIFY(trash.startsWith(QFile::encodeName(testenv::home().path())));
@@ -538,6 +560,7 @@ private slots:
             QCOMPARE(path, fx->path(R("report.txt")));
         }
         QVERIFY(QDir(QFile::decodeName(trash)).removeRecursively());
+#endif
     }
 
     // The leftover of a killed copy is no file of the folder, even with
@@ -771,7 +794,7 @@ private slots:
                                 "den Papierkorb."));
         QVERIFY(!exists(L("a")) && !exists(L("z")));
         QVERIFY(exists(R("m")));
-        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const QString trash = testenv::trashFiles();
         QVERIFY(QFile::exists(trash + "/a"));
         QVERIFY(QFile::exists(trash + "/z"));
         expectReloaded();
@@ -820,7 +843,7 @@ private slots:
         for (const char* kept : {"Both/same", "equal.txt"})
             QVERIFY2(exists(L(kept)), kept);
         QVERIFY(exists(R("theirs.txt")));
-        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const QString trash = testenv::trashFiles();
         QVERIFY(QFile::exists(trash + "/Old/deep/x"));
         expectReloaded();
         QCOMPARE(ui<QLabel>(*w, "lab_Status")->text(),
@@ -951,16 +974,24 @@ private slots:
         settle(*w);
         QCOMPARE(w->session().count(Side::Left).files, 0);
         for (const auto& [source, partner] : copied) {
-            struct stat s {
-            }, t{};
             const QByteArray rel = source.mid(fx->path("L").size() + 1);
             QByteArray target = partner.isEmpty() ? fx->path("R/" + rel) : partner;
             if (partner.isEmpty() && rel.startsWith("Mix/") && caseIgnored)
                 target = fx->path("R/mix/" + rel.mid(4));
+#ifdef Q_OS_WIN
+            const auto time = [](const QByteArray& p) {
+                return QFileInfo(QFile::decodeName(p)).fileTime(QFileDevice::FileModificationTime);
+            };
+            QVERIFY2(QFileInfo::exists(QFile::decodeName(target)), target.constData());
+            QCOMPARE(time(target), time(source));
+#else
+            struct stat s {
+            }, t{};
             QVERIFY2(::stat(target.constData(), &t) == 0, target.constData());
             ::stat(source.constData(), &s);
             QCOMPARE(t.st_mtim.tv_sec, s.st_mtim.tv_sec);
             QCOMPARE(t.st_mtim.tv_nsec, s.st_mtim.tv_nsec);
+#endif
             QFile a(QFile::decodeName(source)), b(QFile::decodeName(target));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(b.readAll(), a.readAll());
