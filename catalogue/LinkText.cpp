@@ -36,6 +36,8 @@ QByteArray LinkTextOf(const QByteArray& path) {
     QByteArray text;
 #ifndef Q_OS_WIN
     ReadLinkText(AT_FDCWD, path, 0, &text);
+#else
+    Q_UNUSED(path);
 #endif
     return text;
 }

@@ -36,9 +36,11 @@ struct DiskState {
     bool link() const { return attributes & FILE_ATTRIBUTE_REPARSE_POINT; }
     bool readOnly() const { return attributes & FILE_ATTRIBUTE_READONLY; }
     // Seconds since 1970; FILETIME counts 100 ns steps since 1601.
-    qint64 mtime() const {
-        const qint64 ticks = (qint64(written.dwHighDateTime) << 32) | written.dwLowDateTime;
-        return ticks / 10'000'000 - 11'644'473'600LL;
+    qint64 mtime() const { return writtenTicks() / 10'000'000 - 11'644'473'600LL; }
+    // The same with its fraction of a second, as the comparison takes it.
+    FileTime time() const { return {mtime(), qint32(writtenTicks() % 10'000'000 * 100)}; }
+    qint64 writtenTicks() const {
+        return (qint64(written.dwHighDateTime) << 32) | written.dwLowDateTime;
     }
     quint32 fingerprint() const {
         return FileFingerprint((quint64(written.dwHighDateTime) << 32) | written.dwLowDateTime,
@@ -150,7 +152,7 @@ bool WindowsFileCopier::copy(const CopyItem& item, ShellFailure* failure) const 
                      (seen->fingerprint != 0 && t.fingerprint() != seen->fingerprint)))
             return FailureCode::TargetChanged;
         if (!m_rules.allowNewerFiles &&
-            compareFiles(t.mtime(), t.size, from.mtime(), from.size) == FileRelation::Newer)
+            compareFiles(t.time(), t.size, from.time(), from.size) == FileRelation::Newer)
             return FailureCode::TargetNewer;
         // Protected by the user; a copy of a read-only file is read-only too.
         if (!m_rules.allowOverwriteWP && t.readOnly() && !from.readOnly())

@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <cerrno>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 // An exFAT image mounted through FUSE on a loop device, as many desktops
 // mount a USB disk: a file system that ignores case, keeps whole seconds
@@ -29,6 +31,11 @@ public:
     // where missing): an empty text, or why it cannot be had (the test then
     // skips).
     QByteArray mount(const QByteArray& image, const QByteArray& point) {
+#ifdef Q_OS_WIN
+        Q_UNUSED(image);
+        Q_UNUSED(point);
+        return "no FUSE on Windows";
+#else
         if (::geteuid() != 0)
             return "mounting through FUSE here needs root";
         const QString img = QFile::decodeName(image);
@@ -50,6 +57,7 @@ public:
             return "exfat-fuse is missing or cannot mount";
         m_point = point;
         return {};
+#endif
     }
 
 private:

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 
 // Reading one side's folders on a thread while the window takes them.
@@ -87,7 +89,9 @@ private slots:
         QTest::newRow("bind mount") << true;
     }
     void aFolderBackUpIsHandedOverButNotEntered() {
-        OVN_POSIX_ONLY("links made by symlink() and bind mounts: POSIX only");
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink() and bind mounts: POSIX only");
+#else
         QFETCH(bool, mounted);
         if (mounted && ::geteuid() != 0)
             QSKIP("a bind mount needs root");
@@ -130,6 +134,7 @@ private slots:
         }
         QVERIFY(!ahead.take(fx.path("A/loop/A/"), coll, status, error));
         QCOMPARE(read.load(), mounted ? 3 : 2);
+#endif
     }
 
     void nothingStartedMeansNothingToWaitFor() {

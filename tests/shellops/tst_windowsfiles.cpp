@@ -102,7 +102,8 @@ private slots:
         fx.file("R/notes.TXT", T, 3);
         RootFileSystem fs;
         qint64 type = 0;
-        QVERIFY(FolderIgnoresCase(-1, 0, fs, type));
+        qint8 deviceAnswer = -1;
+        QVERIFY(FolderIgnoresCase(-1, 0, fs, {}, true, type, deviceAnswer));
         Catalogue left = scan(fx.path("L"), fx.path("L"));
         Catalogue right = scan(fx.path("R"), fx.path("R"));
         compareCatalogues(left, right, NameMatch::IgnoreAsciiCase);
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), QByteArray("Inhalt"));
         QCOMPARE(writeTime(fx.path("R/Neu/Größe.txt")), writeTime(fx.path("L/Größe.txt")));
-        QCOMPARE(compareFiles(T + 1, 6, T, 6), FileRelation::Equal); // FAT's copy of it
+        QCOMPARE(compareFiles({T + 1, 0}, 6, {T, 0}, 6), FileRelation::Equal); // FAT's copy of it
     }
 
     // A file moved to the recycle bin is gone from its place and not lost.

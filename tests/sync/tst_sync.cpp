@@ -1217,6 +1217,9 @@ private slots:
     // as a link, never what it points to. Copied with their own times, they
     // are equal on the next run.
     void linksAreBackedUpAsLinks() {
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink(): POSIX only");
+#else
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         for (const char* d : {"L", "R", "elsewhere", "elsewhere/deep"})
@@ -1276,6 +1279,7 @@ private slots:
         const Run again = run({"Links", "--from", "left", "--mirror"});
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(messages(again, "Links"), QStringLiteral("Nichts zu kopieren.\n"));
+#endif
     }
 
     // A backup on exFAT through FUSE: names pair as the disk pairs them

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindWidget.h"
 #include "FuseExfat.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "catalogue/TemporaryName.h"
@@ -290,6 +291,7 @@ private slots:
                "Links aufnehmen";
     }
     void aLinkIsCopiedAsALink() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only");
         QFETCH(bool, onExfat);
         QFETCH(QString, said);
         FuseExfat disk;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindWidget.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 
@@ -295,6 +296,7 @@ private slots:
     // A link shows as a link: its row's icon in the row's colour with a
     // mark in the corner, and what it points to in its tooltip.
     void aLinkShowsAsALink() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only");
         fx->file("L/plain", T);
         QCOMPARE(::symlink("../elsewhere/ziel.txt", fx->path("L/zeiger").constData()), 0);
         roots.openWindow();

@@ -61,12 +61,10 @@ constexpr const char* kConfigHome = "APPDATA";
 constexpr const char* kConfigHome = "XDG_CONFIG_HOME";
 #endif
 
-#ifdef Q_OS_LINUX
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-#endif
 
 } // namespace
 
