@@ -409,7 +409,14 @@ private slots:
         fixture::writeProfiles(
             {{"Nacht", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QString record = LastRunFile::path("Nacht");
+#ifdef Q_OS_WIN
+        // Beside the settings, but in the local folder: the runs were on this computer.
+        QVERIFY2(record.startsWith(qEnvironmentVariable("LOCALAPPDATA") +
+                                   "\\qelbix\\Ordovin\\last-run\\"),
+                 qPrintable(record));
+#else
         QVERIFY(record.startsWith(testenv::home().path() + "/.local/state/Ordovin/last-run/"));
+#endif
         QFile::remove(record);
 
         QCOMPARE(run({"Nacht", "--from", "left", "--dry-run"}).exitCode, 1);
@@ -417,11 +424,14 @@ private slots:
         QCOMPARE(run({"--last-run", "Nacht"}).exitCode, 1);
 
         QCOMPARE(run({"Nacht", "--from", "left"}).exitCode, 1);
+#ifndef Q_OS_WIN
+        // Permission bits: POSIX; Windows keeps AppData\Local to its user.
         for (const QString& folder :
              {LastRunFile::folder(), QFileInfo(LastRunFile::folder()).path()})
             QCOMPARE(QFileInfo(folder).permissions() &
                          ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
         const QRegularExpression date(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"));
         // Run with one more variable in the environment (systemd's, here).
         const auto with = [](const char* name, const QByteArray& value, const QStringList& args) {
@@ -693,6 +703,7 @@ private slots:
     // as the shell and rsync find it: ".." after a link leads up from where
     // the link leads, not back to the link's own folder.
     void givenFoldersAsTheSystemFindsThem() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only; Windows takes \"..\" from the text");
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("far");
@@ -832,7 +843,8 @@ private slots:
         f.close();
         const Run r = run({"a", "--from", "left"});
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" + file + error + "\n");
+        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" +
+                                       QDir::toNativeSeparators(file) + error + "\n");
         const Run asJson = run({"a", "--from", "left", "--json"});
         QCOMPARE(asJson.exitCode, 2);
         QCOMPARE(json(asJson)["error"].toObject()["code"].toString(),
