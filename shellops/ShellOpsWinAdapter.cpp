@@ -3,7 +3,6 @@
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
 #include "shellops/ShellOps.h"
-#include "shellops/ShellOpsWin.h"
 #include "shellops/ShellProgress.h"
 #include "shellops/WindowsRecycleBin.h"
 
@@ -16,18 +15,34 @@
 
 namespace {
 
-std::vector<std::string> toStd(const QList<QByteArray>& paths) {
-    std::vector<std::string> out;
-    out.reserve(size_t(paths.size()));
-    for (const QByteArray& p : paths)
-        out.emplace_back(p.constData(), size_t(p.size()));
-    return out;
+// Each path to the recycle bin, one at a time and told to progress as on
+// Linux. Where the drive has none the shell would delete for good: such a
+// path stays where it is and is reported.
+bool moveAllToRecycleBin(const QList<QByteArray>& paths, ShellProgress& progress) {
+    if (paths.isEmpty())
+        return true;
+    const QString noTrash =
+        QCoreApplication::translate("shelltrash", "kein Papierkorb für diesen Ort", "no_trash");
+    const int count = int(paths.size());
+    progress.begin(count, 0);
+    ShellFailures failures;
+    int done = 0;
+    for (; done < count; ++done) {
+        if (!progress.step(done, 0, paths[done]))
+            break;
+        const QString path = LongPath(paths[done]);
+        if (!WindowsRecycleBin::availableFor(path) || !WindowsRecycleBin::take(path))
+            failures.append({paths[done], noTrash, FailureCode::NoTrash, 0});
+    }
+    const bool cancelled = done < count;
+    progress.finished(failures, cancelled);
+    return failures.isEmpty() && !cancelled;
 }
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path, ShellProgress&, const QByteArray&) {
-    return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress, const QByteArray&) {
+    return moveAllToRecycleBin({path}, progress);
 }
 
 bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress& progress) {
@@ -101,6 +116,6 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
     return failures.isEmpty() && !cancelled;
 }
 
-bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {
-    return winshell::deleteFiles(toStd(paths));
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress, const QByteArray&) {
+    return moveAllToRecycleBin(paths, progress);
 }
