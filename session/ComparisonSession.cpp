@@ -132,6 +132,8 @@ QStringList ComparisonSession::finishLoad() {
             m_scan[side].rootFileSystem = {roots[side].id.dev, roots[side].fileSystem};
     m_rows.addComparedRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right],
                            nameMatch(roots), m_settings.times);
+    // A window left open keeps no medium from being unmounted.
+    m_setup.releaseRoots();
     return errors;
 }
 
@@ -290,6 +292,8 @@ void ComparisonSession::finishFolder() {
     addChildRows(pair, nameMatch(status));
     if (m_progress)
         reportProgress();
+    if (!m_search)
+        m_setup.releaseRoots();
 }
 
 void ComparisonSession::addChildRows(RowPair* pair, NameMatch match) {
@@ -421,6 +425,7 @@ void ComparisonSession::endHierarchy() {
     m_rows.endBulk();
     m_readAhead[Side::Left] = m_readAhead[Side::Right] = nullptr;
     m_search.reset();
+    m_setup.releaseRoots();
 }
 
 std::vector<FolderReadAhead::Start> ComparisonSession::topFolders(Side side) const {
