@@ -74,6 +74,8 @@ std::vector<QByteArray> takingPart(std::vector<QByteArray> names, const ScanSett
             return false; // a bad filter is told at the first file
         }
     });
+    // In one order whichever thread met them.
+    std::sort(names.begin(), names.end());
     return names;
 }
 

@@ -147,8 +147,11 @@ public:
     // with it), in tree order. A folder selected by hand is no file to move.
     std::vector<RowPair*> selectedOneSideFolders(Side side) const;
     // Moving rows of side (files and folders) to the trash, each as the
-    // comparison saw it, below side's root as it was searched.
+    // comparison saw it, below side's root as it was searched; a folder that
+    // exists on side alone with what the search saw in it.
     TrashPlan planTrash(Side side, const std::vector<RowPair*>& rows) const;
+    // How many entries side holds, as far as it was read.
+    qint64 entriesRead(Side side) const { return m_entriesRead[side]; }
 
     // After search(from): what a copy of its selection to the other side and
     // a mirror come to, told to sink in tree order (see PlanSink): the
@@ -197,6 +200,13 @@ private:
                     const PerSide<FolderStatus>& status);
     CopyItem copyItemOf(Side from, const RowPair* row) const;
     TrashItem trashItemOf(Side side, const RowPair* row) const;
+    void addInside(Side side, const RowPair* folder, TrashItem& item) const;
+    void noteFolder(const RowPair* pair, Side side, const FolderStatus& status, int entries);
+    // Nothing below pair on side stands alone there: the other side's
+    // folder listed nothing at all (see FolderStatus::listedNothing).
+    bool heldBack(const RowPair* pair, Side side) const;
+    // The entry of row on side alone stands opposite a name that vanished.
+    bool oppositeVanished(const RowPair* parent, const RowPair* row, Side side) const;
 
     SessionSettings m_settings;
     ScanSetup m_setup;
@@ -229,6 +239,11 @@ private:
         int error;
     };
     std::unordered_map<const RowPair*, std::vector<Fault>> m_faults;
+    // Folders that listed nothing at all, and the names in folders that
+    // vanished between the listing and the look at them, side by side.
+    PerSide<std::unordered_set<const RowPair*>> m_listedNothing;
+    PerSide<std::unordered_map<const RowPair*, std::vector<QByteArray>>> m_vanished;
+    PerSide<qint64> m_entriesRead{{0, 0}};
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
     std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead

@@ -59,13 +59,19 @@ class TestPlanWalk : public QObject {
             events << QString::fromUtf8("special " + source);
         }
         void targetOnly(const TrashItem& item) override {
-            events << QStringLiteral("trash %1 folder %2 mtime %3 bytes %4 fp %5 id %6")
+            events << QStringLiteral("trash %1 entries %2 %3")
                           .arg(QString::fromUtf8(item.path))
-                          .arg(item.folder)
-                          .arg(item.mtime)
-                          .arg(item.bytes)
-                          .arg(item.fingerprint)
-                          .arg(id(item.id));
+                          .arg(item.entries)
+                          .arg(seen(item));
+        }
+        void vanished(const QByteArray& source) override {
+            events << QString::fromUtf8("vanished " + source);
+        }
+        void emptySource(const QByteArray& source, const QByteArray& target) override {
+            events << QString::fromUtf8("empty source " + source + " " + target);
+        }
+        void targetEntries(qint64 count) override {
+            events << QStringLiteral("target entries %1").arg(count);
         }
         void leftovers(const QByteArray& folder) override {
             // The session keeps the root as listed, the walk the same.
@@ -73,6 +79,22 @@ class TestPlanWalk : public QObject {
         }
 
     private:
+        // An entry as the search saw it, a folder with what it saw inside.
+        static QString seen(const TrashItem& item) {
+            QString text = QStringLiteral("folder %1 mtime %2 bytes %3 fp %4 id %5")
+                               .arg(item.folder)
+                               .arg(item.mtime)
+                               .arg(item.bytes)
+                               .arg(item.fingerprint)
+                               .arg(id(item.id));
+            if (item.contentSeen) {
+                QStringList inside;
+                for (const TrashItem& in : item.inside)
+                    inside << QString::fromUtf8(in.path) + QStringLiteral(": ") + seen(in);
+                text += QStringLiteral(" [") + inside.join(QStringLiteral("; ")) + u']';
+            }
+            return text;
+        }
         static QString id(const std::optional<FolderIdentity>& id) {
             return id ? QStringLiteral("%1:%2").arg(id->dev).arg(id->ino) : QStringLiteral("none");
         }

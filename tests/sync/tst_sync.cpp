@@ -496,7 +496,7 @@ private slots:
 
         const Run dry = start(program(),
                               {"--left", "L", "--right", "R/", "--from", "left", "--dry-run",
-                               "--mirror", "--filter", "\\.txt$"},
+                               "--mirror", "--max-delete", "1", "--filter", "\\.txt$"},
                               {}, QFile::decodeName(fx.root()));
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(dry.out, QByteArray("+ sub/a.txt\n- old.txt\n"));
@@ -828,13 +828,16 @@ private slots:
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
         QDir(trash).removeRecursively();
 
-        const Run dry = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
+        // Seven of the target's eleven entries go: more than the half a
+        // mirror moves unless told.
+        const QStringList mirror{"--mirror", "--max-delete", "7"};
+        const Run dry = run(QStringList{"Spiegel", "--from", "left", "--dry-run"} + mirror);
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(dry.out, QByteArray("- gone/\n- partial/v.txt\n+ sub/new.txt\n- sub/stale.txt\n"
                                      "> keep.txt\n- r.txt\n"));
         QVERIFY(QFileInfo::exists(QFile::decodeName(fx.path("R/gone/b/c"))));
 
-        const Run r = run({"Spiegel", "--from", "left", "--mirror", "--json"});
+        const Run r = run(QStringList{"Spiegel", "--from", "left", "--json"} + mirror);
         QCOMPARE(r.exitCode, 0);
         const QJsonObject doc = json(r);
         QCOMPARE(doc["counts"]["copied"].toInt(), 2);
@@ -889,7 +892,8 @@ private slots:
         QTest::newRow("only in the target, mirror")
             << "target only" << QStringList{"--mirror"} << QByteArray("- b.txt") << QString();
         QTest::newRow("folder only in the target, mirror")
-            << "target folder" << QStringList{"--mirror"} << QByteArray("- d/") << QString();
+            << "target folder" << QStringList{"--mirror", "--max-delete", "2"} << QByteArray("- d/")
+            << QString();
     }
     void dryRunMarks() {
         QFETCH(QString, fixture);
@@ -904,6 +908,11 @@ private slots:
             QCOMPARE(::mkfifo(fx.path("L/a.txt").constData(), 0644), 0);
         else if (fixture != "target only" && fixture != "target folder")
             writeFile(fx.path("L/a.txt"), "left", t);
+        // A source that holds nothing would keep the mirror from the target.
+        if (fixture == "target only" || fixture == "target folder") {
+            writeFile(fx.path("L/same.txt"), "same", t);
+            writeFile(fx.path("R/same.txt"), "same", t);
+        }
         if (fixture == "newer" || fixture == "read-only")
             writeFile(fx.path("R/a.txt"), "right", t - 100);
         else if (fixture == "equal")
