@@ -386,21 +386,37 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
         byPath.insert(items[i].path, i);
     }
     QList<bool> failed(items.size(), false);
+    // What stayed inside a folder that did not go whole, after its line.
+    QHash<qsizetype, QList<SyncLine>> inside;
     for (const ShellFailure& f : progress.failures()) {
-        const qsizetype i = byPath.value(f.path, -1);
+        qsizetype i = byPath.value(f.path, -1);
+        if (i >= 0) {
+            refuse(lines[i], failureCodeName(f.code), f.reason, f.error);
+            failed[i] = true;
+            continue;
+        }
+        for (qsizetype up = f.path.lastIndexOf('/'); up > 0 && i < 0;
+             up = f.path.lastIndexOf('/', up - 1))
+            i = byPath.value(f.path.left(up), -1);
         if (i < 0) {
             m_report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
             continue;
         }
-        refuse(lines[i], failureCodeName(f.code), f.reason, f.error);
-        failed[i] = true;
+        TrashItem part;
+        part.path = f.path;
+        SyncLine line = trashLine(part);
+        refuse(line, failureCodeName(f.code), f.reason, f.error);
+        inside[i].append(std::move(line));
     }
     int notStarted = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i >= progress.filesStarted() && !failed[i])
+        if (i >= progress.filesStarted() && !failed[i]) {
             ++notStarted;
-        else
-            m_report.line(lines[i]);
+            continue;
+        }
+        m_report.line(lines[i]);
+        for (const SyncLine& part : inside.value(i))
+            m_report.line(part);
     }
     m_report.trashNotStarted(notStarted);
 }
