@@ -57,6 +57,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
         item.name = SliceOfBlock(names, n - namesStart, l.nameLength);
         n += l.nameLength + 1;
         item.mtime = l.mtime;
+        item.fingerprint = l.fingerprint;
         if (l.isDir) {
             item.kind = EntryKind::Folder;
             item.icon = ImgFolder;
@@ -66,7 +67,6 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.bytes = l.size;
             item.special = l.isSpecial;
             item.readOnly = l.readOnly;
-            item.fingerprint = l.fingerprint;
         }
         m_order.add(item.kind, name, l.nameLength);
     }

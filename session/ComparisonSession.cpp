@@ -541,6 +541,7 @@ void ComparisonSession::clearSelection() {
     m_counts = {};
     for (auto& folders : m_wholeFolders)
         folders.clear();
+    m_oneSideOnly = {{false, false}};
 }
 
 void ComparisonSession::onAdded(Side side, RowPair* pair) {
@@ -599,6 +600,7 @@ int ComparisonSession::selectOneSideOnly(Side side) {
         if (row->entry[side].isCounted())
             bytes += row->entry[side].bytes;
     m_rows.selectRows(side, rows);
+    m_oneSideOnly[side] = true;
     for (const RowPair* row : rows)
         if (row->entry[side].isFolder())
             m_wholeFolders[side].insert(row);
@@ -799,6 +801,7 @@ TrashItem ComparisonSession::trashItemOf(Side side, const RowPair* row) const {
     TrashItem item;
     item.folder = entry.isFolder();
     item.mtime = entry.mtime;
+    item.fingerprint = entry.fingerprint;
     if (item.folder) {
         item.path = m_rows.folderPath(row, side);
         item.path.chop(1);
@@ -811,7 +814,6 @@ TrashItem ComparisonSession::trashItemOf(Side side, const RowPair* row) const {
     } else {
         item.path = m_rows.allPath(row, side);
         item.bytes = entry.bytes;
-        item.fingerprint = entry.fingerprint;
     }
     return item;
 }
@@ -829,13 +831,13 @@ void ComparisonSession::addInside(Side side, const RowPair* folder, TrashItem& i
         in.path = entry.name;
         in.folder = entry.isFolder();
         in.mtime = entry.mtime;
+        in.fingerprint = entry.fingerprint;
         if (in.folder) {
             if (const auto it = ids.find(child.get()); it != ids.end())
                 in.id = it->second;
             addInside(side, child.get(), in);
         } else {
             in.bytes = entry.bytes;
-            in.fingerprint = entry.fingerprint;
         }
         item.entries += in.entries;
     }

@@ -142,6 +142,9 @@ public:
     // exists there alone (oneSideOnlyRows): what a mirror would move to the
     // trash, for the window's trash command. Returns how many were selected.
     int selectOneSideOnly(Side side);
+    // side's selection was made by selectOneSideOnly (and perhaps changed
+    // by hand since).
+    bool selectedOneSideOnly(Side side) const { return m_oneSideOnly[side]; }
     // The folders among side's selection that exist there alone and were
     // chosen by selectOneSideOnly, topmost only (what lies below one goes
     // with it), in tree order. A folder selected by hand is no file to move.
@@ -244,6 +247,7 @@ private:
     PerSide<std::unordered_set<const RowPair*>> m_listedNothing;
     PerSide<std::unordered_map<const RowPair*, std::vector<QByteArray>>> m_vanished;
     PerSide<qint64> m_entriesRead{{0, 0}};
+    PerSide<bool> m_oneSideOnly{{false, false}};
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
     std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead

@@ -365,6 +365,7 @@ void PlanWalk::Walker::enter(size_t at) {
         child.item.path = paths[m_to];
         child.item.path.chop(1);
         child.item.mtime = e.mtime;
+        child.item.fingerprint = e.fingerprint;
         child.item.id = child.id[m_to];
     }
     child.holderBefore = m_holder;

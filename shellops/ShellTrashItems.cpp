@@ -25,21 +25,24 @@ bool lookAt(int dirFd, const QByteArray& name, struct stat* st) {
            ::fstatat(dirFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
+// The very folder the search saw, where it was read (else its fingerprint,
+// which holds the inode, tells).
 bool sameFolder(const TrashItem& item, const struct stat& st) {
     return S_ISDIR(st.st_mode) &&
            (!item.id || (quint64(st.st_dev) == item.id->dev && quint64(st.st_ino) == item.id->ino));
 }
 
-// Still what the search saw: a folder by its identity and its own time (an
-// entry made or removed in it moves that), a file by size, time and
-// fingerprint.
+// Still what the search saw: a folder by its identity, its own time (an
+// entry made or removed in it moves that) and fingerprint, a file by size,
+// time and fingerprint.
 bool asSeen(const TrashItem& item, const struct stat& st) {
     if (S_ISDIR(st.st_mode) != item.folder || qint64(st.st_mtim.tv_sec) != item.mtime)
         return false;
-    if (item.folder)
-        return sameFolder(item, st);
-    return qint64(st.st_size) == item.bytes &&
-           (item.fingerprint == 0 || FileFingerprint(st) == item.fingerprint);
+    if (item.folder && !sameFolder(item, st))
+        return false;
+    if (!item.folder && qint64(st.st_size) != item.bytes)
+        return false;
+    return item.fingerprint == 0 || FileFingerprint(st) == item.fingerprint;
 }
 
 bool isLink(int dirFd, const QByteArray& name) {
