@@ -11,11 +11,15 @@
 // unattended sync check and convert a profile by these same rules.
 class ProfileSettings {
 public:
-    // A folder of a profile that is not there.
+    // A folder of a profile that is not there, or cannot be looked at.
     struct MissingFolder {
         QString side; // "linke" or "rechte", as ProfileStore::pathNotExists takes it
         QString path;
-        // "Der linke Pfad existiert nicht:", a line break, the path.
+        // Why it cannot be looked at (an I/O error, no access); 0 when it is
+        // not there or no folder.
+        int error = 0;
+        // "Der linke Pfad existiert nicht:", a line break, the path; for an
+        // error, what the system says of it.
         QString message() const;
     };
 

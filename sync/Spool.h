@@ -29,6 +29,9 @@ public:
     // reading by returning false. False when the file could not be read
     // back: the records from the first one not read on were not handed.
     bool forEach(const std::function<bool(const QByteArray&)>& each);
+    // Writes what waits in memory to the file, so that failure() tells
+    // whether the file took it.
+    void flush();
 
     // What went wrong with the file, in a sentence: writing it (nothing was
     // lost) or reading it back; empty while nothing did.

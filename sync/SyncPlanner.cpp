@@ -298,6 +298,7 @@ bool SyncPlanner::copyStopped() const {
 void SyncPlanner::finish(bool stopped) {
     tellHeldBackFolders();
     // Written to memory instead: nothing lost, but the run tells it.
+    m_trash.flush();
     if (!m_trash.failure().isEmpty())
         m_report.runFailure(m_trash.failure());
     const QString heldBack = m_trashEntries > 0 ? mirrorHeldBack() : QString();

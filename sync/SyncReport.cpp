@@ -395,9 +395,11 @@ QJsonObject SyncReport::tail() const {
 
 int SyncReport::finish() {
     // A list that could not be written to its file is kept in memory, whole.
-    for (const auto& [name, spool] : spooledArrays())
+    for (const auto& [name, spool] : spooledArrays()) {
+        spool->flush();
         if (!spool->failure().isEmpty())
             runFailure(spool->failure());
+    }
     m_log.flush();
     printMessages();
     int code = exitCode();
