@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -56,8 +57,14 @@ void ScanSetup::apply(const SessionSettings& settings, PerSide<ScanSettings>& sc
         m_roots[side] = std::make_shared<RootFolder>(settings.roots[side]);
         scan[side].rootFolder = m_roots[side];
 #endif
-        scan[side].ownEntries = below(settings.roots[side], settings.ownPaths);
     }
+    // Never compared either: the same place on the other side is left out too.
+    std::vector<QByteArray> own = below(settings.roots[Side::Left], settings.ownPaths);
+    for (QByteArray& rel : below(settings.roots[Side::Right], settings.ownPaths))
+        if (std::find(own.begin(), own.end(), rel) == own.end())
+            own.push_back(std::move(rel));
+    for (Side side : {Side::Left, Side::Right})
+        scan[side].ownEntries = own;
 }
 
 void ScanSetup::releaseRoots() {

@@ -241,6 +241,39 @@ private slots:
         compareBoth(settings(root + "/L", root + "/R", hidden));
     }
 
+    // A source folder that holds nothing at all opposite a target folder
+    // that holds entries (the root or below): both tell it alike, and
+    // nothing below it as standing alone; the target's entries are counted.
+    void emptySourceFolders() {
+        DirFixture fx;
+        for (const char* d : {"L", "R", "L/empty", "R/empty", "R/empty/sub", "L/full", "R/full"})
+            fx.dir(d);
+        fx.file("R/empty/a", T, 1);
+        fx.file("R/empty/sub/b", T, 1);
+        fx.file("L/full/c", T, 1);
+        fx.file("R/full/c", T, 1);
+        fx.file("R/full/d", T, 1);
+        const SessionSettings s = settings(fx.path("L"), fx.path("R"), false);
+        compareBoth(s);
+        Recorder r;
+        PlanWalk walk(s);
+        QCOMPARE(walk.begin(), QStringList());
+        QVERIFY(walk.walk(Side::Left, r, true));
+        QVERIFY(r.events.contains(
+            QString::fromUtf8("empty source " + fx.path("L/empty/") + " " + fx.path("R/empty/"))));
+        QStringList trashed;
+        for (const QString& e : r.events)
+            if (e.startsWith("trash "))
+                trashed << e.section(' ', 1, 1);
+        QCOMPARE(trashed, QStringList{QString::fromUtf8(fx.path("R/full/d"))});
+        QCOMPARE(r.events.last(), QStringLiteral("target entries 7"));
+
+        // The same at the root.
+        QVERIFY(::rmdir(fx.path("L/empty")) == 0);
+        QVERIFY(::unlink(fx.path("L/full/c")) == 0 && ::rmdir(fx.path("L/full")) == 0);
+        compareBoth(s);
+    }
+
     // A filter the engine gives up on fails the walk as it fails the search.
     void aFilterErrorIsThrown() {
         DirFixture fx;

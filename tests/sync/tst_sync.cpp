@@ -1748,6 +1748,88 @@ private slots:
         }
     }
 
+    // Ordovin's own files and a medium's housekeeping are no data: the run's
+    // --versions folder and --log-file, wherever they lie, and ".Trash/",
+    // ".Trash-<uid>/" and "lost+found/" at a medium's top are never compared,
+    // copied or moved to the trash; the same names below the top are data.
+    void ownFilesAndHousekeepingAreNoData() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("medium");
+        Tmpfs medium(fx.path("medium"));
+        if (!medium.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        for (const char* d : {"medium/lost+found", "medium/.Trash-0", "medium/.Trash-0/files",
+                              "medium/.Trash-1000", "medium/.Trash", "medium/Versionen",
+                              "medium/Versionen/2026-01-01_00.00.00", "L/sub", "L/sub/lost+found"})
+            fx.dir(d);
+        for (const char* f : {"medium/.Trash-0/files/old.txt", "medium/lost+found/#123",
+                              "medium/Versionen/2026-01-01_00.00.00/a.txt", "medium/sync.log",
+                              "L/sub/lost+found/data.txt", "L/quelle.log"})
+            writeFile(fx.path(f), f, t);
+        writeFile(fx.path("L/a.txt"), "a", t);
+        const QStringList own{"--versions", QFile::decodeName(fx.path("medium/Versionen")),
+                              "--log-file", QFile::decodeName(fx.path("medium/sync.log"))};
+        const QStringList housekeeping{".Trash-0/",
+                                       ".Trash-0/files/",
+                                       ".Trash-0/files/old.txt",
+                                       ".Trash-1000/",
+                                       ".Trash/",
+                                       "Versionen/",
+                                       "Versionen/2026-01-01_00.00.00/",
+                                       "Versionen/2026-01-01_00.00.00/a.txt",
+                                       "lost+found/",
+                                       "lost+found/#123"};
+
+        // Into the medium, mirrored: its own things stay, the data arrives;
+        // a "lost+found" below the top is data, copied as any folder.
+        const Run r =
+            runFolders(fx, QStringList{"--mirror", "--hidden", "--json"} + own, "L", "medium");
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["counts"]["trash"].toInt(), 0);
+        QStringList expected =
+            housekeeping +
+            QStringList{
+                "a.txt",   "quelle.log", "sub/", "sub/lost+found/", "sub/lost+found/data.txt",
+                "sync.log"};
+        expected.sort();
+        QCOMPARE(tree(fx.path("medium")), expected);
+        // From the medium back, mirrored: nothing of it is copied or trashed;
+        // this run's log file, in its target, is neither compared nor
+        // trashed (another run's old versions and log are data now).
+        const QStringList logInSource{"--log-file", QFile::decodeName(fx.path("L/quelle.log"))};
+        const Run back = run(QStringList{"--left", QFile::decodeName(fx.path("L")), "--right",
+                                         QFile::decodeName(fx.path("medium")), "--from", "right",
+                                         "--mirror", "--hidden", "--dry-run"} +
+                             logInSource);
+        QCOMPARE(back.exitCode, 0);
+        QCOMPARE(back.out, QByteArray("+ Versionen/2026-01-01_00.00.00/a.txt\n+ sync.log\n"));
+    }
+
+    // A root folder that cannot be looked at (an I/O error, given by strace)
+    // is no missing folder: what happened is said, exit 1.
+    void aRootThatCannotBeRead() {
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const Run r = traced({"-P", QFile::decodeName(fx.path("L")), "-e",
+                              "inject=newfstatat,statx,stat,lstat:error=EIO"},
+                             {"--left", QFile::decodeName(fx.path("L")), "--right",
+                              QFile::decodeName(fx.path("R")), "--from", "left", "--json"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Der linke Ordner lässt sich nicht lesen: " +
+                                QString::fromLocal8Bit(std::strerror(EIO)) + "\n" +
+                                QFile::decodeName(fx.path("L"))),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("existiert nicht"), qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["error"]["code"].toString(), QStringLiteral("unreadable-folder"));
+    }
+
     void helpAndVersion() {
         Run r = run({"--help"});
         QCOMPARE(r.exitCode, 0);
