@@ -739,6 +739,22 @@ private slots:
         QVERIFY(exists(L("a.txt")) && exists(L("b.txt")));
     }
 
+    // Opposite a root that holds nothing at all (a disk not mounted) nothing
+    // is selected as standing alone.
+    void oneSideOnlyNothingOppositeAnEmptyRoot() {
+        fx->content(R("a.txt"), "a", T);
+        fx->dir(R("d"));
+        fx->content(R("d/b.txt"), "b", T);
+        open();
+        ui<QAction>(*w, "mpuRFNurHier")->trigger();
+        settle(*w);
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
+        ui<QAction>(*w, "mpuRFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(boxes->texts().last(), QStringLiteral("Keine Datei zu löschen!"));
+        QVERIFY(exists(R("a.txt")) && exists(R("d/b.txt")));
+    }
+
     // "Löschen" and "Ordner löschen" go the mirror's checked way: a file
     // changed since it was read, a folder put in another's place, stay
     // where they are and are reported.
