@@ -17,10 +17,10 @@
 //
 // Linux: a dangling link (or a link loop) is listed with the link's own data,
 // as a file; a link to a folder counts as a folder; an entry that vanishes
-// between listing and resolving is left out and named by vanished(). Hidden means a name starting
-// with ".". A path longer than PATH_MAX is opened piece by piece. Windows:
-// the listing gives everything at once, resolve() does nothing, hidden is
-// the attribute.
+// between listing and resolving is left out and named by vanished(). Hidden
+// means a name starting with ".". A path longer than PATH_MAX is opened
+// piece by piece. Windows: the listing gives everything at once, resolve()
+// does nothing, hidden is the attribute.
 class RequestPool;
 
 class DirReader {
