@@ -199,6 +199,12 @@ void SyncReport::runFailure(const QString& text) {
 
 void SyncReport::vanished(const QByteArray& relativePath) {
     m_vanished << relativePath;
+    if (m_log.isOpen())
+        m_log.line(relativePath + " — " +
+                   QCoreApplication::translate(
+                       "ordovinsync", "verschwunden, während es gelesen wurde", "vanished_line")
+                       .toLocal8Bit() +
+                   '\n');
 }
 
 void SyncReport::notStarted(int files) {

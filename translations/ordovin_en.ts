@@ -805,6 +805,11 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>vanished</comment>
         <translation>Vanished while they were read (their counterparts stay where they are):</translation>
     </message>
+    <message>
+        <source>verschwunden, während es gelesen wurde</source>
+        <comment>vanished_line</comment>
+        <translation>vanished while it was read</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>

@@ -1601,10 +1601,11 @@ private slots:
             writeFile(fx.path("R/" + QByteArray(f)), f, t);
         }
         writeFile(fx.path("R/d/stale.txt"), "only in the target", t);
-        const QStringList args{"--left",   QFile::decodeName(fx.path("L")),
-                               "--right",  QFile::decodeName(fx.path("R")),
-                               "--from",   "left",
-                               "--mirror", "--json"};
+        const QStringList args{"--left",     QFile::decodeName(fx.path("L")),
+                               "--right",    QFile::decodeName(fx.path("R")),
+                               "--from",     "left",
+                               "--mirror",   "--json",
+                               "--log-file", QFile::decodeName(fx.path("sync.log"))};
         const QByteArray log = fx.path("strace.log");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         const QByteArray asan = env.value("ASAN_OPTIONS").toLocal8Bit();
@@ -1645,6 +1646,8 @@ private slots:
         QCOMPARE(doc["exitCode"].toInt(), 24);
         QCOMPARE(doc["vanished"].toArray(), QJsonArray{"d/vanishing-entry.txt"});
         QCOMPARE(doc["counts"]["trashed"].toInt(), 1);
+        QVERIFY(readFile(QFile::decodeName(fx.path("sync.log")))
+                    .contains("d/vanishing-entry.txt — verschwunden, während es gelesen wurde\n"));
     }
 
     // The temporary files of a run (what a mirror trashes, the lists of its
