@@ -271,6 +271,8 @@ void MainWindow::deleteFiles(Side side) {
                     QCoreApplication::translate(
                         "ovnmainfrm", "Dazu %n Ordner, die nur hier stehen, mit ihrem Inhalt.",
                         "rs_nur_hier_ordner", int(folders.size()));
+    const bool withFolders = !folders.empty();
+    question += QStringLiteral("\r\n") + TrashTexts::destination(withFolders);
     // As a mirror would refuse it: more than half of what the side holds,
     // for what is there alone.
     qint64 entries = 0;
@@ -286,8 +288,6 @@ void MainWindow::deleteFiles(Side side) {
                                      "anderen Seite (ein Datenträger nicht eingehängt)?",
                                      "rs_mehr_als_die_haelfte"),
                                  {QString::number(entries), QString::number(held)});
-    const bool withFolders = !folders.empty();
-    question += QStringLiteral("\r\n") + TrashTexts::destination(withFolders);
     if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());

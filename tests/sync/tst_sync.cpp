@@ -1330,13 +1330,15 @@ private slots:
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
         QDir(trash).removeRecursively();
 
-        const Run dry = run({"Links", "--from", "left", "--mirror", "--dry-run"});
+        // Three of the backup's four entries go: more than half, allowed.
+        const Run dry =
+            run({"Links", "--from", "left", "--mirror", "--max-delete", "3", "--dry-run"});
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(sortedLines(dry.out),
                  (QByteArrayList{"+ docs", "+ gone", "+ real.conf", "- old-dangling",
                                  "- old-folder", "- old-link", "> cfg"}));
 
-        const Run r = run({"Links", "--from", "left", "--mirror"});
+        const Run r = run({"Links", "--from", "left", "--mirror", "--max-delete", "3"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(!r.err.contains("Nicht"), qPrintable(r.err));
         for (const auto& l : links) {

@@ -869,10 +869,10 @@ private slots:
         ui<QAction>(*w, "mpuLFDelete")->trigger();
         settle(*w);
         QCOMPARE(boxes->boxes.last().text,
-                 QStringLiteral("Alle selektierten Dateien links löschen?\r\n\r\nAchtung: 2 der 3 "
-                                "Einträge dieser Seite kämen in den Papierkorb, mehr als die "
-                                "Hälfte. Fehlt ein Teil der anderen Seite (ein Datenträger nicht "
-                                "eingehängt)?"));
+                 QStringLiteral("Alle selektierten Dateien links löschen?\r\nDie Dateien kommen in "
+                                "den Papierkorb.\r\n\r\nAchtung: 2 der 3 Einträge dieser Seite "
+                                "kämen in den Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
+                                "anderen Seite (ein Datenträger nicht eingehängt)?"));
         QVERIFY(exists(L("a.txt")) && exists(L("b.txt")));
     }
 
