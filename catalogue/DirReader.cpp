@@ -20,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -129,6 +130,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
 
 void DirReader::resolve(ListedBatch&, RequestPool*, const std::atomic<bool>*) const {}
 
+std::vector<QByteArray> DirReader::vanished() const {
+    return {};
+}
+
 #else
 
 // readdir keeps the name bytes exactly; QDirIterator drops names that are
@@ -143,6 +148,25 @@ DirReader::DirReader(const QByteArray& dir) {
         ::close(fd);
         errno = error;
     }
+    take(d);
+}
+
+DirReader::DirReader(int fd, int openError) {
+    if (fd < 0) {
+        fail(openError);
+        return;
+    }
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    take(d);
+}
+
+void DirReader::take(void* dir) {
+    DIR* d = static_cast<DIR*>(dir);
     struct stat st;
     if (!d || ::fstat(dirfd(d), &st) != 0) {
         fail(errno);
@@ -212,7 +236,10 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
 
 namespace {
 
-// Fills in e's data; 0 when done, -1 when it vanished since the listing,
+constexpr int Vanished = -1;
+constexpr int NotAsked = -2; // a stop came first
+
+// Fills in e's data; 0 when done, Vanished when it is gone since the listing,
 // else the error that keeps it from being read.
 int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
     struct stat st;
@@ -221,7 +248,7 @@ int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
     if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         // Gone since the listing, or the folder may be listed but not
         // entered (no search right): then it cannot be read.
-        return errno == ENOENT ? -1 : errno;
+        return errno == ENOENT ? Vanished : errno;
     e.isDir = S_ISDIR(st.st_mode);
     e.isLink = S_ISLNK(st.st_mode);
     e.isSpecial = !e.isDir && !e.isLink && !S_ISREG(st.st_mode);
@@ -235,6 +262,16 @@ int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
 
 } // namespace
 
+void DirReader::noteVanished(const char* name) const {
+    const std::lock_guard lock(m_vanishedLock);
+    m_vanished.emplace_back(name);
+}
+
+std::vector<QByteArray> DirReader::vanished() const {
+    const std::lock_guard lock(m_vanishedLock);
+    return m_vanished;
+}
+
 void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
                         const std::atomic<bool>* stop) const {
     size_t kept = 0;
@@ -243,6 +280,8 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
             if (const int error = statEntry(m_fd, batch.name(e), e); error != 0) {
                 if (error > 0)
                     fail(error);
+                else
+                    noteVanished(batch.name(e));
                 continue;
             }
             batch.entries[kept++] = e;
@@ -255,7 +294,7 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
         // A request already out is answered after a round trip; the rest
         // are not sent once nobody wants them.
         if (stop && stop->load(std::memory_order_relaxed)) {
-            errors[i] = -1;
+            errors[i] = NotAsked;
             return;
         }
         ListedBatch::Entry& e = batch.entries[i];
@@ -267,6 +306,8 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
         if (errors[i] != 0) {
             if (errors[i] > 0)
                 fail(errors[i]);
+            else if (errors[i] == Vanished)
+                noteVanished(batch.name(batch.entries[i]));
             continue;
         }
         batch.entries[kept++] = batch.entries[i];

@@ -58,6 +58,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
         n += l.nameLength + 1;
         item.mtime = l.mtime;
         item.mtimeNs = l.mtimeNs;
+        item.fingerprint = l.fingerprint;
         if (l.isDir) {
             item.kind = EntryKind::Folder;
             item.icon = ImgFolder;
@@ -68,7 +69,6 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.special = l.isSpecial;
             item.link = l.isLink;
             item.readOnly = l.readOnly;
-            item.fingerprint = l.fingerprint;
         }
         m_order.add(item.kind, name, l.nameLength);
     }

@@ -88,6 +88,15 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Nach dem Kopieren auch verschieben, was nur auf der Zielseite steht, in den "
             "Papierkorb: Ordner als Ganzes.",
             "mirror_option"));
+    const QCommandLineOption maxDelete(
+        QStringLiteral("max-delete"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Mit --mirror höchstens ANZAHL Einträge in den Papierkorb verschieben (ein Ordner "
+            "zählt mit allem darin); wären es mehr, keinen. Sonst höchstens die Hälfte der "
+            "Einträge des Ziels.",
+            "max_delete_option"),
+        QCoreApplication::translate("ordovinsync", "ANZAHL", "max_delete_value"));
     const QCommandLineOption versions(
         QStringLiteral("versions"),
         QCoreApplication::translate(
@@ -165,9 +174,9 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Ausgeben, wie der letzte Lauf des Profils ohne Fenster ausging: wann, Anzahlen, der "
             "erste Fehler, wo sein Protokoll steht.",
             "last_run_option"));
-    parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
-                       noVersions, logFile, left, right, filter, exclude, excludeFrom, lang,
-                       listProfiles, lastRun});
+    parser.addOptions({from, dryRun, mirror, maxDelete, allowNewer, allowReadOnly, hidden, json,
+                       versions, noVersions, logFile, left, right, filter, exclude, excludeFrom,
+                       lang, listProfiles, lastRun});
 
     if (!parser.parse(args))
         return refuse(args, parser.errorText());
@@ -183,7 +192,8 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
 
     SyncOptions options;
     // Each of these once: which of two values was meant is unclear.
-    for (const QCommandLineOption* once : {&from, &left, &right, &filter, &logFile, &versions})
+    for (const QCommandLineOption* once :
+         {&from, &left, &right, &filter, &logFile, &versions, &maxDelete})
         if (parser.values(*once).size() > 1)
             return refuse(
                 args, QCoreApplication::translate(
@@ -280,6 +290,21 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     options.json = parser.isSet(json);
     options.mirror = parser.isSet(mirror);
     options.noVersions = parser.isSet(noVersions);
+    if (parser.isSet(maxDelete)) {
+        bool number = false;
+        const QString value = parser.value(maxDelete);
+        options.maxDelete = value.toLongLong(&number);
+        if (!number || options.maxDelete < 0 || !value.front().isDigit())
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.",
+                                    "bad_max_delete")
+                                    .arg(value));
+        if (!options.mirror)
+            return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                            "--max-delete gilt nur mit --mirror.",
+                                                            "max_delete_without_mirror"));
+    }
     if (parser.isSet(versions)) {
         if (options.noVersions)
             return refuse(args,

@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/RequestPool.h"
+#include "catalogue/RootFolder.h"
 #include "catalogue/SizeFormatter.h"
 #include "options/OvnError.h"
 
@@ -795,6 +796,51 @@ private slots:
         QCOMPARE(c.at(0).name, longName);
         QVERIFY(c.allPath(c.at(0)).size() > 4096);
         QCOMPARE(c.relativePath(), rel);
+    }
+
+    // Below a root opened once every folder is read from it: a root path
+    // that leads elsewhere meanwhile (a medium unmounted, another folder put
+    // there) is not read; once the root was let go, such a path is refused
+    // (ESTALE), never read as the root. A medium's housekeeping at its top
+    // is no data; what only looks so below the top is.
+    void foldersAreReadBelowTheRootOpenedOnce() {
+        DirFixture fx;
+        fx.dir("root");
+        fx.dir("root/sub");
+        fx.file("root/sub/a.txt");
+        ScanSettings settings;
+        settings.root = fx.path("root");
+        settings.rootFolder = std::make_shared<RootFolder>(settings.root);
+        Catalogue top;
+        FolderStatus status;
+        top.scan(settings.root, settings, status);
+        QCOMPARE(top.count(), 1);
+        QVERIFY(::rename(fx.path("root"), fx.path("was")) == 0);
+        fx.dir("root");
+        fx.dir("root/sub");
+
+        Catalogue sub;
+        sub.scan(fx.path("root/sub/"), settings, status);
+        QCOMPARE(status.error, 0);
+        QCOMPARE(sub.count(), 1);
+        QCOMPARE(sub.at(0).name, QByteArray("a.txt"));
+
+        settings.rootFolder->release();
+        sub.clear();
+        sub.scan(fx.path("root/sub/"), settings, status);
+        QCOMPARE(status.error, ESTALE);
+        QCOMPARE(sub.count(), 0);
+
+        // An empty folder read whole: it listed nothing at all.
+        Catalogue empty;
+        settings.root = fx.path("root");
+        settings.rootFolder = std::make_shared<RootFolder>(settings.root);
+        empty.scan(fx.path("root/sub/"), settings, status);
+        QVERIFY(status.listedNothing);
+        fx.dir("root/sub/lost+found");
+        empty.scan(fx.path("root/sub/"), settings, status);
+        QVERIFY(!status.listedNothing);
+        QCOMPARE(empty.count(), 1);
     }
 };
 

@@ -59,13 +59,19 @@ class TestPlanWalk : public QObject {
             events << QString::fromUtf8("special " + source);
         }
         void targetOnly(const TrashItem& item) override {
-            events << QStringLiteral("trash %1 folder %2 mtime %3 bytes %4 fp %5 id %6")
+            events << QStringLiteral("trash %1 entries %2 %3")
                           .arg(QString::fromUtf8(item.path))
-                          .arg(item.folder)
-                          .arg(item.mtime)
-                          .arg(item.bytes)
-                          .arg(item.fingerprint)
-                          .arg(id(item.id));
+                          .arg(item.entries)
+                          .arg(seen(item));
+        }
+        void vanished(const QByteArray& source) override {
+            events << QString::fromUtf8("vanished " + source);
+        }
+        void emptySource(const QByteArray& source, const QByteArray& target) override {
+            events << QString::fromUtf8("empty source " + source + " " + target);
+        }
+        void targetEntries(qint64 count) override {
+            events << QStringLiteral("target entries %1").arg(count);
         }
         void leftovers(const QByteArray& folder) override {
             // The session keeps the root as listed, the walk the same.
@@ -73,6 +79,22 @@ class TestPlanWalk : public QObject {
         }
 
     private:
+        // An entry as the search saw it, a folder with what it saw inside.
+        static QString seen(const TrashItem& item) {
+            QString text = QStringLiteral("folder %1 mtime %2 bytes %3 fp %4 id %5")
+                               .arg(item.folder)
+                               .arg(item.mtime)
+                               .arg(item.bytes)
+                               .arg(item.fingerprint)
+                               .arg(id(item.id));
+            if (item.contentSeen) {
+                QStringList inside;
+                for (const TrashItem& in : item.inside)
+                    inside << QString::fromUtf8(in.path) + QStringLiteral(": ") + seen(in);
+                text += QStringLiteral(" [") + inside.join(QStringLiteral("; ")) + u']';
+            }
+            return text;
+        }
         static QString id(const std::optional<FolderIdentity>& id) {
             return id ? QStringLiteral("%1:%2").arg(id->dev).arg(id->ino) : QStringLiteral("none");
         }
@@ -227,6 +249,39 @@ private slots:
         const QByteArray root = QFile::encodeName(m_pair->path());
         compareBoth(settings(root + "/L", root + "/R", hidden));
 #endif
+    }
+
+    // A source folder that holds nothing at all opposite a target folder
+    // that holds entries (the root or below): both tell it alike, and
+    // nothing below it as standing alone; the target's entries are counted.
+    void emptySourceFolders() {
+        DirFixture fx;
+        for (const char* d : {"L", "R", "L/empty", "R/empty", "R/empty/sub", "L/full", "R/full"})
+            fx.dir(d);
+        fx.file("R/empty/a", T, 1);
+        fx.file("R/empty/sub/b", T, 1);
+        fx.file("L/full/c", T, 1);
+        fx.file("R/full/c", T, 1);
+        fx.file("R/full/d", T, 1);
+        const SessionSettings s = settings(fx.path("L"), fx.path("R"), false);
+        compareBoth(s);
+        Recorder r;
+        PlanWalk walk(s);
+        QCOMPARE(walk.begin(), QStringList());
+        QVERIFY(walk.walk(Side::Left, r, true));
+        QVERIFY(r.events.contains(
+            QString::fromUtf8("empty source " + fx.path("L/empty/") + " " + fx.path("R/empty/"))));
+        QStringList trashed;
+        for (const QString& e : r.events)
+            if (e.startsWith("trash "))
+                trashed << e.section(' ', 1, 1);
+        QCOMPARE(trashed, QStringList{QString::fromUtf8(fx.path("R/full/d"))});
+        QCOMPARE(r.events.last(), QStringLiteral("target entries 7"));
+
+        // The same at the root.
+        QVERIFY(::rmdir(fx.path("L/empty")) == 0);
+        QVERIFY(::unlink(fx.path("L/full/c")) == 0 && ::rmdir(fx.path("L/full")) == 0);
+        compareBoth(s);
     }
 
     // A filter the engine gives up on fails the walk as it fails the search.

@@ -17,8 +17,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #ifndef Q_OS_WIN
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -154,6 +156,72 @@ class TestSync : public QObject {
         QVERIFY(gen.waitForFinished(60000));
         QCOMPARE(gen.exitCode(), 0);
     }
+
+    // Every entry below dir, relative, sorted; a folder's with a trailing "/".
+    static QStringList tree(const QByteArray& dir) {
+        QStringList out;
+        QDirIterator it(QFile::decodeName(dir),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f = it.nextFileInfo();
+            out << QDir(QFile::decodeName(dir)).relativeFilePath(f.filePath()) +
+                       (f.isDir() && !f.isSymLink() ? "/" : "");
+        }
+        out.sort();
+        return out;
+    }
+
+    // A run of two folders given on the command line, without a profile.
+    static Run runFolders(const DirFixture& fx, const QStringList& more,
+                          const QByteArray& left = "L", const QByteArray& right = "R") {
+        return run(QStringList{"--left", QFile::decodeName(fx.path(left)), "--right",
+                               QFile::decodeName(fx.path(right)), "--from", "left"} +
+                   more);
+    }
+
+    static bool canTrace() {
+        return QProcess::execute(
+                   QStringLiteral("strace"),
+                   {"-qq", "-o", "/dev/null", "-e", "inject=getpid:retval=1", "/bin/true"}) == 0;
+    }
+
+    // The program under strace, with the faults straceArgs inject.
+    static Run traced(const QStringList& straceArgs, const QStringList& args,
+                      const QMap<QString, QString>& environment = {}) {
+        // LeakSanitizer cannot work under a tracer; the child alone goes without it.
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        QMap<QString, QByteArray> before;
+        for (auto it = environment.begin(); it != environment.end(); ++it) {
+            before.insert(it.key(), qgetenv(qPrintable(it.key())));
+            qputenv(qPrintable(it.key()), it.value().toLocal8Bit());
+        }
+        const auto restore = qScopeGuard([&] {
+            qputenv("ASAN_OPTIONS", asan);
+            for (auto it = before.begin(); it != before.end(); ++it)
+                qputenv(qPrintable(it.key()), it.value());
+        });
+        return start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-o", "/dev/null"} +
+                                                   straceArgs + QStringList{program()} + args);
+    }
+
+    // A tmpfs mounted at path until the end of the scope (or unmount()).
+    struct Tmpfs {
+        QByteArray point;
+        bool mounted = false;
+        Tmpfs(QByteArray at, const char* options = "size=16m") : point(std::move(at)) {
+            mounted =
+                ::geteuid() == 0 && ::mount("tmpfs", point.constData(), "tmpfs", 0, options) == 0;
+        }
+        ~Tmpfs() { unmount(); }
+        bool unmount() {
+            if (mounted && ::umount2(point.constData(), 0) != 0)
+                ::umount2(point.constData(), MNT_DETACH);
+            mounted = false;
+            return true;
+        }
+    };
 
     // One pair for the dry runs, made when the first needs it (not in the
     // copy of this test that runs as another user).
@@ -655,6 +723,15 @@ private slots:
         QTest::newRow("two left folders")
             << QStringList{"--left", "@L", "--left", "@L", "--right", "@R", "--from", "left"}
             << "--left darf nur einmal angegeben werden." << QString("bad-arguments");
+        for (const char* bad : {"-1", "zwei", "", "+3", "1.5"})
+            QTest::newRow(qPrintable(QStringLiteral("--max-delete %1").arg(bad)))
+                << QStringList{"Gut", "--from", "left", "--mirror", "--max-delete", bad}
+                << QStringLiteral("--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.")
+                       .arg(bad)
+                << QString("bad-arguments");
+        QTest::newRow("--max-delete without --mirror")
+            << QStringList{"Gut", "--from", "left", "--max-delete", "5"}
+            << "--max-delete gilt nur mit --mirror." << QString("bad-arguments");
     }
     void badInput() {
         QFETCH(QStringList, args);
@@ -742,7 +819,7 @@ private slots:
 
         const Run dry = start(program(),
                               {"--left", "L", "--right", "R/", "--from", "left", "--dry-run",
-                               "--mirror", "--filter", "\\.txt$"},
+                               "--mirror", "--max-delete", "1", "--filter", "\\.txt$"},
                               {}, QFile::decodeName(fx.root()));
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(dry.out, QByteArray("+ sub/a.txt\n- old.txt\n"));
@@ -1177,13 +1254,16 @@ private slots:
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
         QDir(trash).removeRecursively();
 
-        const Run dry = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
+        // Seven of the target's eleven entries go: more than the half a
+        // mirror moves unless told.
+        const QStringList mirror{"--mirror", "--max-delete", "7"};
+        const Run dry = run(QStringList{"Spiegel", "--from", "left", "--dry-run"} + mirror);
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(dry.out, QByteArray("- gone/\n- partial/v.txt\n+ sub/new.txt\n- sub/stale.txt\n"
                                      "> keep.txt\n- r.txt\n"));
         QVERIFY(QFileInfo::exists(QFile::decodeName(fx.path("R/gone/b/c"))));
 
-        const Run r = run({"Spiegel", "--from", "left", "--mirror", "--json"});
+        const Run r = run(QStringList{"Spiegel", "--from", "left", "--json"} + mirror);
         QCOMPARE(r.exitCode, 0);
         const QJsonObject doc = json(r);
         QCOMPARE(doc["counts"]["copied"].toInt(), 2);
@@ -1262,13 +1342,15 @@ private slots:
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
         QDir(trash).removeRecursively();
 
-        const Run dry = run({"Links", "--from", "left", "--mirror", "--dry-run"});
+        // Three of the backup's four entries go: more than half, allowed.
+        const Run dry =
+            run({"Links", "--from", "left", "--mirror", "--max-delete", "3", "--dry-run"});
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(sortedLines(dry.out),
                  (QByteArrayList{"+ docs", "+ gone", "+ real.conf", "- old-dangling",
                                  "- old-folder", "- old-link", "> cfg"}));
 
-        const Run r = run({"Links", "--from", "left", "--mirror"});
+        const Run r = run({"Links", "--from", "left", "--mirror", "--max-delete", "3"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(!r.err.contains("Nicht"), qPrintable(r.err));
         for (const auto& l : links) {
@@ -1374,7 +1456,8 @@ private slots:
         QTest::newRow("only in the target, mirror")
             << "target only" << QStringList{"--mirror"} << QByteArray("- b.txt") << QString();
         QTest::newRow("folder only in the target, mirror")
-            << "target folder" << QStringList{"--mirror"} << QByteArray("- d/") << QString();
+            << "target folder" << QStringList{"--mirror", "--max-delete", "2"} << QByteArray("- d/")
+            << QString();
     }
     void dryRunMarks() {
         QFETCH(QString, fixture);
@@ -1391,6 +1474,11 @@ private slots:
             QCOMPARE(::mkfifo(fx.path("L/a.txt").constData(), 0644), 0);
         else if (fixture != "target only" && fixture != "target folder")
             writeFile(fx.path("L/a.txt"), "left", t);
+        // A source that holds nothing would keep the mirror from the target.
+        if (fixture == "target only" || fixture == "target folder") {
+            writeFile(fx.path("L/same.txt"), "same", t);
+            writeFile(fx.path("R/same.txt"), "same", t);
+        }
         if (fixture == "newer" || fixture == "read-only")
             writeFile(fx.path("R/a.txt"), "right", t - 100);
         else if (fixture == "equal")
@@ -1789,6 +1877,472 @@ private slots:
         QVERIFY2(messages(r, "Medium").contains("der Zielordner ist nicht mehr der durchsuchte"),
                  qPrintable(r.err));
 #endif
+    }
+
+    // A source folder that holds nothing at all opposite a target folder
+    // that holds entries (a medium not mounted, its empty mount point left):
+    // the mirror moves nothing of that target folder, says why, exit 1; the
+    // rest of the mirror goes. A source that holds something, be it only
+    // what the run leaves out, is no such folder.
+    void mirrorHoldsBackOppositeAnEmptySource_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // held back: the folders named
+        QTest::addColumn<QStringList>("trashed");
+        QTest::newRow("an empty folder")
+            << "empty" << QStringList() << 1
+            << "Der Quellordner „./“ ist leer, der Zielordner „./“ nicht" << QStringList();
+        QTest::newRow("a link to an empty folder")
+            << "link" << QStringList() << 1
+            << "Der Quellordner „./“ ist leer, der Zielordner „./“ nicht" << QStringList();
+        QTest::newRow("a medium not mounted")
+            << "unmounted" << QStringList() << 1
+            << "Der Quellordner „./“ ist leer, der Zielordner „./“ nicht" << QStringList();
+        QTest::newRow("a medium inside the source not mounted")
+            << "inner mount" << QStringList() << 1
+            << "Der Quellordner „photos/“ ist leer, der Zielordner „photos/“ nicht"
+            << QStringList{"stale.txt"};
+        QTest::newRow("a source holding only what is left out")
+            << "hidden only" << QStringList{"--max-delete", "4"} << 0 << QString()
+            << QStringList{"a.txt", "photos/"};
+        QTest::newRow("a source folder holding one file")
+            << "one file" << QStringList() << 0 << QString()
+            << QStringList{"photos/p2.jpg", "stale.txt"};
+    }
+    void mirrorHoldsBackOppositeAnEmptySource() {
+        QFETCH(QString, source);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(QStringList, trashed);
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "R/photos", "empty"})
+            fx.dir(d);
+        for (const char* f : {"R/a.txt", "R/photos/p1.jpg", "R/photos/p2.jpg"})
+            writeFile(fx.path(f), f, t);
+        QByteArray left = "L";
+        std::optional<Tmpfs> medium;
+        if (source == "link") {
+            QCOMPARE(::symlink(fx.path("empty").constData(), fx.path("link").constData()), 0);
+            left = "link";
+        } else if (source == "unmounted" || source == "inner mount") {
+            // Mounted, the source holds what the target holds; then unmounted.
+            if (source == "inner mount") {
+                fx.dir("L/photos");
+                writeFile(fx.path("L/a.txt"), "R/a.txt", t);
+                writeFile(fx.path("R/stale.txt"), "gone from the source", t);
+            }
+            medium.emplace(fx.path(source == "unmounted" ? "L" : "L/photos"));
+            if (!medium->mounted)
+                QSKIP("mounting a tmpfs needs root");
+            if (source == "unmounted") {
+                writeFile(fx.path("L/a.txt"), "R/a.txt", t);
+                fx.dir("L/photos");
+            }
+            for (const char* f : {"photos/p1.jpg", "photos/p2.jpg"})
+                writeFile(fx.path("L/" + QByteArray(f)), "R/" + QByteArray(f), t);
+            fx.setTime("L/photos", t);
+            QCOMPARE(runFolders(fx, {"--dry-run"}).out, QByteArray());
+            medium->unmount();
+        } else if (source == "hidden only") {
+            writeFile(fx.path("L/.hidden"), "not part of the run", t);
+        } else if (source == "one file") {
+            fx.dir("L/photos");
+            writeFile(fx.path("L/photos/p1.jpg"), "R/photos/p1.jpg", t);
+            writeFile(fx.path("L/a.txt"), "R/a.txt", t);
+            writeFile(fx.path("R/stale.txt"), "gone from the source", t);
+        }
+        const QStringList before = tree(fx.path("R"));
+
+        const Run r = runFolders(fx, QStringList{"--mirror", "--json"} + options, left);
+        QCOMPARE(r.exitCode, exitCode);
+        QStringList gone;
+        for (const QString& e : before)
+            if (!tree(fx.path("R")).contains(e) && !gone.contains(e.section('/', 0, 0) + '/'))
+                gone << e;
+        QCOMPARE(gone, trashed);
+        if (message.isEmpty()) {
+            QVERIFY2(!r.err.contains("ist leer"), qPrintable(r.err));
+            return;
+        }
+        QVERIFY2(r.err.contains(message + ": nichts darin kommt in den Papierkorb. Ist ein "
+                                          "Datenträger nicht eingehängt?"),
+                 qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["exitCode"].toInt(), 1);
+        QVERIFY(doc["failures"].toArray().first().toString().startsWith(message));
+    }
+
+    // The source disk unmounted after its root was checked and before it is
+    // read (strace holds the first open of the root a moment): the empty
+    // mount point read is held to be empty, and nothing of the target moves.
+    void aSourceUnmountedBeforeItsFirstRead() {
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        Tmpfs medium(fx.path("L"));
+        if (!medium.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray name = "/f" + QByteArray::number(i);
+            writeFile(fx.path("L") + name, "same", t);
+            writeFile(fx.path("R") + name, "same", t);
+        }
+        const QByteArray log = fx.path("strace.log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QByteArray asan = env.value("ASAN_OPTIONS").toLocal8Bit();
+        env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        QProcess sync;
+        sync.setProcessEnvironment(env);
+        sync.start(QStringLiteral("strace"),
+                   {"-f", "-qq", "-o", QFile::decodeName(log), "-e", "trace=openat,open", "-P",
+                    QFile::decodeName(fx.path("L")), "-e", "inject=openat,open:delay_enter=3000000",
+                    program(), "--left", QFile::decodeName(fx.path("L")), "--right",
+                    QFile::decodeName(fx.path("R")), "--from", "left", "--mirror"});
+        QVERIFY(sync.waitForStarted());
+        // The open is held once strace has written its beginning.
+        bool unmounted = false;
+        while (sync.state() != QProcess::NotRunning && !unmounted) {
+            if (readFile(QFile::decodeName(log)).contains("open")) {
+                unmounted = medium.unmount();
+                break;
+            }
+            sync.waitForFinished(1);
+        }
+        QVERIFY(unmounted);
+        QVERIFY(sync.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(sync.readAllStandardError());
+        QCOMPARE(sync.exitCode(), 1);
+        QVERIFY2(err.contains("Der Quellordner „./“ ist leer"), qPrintable(err));
+        QCOMPARE(tree(fx.path("R")), (QStringList{"f0", "f1", "f2"}));
+    }
+
+    // By default a mirror moves at most half of the target's entries (a
+    // folder counts with all it holds); --max-delete sets the limit as a
+    // number of entries. More than allowed moves nothing: said, exit 1. A
+    // dry run says the same of its plan.
+    void mirrorMovesNoMoreThanAllowed_data() {
+        QTest::addColumn<int>("alone");   // files only in the target
+        QTest::addColumn<int>("equal");   // files on both sides
+        QTest::addColumn<bool>("folder"); // the ones alone in a folder of their own
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("refusal"); // empty: moved
+        QTest::newRow("half") << 2 << 2 << false << QStringList() << QString();
+        QTest::newRow("more than half")
+            << 3 << 2 << false << QStringList()
+            << "Nichts in den Papierkorb verschoben: 3 der 5 Einträge des Ziels kämen hinein, mehr "
+               "als die Hälfte. Fehlt ein Teil der Quelle? Mit --max-delete ANZAHL lässt sich "
+               "mehr erlauben.";
+        QTest::newRow("a folder with what it holds, half")
+            << 2 << 3 << true << QStringList() << QString();
+        QTest::newRow("a folder with what it holds, more than half")
+            << 2 << 2 << true << QStringList()
+            << "Nichts in den Papierkorb verschoben: 3 der 5 Einträge";
+        QTest::newRow("--max-delete at its limit")
+            << 3 << 2 << false << QStringList{"--max-delete", "3"} << QString();
+        QTest::newRow("--max-delete exceeded")
+            << 3 << 2 << false << QStringList{"--max-delete", "2"}
+            << "Nichts in den Papierkorb verschoben: 3 Einträge, die nur im Ziel stehen, kämen "
+               "hinein, mehr als --max-delete 2 erlaubt.";
+        QTest::newRow("--max-delete 0") << 1 << 5 << false << QStringList{"--max-delete", "0"}
+                                        << "mehr als --max-delete 0 erlaubt.";
+        QTest::newRow("a dry run, more than half")
+            << 3 << 2 << false << QStringList{"--dry-run"} << "3 der 5 Einträge des Ziels";
+    }
+    void mirrorMovesNoMoreThanAllowed() {
+        QFETCH(int, alone);
+        QFETCH(int, equal);
+        QFETCH(bool, folder);
+        QFETCH(QStringList, options);
+        QFETCH(QString, refusal);
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        for (int i = 0; i < equal; ++i) {
+            const QByteArray name = "/same" + QByteArray::number(i);
+            writeFile(fx.path("L") + name, "same", t);
+            writeFile(fx.path("R") + name, "same", t);
+        }
+        const QByteArray dir = folder ? QByteArray("R/old") : QByteArray("R");
+        if (folder)
+            fx.dir(dir);
+        for (int i = 0; i < alone; ++i)
+            writeFile(fx.path(dir) + "/alone" + QByteArray::number(i), "alone", t);
+        const QStringList before = tree(fx.path("R"));
+        const bool dry = options.contains("--dry-run");
+
+        const Run r = runFolders(fx, QStringList{"--mirror"} + options);
+        QCOMPARE(r.exitCode, refusal.isEmpty() ? 0 : 1);
+        QVERIFY2(refusal.isEmpty() ? !r.err.contains("Nichts in den Papierkorb")
+                                   : r.err.contains(refusal),
+                 qPrintable(r.err));
+        if (dry)
+            QCOMPARE(marked(r.out, '-').size(), alone);
+        const QStringList after = tree(fx.path("R"));
+        if (dry || !refusal.isEmpty()) {
+            QCOMPARE(after, before);
+        } else {
+            QCOMPARE(after.size(), equal);
+            QVERIFY2(r.err.contains("in den Papierkorb verschoben."), qPrintable(r.err));
+        }
+        if (!dry && !refusal.isEmpty())
+            QVERIFY2(r.err.contains(QStringLiteral("0 von %1 Einträgen, die nur im Ziel standen")
+                                        .arg(folder ? 1 : alone)),
+                     qPrintable(r.err));
+    }
+
+    // An entry of the source removed between the listing of its folder and
+    // the look at it (strace holds the look a moment, meanwhile it goes):
+    // it is reported as vanished, its counterpart stays in the target, exit
+    // 24 as rsync has it.
+    void aVanishedEntryKeepsItsCounterpart() {
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "L/d", "R/d"})
+            fx.dir(d);
+        for (const char* f : {"keep.txt", "d/vanishing-entry.txt", "d/also.txt"}) {
+            writeFile(fx.path("L/" + QByteArray(f)), f, t);
+            writeFile(fx.path("R/" + QByteArray(f)), f, t);
+        }
+        writeFile(fx.path("R/d/stale.txt"), "only in the target", t);
+        const QStringList args{"--left",     QFile::decodeName(fx.path("L")),
+                               "--right",    QFile::decodeName(fx.path("R")),
+                               "--from",     "left",
+                               "--mirror",   "--json",
+                               "--log-file", QFile::decodeName(fx.path("sync.log"))};
+        const QByteArray log = fx.path("strace.log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QByteArray asan = env.value("ASAN_OPTIONS").toLocal8Bit();
+        env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        QProcess sync;
+        sync.setProcessEnvironment(env);
+        sync.start(QStringLiteral("strace"),
+                   QStringList{"-f", "-qq", "-y", "-o", QFile::decodeName(log), "-e",
+                               "trace=newfstatat,statx", "-P", "vanishing-entry.txt", "-e",
+                               "inject=newfstatat,statx:delay_enter=3000000:when=1", program()} +
+                       args);
+        QVERIFY(sync.waitForStarted());
+        // The source's look has begun: the entry goes before it is answered.
+        const QByteArray look = fx.path("L/d") + ">, \"vanishing-entry.txt\"";
+        bool removed = false;
+        while (sync.state() != QProcess::NotRunning && !removed) {
+            if (readFile(QFile::decodeName(log)).contains(look)) {
+                removed = ::unlink(fx.path("L/d/vanishing-entry.txt").constData()) == 0;
+                break;
+            }
+            sync.waitForFinished(1);
+        }
+        QVERIFY(removed);
+        QVERIFY(sync.waitForFinished(60000));
+        Run r;
+        r.exitCode = sync.exitCode();
+        r.out = sync.readAllStandardOutput();
+        r.err = QString::fromLocal8Bit(sync.readAllStandardError());
+
+        QCOMPARE(r.exitCode, 24);
+        QVERIFY(QFileInfo::exists(QFile::decodeName(fx.path("R/d/vanishing-entry.txt"))));
+        // The rest of the mirror goes.
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(fx.path("R/d/stale.txt"))));
+        QVERIFY2(r.err.contains("Verschwunden, während sie gelesen wurden (ihr Gegenstück bleibt, "
+                                "wo es ist):\nd/vanishing-entry.txt\n"),
+                 qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["exitCode"].toInt(), 24);
+        QCOMPARE(doc["vanished"].toArray(), QJsonArray{"d/vanishing-entry.txt"});
+        QCOMPARE(doc["counts"]["trashed"].toInt(), 1);
+        QVERIFY(readFile(QFile::decodeName(fx.path("sync.log")))
+                    .contains("d/vanishing-entry.txt — verschwunden, während es gelesen wurde\n"));
+    }
+
+    // The temporary files of a run (what a mirror trashes, the lists of its
+    // JSON document) on a file system that is full, or that fails a read,
+    // a seek or a stat of them (strace): nothing is counted as done that
+    // was not, the run says what it did not do, exit 1; a failed write
+    // loses nothing (the records stay in memory), so no list is cut.
+    void temporaryFilesThatFail_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("trashed");    // what the mirror found went to the trash
+        QTest::addColumn<QString>("message"); // of the temporary file; empty: none
+        QTest::newRow("full") << "full" << true << "ließ sich nicht schreiben: ";
+        QTest::newRow("write fails") << "write,pwrite64" << true << "ließ sich nicht schreiben: ";
+        QTest::newRow("read fails") << "read,pread64" << false << "ließ sich nicht lesen: ";
+        // Never needed: nothing fails.
+        QTest::newRow("seek fails") << "lseek" << true << QString();
+        QTest::newRow("stat fails") << "statx,fstat,newfstatat" << true << QString();
+    }
+    void temporaryFilesThatFail() {
+        QFETCH(QString, fault);
+        QFETCH(bool, trashed);
+        QFETCH(QString, message);
+        if (fault != "full" && !canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("tmp");
+        Tmpfs tmp(fx.path("tmp"), "size=1m");
+        if (!tmp.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        // Conflicts enough that their list fills more than a buffer.
+        constexpr int conflicts = 600;
+        constexpr int alone = 300;
+        for (int i = 0; i < conflicts; ++i) {
+            const QByteArray name = "/conflict" + QByteArray::number(i);
+            writeFile(fx.path("L") + name, "left", t);
+            writeFile(fx.path("R") + name, "right!", t);
+        }
+        for (int i = 0; i < alone; ++i)
+            writeFile(fx.path("R") + "/alone" + QByteArray::number(i), "alone", t);
+        QStringList faults;
+        if (fault == "full") {
+            // Filled to the last block.
+            QFile filler(QFile::decodeName(fx.path("tmp/filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        } else {
+            // A fresh tmpfs numbers its files one after the other: the run's
+            // temporary files are the next ones after this probe.
+            const int probe = ::open(fx.path("tmp").constData(), O_TMPFILE | O_RDWR, 0600);
+            QVERIFY(probe >= 0);
+            struct stat st;
+            QVERIFY(::fstat(probe, &st) == 0);
+            ::close(probe);
+            if (st.st_ino > 1000)
+                QSKIP("this tmpfs does not number its files in order");
+            for (quint64 ino = st.st_ino + 1; ino < st.st_ino + 9; ++ino)
+                faults << "-P" << QFile::decodeName(fx.path("tmp")) + "/#" + QString::number(ino);
+            faults << "-e"
+                   << "inject=" + fault + ":error=EIO";
+        }
+        const QStringList args{"--left",   QFile::decodeName(fx.path("L")),
+                               "--right",  QFile::decodeName(fx.path("R")),
+                               "--from",   "left",
+                               "--mirror", "--json"};
+        const QMap<QString, QString> env{{"TMPDIR", QFile::decodeName(fx.path("tmp"))}};
+        const Run r =
+            fault == "full" ? traced({"-e", "trace=none"}, args, env) : traced(faults, args, env);
+
+        // The conflicts alone make it 1.
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Die temporäre Datei in „" + QFile::decodeName(fx.path("tmp")) +
+                                "“ " + message) != message.isEmpty(),
+                 qPrintable(r.err));
+        int left = 0;
+        for (const QString& e : tree(fx.path("R")))
+            left += e.startsWith("alone");
+        QCOMPARE(left, trashed ? 0 : alone);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["exitCode"].toInt(), r.exitCode);
+        QCOMPARE(doc["counts"]["conflicts"].toInt(), conflicts);
+        QCOMPARE(doc["counts"]["trashed"].toInt(), trashed ? alone : 0);
+        QCOMPARE(doc["counts"]["notTrashed"].toInt(), trashed ? 0 : alone);
+        if (trashed) {
+            // Nothing cut.
+            QCOMPARE(doc["conflicts"].toArray().size(), conflicts);
+            QCOMPARE(doc["trash"].toArray().size(), alone);
+            QVERIFY(!doc.contains("incompleteLists"));
+        } else {
+            QVERIFY2(r.err.contains(QStringLiteral("Darum kamen %1 Einträge nicht in den "
+                                                   "Papierkorb.")
+                                        .arg(alone)),
+                     qPrintable(r.err));
+            // What could not be read back is said to be cut.
+            QVERIFY(doc["conflicts"].toArray().size() == conflicts ||
+                    doc["incompleteLists"].toArray().contains("conflicts"));
+        }
+    }
+
+    // Ordovin's own files and a medium's housekeeping are no data: the run's
+    // --versions folder and --log-file, wherever they lie, and ".Trash/",
+    // ".Trash-<uid>/" and "lost+found/" at a medium's top are never compared,
+    // copied or moved to the trash; the same names below the top are data.
+    void ownFilesAndHousekeepingAreNoData() {
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("medium");
+        Tmpfs medium(fx.path("medium"));
+        if (!medium.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        for (const char* d : {"medium/lost+found", "medium/.Trash-0", "medium/.Trash-0/files",
+                              "medium/.Trash-1000", "medium/.Trash", "medium/Versionen",
+                              "medium/Versionen/2026-01-01_00.00.00", "L/sub", "L/sub/lost+found"})
+            fx.dir(d);
+        for (const char* f : {"medium/.Trash-0/files/old.txt", "medium/lost+found/#123",
+                              "medium/Versionen/2026-01-01_00.00.00/a.txt", "medium/sync.log",
+                              "L/sub/lost+found/data.txt", "L/quelle.log"})
+            writeFile(fx.path(f), f, t);
+        writeFile(fx.path("L/a.txt"), "a", t);
+        const QStringList own{"--versions", QFile::decodeName(fx.path("medium/Versionen")),
+                              "--log-file", QFile::decodeName(fx.path("medium/sync.log"))};
+        const QStringList housekeeping{".Trash-0/",
+                                       ".Trash-0/files/",
+                                       ".Trash-0/files/old.txt",
+                                       ".Trash-1000/",
+                                       ".Trash/",
+                                       "Versionen/",
+                                       "Versionen/2026-01-01_00.00.00/",
+                                       "Versionen/2026-01-01_00.00.00/a.txt",
+                                       "lost+found/",
+                                       "lost+found/#123"};
+
+        // Into the medium, mirrored: its own things stay, the data arrives;
+        // a "lost+found" below the top is data, copied as any folder.
+        const Run r =
+            runFolders(fx, QStringList{"--mirror", "--hidden", "--json"} + own, "L", "medium");
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["counts"]["trash"].toInt(), 0);
+        QStringList expected =
+            housekeeping +
+            QStringList{
+                "a.txt",   "quelle.log", "sub/", "sub/lost+found/", "sub/lost+found/data.txt",
+                "sync.log"};
+        expected.sort();
+        QCOMPARE(tree(fx.path("medium")), expected);
+        // From the medium back, mirrored: nothing of it is copied or trashed;
+        // this run's log file, in its target, is neither compared nor
+        // trashed (another run's old versions and log are data now).
+        const QStringList logInSource{"--log-file", QFile::decodeName(fx.path("L/quelle.log"))};
+        const Run back = run(QStringList{"--left", QFile::decodeName(fx.path("L")), "--right",
+                                         QFile::decodeName(fx.path("medium")), "--from", "right",
+                                         "--mirror", "--hidden", "--dry-run"} +
+                             logInSource);
+        QCOMPARE(back.exitCode, 0);
+        QCOMPARE(back.out, QByteArray("+ Versionen/2026-01-01_00.00.00/a.txt\n+ sync.log\n"));
+    }
+
+    // A root folder that cannot be looked at (an I/O error, given by strace)
+    // is no missing folder: what happened is said, exit 1.
+    void aRootThatCannotBeRead() {
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const Run r = traced({"-P", QFile::decodeName(fx.path("L")), "-e",
+                              "inject=newfstatat,statx,stat,lstat:error=EIO"},
+                             {"--left", QFile::decodeName(fx.path("L")), "--right",
+                              QFile::decodeName(fx.path("R")), "--from", "left", "--json"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Der linke Ordner lässt sich nicht lesen: " +
+                                QString::fromLocal8Bit(std::strerror(EIO)) + "\n" +
+                                QFile::decodeName(fx.path("L"))),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("existiert nicht"), qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["error"]["code"].toString(), QStringLiteral("unreadable-folder"));
     }
 
     void helpAndVersion() {

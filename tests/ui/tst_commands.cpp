@@ -814,8 +814,11 @@ private slots:
         fx->content(L("Both/same"), "s", T);
         fx->content(R("Both/same"), "s", T);
         fx->content(L("orphan.txt"), "o", T);
-        fx->content(L("equal.txt"), "e", T);
-        fx->content(R("equal.txt"), "e", T);
+        // Five of the ten entries on the left go: half, without a warning.
+        for (const char* equal : {"equal.txt", "equal2.txt", "equal3.txt"}) {
+            fx->content(L(equal), "e", T);
+            fx->content(R(equal), "e", T);
+        }
         fx->content(R("theirs.txt"), "t", T);
         open();
         ui<QAction>(*w, "mpuLFNurHier")->trigger();
@@ -850,6 +853,80 @@ private slots:
         expectReloaded();
         QCOMPARE(ui<QLabel>(*w, "lab_Status")->text(),
                  QStringLiteral("3 Einträge in den Papierkorb verschoben"));
+    }
+
+    // More than half of a side's entries selected as there alone: the
+    // question warns, as a mirror would refuse it (half passes, see above).
+    void oneSideOnlyWarnsAboveHalf() {
+        fx->content(L("a.txt"), "a", T);
+        fx->content(L("b.txt"), "b", T);
+        fx->content(L("equal.txt"), "e", T);
+        fx->content(R("equal.txt"), "e", T);
+        open();
+        ui<QAction>(*w, "mpuLFNurHier")->trigger();
+        settle(*w);
+        boxes->answers = {MessagePresenter::No};
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(boxes->boxes.last().text,
+                 QStringLiteral("Alle selektierten Dateien links löschen?\r\nDie Dateien kommen in "
+                                "den Papierkorb.\r\n\r\nAchtung: 2 der 3 Einträge dieser Seite "
+                                "kämen in den Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
+                                "anderen Seite (ein Datenträger nicht eingehängt)?"));
+        QVERIFY(exists(L("a.txt")) && exists(L("b.txt")));
+    }
+
+    // Opposite a root that holds nothing at all (a disk not mounted) nothing
+    // is selected as standing alone.
+    void oneSideOnlyNothingOppositeAnEmptyRoot() {
+        fx->content(R("a.txt"), "a", T);
+        fx->dir(R("d"));
+        fx->content(R("d/b.txt"), "b", T);
+        open();
+        ui<QAction>(*w, "mpuRFNurHier")->trigger();
+        settle(*w);
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
+        ui<QAction>(*w, "mpuRFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(boxes->texts().last(), QStringLiteral("Keine Datei zu löschen!"));
+        QVERIFY(exists(R("a.txt")) && exists(R("d/b.txt")));
+    }
+
+    // "Löschen" and "Ordner löschen" go the mirror's checked way: a file
+    // changed since it was read, a folder put in another's place, stay
+    // where they are and are reported.
+    void deletingLooksAtEachEntryAgain() {
+        fx->content(L("a.txt"), "a", T);
+        fx->dir(L("Old"));
+        fx->content(L("Old/x"), "x", T);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        click(left, findRow(left, "a.txt"));
+        fx->content(L("a.txt"), "saved since", T);
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(read(L("a.txt")), QByteArray("saved since"));
+        QVERIFY2(boxes->texts().last().contains(QFile::decodeName(fx->path(L("a.txt")))) &&
+                     boxes->texts().last().contains("Ziel wurde nach dem Suchen geändert"),
+                 qPrintable(boxes->texts().last()));
+
+        // The trees were read again after the command.
+        left = ui<PairTreeView>(*w, "trv_Links");
+        const timespec was = mtime(L("Old"));
+        QVERIFY(::rename(fx->path(L("Old")), fx->path(L("Was"))) == 0);
+        QVERIFY(::mkdir(fx->path(L("Old")), 0755) == 0);
+        const timespec times[2] = {was, was};
+        QVERIFY(::utimensat(AT_FDCWD, fx->path(L("Old")), times, 0) == 0);
+        tick(ui<QCheckBox>(*w, "cb_AllowDeleteDir"));
+        contextMenu(left, findRow(left, "Old"));
+        closeMenus();
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLDDelete")->trigger();
+        settle(*w);
+        QVERIFY(exists(L("Old")) && exists(L("Was/x")));
+        QCOMPARE(boxes->texts().last(), "Schreibgeschützt oder anderer Fehler:\r\n" +
+                                            QFile::decodeName(fx->path(L("Old"))));
     }
 
     void folderDeletionNeedsTheSwitchAndAsks() {
