@@ -8,11 +8,6 @@
 
 #include <QCoreApplication>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 namespace {
 
 // Each path to the recycle bin, one at a time and told to progress as on
@@ -77,43 +72,6 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
     const bool cancelled = done < count;
     progress.finished(stream.failures(), cancelled);
     return stream.failures().isEmpty() && !cancelled;
-}
-
-bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
-    const int count = int(plan.items.size());
-    if (count == 0)
-        return true;
-    const QString noTrash =
-        QCoreApplication::translate("shelltrash", "kein Papierkorb für diesen Ort", "no_trash");
-    progress.begin(count, 0);
-    ShellFailures failures;
-    int done = 0;
-    for (; done < count; ++done) {
-        const TrashItem& item = plan.items[done];
-        if (!progress.step(done, 0, item.path))
-            break;
-        const QString path = LongPath(item.path);
-        // Looked at again: what changed since the search stays where it is.
-        WIN32_FILE_ATTRIBUTE_DATA now;
-        const bool present = GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path.utf16()),
-                                                  GetFileExInfoStandard, &now);
-        const bool folder = present && (now.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-        const qint64 bytes = present ? (qint64(now.nFileSizeHigh) << 32) | now.nFileSizeLow : 0;
-        const qint64 ticks =
-            (qint64(now.ftLastWriteTime.dwHighDateTime) << 32) | now.ftLastWriteTime.dwLowDateTime;
-        const qint64 mtime = present ? ticks / 10'000'000 - 11'644'473'600LL : 0;
-        if (!present || folder != item.folder ||
-            (!folder && (bytes != item.bytes || mtime != item.mtime))) {
-            failures.append(CopyReason::failure(FailureCode::TargetChanged, item.path));
-            continue;
-        }
-        // Where no recycle bin is, nothing is deleted.
-        if (!WindowsRecycleBin::availableFor(path) || !WindowsRecycleBin::take(path))
-            failures.append({item.path, noTrash, FailureCode::NoTrash, 0});
-    }
-    const bool cancelled = done < count;
-    progress.finished(failures, cancelled);
-    return failures.isEmpty() && !cancelled;
 }
 
 bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress, const QByteArray&) {
