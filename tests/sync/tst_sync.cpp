@@ -206,6 +206,15 @@ class TestSync : public QObject {
                                                    straceArgs + QStringList{program()} + args);
     }
 
+#ifdef Q_OS_WIN
+    // No tmpfs there: the tests that mount one are POSIX only.
+    struct Tmpfs {
+        QByteArray point;
+        bool mounted = false;
+        explicit Tmpfs(QByteArray at, const char* = nullptr) : point(std::move(at)) {}
+        bool unmount() { return true; }
+    };
+#else
     // A tmpfs mounted at path until the end of the scope (or unmount()).
     struct Tmpfs {
         QByteArray point;
@@ -222,6 +231,7 @@ class TestSync : public QObject {
             return true;
         }
     };
+#endif
 
     // One pair for the dry runs, made when the first needs it (not in the
     // copy of this test that runs as another user).
@@ -1916,6 +1926,10 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         QFETCH(QStringList, trashed);
+        if (source == "link")
+            OVN_POSIX_ONLY("links made by symlink(): POSIX only");
+        if (source == "unmounted" || source == "inner mount")
+            OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         for (const char* d : {"L", "R", "R/photos", "empty"})
@@ -1979,6 +1993,7 @@ private slots:
     // read (strace holds the first open of the root a moment): the empty
     // mount point read is held to be empty, and nothing of the target moves.
     void aSourceUnmountedBeforeItsFirstRead() {
+        OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
         if (!canTrace())
             QSKIP("strace cannot trace here");
         DirFixture fx;
@@ -2182,6 +2197,10 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(bool, trashed);
         QFETCH(QString, message);
+#ifdef Q_OS_WIN
+        Q_UNUSED(trashed);
+        QSKIP("a full tmpfs and faults injected by strace: Linux only");
+#else
         if (fault != "full" && !canTrace())
             QSKIP("strace cannot trace here");
         DirFixture fx;
@@ -2261,6 +2280,7 @@ private slots:
             QVERIFY(doc["conflicts"].toArray().size() == conflicts ||
                     doc["incompleteLists"].toArray().contains("conflicts"));
         }
+#endif
     }
 
     // Ordovin's own files and a medium's housekeeping are no data: the run's
@@ -2268,6 +2288,7 @@ private slots:
     // ".Trash-<uid>/" and "lost+found/" at a medium's top are never compared,
     // copied or moved to the trash; the same names below the top are data.
     void ownFilesAndHousekeepingAreNoData() {
+        OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
