@@ -11,6 +11,7 @@
 #include "session/ProfileSettings.h"
 #include "shellops/ShellOps.h"
 #include "sync/Console.h"
+#include "sync/EscapedText.h"
 #include "sync/StopRequest.h"
 #include "sync/SyncPlanner.h"
 #include "sync/SyncProgress.h"
@@ -34,25 +35,24 @@ private:
 };
 
 QString noProfileYet(const QString& file) {
-    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
+    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") +
+           EscapedText::name(QDir::toNativeSeparators(file));
 }
 
 } // namespace
 
 int SyncCommand::run() {
     SyncReport report(m_options);
+    // Installed before the comparison, and kept until the end is told: a
+    // signal in the last moments must not take the summary away.
+    std::optional<StopRequest> stop;
     try {
-        if (const QString why = report.openLog(); !why.isEmpty())
-            throw BadInput("log-file",
-                           PascalFormat(QCoreApplication::translate(
-                                            "ordovinsync",
-                                            "Die Protokolldatei „%s“ lässt sich nicht öffnen: %s",
-                                            "log_file_unusable"),
-                                        {m_options.logFile, why}));
-        report.setName(m_options.profile);
+        report.open(m_options.profile);
         const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
-        if (const auto missing = ProfileSettings::missingFolder(profile))
+        if (auto missing = ProfileSettings::missingFolder(profile)) {
+            missing->path = EscapedText::name(missing->path);
             throw BadInput("missing-folder", missing->message());
+        }
         // The window finds a bad filter at the first file it reads; here it
         // is refused before anything is read.
         try {
@@ -67,10 +67,10 @@ int SyncCommand::run() {
                         : QCoreApplication::translate(
                               "ordovinsync",
                               "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
-                    {profile.filter}) +
+                    {EscapedText::name(profile.filter)}) +
                     QStringLiteral("\r\n") + e.message());
         }
-        searchAndCopy(profile, report);
+        searchAndCopy(profile, report, stop);
         return report.finish();
     } catch (const BadInput& e) {
         return report.fail(2, e.code(), e.message());
@@ -124,13 +124,15 @@ Profile SyncCommand::storedProfile() const {
                     "ordovinsync",
                     "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
                     "profile_ambiguous"),
-                {QString::number(named.size()), m_options.profile}));
+                {QString::number(named.size()), EscapedText::name(m_options.profile)}));
     if (named.isEmpty()) {
         QString text =
             PascalFormat(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
                                                      "no_such_profile"),
-                         {m_options.profile});
+                         {EscapedText::name(m_options.profile)});
         names.removeDuplicates();
+        for (QString& name : names)
+            name = EscapedText::name(name);
         if (!names.isEmpty())
             text += QStringLiteral("\r\n") +
                     PascalFormat(QCoreApplication::translate(
@@ -154,7 +156,8 @@ VersionRules SyncCommand::versionRules() const {
     return rules;
 }
 
-void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report) const {
+void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
+                                std::optional<StopRequest>& stop) const {
     // Compared and copied folder by folder, as the walk goes: the run keeps
     // the folders on its way and the copies under way, not the trees.
     SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
@@ -166,27 +169,28 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report) cons
     if (!errors.isEmpty())
         throw BadInput("filter-error", errors.join(QStringLiteral("\r\n")));
 
-    SyncProgress progress(Console::errorIsTerminal());
+    SyncProgress progress(Console::errorIsTerminal() && !m_options.quiet());
     SyncPlanner planner(m_options,
                         CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
                         report, progress);
-    // A dry run changes nothing: a signal ends it at once. A real run stops
-    // after the file under way and puts in place what it began.
-    std::optional<StopRequest> stop;
-    if (!m_options.dryRun) {
-        stop.emplace();
-        progress.stopWhenAsked();
-    }
+    // A signal ends the comparison between two folders; a real run then
+    // finishes the file under way and puts in place what it began.
+    stop.emplace();
+    progress.stopWhenAsked();
+    bool compared = false;
     try {
-        walk.walk(m_options.from, planner, m_options.mirror, &progress);
+        compared = walk.walk(m_options.from, planner, m_options.mirror, &progress);
     } catch (const OvnError& e) {
         // What was begun is put in place and told before the run ends.
         Console::progress(QString());
         planner.finish(true);
         throw BadInput("filter-error", e.message());
     }
-    Console::progress(QString());
+    if (compared)
+        progress.planKnown();
     planner.finish(StopRequest::asked());
-    if (StopRequest::asked())
-        report.stopAsked();
+    Console::progress(QString());
+    // A dry run that compared everything lacks nothing.
+    if (!compared || (StopRequest::asked() && !m_options.dryRun))
+        report.stopAsked(!compared);
 }

@@ -3,9 +3,11 @@
 
 #include "profiles/ProfileStore.h"
 #include "shellops/CopyPlan.h"
+#include "sync/StopRequest.h"
 #include "sync/SyncOptions.h"
 
 #include <QDateTime>
+#include <optional>
 #include <utility>
 
 class SyncReport;
@@ -22,16 +24,18 @@ public:
     // The exit code: 0 when everything was copied or nothing was to do;
     // 1 when a file was not copied or a folder could not be read; 2 for bad
     // input (no such profile, a missing folder, a bad filter, an unreadable
-    // profile file, a log file that cannot be opened), with a message on
-    // standard error. A failure the run did not foresee is reported and
-    // counts as 1.
+    // profile file), with a message on standard error. A log file that
+    // cannot be opened is told and the run goes on (1 at the end). A failure
+    // the run did not foresee is reported and counts as 1.
     int run();
 
 private:
     Profile storedProfile() const;
     // The folders and the filter given instead of a profile.
     Profile givenFolders() const;
-    void searchAndCopy(const Profile& profile, SyncReport& report) const;
+    // Installs stop before the comparison; it outlives the call.
+    void searchAndCopy(const Profile& profile, SyncReport& report,
+                       std::optional<StopRequest>& stop) const;
     VersionRules versionRules() const;
 
     SyncOptions m_options;

@@ -157,7 +157,9 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
         return;
     }
     m_copyLine.push_back(at);
-    if (!m_stream->add(item, item.bytes)) {
+    if (m_stream->add(item, item.bytes)) {
+        m_progress.planned(item.bytes);
+    } else {
         m_copyLine.pop_back();
         m_waiting.back().done = true;
         m_waiting.back().started = false;
@@ -260,6 +262,7 @@ void SyncPlanner::finish(bool stopped) {
 }
 
 void SyncPlanner::trash() {
+    m_progress.trashPlanned(m_trash.count());
     QList<TrashItem> batch;
     qint64 left = m_trash.count();
     bool stopped = false;
