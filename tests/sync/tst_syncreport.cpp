@@ -319,10 +319,10 @@ private slots:
         fixture::writeProfiles(
             {{"P", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QString log = QFile::decodeName(fx.path("sync.log"));
-        // Nothing is written before the end: the first write is the log's.
-        const Run r =
-            traced({"-e", "trace=write", "-e", "inject=write:signal=" + signal + ":when=1"},
-                   {"P", "--from", "left", "--log-file", log});
+        // The log is written at the end: the signal comes with its first write.
+        const Run r = traced(
+            {"-P", log, "-e", "trace=write", "-e", "inject=write:signal=" + signal + ":when=1"},
+            {"P", "--from", "left", "--log-file", log});
         QCOMPARE(r.signal, 0);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.err,
