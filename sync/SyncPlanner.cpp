@@ -103,15 +103,24 @@ void SyncPlanner::queue(SyncLine line, bool done) {
         m_report.line(line);
         return;
     }
-    m_waiting.push_back({std::move(line), done, true});
     ++m_lines;
+    // A final line behind a copy under way waits in a file, not in memory.
+    if (done && !m_waiting.empty()) {
+        m_after.push(line);
+        ++m_waiting.back().linesAfter;
+        return;
+    }
+    m_waiting.push_back({std::move(line), done, true});
     tellDone();
 }
 
 void SyncPlanner::tellDone() {
     while (!m_waiting.empty() && m_waiting.front().done) {
-        if (m_waiting.front().started)
-            m_report.line(m_waiting.front().line);
+        const Waiting& front = m_waiting.front();
+        if (front.started)
+            m_report.line(front.line);
+        for (qint64 i = 0; i < front.linesAfter; ++i)
+            m_report.line(m_after.pop());
         m_waiting.pop_front();
         ++m_firstWaiting;
     }
@@ -178,7 +187,9 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
         return;
     }
     m_copyLine.push_back(at);
-    if (!m_stream->add(item, item.bytes)) {
+    if (m_stream->add(item, item.bytes)) {
+        m_progress.planned(item.bytes);
+    } else {
         m_copyLine.pop_back();
         m_waiting.back().done = true;
         m_waiting.back().started = false;
@@ -349,6 +360,7 @@ void SyncPlanner::finish(bool stopped) {
 }
 
 void SyncPlanner::trash() {
+    m_progress.trashPlanned(m_trash.count());
     QList<TrashItem> batch;
     qint64 handed = 0;
     bool stopped = false;

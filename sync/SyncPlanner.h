@@ -7,6 +7,7 @@
 #include "sync/Spool.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncOptions.h"
+#include "sync/WaitingLines.h"
 
 #include <QList>
 #include <deque>
@@ -21,8 +22,9 @@ class SyncReport;
 // carries it out as it comes. A dry run hands each line to the report at
 // once. A real run copies each file as it is told of it (CopyStream), so the
 // copies go on while the comparison reads on; each line goes to the report
-// once its file is done, in the order they were told, and only the lines
-// still under way are kept. What a mirror trashes is kept until every copy
+// once its file is done, in the order they were told; only the lines of
+// copies under way are kept in memory, the final ones behind them wait in a
+// file (WaitingLines). What a mirror trashes is kept until every copy
 // is done, and then moved (finish).
 class SyncPlanner : public PlanSink {
 public:
@@ -62,6 +64,7 @@ private:
         SyncLine line;
         bool done = false;
         bool started = true;
+        qint64 linesAfter = 0; // final lines told after it, waiting in m_after
     };
 
     SyncLine copyLine(const CopyItem& item, bool targetReadOnly) const;
@@ -85,7 +88,8 @@ private:
     // Lines told and not handed on yet, from the oldest on; a copy's waits
     // for its file.
     std::deque<Waiting> m_waiting;
-    qint64 m_firstWaiting = 0;     // the number of m_waiting's front
+    qint64 m_firstWaiting = 0; // the number of m_waiting's front
+    WaitingLines m_after;
     std::deque<qint64> m_copyLine; // the line of each copy under way, by its number
     qint64 m_firstCopy = 0;
     qint64 m_lines = 0;

@@ -542,11 +542,6 @@ right to left?</translation>
         <translation>--from expects “left” or “right”, not “%1”.</translation>
     </message>
     <message>
-        <source>%d von %d Dateien, %s von %s Bytes</source>
-        <comment>copy_progress</comment>
-        <translation>%d of %d files, %s of %s bytes</translation>
-    </message>
-    <message>
         <source>Nicht kopiert:</source>
         <comment>not_copied</comment>
         <translation>Not copied:</translation>
@@ -632,11 +627,6 @@ right to left?</translation>
         <translation>%d of %d entries that existed only on the target moved to the trash.</translation>
     </message>
     <message>
-        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s</source>
-        <comment>log_file_unusable</comment>
-        <translation>The log file “%s” cannot be opened: %s</translation>
-    </message>
-    <message>
         <source>Jeden Lauf an DATEI anhängen: Beginn mit Datum, Zeit und Profil, je kopierte, in den Papierkorb verschobene oder abgelehnte Datei eine Zeile mit ihrem Zeichen, am Ende Anzahlen, Bytes und Dauer.</source>
         <comment>log_file_option</comment>
         <translation>Append each run to FILE: its start with date, time and profile, a line with its mark for each file copied, moved to the trash or refused, and at the end counts, bytes and duration.</translation>
@@ -697,16 +687,6 @@ right to left?</translation>
         <translation>The log file “%s” is incomplete: %s</translation>
     </message>
     <message>
-        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt, %d in den Papierkorb; %s s; Rückgabewert %d</source>
-        <comment>log_end_dry</comment>
-        <translation>End of the dry run: %d files to copy (%s bytes), %d refused, %d to the trash; %s s; exit status %d</translation>
-    </message>
-    <message>
-        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d nicht kopiert, %d nicht begonnen, %d in den Papierkorb; %s s; Rückgabewert %d</source>
-        <comment>log_end</comment>
-        <translation>End: %d of %d files copied (%s bytes), %d not copied, %d not begun, %d to the trash; %s s; exit status %d</translation>
-    </message>
-    <message>
         <source>Ende mit Fehler; Rückgabewert %d</source>
         <comment>log_end_failed</comment>
         <translation>End with an error; exit status %d</translation>
@@ -715,13 +695,6 @@ right to left?</translation>
         <source>Der Filter „%s“ ist ungültig:</source>
         <comment>bad_given_filter</comment>
         <translation>The filter “%s” is invalid:</translation>
-    </message>
-    <message>
-        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
-Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
-        <comment>description</comment>
-        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
-Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
     </message>
     <message>
         <source>Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, &gt; ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem Pfad.</source>
@@ -807,11 +780,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>keine gewöhnliche Datei bis 1 MiB</source>
         <comment>exclude_from_not_regular</comment>
         <translation>not a regular file of up to 1 MiB</translation>
-    </message>
-    <message>
-        <source>%d Ordner gelesen, %d Dateien kopiert, %s Bytes</source>
-        <comment>walk_progress</comment>
-        <translation>%d folders read, %d files copied, %s bytes</translation>
     </message>
     <message>
         <source>Probelauf: %d Datei, %s Bytes, würde von links nach rechts kopiert.</source>
@@ -932,6 +900,134 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>verschwunden, während es gelesen wurde</source>
         <comment>vanished_line</comment>
         <translation>vanished while it was read</translation>
+    </message>
+    <message>
+        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
+Die Zusammenfassung zählt die Dateien, die „suchen“ auswählt: kopiert, abgelehnt und nicht begonnen ergeben zusammen alle; Konflikte (gleiche Zeit, andere Größe) zählen für sich.
+Steuerzeichen und Bytes, die kein UTF-8 sind, stehen in Listen, Protokoll und Meldungen wie bei rsync als \#ooo (oktal, ein Zeilenumbruch als \#012); --json gibt jeden Namen genau wieder.
+Ein Wert, der mit „-“ beginnt, gilt nur als --option=WERT.
+Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert, Ordner nicht lesbar oder Spiegeln zurückgehalten, 24 Einträge der Quelle beim Lesen verschwunden, sonst alles gut, 2 falsche Eingabe.</source>
+        <comment>description</comment>
+        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
+The summary counts the files that “suchen” selects: copied, refused and not begun add up to all of them; conflicts (the same time, another size) count apart.
+Control characters and bytes that are not UTF-8 appear in lists, the log and messages as rsync writes them, as \#ooo (octal; a line break as \#012); --json gives every name exactly.
+A value that begins with “-” counts only as --option=VALUE.
+Exit status: 0 everything copied or nothing to do, 1 not everything copied, folders unreadable or the mirror held back, 24 entries of the source vanished while they were read, all else went well, 2 bad input.</translation>
+    </message>
+    <message>
+        <source>Die Version anzeigen.</source>
+        <comment>version_option</comment>
+        <translation>Show the version.</translation>
+    </message>
+    <message>
+        <source>Jeden Eintrag aufführen, sobald er erledigt ist, mit seinem Zeichen wie im Probelauf (auf der Standardausgabe, mit --json auf der Standardfehlerausgabe).</source>
+        <comment>verbose_option</comment>
+        <translation>List each entry once it is done, with its mark as in the dry run (on standard output; with --json on standard error).</translation>
+    </message>
+    <message>
+        <source>Nur melden, was nicht gelang: keine Zusammenfassung, kein Fortschritt.</source>
+        <comment>quiet_option</comment>
+        <translation>Report only what failed: no summary, no progress.</translation>
+    </message>
+    <message>
+        <source>--%1 %2: ein Wert, der mit „-“ beginnt, gilt nur als --%1=%2.</source>
+        <comment>value_like_option</comment>
+        <translation>--%1 %2: a value that begins with “-” counts only as --%1=%2.</translation>
+    </message>
+    <message>
+        <source>-v und -q schließen einander aus.</source>
+        <comment>verbosity_conflict</comment>
+        <translation>-v and -q exclude each other.</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)</source>
+        <comment>log_not_regular</comment>
+        <translation>not a regular file (a folder, a device or a named pipe)</translation>
+    </message>
+    <message>
+        <source>ein Link, dem nicht gefolgt wird</source>
+        <comment>log_link</comment>
+        <translation>a link, which is not followed</translation>
+    </message>
+    <message>
+        <source>sie gehört einem anderen Benutzer</source>
+        <comment>log_foreign</comment>
+        <translation>it belongs to another user</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %s  %d Dateien kopiert, %d Ordner gelesen</source>
+        <comment>copy_progress_walking</comment>
+        <translation>%s bytes  %s  %d files copied, %d folders read</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %d %%  %s  %d von %d Dateien</source>
+        <comment>copy_progress_planned</comment>
+        <translation>%s bytes  %d %%  %s  %d of %d files</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %d %%  %s  noch %s  %d von %d Dateien</source>
+        <comment>copy_progress_left</comment>
+        <translation>%s bytes  %d %%  %s  %s left  %d of %d files</translation>
+    </message>
+    <message>
+        <source>%d von %d Einträgen in den Papierkorb verschoben (%d %%)</source>
+        <comment>trash_progress</comment>
+        <translation>%d of %d entries moved to the trash (%d %%)</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s. Der Lauf geht ohne sie weiter.</source>
+        <comment>log_file_unusable</comment>
+        <translation>The log file “%s” cannot be opened: %s. The run goes on without it.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Datei würde abgelehnt.</source>
+        <comment>dry_run_refused_one</comment>
+        <translation>Dry run: %d file would be refused.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Dateien würden abgelehnt.</source>
+        <comment>dry_run_refused</comment>
+        <translation>Dry run: %d files would be refused.</translation>
+    </message>
+    <message>
+        <source>Davon nicht kopiert: %d abgelehnt, %d nicht begonnen.</source>
+        <comment>not_copied_counts</comment>
+        <translation>Of these not copied: %d refused, %d not begun.</translation>
+    </message>
+    <message>
+        <source>%d Konflikt (gleiche Zeit, andere Größe): nicht kopiert.</source>
+        <comment>conflicts_one</comment>
+        <translation>%d conflict (the same time, another size): not copied.</translation>
+    </message>
+    <message>
+        <source>%d Konflikte (gleiche Zeit, andere Größe): nicht kopiert.</source>
+        <comment>conflicts</comment>
+        <translation>%d conflicts (the same time, another size): not copied.</translation>
+    </message>
+    <message>
+        <source>Probelauf auf Anfrage angehalten (SIGINT oder SIGTERM).</source>
+        <comment>dry_run_stop_asked</comment>
+        <translation>Dry run stopped on request (SIGINT or SIGTERM).</translation>
+    </message>
+    <message>
+        <source>Der Vergleich wurde angehalten, bevor alle Ordner verglichen waren: die Zahlen zählen nur, was bis dahin gefunden wurde.</source>
+        <comment>comparison_stopped</comment>
+        <translation>The comparison was stopped before every folder was compared: the counts take in only what was found until then.</translation>
+    </message>
+    <message>
+        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt; %d Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d Einträge in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end_dry</comment>
+        <translation>End of the dry run: %d files to copy (%s bytes), %d refused; %d conflicts, %d special files, %d folders unreadable; %d entries to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d abgelehnt, %d nicht begonnen; %d Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d von %d Einträgen in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end</comment>
+        <translation>End: %d of %d files copied (%s bytes), %d refused, %d not begun; %d conflicts, %d special files, %d folders unreadable; %d of %d entries moved to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Die Standardausgabe ließ sich nicht schreiben: %s</source>
+        <comment>stdout_failed</comment>
+        <translation>Standard output could not be written: %s</translation>
     </message>
 </context>
 <context>
