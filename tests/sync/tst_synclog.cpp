@@ -23,8 +23,8 @@ constexpr const char* ForeignLogVariable = "OVN_FOREIGN_LOG";
 
 // --log-file as root and as an ordinary user: a regular file of the running
 // user or a new one readable by its owner alone, never a link, another
-// user's file, a FIFO or a folder; one it cannot use is told and the backup
-// goes on. Each line carries the run's id.
+// user's file, a FIFO, a device or a folder; one it cannot use is told and
+// the backup goes on. Each line carries the run's id.
 class TestSyncLog : public QObject {
     Q_OBJECT
 
@@ -48,6 +48,7 @@ private slots:
             {"foreign", QStringLiteral("sie gehört einem anderen Benutzer")},
             {"fifo", notRegular},
             {"fifo with a reader", notRegular},
+            {"device", notRegular},
 #ifdef Q_OS_WIN
             // Opened as itself there, and refused as what it is.
             {"folder", notRegular},
@@ -110,6 +111,12 @@ private slots:
             fx.content("sync.log", "earlier run\n", DirFixture::DefaultTime);
         } else if (kind == "folder") {
             fx.dir("sync.log");
+        } else if (kind == "device") {
+#ifdef Q_OS_WIN
+            log = "NUL";
+#else
+            log = "/dev/null";
+#endif
         }
 #ifndef Q_OS_WIN
         else if (kind == "link") {
@@ -133,8 +140,8 @@ private slots:
                 reader = ::open(log.constData(), O_RDONLY | O_NONBLOCK);
         }
 #endif
-        const QByteArray before =
-            kind.startsWith("fifo") || kind == "new" ? QByteArray() : readFile(behind);
+        const bool special = kind.startsWith("fifo") || kind == "device";
+        const QByteArray before = special || kind == "new" ? QByteArray() : readFile(behind);
 
         const Run r = run({"P", "--from", "left", "--json", "--log-file", QFile::decodeName(log)});
 
@@ -156,7 +163,7 @@ private slots:
                                       ". Der Lauf geht ohne sie weiter.\n"),
                      qPrintable(r.err));
             QCOMPARE(doc["logFailure"].toString(), reason);
-            if (!kind.startsWith("fifo") && kind != "folder")
+            if (!special && kind != "folder")
                 QCOMPARE(readFile(behind), before);
             return;
         }
