@@ -26,6 +26,20 @@ QString SettingsFolder::path() {
 #endif
 }
 
+QString SettingsFolder::statePath() {
+#ifdef Q_OS_WIN
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#else
+    // Only an absolute path counts, as the base directory rules have it.
+    QString home = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(home)) {
+        const QString user = QDir::homePath();
+        home = user.isEmpty() || user == u"/" ? QString() : user + QStringLiteral("/.local/state");
+    }
+#endif
+    return home.isEmpty() ? QString() : home + u'/' + ProgramOptions::ProgShrtName();
+}
+
 QString SettingsFolder::created() {
     const QString s = path();
     if (s.isEmpty() || (!QDir(s).exists() && !QDir().mkpath(s)))

@@ -4,6 +4,7 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
+#include "shellops/ChangeLog.h"
 #include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
@@ -417,10 +418,19 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
     // Written down before the folder changes, so that a killed copy's next
     // one puts its time right.
     m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));
+    ChangeLog* const log = m_context.changes;
+    EntryChange change;
+    if (log) {
+        change.kind = present ? EntryChange::Replaced : EntryChange::Made;
+        change.path = p.item.target;
+        if (present)
+            change.keptState = EntryState::at(dirFd, p.name);
+    }
     if (present) {
         FailureCode code = FailureCode::NoTrashForOldVersion;
         int keepError = 0;
-        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name, &code, &keepError);
+        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name, &code, &keepError,
+                                                log ? &change.kept : nullptr);
             !why.isEmpty())
             return discard({p.item.target, why, code, keepError});
     }
@@ -435,7 +445,22 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
                          p.source.size);
     // Where no target is, none may be replaced: one that appears meanwhile
     // is kept. A rename never replaces a folder either.
+    // Written down before it takes its place, as it will be there: the
+    // copy's inode, the source's size and time.
+    qint64 told = -1;
+    if (log) {
+        struct stat temp;
+        if (::fstat(p.temp.fd(), &temp) == 0)
+            change.state = EntryState::of(temp);
+        change.state.kind = EntryState::File;
+        change.state.size = qint64(p.source.size);
+        change.state.mtimeSec = qint64(p.temp.mtime().tv_sec);
+        change.state.mtimeNsec = qint32(p.temp.mtime().tv_nsec);
+        told = log->changing(change);
+    }
     err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
+    if (err != 0 && log)
+        log->notMade(told);
     if (err == EEXIST && !present)
         return discard(CopyReason::failure(FailureCode::TargetAppeared, p.item.target));
     if (err != 0)

@@ -35,6 +35,14 @@ const char* failureCodeName(FailureCode code) {
         return "shared-target";
     case FailureCode::NoTrash:
         return "no-trash";
+    case FailureCode::ChangedSinceRun:
+        return "changed-since-run";
+    case FailureCode::PlaceTaken:
+        return "place-taken";
+    case FailureCode::KeptVersionGone:
+        return "kept-version-gone";
+    case FailureCode::NoKeptVersion:
+        return "no-kept-version";
     }
     return "write-error";
 }

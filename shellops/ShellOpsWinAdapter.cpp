@@ -47,3 +47,8 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress&) {
 bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {
     return winshell::deleteFiles(toStd(paths));
 }
+
+// Runs on Windows keep no journal: there is nothing to undo.
+bool ShellUndoItems(const UndoPlan& plan, ShellProgress&, const UndoTold&) {
+    return plan.steps.isEmpty();
+}

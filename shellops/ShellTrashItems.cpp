@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
+#include "shellops/ChangeLog.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
 #include "shellops/FolderBeneath.h"
@@ -8,6 +9,7 @@
 #include "shellops/TargetTree.h"
 #include "shellops/XdgTrash.h"
 
+#include <QSet>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,6 +58,8 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
     }
     // One trash per medium, opened once.
     XdgTrash trash;
+    ChangeLog* const log = progress.changeLog();
+    QSet<QByteArray> timed; // folders whose time before is written down
     int done = 0;
     for (; done < count; ++done) {
         const TrashItem& item = items[done];
@@ -95,7 +99,27 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
             failures.append({item.path, why, FailureCode::NoTrash, 0});
             continue;
         }
-        if (const int err = trash.moveIn(dirFd, folderPath, name))
+        // Written down before it goes: where, and as what.
+        qint64 told = -1;
+        const EntryState state = log ? EntryState::at(dirFd, name) : EntryState();
+        if (log && !timed.contains(folderPath)) {
+            timed.insert(folderPath);
+            struct stat folderStat;
+            if (::fstat(dirFd, &folderStat) == 0)
+                log->changing(
+                    {EntryChange::FolderTime, folderPath, EntryState::of(folderStat), {}, {}});
+        }
+        const int err = trash.moveIn(dirFd, folderPath, name, [&](const QByteArray& stored) {
+            if (log)
+                told = log->changing({EntryChange::Trashed,
+                                      item.path,
+                                      state,
+                                      {KeptPlace::Trash, trash.path(), stored},
+                                      {}});
+        });
+        if (err != 0 && told >= 0)
+            log->notMade(told);
+        if (err)
             failures.append(CopyReason::systemFailure(FailureCode::WriteError, item.path, err));
     }
     const bool cancelled = done < count;

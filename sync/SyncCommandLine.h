@@ -12,6 +12,8 @@
 //                [--allow-read-only] [--hidden] [--json] [--lang L]
 //   ordovin-sync --list-profiles
 //   ordovin-sync --last-run PROFILE
+//   ordovin-sync PROFILE|--left DIR --right DIR --runs
+//   ordovin-sync PROFILE|--left DIR --right DIR --undo [RUN] [--dry-run]
 class SyncCommandLine {
 public:
     // The options of a run, or the exit code when the program ends here:

@@ -14,6 +14,7 @@
 
 class ConflictMemory;
 class CopyStream;
+class RunJournal;
 class SyncProgress;
 class SyncReport;
 
@@ -48,6 +49,9 @@ public:
     // The conflicts reported by an earlier run: one met again unchanged is
     // told as such, and makes no failure.
     void setConflictMemory(ConflictMemory* memory) { m_conflictMemory = memory; }
+    // The run's journal: it learns the target root, and what it holds is
+    // on the disk before a line says it is done.
+    void setJournal(RunJournal* journal) { m_journal = journal; }
 
     // A line that is refused, with its reason.
     static void refuse(SyncLine& line, const QByteArray& code, const QString& reason,
@@ -64,7 +68,8 @@ private:
     SyncLine trashLine(const TrashItem& item) const;
     void queue(SyncLine line, bool done);
     void copied(qint64 number, const ShellFailure* failure);
-    void tellDone();
+    // last: the run's end, when no line waits for the journal any more.
+    void tellDone(bool last = false);
     void trash();
     void trashBatch(const QList<TrashItem>& items);
 
@@ -88,5 +93,6 @@ private:
     const QString m_conflictReason;
     const QString m_knownConflictReason;
     ConflictMemory* m_conflictMemory = nullptr;
+    RunJournal* m_journal = nullptr;
     const QString m_specialReason;
 };

@@ -22,6 +22,9 @@ public:
     void begin(int files, qint64 bytes) override;
     bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override;
     void finished(const ShellFailures& failures, bool cancelled) override;
+    // Where the copy and the trash write down their changes (the run's journal).
+    ChangeLog* changeLog() override { return m_changeLog; }
+    void setChangeLog(ChangeLog* log) { m_changeLog = log; }
 
     // The failures of the trash (or of a copy of a whole list), as it
     // reported them at its end.
@@ -47,4 +50,5 @@ private:
     int m_started = 0;
     bool m_stopped = false;
     ShellFailures m_failures;
+    ChangeLog* m_changeLog = nullptr;
 };
