@@ -56,11 +56,11 @@ void markUndone(QList<RunHistory::Run>& runs) {
     }
 }
 
-QList<RunHistory::Run> readAll(int pairFd) {
+QList<RunHistory::Run> readAll(int pairFd, RunRecord::Detail detail) {
     QList<RunHistory::Run> runs;
     const QList<qint64> numbers = JournalFolder::numbers(pairFd);
     for (qsizetype i = numbers.size(); i-- > 0;)
-        if (std::optional<RunRecord> record = RunRecord::read(pairFd, numbers[i], false))
+        if (std::optional<RunRecord> record = RunRecord::read(pairFd, numbers[i], detail))
             runs.append({std::move(*record), 0, false});
     markUndone(runs);
     return runs;
@@ -68,14 +68,14 @@ QList<RunHistory::Run> readAll(int pairFd) {
 
 } // namespace
 
-RunHistory RunHistory::of(const QByteArray& left, const QByteArray& right) {
+RunHistory RunHistory::of(const QByteArray& left, const QByteArray& right, bool counts) {
     RunHistory history;
     QString why;
     history.m_pairFd = JournalFolder::openPair(
         JournalFolder::pairName(RunHeader::normalRoot(left), RunHeader::normalRoot(right)), false,
         &why);
     if (history.m_pairFd >= 0)
-        history.m_runs = readAll(history.m_pairFd);
+        history.m_runs = readAll(history.m_pairFd, counts ? RunRecord::Counts : RunRecord::Header);
     return history;
 }
 
@@ -108,7 +108,7 @@ const RunHistory::Run* RunHistory::newestNotUndone() const {
 }
 
 std::optional<RunRecord> RunHistory::withChanges(qint64 number) const {
-    return m_pairFd < 0 ? std::nullopt : RunRecord::read(m_pairFd, number, true);
+    return m_pairFd < 0 ? std::nullopt : RunRecord::read(m_pairFd, number, RunRecord::Changes);
 }
 
 QString RunHistory::refusal(qint64 number) const {
@@ -161,7 +161,7 @@ QString RunHistory::refusal(qint64 number) const {
 }
 
 void RunHistory::prune(int pairFd) {
-    const QList<Run> runs = readAll(pairFd);
+    const QList<Run> runs = readAll(pairFd, RunRecord::Header);
     const QDateTime oldest = QDateTime::currentDateTime().addDays(-KeptDays);
     bool newestNotUndoneSeen = false;
     for (qsizetype i = 0; i < runs.size(); ++i) {

@@ -25,8 +25,9 @@ public:
         bool partlyUndone = false; // that undo left entries as they were
     };
 
-    // The runs of the pair, read from its folder (none when it has none).
-    static RunHistory of(const QByteArray& left, const QByteArray& right);
+    // The runs of the pair, read from its folder (none when it has none):
+    // each journal's header and end, and with counts its changes counted.
+    static RunHistory of(const QByteArray& left, const QByteArray& right, bool counts = false);
     RunHistory() = default;
     ~RunHistory();
     RunHistory(RunHistory&& other) noexcept;

@@ -16,7 +16,8 @@
 struct RunRecord {
     RunHeader header;
     QList<EntryChange> changes; // read only when asked for
-    // How many entries it made (or brought back), replaced, moved to the trash.
+    // How many entries it made (or brought back), replaced, moved to the
+    // trash; counted only when asked for.
     int made = 0;
     int replaced = 0;
     int trashed = 0;
@@ -26,9 +27,12 @@ struct RunRecord {
 
     int entries() const { return made + replaced + trashed; }
 
+    // How much of a journal is read: its header and its end alone, its
+    // changes counted too, or kept.
+    enum Detail { Header, Counts, Changes };
     // The journal of run number in the open pair folder; none when it is
-    // missing or no journal. withChanges: the changes are kept, not only counted.
-    static std::optional<RunRecord> read(int pairFd, qint64 number, bool withChanges);
+    // missing or no journal.
+    static std::optional<RunRecord> read(int pairFd, qint64 number, Detail detail);
 };
 
 #endif

@@ -433,6 +433,13 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
                                                 log ? &change.kept : nullptr);
             !why.isEmpty())
             return discard({p.item.target, why, code, keepError});
+        // The old version as it was kept: a copy of its own where there
+        // are no hard links.
+        if (log && change.kept.where != KeptPlace::Nowhere)
+            change.keptState =
+                EntryState::at(AT_FDCWD, change.kept.where == KeptPlace::Trash
+                                             ? change.kept.folder + "/files/" + change.kept.name
+                                             : change.kept.folder + '/' + change.kept.name);
     }
     // A nameless copy that replaces gets a marked name for as long as two
     // calls take: a kill there leaves it, and the next copy removes it.

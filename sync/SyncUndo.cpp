@@ -86,7 +86,7 @@ SyncUndo::SyncUndo(const SyncOptions& options, const Profile& profile)
       m_right(QFile::encodeName(profile.right)) {}
 
 int SyncUndo::listRuns() const {
-    const RunHistory history = RunHistory::of(m_left, m_right);
+    const RunHistory history = RunHistory::of(m_left, m_right, true);
     if (history.runs().isEmpty()) {
         Console::message(QCoreApplication::translate(
             "ordovinsync", "Von diesem Ordnerpaar ist kein Lauf bekannt, der etwas geändert hat.",
