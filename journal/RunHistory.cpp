@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -162,6 +164,21 @@ QString RunHistory::refusal(qint64 number) const {
 
 void RunHistory::prune(int pairFd) {
     const QList<Run> runs = readAll(pairFd, RunRecord::Header);
+    // A run killed before it wrote its header left an empty journal.
+    QSet<qint64> read;
+    for (const Run& run : runs)
+        read.insert(run.record.header.number);
+    for (const qint64 number : JournalFolder::numbers(pairFd)) {
+        if (read.contains(number))
+            continue;
+        const int fd = JournalFolder::openJournal(pairFd, number);
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size == 0 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(pairFd, JournalFolder::fileName(number).constData(), 0);
+        if (fd >= 0)
+            ::close(fd);
+    }
     const QDateTime oldest = QDateTime::currentDateTime().addDays(-KeptDays);
     bool newestNotUndoneSeen = false;
     for (qsizetype i = 0; i < runs.size(); ++i) {

@@ -78,9 +78,6 @@ bool RunJournal::makeLocked() {
     m_header.number = number - 1;
     m_folderUnsynced = true;
     writeLocked(JournalText::header(m_header));
-    for (const QByteArray& line : std::as_const(m_waitingTimes))
-        writeLocked(line);
-    m_waitingTimes.clear();
     return !m_broken;
 #endif
 }
@@ -115,21 +112,15 @@ void RunJournal::setRoot(const std::optional<FolderIdentity>& root) {
 qint64 RunJournal::changing(const EntryChange& change) {
     const std::lock_guard<std::mutex> guard(m_lock);
     const qint64 number = m_next++;
-    if (change.kind == EntryChange::FolderTime) {
-        // A folder's time before the run: the first told is the one.
-        if (m_timed.contains(change.path))
-            return number;
-        m_timed.insert(change.path);
-        const QByteArray line = JournalText::change(number, change, m_header.changedRoot());
-        if (m_fd < 0 && !m_broken)
-            m_waitingTimes << line;
-        else
-            writeLocked(line);
+    // A folder's time before the run: the first told is the one.
+    const bool time = change.kind == EntryChange::FolderTime;
+    if (time && m_timed.contains(change.path))
         return number;
-    }
+    if (time)
+        m_timed.insert(change.path);
     if (makeLocked()) {
         writeLocked(JournalText::change(number, change, m_header.changedRoot()));
-        ++m_changes;
+        m_changes += !time;
     }
     return number;
 }
@@ -173,7 +164,6 @@ void RunJournal::finish(Outcome outcome) {
         if (m_finished)
             return;
         m_finished = true;
-        m_waitingTimes.clear();
         const char* word = outcome == Outcome::Done      ? "done"
                            : outcome == Outcome::Stopped ? "stopped"
                                                          : "incomplete";

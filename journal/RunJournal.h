@@ -16,8 +16,7 @@
 // may have made; flushed to the disk in batches (sync) and at the end. It
 // is made in its pair's folder (JournalFolder) at the first change: a run
 // that changes nothing leaves none. While the run goes on it holds a lock
-// on it, so that nobody undoes a run still running. The folders' times
-// told before any change wait until one comes.
+// on it, so that nobody undoes a run still running.
 class RunJournal : public ChangeLog {
 public:
     explicit RunJournal(RunHeader header);
@@ -67,8 +66,7 @@ private:
     int m_unsynced = 0;
     bool m_folderUnsynced = false;
     QElapsedTimer m_oldestUnsynced;
-    QByteArrayList m_waitingTimes; // folders' times told before the first change
-    QSet<QByteArray> m_timed;      // folders whose time is told
+    QSet<QByteArray> m_timed; // folders whose time is told
     QString m_failure;
     bool m_broken = false;
     bool m_finished = false;

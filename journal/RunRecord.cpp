@@ -109,8 +109,10 @@ std::optional<RunRecord> RunRecord::read(int pairFd, qint64 number, Detail detai
             continue;
         switch (change.kind) {
         case EntryChange::Made:
-        case EntryChange::Restored:
             ++run.made;
+            break;
+        case EntryChange::Restored:
+            ++run.restored;
             break;
         case EntryChange::Replaced:
             ++run.replaced;

@@ -21,11 +21,12 @@ struct RunRecord {
     int made = 0;
     int replaced = 0;
     int trashed = 0;
+    int restored = 0;               // brought back from the trash (an undo)
     std::optional<QDateTime> ended; // none: killed, or still running
     QByteArray outcome;             // "done", "incomplete", "stopped"
     bool running = false;           // its run still holds the journal
 
-    int entries() const { return made + replaced + trashed; }
+    int entries() const { return made + replaced + trashed + restored; }
 
     // How much of a journal is read: its header and its end alone, its
     // changes counted too, or kept.

@@ -84,9 +84,13 @@ public:
         : m_plan(plan), m_progress(progress), m_told(told), m_tree(plan.root, plan.rootSeen),
           m_log(plan.dryRun ? nullptr : progress.changeLog()),
           m_results(size_t(plan.entries), UndoResult::Done), m_lastStep(size_t(plan.entries), -1) {
-        for (qsizetype i = 0; i < plan.steps.size(); ++i)
-            if (plan.steps[i].entry >= 0 && plan.steps[i].entry < plan.entries)
-                m_lastStep[size_t(plan.steps[i].entry)] = i;
+        for (qsizetype i = 0; i < plan.steps.size(); ++i) {
+            const UndoStep& s = plan.steps[i];
+            if (s.entry >= 0 && s.entry < plan.entries)
+                m_lastStep[size_t(s.entry)] = i;
+            if (s.action == UndoStep::Restore && s.afterTrash)
+                m_comesBack.insert(s.path, i);
+        }
     }
 
     bool run();
@@ -112,8 +116,22 @@ private:
     void makeFolder(qsizetype i);
     void restore(qsizetype i);
     void folderTime(qsizetype i);
-    std::optional<ShellFailure> fromTrash(const UndoStep& step, const Place& place);
-    std::optional<ShellFailure> fromVersions(const UndoStep& step, const Place& place);
+    // What the run kept, where it went: its folder (O_PATH) and name there.
+    struct Kept {
+        int trashFd = -1; // the trash's own folder, for its record
+        int dirFd = -1;
+        QByteArray name;
+        Kept() = default;
+        Kept(const Kept&) = delete;
+        ~Kept() {
+            for (const int fd : {trashFd, dirFd})
+                if (fd >= 0)
+                    ::close(fd);
+        }
+    };
+    // Opens what step brings back, still as the run kept it.
+    std::optional<ShellFailure> openKept(const UndoStep& step, Kept* kept) const;
+    std::optional<ShellFailure> bringBack(const UndoStep& step, const Place& place);
 
     void settle(qsizetype i, UndoResult result, const ShellFailure* why = nullptr);
     void leave(qsizetype i, const ShellFailure& why) { settle(i, UndoResult::Left, &why); }
@@ -135,7 +153,8 @@ private:
     ChangeLog* m_log;
     std::vector<UndoResult> m_results; // per entry: the worst of its steps so far
     std::vector<qsizetype> m_lastStep;
-    QHash<QByteArray, UndoResult> m_trashed; // each path's ToTrash, as it went
+    QHash<QByteArray, UndoResult> m_trashed;  // each path's ToTrash, as it went
+    QHash<QByteArray, qsizetype> m_comesBack; // the Restore after a path's ToTrash
     ShellFailures m_failures;
     int m_counted = 0; // steps told to the progress
     bool m_cancelled = false;
@@ -207,7 +226,8 @@ bool Undo::run() {
     for (const UndoStep& s : steps)
         counted += s.action != UndoStep::FolderTime;
     m_progress.begin(counted, 0);
-    if (const int err = m_tree.open()) {
+    // A root whose identity is not known cannot be told from another.
+    if (const int err = m_plan.rootSeen ? m_tree.open() : TargetTree::NotSearched) {
         const ShellFailure why =
             err == TargetTree::NotSearched
                 ? CopyReason::failure(FailureCode::TargetRootGone, m_plan.root)
@@ -297,6 +317,15 @@ void Undo::toTrash(qsizetype from, qsizetype to) {
             else
                 leave(i, CopyReason::failure(FailureCode::ChangedSinceRun, s.path));
             continue;
+        }
+        // The run's version goes only where the old one can come back.
+        if (const qsizetype back = m_comesBack.value(s.path, -1); back >= 0) {
+            Kept kept;
+            if (const std::optional<ShellFailure> why = openKept(m_plan.steps[back], &kept)) {
+                m_trashed.insert(s.path, UndoResult::Left);
+                leave(i, *why);
+                continue;
+            }
         }
         // As the trash's own check reads the entry: a link by what it points to.
         struct stat st;
@@ -434,84 +463,83 @@ void Undo::restore(qsizetype i) {
             leave(i, CopyReason::failure(FailureCode::PlaceTaken, s.path));
         return;
     }
-    const std::optional<ShellFailure> why =
-        s.from.where == KeptPlace::Versions ? fromVersions(s, place) : fromTrash(s, place);
+    const std::optional<ShellFailure> why = bringBack(s, place);
     if (why)
         leave(i, *why);
     else
         settle(i, UndoResult::Done);
 }
 
-std::optional<ShellFailure> Undo::fromTrash(const UndoStep& s, const Place& place) {
-    auto gone = [&] { return CopyReason::failure(FailureCode::KeptVersionGone, s.path); };
-    if (s.from.where != KeptPlace::Trash || s.from.name.isEmpty() || s.from.name.contains('/'))
-        return gone();
-    // The trash's own folder may be a link its user made; what is in it is
-    // reached without following one.
-    const int trashFd = ::open(s.from.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (trashFd < 0)
-        return gone();
-    const FdCloser trashCloser(trashFd);
-    const int files = ::openat(trashFd, "files", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const FdCloser filesCloser(files);
-    if (files < 0 || !s.expected.sameAs(EntryState::at(files, s.from.name)))
-        return gone();
-    if (m_plan.dryRun)
-        return std::nullopt;
-    tellFolderTime(place, s.path);
-    const qint64 told = tell({EntryChange::Restored, s.path, s.expected, s.from, {}});
-    if (const int err =
-            renameNoReplace(files, s.from.name.constData(), place.dirFd, place.name.constData())) {
-        untell(told);
-        return err == EEXIST ? CopyReason::failure(FailureCode::PlaceTaken, s.path)
-                             : CopyReason::systemFailure(FailureCode::WriteError, s.path, err);
+std::optional<ShellFailure> Undo::openKept(const UndoStep& s, Kept* kept) const {
+    const ShellFailure gone = CopyReason::failure(FailureCode::KeptVersionGone, s.path);
+    if (s.from.where == KeptPlace::Trash) {
+        if (s.from.name.isEmpty() || s.from.name.contains('/'))
+            return gone;
+        // The trash's own folder may be a link its user made; what is in it
+        // is reached without following one.
+        kept->trashFd = ::open(s.from.folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (kept->trashFd < 0)
+            return gone;
+        kept->dirFd =
+            ::openat(kept->trashFd, "files", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        kept->name = s.from.name;
+    } else if (s.from.where == KeptPlace::Versions) {
+        if (s.from.name.isEmpty() || !FolderBeneath::staysBeneath(s.from.name))
+            return gone;
+        const int top = ::open(s.from.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (top < 0)
+            return gone;
+        QByteArray folder;
+        FolderBeneath::split(s.from.name, &folder, &kept->name);
+        kept->dirFd = FolderBeneath::open(top, folder, O_PATH);
+        ::close(top);
+    } else {
+        return CopyReason::failure(FailureCode::NoKeptVersion, s.path);
     }
-    // Its record goes with it, so that no file manager offers it again.
-    const int info = ::openat(trashFd, "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (info >= 0) {
-        const QByteArray record = s.from.name + kInfoSuffix;
-        struct stat st;
-        if (::fstatat(info, record.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode))
-            ::unlinkat(info, record.constData(), 0);
-        ::close(info);
-    }
+    // Still the very entry the run put there.
+    if (kept->dirFd < 0 || !s.expected.sameAs(EntryState::at(kept->dirFd, kept->name)))
+        return gone;
     return std::nullopt;
 }
 
-std::optional<ShellFailure> Undo::fromVersions(const UndoStep& s, const Place& place) {
-    auto gone = [&] { return CopyReason::failure(FailureCode::KeptVersionGone, s.path); };
-    if (!FolderBeneath::staysBeneath(s.from.name) || s.from.name.isEmpty())
-        return gone();
-    const int top = ::open(s.from.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (top < 0)
-        return gone();
-    const FdCloser topCloser(top);
-    QByteArray folder, name;
-    FolderBeneath::split(s.from.name, &folder, &name);
-    const int dirFd = FolderBeneath::open(top, folder, O_PATH);
-    const FdCloser dirCloser(dirFd);
-    if (dirFd < 0 || !s.expected.sameAs(EntryState::at(dirFd, name)))
-        return gone();
+std::optional<ShellFailure> Undo::bringBack(const UndoStep& s, const Place& place) {
+    Kept kept;
+    if (std::optional<ShellFailure> why = openKept(s, &kept))
+        return why;
     if (m_plan.dryRun)
         return std::nullopt;
     EntryChange back{EntryChange::Restored, s.path, s.expected, s.from, {}};
     tellFolderTime(place, s.path);
     qint64 told = tell(back);
-    int err = renameNoReplace(dirFd, name.constData(), place.dirFd, place.name.constData());
-    if (err == EXDEV) {
+    int err =
+        renameNoReplace(kept.dirFd, kept.name.constData(), place.dirFd, place.name.constData());
+    if (err == EXDEV && s.from.where == KeptPlace::Versions) {
         // A folder of versions on another medium: a copy comes back, the
         // version stays.
         untell(told);
         back.state.ino = 0;
         told = tell(back);
-        err = PlainCopy::copyAt(dirFd, name, place.dirFd, place.name);
+        err = PlainCopy::copyAt(kept.dirFd, kept.name, place.dirFd, place.name);
     }
-    if (err == 0)
-        return std::nullopt;
-    untell(told);
-    return err == EEXIST ? CopyReason::failure(FailureCode::PlaceTaken, s.path)
-                         : CopyReason::systemFailure(FailureCode::WriteError, s.path, err);
+    if (err != 0) {
+        untell(told);
+        return err == EEXIST ? CopyReason::failure(FailureCode::PlaceTaken, s.path)
+                             : CopyReason::systemFailure(FailureCode::WriteError, s.path, err);
+    }
+    // Its record goes with it, so that no file manager offers it again.
+    if (kept.trashFd >= 0) {
+        const int info =
+            ::openat(kept.trashFd, "info", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (info >= 0) {
+            const QByteArray record = kept.name + kInfoSuffix;
+            struct stat st;
+            if (::fstatat(info, record.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode))
+                ::unlinkat(info, record.constData(), 0);
+            ::close(info);
+        }
+    }
+    return std::nullopt;
 }
 
 void Undo::folderTime(qsizetype i) {

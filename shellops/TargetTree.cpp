@@ -80,7 +80,6 @@ bool TargetTree::stillThere() const {
 void TargetTree::setChangeLog(ChangeLog* log) {
     const std::lock_guard<std::mutex> guard(m_lock);
     m_changes = log;
-    noteTime(QByteArray());
 }
 
 QByteArray TargetTree::pathOf(const QByteArray& relative) const {
@@ -160,6 +159,9 @@ void TargetTree::touch(const QByteArray& relative, const QByteArray& sourceFolde
 void TargetTree::touchLocked(const QByteArray& relative, const QByteArray& sourceFolder) {
     if (m_touched.contains(relative))
         return;
+    // The root's time first: its journal (TargetJournal) moves it.
+    if (m_touched.isEmpty() && !relative.isEmpty())
+        noteTime(QByteArray());
     m_touched.insert(relative, sourceFolder);
     noteTime(relative);
     m_journal.folderTouched(m_fd, relative, sourceFolder);

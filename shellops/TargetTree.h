@@ -38,8 +38,8 @@ public:
     // The root's path still leads to the folder that was opened.
     bool stillThere() const;
     // From now on every folder made, and every folder's time before the
-    // tree first changes it (the root's at once), is written down in log
-    // before; none: nowhere. Set after open.
+    // tree first changes it (the root's with the first), is written down in
+    // log before; none: nowhere. Set after open.
     void setChangeLog(ChangeLog* log);
 
     // The part of target below the root; false when it does not lie below

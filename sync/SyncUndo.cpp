@@ -49,11 +49,22 @@ QString whatRan(const RunHeader& h) {
     return QString();
 }
 
-QString counts(int made, int replaced, int trashed) {
-    return PascalFormat(
+// What it did, as a dry run marks it; an undo's what it brought back.
+QString counts(const RunRecord& run) {
+    if (run.header.kind == RunHeader::Undo && run.made == 0 && run.replaced == 0)
+        return PascalFormat(QCoreApplication::translate("ordovinsync",
+                                                        "%d zurück, %d in den Papierkorb",
+                                                        "runs_undo_counts"),
+                            {QString::number(run.restored), QString::number(run.trashed)});
+    QString text = PascalFormat(
         QCoreApplication::translate("ordovinsync", "%d neu, %d ersetzt, %d in den Papierkorb",
                                     "runs_counts"),
-        {QString::number(made), QString::number(replaced), QString::number(trashed)});
+        {QString::number(run.made), QString::number(run.replaced), QString::number(run.trashed)});
+    if (run.restored > 0)
+        text +=
+            PascalFormat(QCoreApplication::translate("ordovinsync", ", %d zurück", "runs_restored"),
+                         {QString::number(run.restored)});
+    return text;
 }
 
 QString status(const RunHistory::Run& run) {
@@ -97,7 +108,7 @@ int SyncUndo::listRuns() const {
         const RunHeader& h = run.record.header;
         QStringList fields{QString::number(h.number),
                            h.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), whatRan(h),
-                           counts(run.record.made, run.record.replaced, run.record.trashed)};
+                           counts(run.record)};
         if (const QString s = status(run); !s.isEmpty())
             fields << s;
         Console::out((fields.join(QStringLiteral("  ")) + u'\n').toUtf8());
