@@ -2,10 +2,9 @@
 #include "DirFixture.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"
+#include "TreeSnapshot.h"
 #include "options/SettingsFolder.h"
 
-#include <QCryptographicHash>
-#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -13,8 +12,6 @@
 #include <csignal>
 #include <dirent.h>
 #include <filesystem>
-#include <functional>
-#include <sys/stat.h>
 
 // A run of ordovin-sync undone with --undo: the tree it changed is as it was
 // before, byte for byte and time for time, wherever the disk still shows
@@ -109,51 +106,11 @@ class TestSyncUndo : public QObject {
         return ::lstat(path.constData(), &st) == 0;
     }
 
-    // Every entry below root with what a backup keeps of it: its kind,
-    // content (or link text), permission bits and modification time to the
-    // nanosecond; a folder's time too.
-    static QMap<QByteArray, QByteArray> snapshot(const QByteArray& root) {
-        QMap<QByteArray, QByteArray> out;
-        std::function<void(const QByteArray&)> walk = [&](const QByteArray& rel) {
-            const QByteArray path = rel.isEmpty() ? root : root + '/' + rel;
-            struct stat st;
-            if (::lstat(path.constData(), &st) != 0)
-                return;
-            QByteArray what = QByteArray::number(st.st_mode, 8) + ' ' +
-                              QByteArray::number(qint64(st.st_mtim.tv_sec)) + '.' +
-                              QByteArray::number(qint64(st.st_mtim.tv_nsec));
-            if (S_ISREG(st.st_mode))
-                what +=
-                    " " + QCryptographicHash::hash(read(path), QCryptographicHash::Sha1).toHex();
-            out.insert(rel.isEmpty() ? QByteArrayLiteral(".") : rel, what);
-            if (!S_ISDIR(st.st_mode))
-                return;
-            DIR* dir = ::opendir(path.constData());
-            if (!dir)
-                return;
-            QByteArrayList names;
-            while (const dirent* e = ::readdir(dir))
-                if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, ".."))
-                    names << QByteArray(e->d_name);
-            ::closedir(dir);
-            for (const QByteArray& n : names)
-                walk(rel.isEmpty() ? n : rel + '/' + n);
-        };
-        walk(QByteArray());
-        return out;
+    static treesnapshot::Snapshot snapshot(const QByteArray& root) {
+        return treesnapshot::of(root);
     }
-
-    static QString differences(const QMap<QByteArray, QByteArray>& a,
-                               const QMap<QByteArray, QByteArray>& b) {
-        QStringList out;
-        for (auto it = a.cbegin(); it != a.cend(); ++it)
-            if (b.value(it.key()) != it.value())
-                out << QString::fromUtf8(it.key() + ": " + it.value() + " -> " +
-                                         b.value(it.key(), "<missing>"));
-        for (auto it = b.cbegin(); it != b.cend(); ++it)
-            if (!a.contains(it.key()))
-                out << QString::fromUtf8(it.key() + ": <missing> -> " + it.value());
-        return out.join(u'\n');
+    static QString differences(const treesnapshot::Snapshot& a, const treesnapshot::Snapshot& b) {
+        return treesnapshot::differences(a, b);
     }
 
     static QByteArray trash() { return qgetenv("XDG_DATA_HOME") + "/Trash"; }
