@@ -15,8 +15,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,11 +48,43 @@ int privateFolder(int parentFd, const char* name, bool make) {
     return fd;
 }
 
+// The owner of the nearest folder at or above path that is there; -1 for none.
+qint64 nearestOwner(QByteArray path) {
+    struct stat st;
+    while (!path.isEmpty()) {
+        if (::stat(path.constData(), &st) == 0)
+            return qint64(st.st_uid);
+        const qsizetype slash = path.lastIndexOf('/');
+        path =
+            slash <= 0 ? (path == "/" ? QByteArray() : QByteArrayLiteral("/")) : path.left(slash);
+    }
+    return -1;
+}
+
+// The program's state folder, the effective user's own: run as root with
+// another user's HOME (as sudo -E leaves it), root's home from the user
+// database; nothing is ever made in a folder of another user.
+QByteArray stateFolder() {
+    const QByteArray wanted = QFile::encodeName(SettingsFolder::statePath());
+    if (!wanted.isEmpty() && nearestOwner(wanted) == qint64(::geteuid()))
+        return wanted;
+    std::vector<char> buf(16384);
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found ||
+        !found->pw_dir || found->pw_dir[0] != '/')
+        return QByteArray();
+    const QByteArray home(found->pw_dir);
+    const QByteArray own = (home == "/" ? QByteArray() : home) + "/.local/state/" +
+                           QFile::encodeName(QFileInfo(SettingsFolder::statePath()).fileName());
+    return nearestOwner(own) == qint64(::geteuid()) ? own : QByteArray();
+}
+
 } // namespace
 
 QByteArray JournalFolder::path() {
-    const QString state = SettingsFolder::statePath();
-    return state.isEmpty() ? QByteArray() : QFile::encodeName(state) + '/' + kRuns;
+    const QByteArray state = stateFolder();
+    return state.isEmpty() ? QByteArray() : state + '/' + kRuns;
 }
 
 QByteArray JournalFolder::pairName(const QByteArray& left, const QByteArray& right) {
@@ -62,9 +96,9 @@ QByteArray JournalFolder::pairName(const QByteArray& left, const QByteArray& rig
 }
 
 int JournalFolder::openPair(const QByteArray& pair, bool make, QString* why) {
-    const QString state = SettingsFolder::statePath();
+    const QString state = QFile::decodeName(stateFolder());
     if (state.isEmpty()) {
-        *why = systemError(ENOENT);
+        *why = systemError(EACCES);
         return -1;
     }
     // Above the program's folder the user decides; below it nothing is a link.

@@ -10,7 +10,9 @@
 // Where the journals of the runs live: one folder per pair of roots in
 // "Ordovin/runs" of the user's state folder (SettingsFolder::statePath),
 // never in a tree a run changes. Every folder there is the user's alone
-// (0700) and reached without following a link; every journal is 0600.
+// (0700) and reached without following a link; every journal is 0600. A
+// state folder in another user's home (root run with that user's HOME, as
+// sudo -E leaves it) is not used: the effective user's own home is.
 namespace JournalFolder {
 
 // The folder of all pairs; empty when the system names no home.

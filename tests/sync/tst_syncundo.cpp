@@ -3,6 +3,7 @@
 #include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
+#include "Unprivileged.h"
 #include "options/SettingsFolder.h"
 
 #include <QProcess>
@@ -32,8 +33,11 @@ class TestSyncUndo : public QObject {
 
     static QString program() { return QCoreApplication::applicationDirPath() + "/ordovin-sync"; }
 
-    static Run start(const QString& command, const QStringList& args) {
+    static Run start(const QString& command, const QStringList& args,
+                     const QProcessEnvironment& with = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : with.keys())
+            env.insert(name, with.value(name));
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -472,6 +476,38 @@ private slots:
                  qPrintable(linked.err));
         QCOMPARE(read(R("g")), QByteArray("g"));
         QVERIFY(QDir(QFile::decodeName(elsewhere)).isEmpty());
+    }
+
+    // With another user's HOME (as sudo -E leaves it to root) nothing is
+    // made in that user's folders: the run keeps its journal in its own
+    // home, or says that it keeps none.
+    void noJournalInAnotherUsersHome() {
+        static QTemporaryDir foreign(QDir::tempPath() + "/ordovin-foreign-XXXXXX");
+        if (::geteuid() == 0) {
+            const QString beside =
+                QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
+            if (!QFile::exists(beside))
+                QVERIFY(QFile::copy(program(), beside));
+            // Root's, and open to anybody: only the rule keeps others out.
+            QCOMPARE(::chmod(QFile::encodeName(foreign.path()).constData(), 0777), 0);
+            qputenv("OVN_FOREIGN_HOME", QFile::encodeName(foreign.path()));
+        }
+        OVN_RUN_UNPRIVILEGED();
+        const QByteArray home = qgetenv("OVN_FOREIGN_HOME");
+        if (home.isEmpty())
+            QSKIP("only root makes a home of another user");
+        folder(L(), T);
+        folder(R(), T);
+        write(L("a"), "a", T);
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), QFile::decodeName(home));
+        env.insert(QStringLiteral("XDG_STATE_HOME"), QFile::decodeName(home) + "/.local/state");
+        const Run r = start(program(), pair() + QStringList{"--from", "left"}, env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Das Journal des Laufs ließ sich nicht schreiben"),
+                 qPrintable(r.err));
+        QCOMPARE(read(R("a")), QByteArray("a"));
+        QVERIFY(QDir(QFile::decodeName(home)).isEmpty());
     }
 
     // The command line: what goes with --undo and --runs, and what does not.
