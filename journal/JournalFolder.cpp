@@ -3,7 +3,7 @@
 
 #ifndef Q_OS_WIN
 
-#include "options/SettingsFolder.h"
+#include "options/StateFolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -65,7 +65,7 @@ qint64 nearestOwner(QByteArray path) {
 // another user's HOME (as sudo -E leaves it), root's home from the user
 // database; nothing is ever made in a folder of another user.
 QByteArray stateFolder() {
-    const QByteArray wanted = QFile::encodeName(SettingsFolder::statePath());
+    const QByteArray wanted = QFile::encodeName(StateFolder::path());
     if (!wanted.isEmpty() && nearestOwner(wanted) == qint64(::geteuid()))
         return wanted;
     std::vector<char> buf(16384);
@@ -76,7 +76,7 @@ QByteArray stateFolder() {
         return QByteArray();
     const QByteArray home(found->pw_dir);
     const QByteArray own = (home == "/" ? QByteArray() : home) + "/.local/state/" +
-                           QFile::encodeName(QFileInfo(SettingsFolder::statePath()).fileName());
+                           QFile::encodeName(QFileInfo(StateFolder::path()).fileName());
     return nearestOwner(own) == qint64(::geteuid()) ? own : QByteArray();
 }
 

@@ -8,7 +8,7 @@
 #ifndef Q_OS_WIN
 
 // Where the journals of the runs live: one folder per pair of roots in
-// "Ordovin/runs" of the user's state folder (SettingsFolder::statePath),
+// "Ordovin/runs" of the user's state folder (StateFolder::path),
 // never in a tree a run changes. Every folder there is the user's alone
 // (0700) and reached without following a link; every journal is 0600. A
 // state folder in another user's home (root run with that user's HOME, as

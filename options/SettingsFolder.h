@@ -14,11 +14,6 @@ public:
     // The folder, created when missing. Throws OvnError (ErrCfgLoading) when
     // it cannot be had.
     static QString created();
-    // Where the program keeps the state of its runs (the records of the
-    // last ones, their journals): "Ordovin" in the user's state folder
-    // ($XDG_STATE_HOME, ~/.local/state). The disk is not looked at; empty
-    // when the system names no home.
-    static QString statePath();
     // The path of a settings file in folder; empty when folder is empty, so
     // that no file is ever read or written outside the settings folder.
     static QString file(const QString& folder, const QString& name);

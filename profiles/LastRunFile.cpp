@@ -5,7 +5,7 @@
 #include "options/OvnError.h"
 #include "options/ProgramOptions.h"
 #include "options/RegularFileRead.h"
-#include "options/SettingsFolder.h"
+#include "options/StateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -32,8 +32,10 @@ void makePrivate(const QString& folder) {
 } // namespace
 
 QString LastRunFile::folder() {
-    const QString state = SettingsFolder::statePath();
-    return state.isEmpty() ? QString() : state + QStringLiteral("/last-run");
+    const QString state = StateFolder::path();
+    if (state.isEmpty())
+        return QString();
+    return state + QDir::separator() + QStringLiteral("last-run");
 }
 
 QString LastRunFile::path(const QString& profile) {
@@ -58,7 +60,7 @@ QString LastRunFile::path(const QString& profile) {
     if (name.size() > 160)
         name = name.left(100) + '+' +
                QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(32);
-    return dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".json");
+    return dir + QDir::separator() + QString::fromLatin1(name) + QStringLiteral(".json");
 }
 
 std::optional<LastRun> LastRunFile::read(const QString& profile) {

@@ -20,11 +20,12 @@ enum class FailureCode : quint8 {
     LinkInTarget,         // a link where a folder must be
     OutsideTarget,        // the target does not lie below the target root
     TargetRootGone,       // the target root is no longer the folder searched
-    ForeignLink,          // run as root: another owner's link
+    LinkInSource,         // a link where a folder of the source must be
     NoTrashForOldVersion, // the replaced version could not go to the trash
     OldVersionNotKept,    // nor into the folder of versions
     SharedTarget,         // two sources for one target
     NoTrash,              // no trash for this place
+    LinkNotHeld,          // the target's file system holds no links (FAT): a note
     ChangedSinceRun,      // an undo: the entry is no longer as the run left it
     PlaceTaken,           // an undo: another entry stands where one is to come back
     KeptVersionGone,      // an undo: what the run kept is no longer where it went
@@ -41,6 +42,14 @@ struct ShellFailure {
 };
 
 using ShellFailures = QList<ShellFailure>;
+
+// Whether f fails the copy: a link that the target's file system cannot hold
+// (FAT, exFAT) is told once, and no failure.
+inline bool isFailure(const ShellFailure& f) {
+    return f.code != FailureCode::LinkNotHeld;
+}
+// Whether any of failures fails the copy.
+bool anyFailure(const ShellFailures& failures);
 
 // The code as a script reads it: "write-error", "target-read-only", …
 const char* failureCodeName(FailureCode code);

@@ -327,10 +327,9 @@ void Undo::toTrash(qsizetype from, qsizetype to) {
                 continue;
             }
         }
-        // As the trash's own check reads the entry: a link by what it points to.
+        // As the trash's own check reads the entry: a link by itself.
         struct stat st;
-        if (::fstatat(place.dirFd, place.name.constData(), &st, 0) != 0 &&
-            ::fstatat(place.dirFd, place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(place.dirFd, place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             m_trashed.insert(s.path, UndoResult::Left);
             leave(i, CopyReason::failure(FailureCode::ChangedSinceRun, s.path));
             continue;

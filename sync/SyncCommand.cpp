@@ -80,9 +80,13 @@ int SyncCommand::run() {
         report.setName(m_options.profile);
         recorded(recorder.begin());
         const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
-        if (const auto unusable = ProfileSettings::unusableFolder(profile))
+        if (const auto unusable = ProfileSettings::unusableFolder(profile)) {
+            // A folder there but unreadable (an I/O error) is no bad input.
+            if (unusable->error != 0)
+                return report.fail(1, "unreadable-folder", unusable->message());
             throw BadInput(unusable->relative ? "relative-folder" : "missing-folder",
                            unusable->message());
+        }
         // The window finds a bad filter at the first file it reads; here it
         // is refused before anything is read.
         try {
@@ -245,6 +249,11 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
     // the folders on its way and the copies under way, not the trees.
     SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
     settings.exclusions << m_options.exclusions;
+    // The run's own files are no data, wherever they lie.
+    if (!m_options.versionsFolder.isEmpty())
+        settings.ownPaths << QFile::encodeName(QDir(m_options.versionsFolder).absolutePath());
+    if (!m_options.logFile.isEmpty())
+        settings.ownPaths << QFile::encodeName(QFileInfo(m_options.logFile).absoluteFilePath());
     PlanWalk walk(settings);
     // As the window shows them, each side's own error first; the filter was
     // checked, so what is left is a name the expression cannot be matched on.

@@ -22,11 +22,12 @@ public:
     explicit SyncCommand(SyncOptions options) : m_options(std::move(options)) {}
 
     // The exit code: 0 when everything was copied or nothing was to do;
-    // 1 when a file was not copied or a folder could not be read; 2 for bad
-    // input (no such profile, a missing folder, a bad filter, an unreadable
-    // profile file, a log file that cannot be opened), with a message on
-    // standard error. A failure the run did not foresee is reported and
-    // counts as 1.
+    // 1 when a file was not copied, a folder could not be read, a mirror
+    // was held back or the run's temporary files failed; 24 when only
+    // source entries vanished while they were read; 2 for bad input (no
+    // such profile, a missing folder, a bad filter, an unreadable profile
+    // file, a log file that cannot be opened), with a message on standard
+    // error. A failure the run did not foresee is reported and counts as 1.
     int run();
 
 private:

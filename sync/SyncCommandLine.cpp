@@ -88,6 +88,15 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Nach dem Kopieren auch verschieben, was nur auf der Zielseite steht, in den "
             "Papierkorb: Ordner als Ganzes.",
             "mirror_option"));
+    const QCommandLineOption maxDelete(
+        QStringLiteral("max-delete"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Mit --mirror höchstens ANZAHL Einträge in den Papierkorb verschieben (ein Ordner "
+            "zählt mit allem darin); wären es mehr, keinen. Sonst höchstens die Hälfte der "
+            "Einträge des Ziels.",
+            "max_delete_option"),
+        QCoreApplication::translate("ordovinsync", "ANZAHL", "max_delete_value"));
     const QCommandLineOption versions(
         QStringLiteral("versions"),
         QCoreApplication::translate(
@@ -181,10 +190,10 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "in den Papierkorb Verschobenes zurück, wo es noch so ist, wie der Lauf es ließ. Mit "
             "--dry-run nur den Plan auflisten.",
             "undo_option"));
-    parser.addOptions({from,   dryRun,       mirror,   allowNewer, allowReadOnly,
-                       hidden, json,         versions, noVersions, logFile,
-                       left,   right,        filter,   exclude,    excludeFrom,
-                       lang,   listProfiles, lastRun,  runs,       undo});
+    parser.addOptions({from,    dryRun, mirror,   maxDelete,   allowNewer, allowReadOnly,
+                       hidden,  json,   versions, noVersions,  logFile,    left,
+                       right,   filter, exclude,  excludeFrom, lang,       listProfiles,
+                       lastRun, runs,   undo});
 
     if (!parser.parse(args))
         return refuse(args, parser.errorText());
@@ -200,7 +209,8 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
 
     SyncOptions options;
     // Each of these once: which of two values was meant is unclear.
-    for (const QCommandLineOption* once : {&from, &left, &right, &filter, &logFile, &versions})
+    for (const QCommandLineOption* once :
+         {&from, &left, &right, &filter, &logFile, &versions, &maxDelete})
         if (parser.values(*once).size() > 1)
             return refuse(
                 args, QCoreApplication::translate(
@@ -235,8 +245,8 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
                                     "ordovinsync", "--runs und --undo schließen einander aus.",
                                     "runs_and_undo"));
         for (const QCommandLineOption* other :
-             {&from, &mirror, &allowNewer, &allowReadOnly, &hidden, &json, &versions, &noVersions,
-              &logFile, &filter, &exclude, &excludeFrom, &listProfiles, &lastRun})
+             {&from, &mirror, &maxDelete, &allowNewer, &allowReadOnly, &hidden, &json, &versions,
+              &noVersions, &logFile, &filter, &exclude, &excludeFrom, &listProfiles, &lastRun})
             if (parser.isSet(*other))
                 return refuse(args, QCoreApplication::translate(
                                         "ordovinsync", "--%1 gilt nicht mit --runs oder --undo.",
@@ -353,6 +363,21 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     options.json = parser.isSet(json);
     options.mirror = parser.isSet(mirror);
     options.noVersions = parser.isSet(noVersions);
+    if (parser.isSet(maxDelete)) {
+        bool number = false;
+        const QString value = parser.value(maxDelete);
+        options.maxDelete = value.toLongLong(&number);
+        if (!number || options.maxDelete < 0 || !value.front().isDigit())
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.",
+                                    "bad_max_delete")
+                                    .arg(value));
+        if (!options.mirror)
+            return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                            "--max-delete gilt nur mit --mirror.",
+                                                            "max_delete_without_mirror"));
+    }
     if (parser.isSet(versions)) {
         if (options.noVersions)
             return refuse(args,

@@ -8,7 +8,7 @@
 
 // Reads ordovin-sync's command line:
 //   ordovin-sync PROFILE|--left DIR --right DIR [--filter REGEX]
-//                --from left|right [--dry-run] [--mirror] [--allow-newer]
+//                --from left|right [--dry-run] [--mirror [--max-delete N]] [--allow-newer]
 //                [--allow-read-only] [--hidden] [--json] [--lang L]
 //   ordovin-sync --list-profiles
 //   ordovin-sync --last-run PROFILE

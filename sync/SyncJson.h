@@ -21,8 +21,10 @@ public:
     void file(const QJsonObject& entry);
     // Ends "files" and the document with arrays whose entries were kept in
     // a spool (each record one entry's compact JSON), then the fields of
-    // tail; a document of these alone when begin was never called.
-    void finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays = {});
+    // tail; a document of these alone when begin was never called. False
+    // when a spool could not be read back: the document then names the
+    // arrays cut short ("incompleteLists") and its exit code is 1.
+    bool finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays = {});
     // An entry as a spool keeps it.
     static QByteArray record(const QJsonObject& entry);
 

@@ -12,11 +12,12 @@
 // in tree order; a real run tells each file once it is done.
 struct SyncLine {
     enum class Kind : quint8 {
-        Copy,       // a file the search selected
-        Conflict,   // the very same time, another size: never copied
-        Special,    // a FIFO, a socket or a device: never copied
-        Unreadable, // a folder that could not be read
-        Trash,      // an entry only the target holds (a mirror)
+        Copy,        // a file the search selected
+        Conflict,    // the very same time, another size: never copied
+        Special,     // a FIFO, a socket or a device: never copied
+        LinkNotHeld, // a link the target's file system cannot hold: mentioned, no failure
+        Unreadable,  // a folder that could not be read
+        Trash,       // an entry only the target holds (a mirror)
     };
     static constexpr char New = '+';
     static constexpr char Replace = '>';

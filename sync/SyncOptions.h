@@ -21,6 +21,9 @@ struct SyncOptions {
     bool json = false;          // one JSON document on standard output
     // After the copies, what exists only on the other side goes to the trash.
     bool mirror = false;
+    // The most entries a mirror moves (--max-delete); more moves none. -1:
+    // half of the entries the target holds.
+    qint64 maxDelete = -1;
     // What becomes of a replaced file: the trash (the default), a folder of
     // versions (versionsFolder), or nothing (noVersions).
     QString versionsFolder;

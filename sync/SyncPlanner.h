@@ -38,11 +38,15 @@ public:
     void specialFile(const QByteArray& source) override;
     void targetOnly(const TrashItem& item) override;
     void leftovers(const QByteArray& folder) override;
+    void vanished(const QByteArray& source) override;
+    void emptySource(const QByteArray& source, const QByteArray& target) override;
+    void targetEntries(qint64 count) override;
 
     // A real run: puts the last copies in place and tells them, counts the
-    // files a stop kept from being started and, unless the run was stopped,
-    // moves what a mirror found to the trash. stopped tells whether a stop
-    // was asked, which then holds the trash back.
+    // files a stop kept from being started and, unless the run was stopped
+    // or a mirror's guard holds it back (see mirrorHeldBack), moves what a
+    // mirror found to the trash. stopped tells whether a stop was asked,
+    // which then holds the trash back. A dry run tells only the guard.
     void finish(bool stopped);
     // The copy stopped on request: nothing more is started.
     bool copyStopped() const;
@@ -70,6 +74,9 @@ private:
     void copied(qint64 number, const ShellFailure* failure);
     // last: the run's end, when no line waits for the journal any more.
     void tellDone(bool last = false);
+    // Why a mirror moves nothing: more entries than allowed. Empty when it may move them.
+    QString mirrorHeldBack() const;
+    void tellHeldBackFolders();
     void trash();
     void trashBatch(const QList<TrashItem>& items);
 
@@ -88,7 +95,12 @@ private:
     qint64 m_firstCopy = 0;
     qint64 m_lines = 0;
     int m_notStarted = 0;
-    Spool m_trash; // what a mirror moves after the copies
+    Spool m_trash;              // what a mirror moves after the copies
+    qint64 m_trashEntries = 0;  // what they stand for, all below counted
+    qint64 m_targetEntries = 0; // that the target holds
+    // Source folders that held nothing opposite target folders that held
+    // entries: relative paths of both.
+    QList<std::pair<QByteArray, QByteArray>> m_emptySources;
     // One text for all lines of a reason: a run may hold thousands of them.
     const QString m_conflictReason;
     const QString m_knownConflictReason;

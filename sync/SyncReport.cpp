@@ -155,6 +155,15 @@ void SyncReport::line(const SyncLine& line) {
             m_refused.append(SyncJson::record(e));
         }
         break;
+    case SyncLine::Kind::LinkNotHeld:
+        m_linksNotHeld << line.relativePath;
+        if (json) {
+            QJsonObject e = entry(line);
+            e.insert(QStringLiteral("source"), decoded(line.source));
+            e.insert(QStringLiteral("target"), decoded(line.target));
+            m_refused.append(SyncJson::record(e));
+        }
+        break;
     case SyncLine::Kind::Unreadable: {
         QByteArray path = line.source;
         while (path.size() > 1 && path.endsWith('/'))
@@ -202,6 +211,22 @@ void SyncReport::line(const SyncLine& line) {
         m_log.line(line.text());
 }
 
+void SyncReport::runFailure(const QString& text) {
+    m_runFailures << text;
+    if (m_log.isOpen())
+        m_log.line(text.toLocal8Bit() + '\n');
+}
+
+void SyncReport::vanished(const QByteArray& relativePath) {
+    m_vanished << relativePath;
+    if (m_log.isOpen())
+        m_log.line(relativePath + " — " +
+                   QCoreApplication::translate(
+                       "ordovinsync", "verschwunden, während es gelesen wurde", "vanished_line")
+                       .toLocal8Bit() +
+                   '\n');
+}
+
 void SyncReport::notStarted(int files) {
     m_notStarted += files;
 }
@@ -214,8 +239,10 @@ void SyncReport::trashNotStarted(int entries) {
 int SyncReport::exitCode() const {
     const bool incomplete = !m_unreadable.isEmpty() || !m_otherFailures.isEmpty() ||
                             m_conflictCount > m_knownConflicts || m_stopAsked || m_notCopied > 0 ||
-                            m_notStarted > 0 || m_notTrashed > 0 || !m_log.failure().isEmpty();
-    return incomplete ? 1 : 0;
+                            m_notStarted > 0 || m_notTrashed > 0 || !m_log.failure().isEmpty() ||
+                            !m_runFailures.isEmpty();
+    // As rsync tells it: some source entries vanished, all else went well.
+    return incomplete ? 1 : !m_vanished.isEmpty() ? 24 : 0;
 }
 
 QString SyncReport::summary() const {
@@ -289,6 +316,15 @@ void SyncReport::printMessages() {
                 "ordovinsync",
                 "Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:", "special_files"),
             m_specialFiles.size(), [this](qsizetype i) { return decoded(m_specialFiles[i]); });
+    // Once for the run: a link is no failure, the target's disk has no links.
+    if (!m_linksNotHeld.isEmpty())
+        Console::list(QCoreApplication::translate(
+                          "ordovinsync",
+                          "Das Ziel kann keine Links aufnehmen (etwa FAT, exFAT); diese Links "
+                          "wurden nicht kopiert:",
+                          "links_not_held"),
+                      m_linksNotHeld.size(),
+                      [this](qsizetype i) { return decoded(m_linksNotHeld[i]); });
     const auto listed = [](const QList<Listed>& lines, qsizetype i) {
         return decoded(lines[i].path) + QStringLiteral(" — ") + lines[i].reason;
     };
@@ -299,6 +335,14 @@ void SyncReport::printMessages() {
                           return i < files ? listed(m_notCopiedLines, i)
                                            : m_otherFailures[i - files];
                       });
+    if (!m_vanished.isEmpty())
+        Console::list(QCoreApplication::translate("ordovinsync",
+                                                  "Verschwunden, während sie gelesen wurden (ihr "
+                                                  "Gegenstück bleibt, wo es ist):",
+                                                  "vanished"),
+                      m_vanished.size(), [this](qsizetype i) { return decoded(m_vanished[i]); });
+    for (const QString& text : std::as_const(m_runFailures))
+        Console::message(text);
     if (!m_notTrashedLines.isEmpty())
         Console::list(QCoreApplication::translate(
                           "ordovinsync", "Nicht in den Papierkorb verschoben:", "not_trashed"),
@@ -338,7 +382,8 @@ QJsonObject SyncReport::counts() const {
                   {QStringLiteral("conflicts"), m_conflictCount},
                   {QStringLiteral("knownConflicts"), m_knownConflicts},
                   {QStringLiteral("unreadableFolders"), int(m_unreadable.size())},
-                  {QStringLiteral("specialFiles"), int(m_specialFiles.size())}};
+                  {QStringLiteral("specialFiles"), int(m_specialFiles.size())},
+                  {QStringLiteral("linksNotHeld"), int(m_linksNotHeld.size())}};
     if (m_options.dryRun) {
         c.insert(QStringLiteral("refused"), m_notCopied);
     } else {
@@ -374,15 +419,34 @@ QJsonObject SyncReport::tail() const {
         t.insert(QStringLiteral("specialFiles"), m_specialJson);
     if (!m_otherFailures.isEmpty())
         t.insert(QStringLiteral("otherFailures"), QJsonArray::fromStringList(m_otherFailures));
+    if (!m_runFailures.isEmpty())
+        t.insert(QStringLiteral("failures"), QJsonArray::fromStringList(m_runFailures));
+    if (!m_vanished.isEmpty()) {
+        QJsonArray vanished;
+        for (const QByteArray& path : m_vanished)
+            vanished.append(decoded(path));
+        t.insert(QStringLiteral("vanished"), vanished);
+    }
     return t;
 }
 
 int SyncReport::finish() {
+    // A list that could not be written to its file is kept in memory, whole.
+    for (const auto& [name, spool] : spooledArrays()) {
+        spool->flush();
+        if (!spool->failure().isEmpty())
+            runFailure(spool->failure());
+    }
     m_log.flush();
     printMessages();
-    const int code = exitCode();
-    if (m_options.json)
-        m_json.finish(tail(), spooledArrays());
+    int code = exitCode();
+    if (m_options.json && !m_json.finish(tail(), spooledArrays())) {
+        // A list could not be read back whole: the document says which.
+        code = 1;
+        for (const auto& [name, spool] : spooledArrays())
+            if (spool->readFailed())
+                Console::message(spool->failure());
+    }
     Console::flushOut();
     if (m_log.isOpen()) {
         const double seconds = double(m_clock.elapsed()) / 1000.0;

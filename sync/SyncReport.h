@@ -42,11 +42,18 @@ public:
     void stopAsked() { m_stopAsked = true; }
     // A failure of the copy that names no entry.
     void otherFailure(const QString& text) { m_otherFailures << text; }
+    // Something the run did not do, and why, in a sentence of its own (a
+    // mirror held back, a temporary file that failed): exit code 1.
+    void runFailure(const QString& text);
+    // An entry of the source side that vanished between the listing of its
+    // folder and the look at it: exit code 24 when nothing failed.
+    void vanished(const QByteArray& relativePath);
 
     // Tells the end (messages, summary, JSON, log) and returns the exit code:
     // 0 when everything was done or nothing was to do (for a dry run: the
     // plan has no refusal); 1 when an entry was refused or not done, a
-    // folder could not be read or the run was stopped.
+    // folder could not be read, the run was stopped or failed; else 24 when
+    // source entries vanished.
     int finish();
     // Ends the run with a message and an exit code (2 for bad input, 1 for
     // a failure nobody foresaw); code names the reason for scripts.
@@ -96,9 +103,12 @@ private:
     };
     QStringList m_unreadable; // "path — reason"
     QByteArrayList m_specialFiles;
+    QByteArrayList m_linksNotHeld; // links the target could not hold
     QList<Listed> m_notCopiedLines;
     QList<Listed> m_notTrashedLines;
     QStringList m_otherFailures;
+    QStringList m_runFailures;
+    QByteArrayList m_vanished;
     // What the JSON document lists after its files.
     Spool m_conflicts;
     Spool m_trashEntries;

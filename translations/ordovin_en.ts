@@ -869,6 +869,71 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>Stopped on request (SIGINT or SIGTERM).</translation>
     </message>
     <message>
+        <source>Das Ziel kann keine Links aufnehmen (etwa FAT, exFAT); diese Links wurden nicht kopiert:</source>
+        <comment>links_not_held</comment>
+        <translation>The target cannot hold links (FAT, exFAT, for example); these links were not copied:</translation>
+    </message>
+    <message>
+        <source>Die temporäre Datei in „%s“ ließ sich nicht lesen: %s</source>
+        <comment>spool_read_failed</comment>
+        <translation>The temporary file in “%s” could not be read: %s</translation>
+    </message>
+    <message>
+        <source>Die temporäre Datei in „%s“ ließ sich nicht schreiben: %s</source>
+        <comment>spool_write_failed</comment>
+        <translation>The temporary file in “%s” could not be written: %s</translation>
+    </message>
+    <message>
+        <source>Mit --mirror höchstens ANZAHL Einträge in den Papierkorb verschieben (ein Ordner zählt mit allem darin); wären es mehr, keinen. Sonst höchstens die Hälfte der Einträge des Ziels.</source>
+        <comment>max_delete_option</comment>
+        <translation>With --mirror, move at most COUNT entries to the trash (a folder counts with all it holds); if there would be more, move none. Otherwise at most half of the target’s entries.</translation>
+    </message>
+    <message>
+        <source>ANZAHL</source>
+        <comment>max_delete_value</comment>
+        <translation>COUNT</translation>
+    </message>
+    <message>
+        <source>--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.</source>
+        <comment>bad_max_delete</comment>
+        <translation>--max-delete expects a count (0 or more), not “%1”.</translation>
+    </message>
+    <message>
+        <source>--max-delete gilt nur mit --mirror.</source>
+        <comment>max_delete_without_mirror</comment>
+        <translation>--max-delete only applies with --mirror.</translation>
+    </message>
+    <message>
+        <source>Nichts in den Papierkorb verschoben: %d Einträge, die nur im Ziel stehen, kämen hinein, mehr als --max-delete %d erlaubt.</source>
+        <comment>mirror_over_max_delete</comment>
+        <translation>Nothing moved to the trash: %d entries that exist only in the target would go, more than --max-delete %d allows.</translation>
+    </message>
+    <message>
+        <source>Nichts in den Papierkorb verschoben: %d der %d Einträge des Ziels kämen hinein, mehr als die Hälfte. Fehlt ein Teil der Quelle? Mit --max-delete ANZAHL lässt sich mehr erlauben.</source>
+        <comment>mirror_over_half</comment>
+        <translation>Nothing moved to the trash: %d of the target’s %d entries would go, more than half. Is part of the source missing? --max-delete COUNT allows more.</translation>
+    </message>
+    <message>
+        <source>Der Quellordner „%s“ ist leer, der Zielordner „%s“ nicht: nichts darin kommt in den Papierkorb. Ist ein Datenträger nicht eingehängt?</source>
+        <comment>mirror_empty_source</comment>
+        <translation>The source folder “%s” is empty, the target folder “%s” is not: nothing in it goes to the trash. Is a disk not mounted?</translation>
+    </message>
+    <message>
+        <source>Darum kamen %d Einträge nicht in den Papierkorb.</source>
+        <comment>spool_rest</comment>
+        <translation>Therefore %d entries were not moved to the trash.</translation>
+    </message>
+    <message>
+        <source>Verschwunden, während sie gelesen wurden (ihr Gegenstück bleibt, wo es ist):</source>
+        <comment>vanished</comment>
+        <translation>Vanished while they were read (their counterparts stay where they are):</translation>
+    </message>
+    <message>
+        <source>verschwunden, während es gelesen wurde</source>
+        <comment>vanished_line</comment>
+        <translation>vanished while it was read</translation>
+    </message>
+    <message>
         <source>Die Läufe des Ordnerpaars auflisten, die etwas geändert haben (auch die im Fenster): Nummer, Datum, Seite, Anzahlen, ob rückgängig gemacht.</source>
         <comment>runs_option</comment>
         <translation>List the runs of the folder pair that changed something (also those in the window): number, date, side, counts, whether undone.</translation>
@@ -1368,6 +1433,42 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_ordner_papierkorb</comment>
         <translation>Folder moved to the trash: %s</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Link nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_link_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Links nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_links_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Link auf: %s</source>
+        <comment>rs_link_auf</comment>
+        <translation>Link to: %s</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <comment>rs_mark_link</comment>
+        <translation>link</translation>
+    </message>
+    <message>
+        <source>Der %s Ordner lässt sich nicht lesen: %s</source>
+        <comment>rs_ordner_nicht_lesbar_weil</comment>
+        <translation>The %s folder cannot be read: %s</translation>
+    </message>
+    <message>
+        <source>Achtung: %d der %d Einträge dieser Seite kämen in den Papierkorb, mehr als die Hälfte. Fehlt ein Teil der anderen Seite (ein Datenträger nicht eingehängt)?</source>
+        <comment>rs_mehr_als_die_haelfte</comment>
+        <translation>Caution: %d of the %d entries of this side would go to the trash, more than half. Is part of the other side missing (a disk not mounted)?</translation>
+    </message>
     <message>
         <source>Von diesem Ordnerpaar ist kein Lauf bekannt, der sich rückgängig machen ließe.</source>
         <comment>rs_kein_lauf</comment>
@@ -1600,11 +1701,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>the target folder is no longer the one searched (medium removed or replaced?)</translation>
     </message>
     <message>
-        <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
-        <comment>foreign_link</comment>
-        <translation>link of another owner than the link&apos;s target, not followed</translation>
-    </message>
-    <message>
         <source>kein Papierkorb für die alte Version</source>
         <comment>no_trash_for_old_version</comment>
         <translation>no trash for the old version</translation>
@@ -1618,6 +1714,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Das Kopierte ließ sich nicht auf den Datenträger schreiben</source>
         <comment>not_on_disk</comment>
         <translation>What was copied could not be written to the disk</translation>
+    </message>
+    <message>
+        <source>in der Quelle steht ein Link, wo ein Ordner sein muss</source>
+        <comment>link_in_source</comment>
+        <translation>there is a link in the source where a folder must be</translation>
+    </message>
+    <message>
+        <source>das Ziel kann keine Links aufnehmen</source>
+        <comment>link_not_held</comment>
+        <translation>the target cannot hold links</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,7 @@
 #include "journal/RunHistory.h"
 #include "journal/RunJournal.h"
 #include "journal/UndoPlanner.h"
-#include "options/SettingsFolder.h"
+#include "options/StateFolder.h"
 #include "shellops/ShellOps.h"
 
 #include <filesystem>
@@ -79,8 +79,7 @@ class TestRunJournal : public QObject {
 
     static void clearState() {
         std::error_code ec;
-        std::filesystem::remove_all(QFile::encodeName(SettingsFolder::statePath()).toStdString(),
-                                    ec);
+        std::filesystem::remove_all(QFile::encodeName(StateFolder::path()).toStdString(), ec);
     }
 
 private slots:

@@ -20,9 +20,9 @@ class TestParallelCopy : public QObject {
 
     QByteArray at(const QByteArray& rel) const { return m_root + '/' + rel; }
 
-    // Sources in src/, targets below dst<n>/: new files, older targets to
-    // replace, targets the user made read-only, sources that went missing,
-    // targets that appeared, in turn.
+    // Sources in src/, targets below dst<n>/: new files (every other one a
+    // link), older targets to replace, targets the user made read-only,
+    // sources that went missing, targets that appeared, in turn.
     CopyPlan makeCase(const QByteArray& dst, int files) {
         CopyPlan plan;
         plan.sourceRoot = at("src");
@@ -35,7 +35,9 @@ class TestParallelCopy : public QObject {
             const QByteArray rel = "d/f" + QByteArray::number(i);
             const QByteArray target = at(dst + '/' + rel);
             const int kind = i % 5;
-            if (kind != 3) {
+            if (i % 10 == 0) {
+                ::symlink(("to-" + QByteArray::number(i)).constData(), at("src/" + rel));
+            } else if (kind != 3) {
                 writeFile(at("src/" + rel), pattern(1000 + i * 37, char('a' + i % 26)));
                 setTimes(at("src/" + rel), 1700000000 + i, 0);
             }
@@ -95,6 +97,9 @@ private slots:
             outcome[atOnce] = {relativeFailures(progress.failures, at(dst)),
                                contents(at(dst + "/d"))};
             QCOMPARE(leftoverTemps(at(dst + "/d")), QList<QByteArray>());
+            char text[16] = {};
+            QCOMPARE(QByteArray(text, int(::readlink(at(dst + "/d/f190"), text, sizeof text))),
+                     QByteArray("to-190"));
         }
         QCOMPARE(outcome[16].first, outcome[1].first);
         QCOMPARE(outcome[16].second, outcome[1].second);

@@ -4,7 +4,8 @@
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
 #include "Unprivileged.h"
-#include "options/SettingsFolder.h"
+#include "catalogue/TemporaryName.h"
+#include "options/StateFolder.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -132,8 +133,7 @@ class TestSyncUndo : public QObject {
     }
     static void emptyState() {
         std::error_code ec;
-        std::filesystem::remove_all(QFile::encodeName(SettingsFolder::statePath()).toStdString(),
-                                    ec);
+        std::filesystem::remove_all(QFile::encodeName(StateFolder::path()).toStdString(), ec);
         std::filesystem::remove_all(trash().toStdString(), ec);
     }
 
@@ -157,6 +157,16 @@ class TestSyncUndo : public QObject {
         setTime(R("od"), T + 2);
         write(L("odd name\n%2F.txt"), "odd", T + 50);
         write(R("\xff only"), "latin", T + 60);
+        // Links, copied and moved as links.
+        QCOMPARE(::symlink("new.txt", L("ln").constData()), 0);
+        setTime(L("ln"), T + 70);
+        QCOMPARE(::symlink("nowhere", R("dangling").constData()), 0);
+        setTime(R("dangling"), T + 80);
+        // What both sides hold alike: a mirror moves no more than half the target.
+        for (const char* same : {"same1", "same2", "same3", "same4", "same5", "same6"}) {
+            write(L(same), same, T);
+            write(R(same), same, T);
+        }
         setTime(L(), T);
         setTime(R(), T + 3);
     }
@@ -240,7 +250,8 @@ private slots:
         // two odd names are written as a sync's dry run writes them.
         const Run dry = sync(pair() + QStringList{"--undo", "--dry-run"});
         QCOMPARE(dry.exitCode, left.isEmpty() ? 0 : 1);
-        QByteArrayList plain{"+ od/", "+ only.txt", "- d/e/deep.txt", "- new.txt", "> r.txt"};
+        QByteArrayList plain{"+ dangling", "+ od/",     "+ only.txt", "- d/e/deep.txt",
+                             "- ln",       "- new.txt", "> r.txt"};
         for (const QString& l : left) {
             const QByteArray path = l.toUtf8().mid(2, l.toUtf8().indexOf(" — ") - 2);
             for (const char* mark : {"+ ", "- ", "> "})
@@ -280,10 +291,11 @@ private slots:
         if (left.isEmpty() && !options.contains("--no-versions")) {
             QCOMPARE(read(R("r.txt")), QByteArray("older"));
             const QByteArrayList trashed = inTrash();
-            QCOMPARE(trashed.size(), 4);
-            QVERIFY(trashed.contains("new.txt") && trashed.contains("deep.txt"));
+            QCOMPARE(trashed.size(), 5);
+            QVERIFY(trashed.contains("new.txt") && trashed.contains("deep.txt") &&
+                    trashed.contains("ln"));
             QDir info(QFile::decodeName(trash() + "/info"));
-            QCOMPARE(info.entryList(QDir::Files).size(), 4);
+            QCOMPARE(info.entryList(QDir::Files).size(), 5);
         }
     }
 
@@ -326,7 +338,15 @@ private slots:
                 aborted += runs.out.contains("abgebrochen");
                 QVERIFY2(undo.exitCode == 0, (when + ": " + undo.err.toUtf8()).constData());
             }
-            const auto now = snapshot(R());
+            // A link's copy killed between its making under a marked name and
+            // its rename stays for the next copy into its folder a minute
+            // later (it holds no lock to tell it from one a copy still uses);
+            // nothing lists it meanwhile.
+            auto now = snapshot(R());
+            now.removeIf([](const auto& entry) {
+                return entry.value().startsWith("120") &&
+                       TemporaryName::matches(entry.key().mid(entry.key().lastIndexOf('/') + 1));
+            });
             QVERIFY2(now == before, (when + ":\n" + differences(before, now).toUtf8()).constData());
         }
         QVERIFY2(n > 3 && aborted > 0, "the run was never killed while it changed the tree");
@@ -361,11 +381,11 @@ private slots:
             described << m.captured(1) + u' ' + m.captured(2);
         }
         QCOMPARE(described,
-                 (QStringList{"4 macht Lauf 3 rückgängig, rechts  4 zurück, 4 in den Papierkorb",
-                              "3 macht Lauf 2 rückgängig, rechts  4 zurück, 4 in den Papierkorb  "
+                 (QStringList{"4 macht Lauf 3 rückgängig, rechts  5 zurück, 5 in den Papierkorb",
+                              "3 macht Lauf 2 rückgängig, rechts  5 zurück, 5 in den Papierkorb  "
                               "rückgängig gemacht (Lauf 4)",
-                              "2 macht Lauf 1 rückgängig, rechts  4 zurück, 4 in den Papierkorb",
-                              "1 ordovin-sync nach rechts  3 neu, 1 ersetzt, 3 in den Papierkorb  "
+                              "2 macht Lauf 1 rückgängig, rechts  5 zurück, 5 in den Papierkorb",
+                              "1 ordovin-sync nach rechts  4 neu, 1 ersetzt, 4 in den Papierkorb  "
                               "rückgängig gemacht (Lauf 2)"}));
     }
 
@@ -422,7 +442,7 @@ private slots:
         folder(R(), T);
         write(L("f0"), "0", T);
         QCOMPARE(sync(pair() + QStringList{"--from", "left"}).exitCode, 0);
-        const QByteArray runs = QFile::encodeName(SettingsFolder::statePath()) + "/runs";
+        const QByteArray runs = QFile::encodeName(StateFolder::path()) + "/runs";
         QDir pairs(QFile::decodeName(runs));
         const QStringList found = pairs.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(found.size(), 1);
@@ -467,7 +487,7 @@ private slots:
         emptyState();
         const QByteArray elsewhere = fx->path("elsewhere");
         folder(elsewhere, T);
-        QDir().mkpath(SettingsFolder::statePath());
+        QDir().mkpath(StateFolder::path());
         QCOMPARE(::symlink(elsewhere.constData(), runs.constData()), 0);
         write(L("g"), "g", T);
         const Run linked = sync(pair() + QStringList{"--from", "left"});

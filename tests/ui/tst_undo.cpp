@@ -3,7 +3,7 @@
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
 #include "TreeTestKit.h"
-#include "options/SettingsFolder.h"
+#include "options/StateFolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -71,8 +71,7 @@ private slots:
     void init() {
         roots.setUp();
         std::error_code ec;
-        std::filesystem::remove_all(QFile::encodeName(SettingsFolder::statePath()).toStdString(),
-                                    ec);
+        std::filesystem::remove_all(QFile::encodeName(StateFolder::path()).toStdString(), ec);
         fx->content(L("new.txt"), "new", T + 10);
         fx->dir(L("d"));
         fx->content(L("d/deep.txt"), "deep", T + 20);
