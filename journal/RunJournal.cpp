@@ -21,6 +21,8 @@ namespace {
 // A batch: this many lines, or lines this old, are flushed together.
 constexpr int kSyncLines = 1024;
 constexpr qint64 kSyncMs = 200;
+
+#ifndef Q_OS_WIN
 constexpr int kTries = 1000;
 
 QString journalFailure(const QString& why) {
@@ -31,6 +33,7 @@ QString journalFailure(const QString& why) {
                "journal_failed")
         .arg(why);
 }
+#endif
 
 } // namespace
 
@@ -85,7 +88,9 @@ bool RunJournal::makeLocked() {
 void RunJournal::writeLocked(const QByteArray& line) {
     if (m_broken || m_fd < 0)
         return;
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    Q_UNUSED(line);
+#else
     // One call per line: a kill keeps a line whole or leaves it out.
     qsizetype done = 0;
     while (done < line.size()) {

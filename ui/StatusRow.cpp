@@ -61,6 +61,10 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
         qMax(m_undo->sizeHint().width(), m_undo->fontMetrics().horizontalAdvance(m_undo->text()) +
                                              m_undo->iconSize().width() + 4 + frame));
     m_undo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+#ifdef Q_OS_WIN
+    // The shell of Windows tells no changes: no run there has a journal.
+    m_undo->hide();
+#endif
     connect(m_undo, &QPushButton::clicked, this, &StatusRow::undoClicked);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 10, 0);
