@@ -83,12 +83,15 @@ bool copyOne(const std::string& source, const std::string& target, const File& f
 int main(int argc, char** argv) {
     int threads = 16;
     bool fsyncEach = false;
+    bool spread = false;
     std::vector<std::string> paths;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc)
             threads = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--flush") == 0 && i + 1 < argc)
             fsyncEach = std::strcmp(argv[++i], "fsync") == 0;
+        else if (std::strcmp(argv[i], "--spread") == 0)
+            spread = true;
         else
             paths.emplace_back(argv[i]);
     }
@@ -107,6 +110,27 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const std::string& f : folders)
         ok = (mkdir((target + '/' + f).c_str(), 0755) == 0 || errno == EEXIST) && ok;
+    // --spread: the files in turn from each folder, so that the threads
+    // work in different folders.
+    if (spread) {
+        std::vector<File> byFolder;
+        std::vector<std::vector<File>> folderFiles;
+        std::vector<std::string> names;
+        for (const File& f : files) {
+            const std::string folder = f.rel.substr(0, f.rel.rfind('/') + 1);
+            size_t k = std::find(names.begin(), names.end(), folder) - names.begin();
+            if (k == names.size()) {
+                names.push_back(folder);
+                folderFiles.emplace_back();
+            }
+            folderFiles[k].push_back(f);
+        }
+        for (size_t i = 0; byFolder.size() < files.size(); ++i)
+            for (const std::vector<File>& in : folderFiles)
+                if (i < in.size())
+                    byFolder.push_back(in[i]);
+        files.swap(byFolder);
+    }
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     std::vector<std::thread> pool;
