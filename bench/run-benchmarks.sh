@@ -13,9 +13,11 @@
 # median of RUNS runs (default 3). With -B the Ordovin figures are taken for
 # a second build too (the code before a change), interleaved with the first,
 # and shown side by side. ordovin-sync --dry-run is timed on the same pair,
-# with its peak memory. Needs rsync and rclone, used only here (the program
-# does not; installed from Debian when missing). Each peer runs between the
-# builds' runs, so that a busy machine weighs on all alike.
+# with its peak memory, and on a pair of as many files that mostly conflict
+# (the same time, another size: each refused and listed at the end), as text
+# and as JSON. Needs rsync and rclone, used only here (the program does not;
+# installed from Debian when missing). Each peer runs between the builds'
+# runs, so that a busy machine weighs on all alike.
 #
 # The copy of 10,000 files of 1-64 KB into an empty folder is measured
 # against rsync -rt, rclone copy and copy-floor: the same files written,
@@ -56,7 +58,7 @@ while getopts "b:B:Mn:w:s:r:Sd:" opt; do
     r) runs=$OPTARG ;;
     S) share=1 ;;
     d) delay=$OPTARG ;;
-    *) sed -n 5,42p "$0"; exit 2 ;;
+    *) sed -n 5,38p "$0"; exit 2 ;;
     esac
 done
 
@@ -114,10 +116,12 @@ gen=$here/gen_tree_pair.py
 
 mixed=$work/mixed-$files-s$seed
 flat=$work/flat-$files-s$seed
+refusals=$work/conflicts-$files-s$seed
 copyset=$work/copy-10000-s$seed
 mkdir -p "$work"
 [ -d "$mixed/L" ] || python3 "$gen" --seed "$seed" --files "$files" "$mixed"
 [ -d "$flat/L" ] || python3 "$gen" --seed "$seed" --flat "$files" "$flat"
+[ -d "$refusals/L" ] || python3 "$gen" --seed "$seed" --conflicts "$files" "$refusals"
 
 if [ "$share" = 1 ]; then
     spair=$work/mixed-10000-s$seed
@@ -144,7 +148,7 @@ synchome=$results/home
 mkdir -p "$synchome/.config/Ordovin"
 cat >"$synchome/.config/Ordovin/ovn_Profile.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
-<profiles><profil id="bench"><pfadLinks>$mixed/L</pfadLinks><pfadrechts>$mixed/R</pfadrechts><filter>'.*'</filter></profil></profiles>
+<profiles><profil id="bench"><pfadLinks>$mixed/L</pfadLinks><pfadrechts>$mixed/R</pfadrechts><filter>'.*'</filter></profil><profil id="refusals"><pfadLinks>$refusals/L</pfadLinks><pfadrechts>$refusals/R</pfadrechts><filter>'.*'</filter></profil></profiles>
 XML
 measured() { # command... -> prints {"s": wall seconds, "peak_kb": peak RSS}
     python3 - "$@" <<'PY'
@@ -168,7 +172,7 @@ seconds() { # command... -> prints wall seconds
 rclone_check() { rclone copy --dry-run --update "$1" "$2"; }
 
 # Warm the cache: every tree read once before anything is timed.
-"$floor" "$mixed/L" "$mixed/R" "$flat/L" "$flat/R" >/dev/null
+"$floor" "$mixed/L" "$mixed/R" "$flat/L" "$flat/R" "$refusals/L" "$refusals/R" >/dev/null
 rsync -rtn --update "$mixed/L/" "$mixed/R/" >/dev/null
 rclone_check "$mixed/L" "$mixed/R" >/dev/null 2>&1
 for b in "${builds[@]}"; do
@@ -189,6 +193,13 @@ for ((i = 0; i < runs; i++)); do
         for side in left right; do
             HOME=$synchome XDG_CONFIG_HOME=$synchome/.config \
                 measured "${sync[$b]}" bench --from $side --dry-run >>"$results/sync-$side-$b"
+        done
+        for form in text json; do
+            as=()
+            [ $form = json ] && as=(--json)
+            HOME=$synchome XDG_CONFIG_HOME=$synchome/.config \
+                measured "${sync[$b]}" refusals --from left --dry-run "${as[@]}" \
+                >>"$results/sync-refusals-$form-$b"
         done
     done
 done
@@ -252,7 +263,7 @@ if [ "$share" = 1 ]; then
     this=${program[after]}
     cat >"$synchome/.config/Ordovin/ovn_Profile.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
-<profiles><profil id="bench"><pfadLinks>$mixed/L</pfadLinks><pfadrechts>$mixed/R</pfadrechts><filter>'.*'</filter></profil><profil id="share"><pfadLinks>$mnt/L</pfadLinks><pfadrechts>$mnt/R</pfadrechts><filter>'.*'</filter></profil></profiles>
+<profiles><profil id="share"><pfadLinks>$mnt/L</pfadLinks><pfadrechts>$mnt/R</pfadrechts><filter>'.*'</filter></profil></profiles>
 XML
     for ((i = 0; i < runs; i++)); do
         on_share "$spair" share-floor64 seconds "$floor_mt" 64 "$mnt/L" "$mnt/R"
@@ -294,10 +305,10 @@ XML
 fi
 
 python3 - "$results" "$files" "$runs" "${builds[*]}" "$(cut -d' ' -f1-3 /proc/loadavg)" "$share" \
-    "$delay" <<'EOF'
+    "$delay" "$(cat "$refusals/conflicts.txt")" <<'EOF'
 import json, statistics, sys
 d, files, runs, builds, load = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split(), sys.argv[5]
-share, delay = sys.argv[6] == "1", int(sys.argv[7])
+share, delay, refused = sys.argv[6] == "1", int(sys.argv[7]), int(sys.argv[8])
 def lines(name):
     return [l for l in open(f"{d}/{name}").read().splitlines() if l.strip()]
 def med(values):
@@ -323,6 +334,7 @@ ov = {b: js(f"ordovin-{b}") for b in builds}
 fl = {b: js(f"flat-{b}") for b in builds}
 cp = {b: js(f"copy-{b}") for b in builds}
 sy = {(b, side): js(f"sync-{side}-{b}") for b in builds for side in ("left", "right")}
+sr = {(b, form): js(f"sync-refusals-{form}-{b}") for b in builds for form in ("text", "json")}
 
 def fig(runs_of, step, key="s"):
     return med([r[step][key] for r in runs_of])
@@ -365,6 +377,11 @@ for side, rs, rc in (("left", rs_lr, rc_lr), ("right", rs_rl, rc_rl)):
              f"{med([r['s'] for r in sy[b, side]]) / rc:.2f}x rclone") for b in builds})
     own("  its peak memory (MB)",
         {b: (f"{med([r['peak_kb'] for r in sy[b, side]]) / 1024:.0f}", "") for b in builds})
+for form, option in (("text", ""), ("json", " --json")):
+    own(f"ordovin-sync --dry-run{option}, {refused:,} of {int(files):,} refused",
+        {b: (f"{med([r['s'] for r in sr[b, form]]):.3f}", "") for b in builds})
+    own("  its peak memory (MB)",
+        {b: (f"{med([r['peak_kb'] for r in sr[b, form]]) / 1024:.0f}", "") for b in builds})
 ref(f"floor: listing of one folder of {int(files):,} files", floor_flat, "1.00x")
 own("Ordovin: profile load of that folder",
     {b: (f"{fig(fl[b], 'load'):.3f}", f"{fig(fl[b], 'load') / floor_flat:.2f}x listing")

@@ -83,7 +83,7 @@ template <class Sink> void alone(CatalogueEntry& item, bool left, Sink& sink) {
 template <class Sink>
 void pairEntries(CatalogueEntry& a, CatalogueEntry& b, const TimeRules& rules, Sink& sink) {
     if (a.kind == EntryKind::File) {
-        switch (compareFiles(a.mtime, a.bytes, b.mtime, b.bytes, rules)) {
+        switch (compareFiles(a.time(), a.bytes, b.time(), b.bytes, rules)) {
         case FileRelation::Older:
             markOlder(a);
             markNewer(b);

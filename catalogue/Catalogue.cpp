@@ -2,10 +2,14 @@
 #include "catalogue/Catalogue.h"
 
 #include "catalogue/DirReader.h"
+#include "catalogue/ExclusionPatterns.h"
+#include "catalogue/FileNameFilter.h"
 #include "catalogue/FolderCase.h"
 #include "catalogue/MoveInOrder.h"
 #include "catalogue/NameKey.h"
 #include "catalogue/NameKeyOrder.h"
+#include "catalogue/NonDataEntries.h"
+#include "catalogue/RootFolder.h"
 #include "catalogue/ScanEntryBuilder.h"
 #include "catalogue/TwoThreadScan.h"
 #include "options/ProgramOptions.h"
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -50,6 +55,28 @@ constexpr size_t RequestBatch = 2048;
 
 bool stopped(const ScanSettings& settings) {
     return settings.stop && settings.stop->load(std::memory_order_relaxed);
+}
+
+// Of the names gone since the listing, those that may have taken part: a
+// folder not left out, or a file the filter passes.
+std::vector<QByteArray> takingPart(std::vector<QByteArray> names, const ScanSettings& settings,
+                                   const QByteArray& relative) {
+    std::erase_if(names, [&](const QByteArray& name) {
+        const QByteArray path = relative + name;
+        const auto excludes = [&](bool folder) {
+            return settings.exclusions && settings.exclusions->excludes(path, folder);
+        };
+        if (!excludes(true))
+            return false;
+        try {
+            return !passes(settings.filter, name) || excludes(false);
+        } catch (...) {
+            return false; // a bad filter is told at the first file
+        }
+    });
+    // In one order whichever thread met them.
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -153,21 +180,43 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     m_root = settings.root;
 
     status = FolderStatus();
+#ifdef Q_OS_WIN
     DirReader reader(path);
-    const QByteArray relative = relativeFolder(path, settings.root);
+#else
+    // Below a root opened once, each folder is opened from it.
+    const int fd = settings.rootFolder ? settings.rootFolder->openFolder(path) : -1;
+    DirReader reader = settings.rootFolder ? DirReader(fd, errno) : DirReader(path);
+#endif
+    QByteArray relative = relativeFolder(path, settings.root);
+    if (!relative.isEmpty() && !relative.endsWith('/'))
+        relative += '/';
     ScanEntryBuilder own(settings.filter, settings.exclusions, relative);
     ScanEntryBuilder helper(settings.filter, settings.exclusions, relative);
+    std::optional<NonDataEntries> nonData;
+    const int before = count();
     struct NoteLeftovers {
+        Catalogue& coll;
         const DirReader& reader;
         const ScanEntryBuilder& own;
         const ScanEntryBuilder& helper;
+        const std::optional<NonDataEntries>& nonData;
+        const ScanSettings& settings;
+        const QByteArray& relative;
+        int before;
         FolderStatus& status;
         ~NoteLeftovers() {
             status.leftovers = reader.sawTemporaries();
             status.leftOut = reader.skippedHidden() || own.filteredOut() || helper.filteredOut();
+            if (nonData && !nonData->isEmpty())
+                status.leftOut = coll.leaveOut(*nonData) || status.leftOut;
+            status.vanished = takingPart(reader.vanished(), settings, relative);
+            status.listedNothing = status.readWhole() && coll.count() == before &&
+                                   !status.leftOut && !status.leftovers && status.vanished.empty();
         }
-    } noteLeftovers{reader, own, helper, status};
+    } noteLeftovers{*this, reader, own, helper, nonData, settings, relative, before, status};
     status.identified = reader.identity(status.id);
+    if (reader.isOpen())
+        nonData.emplace(reader.descriptor(), status.id.dev, relative, settings);
     if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
         status.notEntered = true;
         return;
@@ -176,10 +225,10 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         status.error = reader.error();
         return;
     }
-    status.ignoresCase = FolderIgnoresCase(reader.descriptor(), status.id.dev,
-                                           settings.rootFileSystem, status.fileSystem);
+    const auto whole = [&] { return !own.filteredOut() && !helper.filteredOut(); };
     if (settings.requests) {
         scanWithRequests(reader, settings, own, status);
+        askCase(reader, settings, whole(), status);
         return;
     }
     auto first = std::make_unique<ListedBatch>();
@@ -195,6 +244,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
             throw;
         }
         finish(reader, own, status);
+        askCase(reader, settings, whole(), status);
         return;
     }
 
@@ -212,12 +262,28 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
         return;
     if (m_items.empty()) {
         scan.placeInOrder(m_items);
-        return;
+    } else {
+        // Appending to a filled catalogue: sort everything together.
+        appendAll(m_items, own.items());
+        appendAll(m_items, helper.items());
+        sort();
     }
-    // Appending to a filled catalogue: sort everything together.
-    appendAll(m_items, own.items());
-    appendAll(m_items, helper.items());
-    sort();
+    askCase(reader, settings, whole(), status);
+}
+
+void Catalogue::askCase(const DirReader& reader, const ScanSettings& settings, bool whole,
+                        FolderStatus& status) const {
+    if (status.error != 0)
+        return;
+    status.ignoresCase =
+        FolderIgnoresCase(reader.descriptor(), status.id.dev, settings.rootFileSystem, m_items,
+                          whole, status.fileSystem, status.deviceIgnoresCase);
+}
+
+bool Catalogue::leaveOut(const NonDataEntries& nonData) {
+    return std::erase_if(m_items, [&](const CatalogueEntry& item) {
+               return nonData.excludes(item.name, item.kind == EntryKind::Folder);
+           }) > 0;
 }
 
 void Catalogue::scanWithRequests(DirReader& reader, const ScanSettings& settings,

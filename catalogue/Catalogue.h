@@ -14,6 +14,7 @@
 // compareEntries after a scan. Positions count from 0; Insert moves the later
 // entries one place on, so references into the catalogue do not survive it.
 class DirReader;
+class NonDataEntries;
 class ScanEntryBuilder;
 
 class Catalogue {
@@ -29,7 +30,8 @@ public:
 
     // Appends the entries of directory path and sorts the catalogue. The
     // relative path is taken against settings.root; hidden entries are
-    // listed only with settings.hidden; files must pass settings.filter. A
+    // listed only with settings.hidden; files must pass settings.filter;
+    // what is no data (NonDataEntries) is never listed. A
     // bad filter throws OvnError at the first file; the entries added before
     // it stay, unsorted. status tells what became of the folder itself: a
     // folder that cannot be read whole (status.error) adds nothing, nor does
@@ -66,6 +68,11 @@ private:
                           FolderStatus& status);
     // Puts the built entries into the catalogue, once the folder is listed.
     void finish(DirReader& reader, ScanEntryBuilder& own, FolderStatus& status);
+    // Asks the folder, read whole, how it takes letter case.
+    void askCase(const DirReader& reader, const ScanSettings& settings, bool whole,
+                 FolderStatus& status) const;
+    // Drops what is no data; true when something was dropped.
+    bool leaveOut(const NonDataEntries& nonData);
 
     std::vector<CatalogueEntry> m_items;
     QByteArray m_directory;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/Comparison.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -57,13 +59,19 @@ struct CatalogueEntry {
     bool differs : 1 = false;
     // A FIFO, a socket or a device: listed, never selected nor opened.
     bool special : 1 = false;
+    // A symbolic link, taken as it is (a file of its own, whatever it points
+    // to): its size is that of its text, its time its own; copied as a link.
+    bool link : 1 = false;
     // No write permission for anyone: a copy does not replace such a target
     // unless allowed (CopyRules::allowOverwriteWP).
     bool readOnly : 1 = false;
     EntryColor color = EntryColor::Newer;
     // FileFingerprint as listed; 0 where not known.
     quint32 fingerprint = 0;
+    // The last write's nanoseconds within its second, as listed.
+    qint32 mtimeNs = 0;
 
+    FileTime time() const { return {mtime, mtimeNs}; }
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
     QString timeText() const { return EntryTimeText(name, mtime); }
     // With thousands separators; "0" for a folder; empty for a placeholder.

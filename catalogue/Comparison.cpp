@@ -6,6 +6,49 @@
 
 #include <vector>
 
+namespace {
+
+constexpr qint64 NsPerSecond = 1'000'000'000;
+
+// a - b in nanoseconds, held at a day's worth beyond an hour: no more is
+// ever asked of the difference than its sign and whether it is near 0 or
+// near an hour.
+qint64 nanosecondsApart(FileTime a, FileTime b) {
+    constexpr qint64 Far = 3600 + 86400;
+    const qint64 s = qBound(-Far, a.seconds - b.seconds, Far);
+    return s * NsPerSecond + (a.nanoseconds - b.nanoseconds);
+}
+
+// Both times carry a fraction: the step the coarser was stored in, else 0.
+qint64 fineStep(FileTime a, FileTime b) {
+    const qint64 step = qMax(timeStepNs(a), timeStepNs(b));
+    return step < NsPerSecond ? step : 0;
+}
+
+} // namespace
+
+qint64 timeStepNs(FileTime t) {
+    if (t.nanoseconds == 0)
+        return (t.seconds & 1) == 0 ? 2 * NsPerSecond : NsPerSecond;
+    qint64 step = 1;
+    while (step < NsPerSecond / 10 && t.nanoseconds % (step * 10) == 0)
+        step *= 10;
+    return step;
+}
+
+int compareFileTimes(FileTime a, FileTime b, const TimeRules& rules) {
+    const qint64 step = fineStep(a, b);
+    if (step == 0)
+        return compareFileTimes(a.seconds, b.seconds, rules);
+    const qint64 d = nanosecondsApart(a, b);
+    const qint64 apart = d < 0 ? -d : d;
+    if (apart < step)
+        return 0;
+    if (rules.ignoreHourShift && qAbs(apart - 3600 * NsPerSecond) < step)
+        return 0;
+    return d < 0 ? -1 : 1;
+}
+
 int compareFileTimes(qint64 a, qint64 b, const TimeRules& rules) {
     // Down to an even second, also before 1970 (two's complement).
     a &= ~qint64(1);
@@ -18,15 +61,17 @@ int compareFileTimes(qint64 a, qint64 b, const TimeRules& rules) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-FileRelation compareFiles(qint64 aTime, qint64 aBytes, qint64 bTime, qint64 bBytes,
+FileRelation compareFiles(FileTime aTime, qint64 aBytes, FileTime bTime, qint64 bBytes,
                           const TimeRules& rules) {
     if (aBytes == bBytes) {
         const int d = compareFileTimes(aTime, bTime, rules);
         return d < 0 ? FileRelation::Older : d > 0 ? FileRelation::Newer : FileRelation::Equal;
     }
-    if (aTime == bTime)
+    const qint64 step = fineStep(aTime, bTime);
+    const qint64 d = step == 0 ? aTime.seconds - bTime.seconds : nanosecondsApart(aTime, bTime);
+    if (d == 0 || (step != 0 && qAbs(d) < step))
         return FileRelation::Conflict;
-    return aTime < bTime ? FileRelation::Older : FileRelation::Newer;
+    return d < 0 ? FileRelation::Older : FileRelation::Newer;
 }
 
 namespace {

@@ -2,6 +2,10 @@
 #include "catalogue/DirReader.h"
 
 #ifdef Q_OS_WIN
+#include "catalogue/FileFingerprint.h"
+#include "catalogue/TemporaryName.h"
+#include "options/LongPath.h"
+
 #include <QString>
 #include <windows.h>
 #else
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +41,14 @@ qint64 fileTimeToUnix(const FILETIME& ft) {
     return ticks / 10'000'000 - 11'644'473'600LL;
 }
 
+quint64 ticksOf(const FILETIME& ft) {
+    return (quint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+qint32 fileTimeNanoseconds(const FILETIME& ft) {
+    return qint32(ticksOf(ft) % 10'000'000 * 100);
+}
+
 } // namespace
 
 struct DirReader::FindData {
@@ -45,8 +58,8 @@ struct DirReader::FindData {
 };
 
 DirReader::DirReader(const QByteArray& dir) : m_find(new FindData) {
-    QString pattern = QString::fromUtf8(dir);
-    if (!pattern.endsWith(u'\\') && !pattern.endsWith(u'/'))
+    QString pattern = LongPath(dir);
+    if (!pattern.endsWith(u'\\'))
         pattern += u'\\';
     pattern += u'*';
     m_find->handle =
@@ -95,18 +108,32 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
         // FindFirstFile has no volume labels any more; the attribute stays out.
         if (fd.dwFileAttributes & 0x08)
             continue;
+        if (TemporaryName::matches(name.constData(), size_t(name.size()))) {
+            m_sawTemporaries = true;
+            continue;
+        }
         if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden) {
             m_skippedHidden = true;
             continue;
         }
-        batch.add(
-            name.constData(), size_t(name.size()), fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY,
-            (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow, fileTimeToUnix(fd.ftLastWriteTime));
+        const bool isDir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        batch.add(name.constData(), size_t(name.size()), isDir,
+                  (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow,
+                  fileTimeToUnix(fd.ftLastWriteTime), fileTimeNanoseconds(fd.ftLastWriteTime));
+        // A folder's read-only attribute says nothing about its files.
+        batch.entries.back().readOnly = !isDir && (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+        // A folder's too: one put in another's place was made at another time.
+        batch.entries.back().fingerprint =
+            FileFingerprint(ticksOf(fd.ftLastWriteTime), ticksOf(fd.ftCreationTime));
     }
     return true;
 }
 
 void DirReader::resolve(ListedBatch&, RequestPool*, const std::atomic<bool>*) const {}
+
+std::vector<QByteArray> DirReader::vanished() const {
+    return {};
+}
 
 #else
 
@@ -122,6 +149,25 @@ DirReader::DirReader(const QByteArray& dir) {
         ::close(fd);
         errno = error;
     }
+    take(d);
+}
+
+DirReader::DirReader(int fd, int openError) {
+    if (fd < 0) {
+        fail(openError);
+        return;
+    }
+    DIR* d = fdopendir(fd);
+    if (!d) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    take(d);
+}
+
+void DirReader::take(void* dir) {
+    DIR* d = static_cast<DIR*>(dir);
     struct stat st;
     if (!d || ::fstat(dirfd(d), &st) != 0) {
         fail(errno);
@@ -191,24 +237,41 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
 
 namespace {
 
-// Fills in e's data; 0 when done, -1 when it vanished since the listing,
+constexpr int Vanished = -1;
+constexpr int NotAsked = -2; // a stop came first
+
+// Fills in e's data; 0 when done, Vanished when it is gone since the listing,
 // else the error that keeps it from being read.
 int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
     struct stat st;
-    if (fstatat(dirFd, name, &st, 0) != 0 && fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    // The entry itself: a link is backed up as a link, so what it points to
+    // is never looked at (nor is a folder it points to entered).
+    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         // Gone since the listing, or the folder may be listed but not
         // entered (no search right): then it cannot be read.
-        return errno == ENOENT ? -1 : errno;
+        return errno == ENOENT ? Vanished : errno;
     e.isDir = S_ISDIR(st.st_mode);
-    e.isSpecial = !e.isDir && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode);
+    e.isLink = S_ISLNK(st.st_mode);
+    e.isSpecial = !e.isDir && !e.isLink && !S_ISREG(st.st_mode);
     e.size = e.isDir ? 0 : qint64(st.st_size);
     e.mtime = qint64(st.st_mtim.tv_sec);
+    e.mtimeNs = qint32(st.st_mtim.tv_nsec);
     e.fingerprint = FileFingerprint(st);
     e.readOnly = (st.st_mode & 0222) == 0;
     return 0;
 }
 
 } // namespace
+
+void DirReader::noteVanished(const char* name) const {
+    const std::lock_guard lock(m_vanishedLock);
+    m_vanished.emplace_back(name);
+}
+
+std::vector<QByteArray> DirReader::vanished() const {
+    const std::lock_guard lock(m_vanishedLock);
+    return m_vanished;
+}
 
 void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
                         const std::atomic<bool>* stop) const {
@@ -218,6 +281,8 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
             if (const int error = statEntry(m_fd, batch.name(e), e); error != 0) {
                 if (error > 0)
                     fail(error);
+                else
+                    noteVanished(batch.name(e));
                 continue;
             }
             batch.entries[kept++] = e;
@@ -230,7 +295,7 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
         // A request already out is answered after a round trip; the rest
         // are not sent once nobody wants them.
         if (stop && stop->load(std::memory_order_relaxed)) {
-            errors[i] = -1;
+            errors[i] = NotAsked;
             return;
         }
         ListedBatch::Entry& e = batch.entries[i];
@@ -242,6 +307,8 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
         if (errors[i] != 0) {
             if (errors[i] > 0)
                 fail(errors[i]);
+            else if (errors[i] == Vanished)
+                noteVanished(batch.name(batch.entries[i]));
             continue;
         }
         batch.entries[kept++] = batch.entries[i];

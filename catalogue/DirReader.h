@@ -7,24 +7,32 @@
 #include <QByteArray>
 #include <QtGlobal>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 // Reads one directory in runs of names; the entries' data (kind, size,
 // time) is filled in by resolve(), which any thread may call for its own
 // batch while the listing goes on, so that the costly part of a large
 // directory can be shared out.
 //
-// Linux: a dangling link (or a link loop) is listed with the link's own data,
-// as a file; a link to a folder counts as a folder; an entry that vanishes
-// between listing and resolving is dropped. Hidden means a name starting
-// with ".". A path longer than PATH_MAX is opened piece by piece. Windows:
-// the listing gives everything at once, resolve() does nothing, hidden is
-// the attribute.
+// Linux: a link is listed with its own data (a file of the size of its
+// text, with its own time), never with that of what it points to, and a
+// link to a folder is not a folder; an entry that vanishes between listing
+// and resolving is left out and named by vanished(). Hidden means a name
+// starting with ".". A path longer than PATH_MAX is opened piece by piece.
+// Windows: the listing gives everything at once, resolve() does nothing,
+// hidden is the attribute.
 class RequestPool;
 
 class DirReader {
 public:
     // The directory is closed again by the destructor.
     explicit DirReader(const QByteArray& dir);
+#ifndef Q_OS_WIN
+    // Reads the folder open at fd, which it takes over; with fd -1 the
+    // folder could not be opened, for the reason openError.
+    DirReader(int fd, int openError);
+#endif
     ~DirReader();
     DirReader(const DirReader&) = delete;
     DirReader& operator=(const DirReader&) = delete;
@@ -34,7 +42,9 @@ public:
     // Why the directory could not be listed whole, as far as known: the
     // system's error number (Windows: its error code), 0 while nothing
     // failed. An entry that vanished since the listing is no failure.
-    int error() const { return m_error.load(std::memory_order_relaxed); }
+    int error() const {
+        return m_error.load(std::memory_order_relaxed);
+    }
     // The open directory's identity on disk; false where there is none.
     bool identity(FolderIdentity& id) const;
     // The open directory's descriptor, for questions about the folder
@@ -51,9 +61,15 @@ public:
                  const std::atomic<bool>* stop = nullptr) const;
     // The listing met temporaries of Ordovin's copies (never listed): a copy
     // may have been killed there.
-    bool sawTemporaries() const { return m_sawTemporaries; }
+    bool sawTemporaries() const {
+        return m_sawTemporaries;
+    }
     // Hidden names were passed over, as asked.
-    bool skippedHidden() const { return m_skippedHidden; }
+    bool skippedHidden() const {
+        return m_skippedHidden;
+    }
+    // The names listed that were gone when resolve() looked at them.
+    std::vector<QByteArray> vanished() const;
     // A generous guess at the number of entries, from the directory's size
     // on disk; 0 when there is none. Only for reserving room.
     size_t entriesHint() const;
@@ -61,7 +77,16 @@ public:
 private:
     // Keeps the first failure; resolve() may report from two threads.
     void fail(int error) const;
+#ifndef Q_OS_WIN
+    // Takes over the opened DIR* (null: failed, errno says why).
+    void take(void* dir);
+#endif
 
+#ifndef Q_OS_WIN
+    void noteVanished(const char* name) const;
+    mutable std::mutex m_vanishedLock; // resolve() may run on two threads
+    mutable std::vector<QByteArray> m_vanished;
+#endif
     mutable std::atomic<int> m_error{0};
     bool m_sawTemporaries = false;
     bool m_skippedHidden = false;

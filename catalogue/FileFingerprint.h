@@ -3,7 +3,20 @@
 
 #include <QtGlobal>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+// The same for Windows, from what its listing and GetFileAttributesEx both
+// tell: the last-write and creation times to their 100 ns steps.
+inline quint32 FileFingerprint(quint64 writtenTicks, quint64 createdTicks) {
+    quint64 h = 0xcbf29ce484222325ULL;
+    for (const quint64 v : {writtenTicks, createdTicks}) {
+        h ^= v;
+        h *= 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    const quint32 folded = quint32(h ^ (h >> 32));
+    return folded ? folded : 1;
+}
+#else
 #include <sys/stat.h>
 
 // A short digest of what changes whenever a file is written, replaced or

@@ -51,9 +51,16 @@ struct Scratch {
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch() { pcre2_match_data_free(data); }
 };
+#ifndef Q_OS_WIN
 thread_local Scratch scratch;
+#endif
 
 int match(const pcre2_code* code, const char* text, qsizetype length) {
+#ifdef Q_OS_WIN
+    // MinGW's thread_local objects with a destructor crash the program when
+    // their thread ends: each match has data of its own there.
+    Scratch scratch;
+#endif
     pcre2_match_data* data = scratch.data;
     const auto subject = reinterpret_cast<PCRE2_SPTR>(text);
     int rc = pcre2_match(code, subject, PCRE2_SIZE(length), 0, 0, data, nullptr);

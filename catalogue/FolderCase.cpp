@@ -2,7 +2,13 @@
 #include "catalogue/FolderCase.h"
 
 #ifdef Q_OS_LINUX
+#include "catalogue/NameKey.h"
+
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
 namespace {
@@ -24,18 +30,16 @@ constexpr qint64 TmpfsMagic = 0x01021994;
 constexpr unsigned long GetFlags = _IOR('f', 1, long);
 constexpr int CasefoldFlag = 0x40000000;
 
-} // namespace
+// Candidates asked at most: an entry may vanish while it is asked.
+constexpr int Tries = 3;
 
-bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root, qint64& type) {
-    type = 0;
-    if (root.type != 0 && dev == root.dev) {
-        type = root.type;
-    } else {
-        struct statfs fs;
-        if (::fstatfs(fd, &fs) != 0)
-            return false;
-        type = qint64(quint32(fs.f_type));
-    }
+bool hasCasefoldFolders(qint64 type) {
+    return type == Ext4Magic || type == F2fsMagic || type == TmpfsMagic;
+}
+
+// Kinds of file system that ignore case as a rule: only where a folder has
+// no name to ask with.
+bool ignoresCaseByKind(qint64 type) {
     switch (type) {
     case MsdosMagic:
     case ExfatMagic:
@@ -45,25 +49,117 @@ bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root, qint64& 
     case CifsMagic:
     case Smb2Magic:
         return true;
-    case Ext4Magic:
-    case F2fsMagic:
-    case TmpfsMagic: {
-        // Per folder: the flag is set on an empty folder and inherited below.
-        int flags = 0;
-        return ::ioctl(fd, GetFlags, &flags) == 0 && (flags & CasefoldFlag) != 0;
-    }
     default:
-        // NFS, FUSE, HFS+ and the rest: case is kept apart as a rule, or it
-        // depends on how the volume was made. Where it is not kept apart, a
-        // copy still never lands on a file it did not expect.
         return false;
     }
 }
 
+bool hasAsciiLetter(const QByteArray& name) {
+    for (const char c : name)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            return true;
+    return false;
+}
+
+QByteArray caseChanged(QByteArray name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return name;
+}
+
+bool sameNameKey(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k)
+        if (namekey::foldByte(uchar(a[k])) != namekey::foldByte(uchar(b[k])))
+            return false;
+    return true;
+}
+
+// The entry at i shares its name key with a neighbour: another name that
+// differs from it only in case (the catalogue order puts them side by side).
+bool hasTwin(std::span<const CatalogueEntry> entries, size_t i) {
+    const auto twins = [&](size_t j) {
+        return entries[j].kind == entries[i].kind && entries[j].name != entries[i].name &&
+               sameNameKey(entries[j].name, entries[i].name);
+    };
+    return (i > 0 && twins(i - 1)) || (i + 1 < entries.size() && twins(i + 1));
+}
+
+// 1 ignores case, 0 keeps it apart, -1 when the folder gave no answer.
+int askFolder(int fd, std::span<const CatalogueEntry> entries, bool whole) {
+    int tries = 0;
+    for (size_t i = 0; i < entries.size() && tries < Tries; ++i) {
+        const CatalogueEntry& e = entries[i];
+        if (!hasAsciiLetter(e.name))
+            continue;
+        // Both spellings listed: two entries.
+        if (hasTwin(entries, i))
+            return 0;
+        ++tries;
+        const QByteArray other = caseChanged(e.name);
+        struct stat asListed, changed;
+        const bool found = ::fstatat(fd, other.constData(), &changed, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!found && errno != ENOENT)
+            continue;
+        // Asked after the other spelling: an entry gone meanwhile tells nothing.
+        if (::fstatat(fd, e.name.constData(), &asListed, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!found)
+            return 0;
+        if (changed.st_dev == asListed.st_dev && changed.st_ino == asListed.st_ino)
+            return 1;
+        // A spelling that is not in the folder was found all the same.
+        if (whole)
+            return 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root,
+                       std::span<const CatalogueEntry> entries, bool whole, qint64& type,
+                       qint8& deviceAnswer) {
+    type = 0;
+    deviceAnswer = -1;
+    const bool rootsDevice = root.type != 0 && dev == root.dev;
+    if (rootsDevice) {
+        type = root.type;
+    } else {
+        struct statfs fs;
+        if (::fstatfs(fd, &fs) == 0)
+            type = qint64(quint32(fs.f_type));
+    }
+    if (hasCasefoldFolders(type)) {
+        // Per folder: the flag is set on an empty folder and inherited below.
+        int flags = 0;
+        if (::ioctl(fd, GetFlags, &flags) == 0)
+            return (flags & CasefoldFlag) != 0;
+    } else if (rootsDevice && root.ignoresCase >= 0) {
+        deviceAnswer = root.ignoresCase;
+        return root.ignoresCase == 1;
+    }
+    const int answer = askFolder(fd, entries, whole);
+    if (answer < 0)
+        return ignoresCaseByKind(type);
+    // A disk of its own keeps one rule; a share or FUSE on one (an
+    // anonymous device) may answer each folder as its server's disk does.
+    if (major(dev_t(dev)) != 0 && !hasCasefoldFolders(type))
+        deviceAnswer = qint8(answer);
+    return answer == 1;
+}
+
 #else
 
-bool FolderIgnoresCase(int, quint64, const RootFileSystem&, qint64& type) {
+bool FolderIgnoresCase(int, quint64, const RootFileSystem&, std::span<const CatalogueEntry>, bool,
+                       qint64& type, qint8& deviceAnswer) {
     type = 0;
+    deviceAnswer = -1;
 #ifdef Q_OS_WIN
     return true;
 #else

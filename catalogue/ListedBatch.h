@@ -13,17 +13,19 @@ struct ListedBatch {
         quint32 nameOffset;
         quint32 nameLength;
         quint32 fingerprint; // FileFingerprint; 0 where not known
+        qint32 mtimeNs;      // the last write's nanoseconds within its second
         bool isDir;
         bool isSpecial; // a FIFO, a socket or a device
         bool readOnly;  // no write permission for anyone
+        bool isLink;    // a symbolic link, described by itself
     };
     std::vector<Entry> entries;
     std::vector<char> names; // each name followed by a zero
 
-    void add(const char* name, size_t length, bool isDir = false, qint64 size = 0,
-             qint64 mtime = 0) {
-        entries.push_back(
-            {size, mtime, quint32(names.size()), quint32(length), 0, isDir, false, false});
+    void add(const char* name, size_t length, bool isDir = false, qint64 size = 0, qint64 mtime = 0,
+             qint32 mtimeNs = 0) {
+        entries.push_back({size, mtime, quint32(names.size()), quint32(length), 0, mtimeNs, isDir,
+                           false, false, false});
         names.insert(names.end(), name, name + length + 1);
     }
     const char* name(const Entry& e) const { return names.data() + e.nameOffset; }

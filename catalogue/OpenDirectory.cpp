@@ -20,7 +20,13 @@ int OpenFlags(DirectoryUse use) {
 int OpenDirectory(const QByteArray& path, DirectoryUse use) {
     if (path.size() < PATH_MAX)
         return ::open(path.constData(), OpenFlags(use));
-    int at = AT_FDCWD;
+    return OpenDirectoryAt(AT_FDCWD, path, use);
+}
+
+int OpenDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use) {
+    if (path.size() < PATH_MAX)
+        return ::openat(dirFd, path.constData(), OpenFlags(use));
+    int at = dirFd;
     qsizetype pos = 0;
     // Trailing separators would make an empty last piece.
     qsizetype n = path.size();
@@ -33,7 +39,7 @@ int OpenDirectory(const QByteArray& path, DirectoryUse use) {
             // shorter than PATH_MAX, so there always is one.
             end = path.lastIndexOf('/', pos + PATH_MAX - 1);
             if (end < pos) {
-                if (at != AT_FDCWD)
+                if (at != dirFd)
                     ::close(at);
                 errno = ENAMETOOLONG;
                 return -1;
@@ -48,7 +54,7 @@ int OpenDirectory(const QByteArray& path, DirectoryUse use) {
         const int fd =
             ::openat(at, piece.constData(), OpenFlags(end == n ? use : DirectoryUse::Walk));
         const int err = errno;
-        if (at != AT_FDCWD)
+        if (at != dirFd)
             ::close(at);
         if (fd < 0) {
             errno = err;
@@ -57,7 +63,9 @@ int OpenDirectory(const QByteArray& path, DirectoryUse use) {
         at = fd;
         pos = end + 1;
     }
-    if (at == AT_FDCWD) {
+    if (at == dirFd) {
+        if (dirFd != AT_FDCWD)
+            return ::openat(dirFd, ".", OpenFlags(use));
         errno = ENOENT;
         return -1;
     }

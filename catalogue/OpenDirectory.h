@@ -18,5 +18,7 @@ int OpenFlags(DirectoryUse use);
 // relative to the folder the piece before reached. Returns the descriptor,
 // or -1 with errno set.
 int OpenDirectory(const QByteArray& path, DirectoryUse use = DirectoryUse::List);
+// The same for a path relative to the open folder dirFd (or AT_FDCWD).
+int OpenDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use = DirectoryUse::List);
 
 #endif

@@ -57,6 +57,8 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
         item.name = SliceOfBlock(names, n - namesStart, l.nameLength);
         n += l.nameLength + 1;
         item.mtime = l.mtime;
+        item.mtimeNs = l.mtimeNs;
+        item.fingerprint = l.fingerprint;
         if (l.isDir) {
             item.kind = EntryKind::Folder;
             item.icon = ImgFolder;
@@ -65,8 +67,8 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
             item.icon = ImgFile;
             item.bytes = l.size;
             item.special = l.isSpecial;
+            item.link = l.isLink;
             item.readOnly = l.readOnly;
-            item.fingerprint = l.fingerprint;
         }
         m_order.add(item.kind, name, l.nameLength);
     }

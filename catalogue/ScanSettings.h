@@ -5,10 +5,13 @@
 
 #include <QByteArray>
 #include <atomic>
+#include <memory>
+#include <vector>
 
 class ExclusionPatterns;
 class FileNameFilter;
 class RequestPool;
+class RootFolder;
 
 // What a scan of one side needs to know besides the folder it reads.
 struct ScanSettings {
@@ -24,4 +27,10 @@ struct ScanSettings {
     // Set when what is being read is no longer wanted: the scan ends early,
     // its folder counting as not read whole.
     const std::atomic<bool>* stop = nullptr;
+    // The root, opened once: every folder of the side is opened from it
+    // (RootFolder); null: each by its path.
+    std::shared_ptr<RootFolder> rootFolder = nullptr;
+    // The run's own files and folders below the root ("logs/sync.log"): no
+    // data, never listed.
+    std::vector<QByteArray> ownEntries = {};
 };

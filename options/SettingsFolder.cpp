@@ -7,14 +7,37 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+
+namespace {
+
+// The user's roaming application-data folder: APPDATA, as Windows sets it
+// for every program (and tests for theirs), else the known folder itself.
+QString roamingFolder() {
+    const QString set = qEnvironmentVariable("APPDATA");
+    if (!set.isEmpty() && QDir::isAbsolutePath(set))
+        return QDir::toNativeSeparators(QDir::cleanPath(set));
+    wchar_t* known = nullptr;
+    QString folder;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &known) == S_OK)
+        folder = QString::fromWCharArray(known);
+    CoTaskMemFree(known);
+    return folder;
+}
+
+} // namespace
+#endif
+
 QString SettingsFolder::path() {
 #ifdef Q_OS_WIN
-    QString s = QDir::toNativeSeparators(
-        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/');
-    const qsizetype p = s.indexOf(QStringLiteral("Local")) + 1;
-    if (p > 0)
-        s = s.left(p - 2) + ProgramOptions::ProgKonfigDir();
-    return s;
+    // The fixed name begins with the roaming folder's own name.
+    const QString roaming = roamingFolder();
+    if (roaming.isEmpty())
+        return QString();
+    QString below = ProgramOptions::ProgKonfigDir();
+    below.remove(0, below.indexOf(u'\\', 1));
+    return roaming + below;
 #else
     // The per-user configuration folder; the Windows "Local" to "Roaming"
     // rewrite has no meaning here and would put backslashes into the path.

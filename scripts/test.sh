@@ -4,7 +4,9 @@
 # builds everything with warnings as errors and runs every test; then builds
 # once more with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
 # tests again; last, the tests of the code that reads and copies on threads
-# under ThreadSanitizer.
+# under ThreadSanitizer. Last, where the Windows toolkit lies beside the
+# repository (../shared/windows), the Windows build: cross-built, its tests
+# under Wine, its installer tried (scripts/build-windows.sh).
 # --no-sanitizers skips the sanitizer passes (for a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,4 +50,14 @@ if [ "$sanitizers" = 1 ]; then
   setarch "$(uname -m)" -R true 2>/dev/null && runner="setarch $(uname -m) -R"
   targets="${threaded[*]} ordovin-sync" tests=$(IFS="|"; echo "${threaded[*]}") \
     run_tests build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORDOVIN_SANITIZE_THREAD=ON
+fi
+
+windows_kit=${ORDOVIN_WINDOWS_KIT:-../shared/windows}
+if [ -d "$windows_kit" ]; then
+  echo "== Windows pass: $windows_kit found, building for Windows and testing under Wine"
+  windows_started=$SECONDS
+  bash scripts/build-windows.sh
+  echo "== Windows pass: done in $((SECONDS - windows_started)) s"
+else
+  echo "== Windows pass SKIPPED: no Windows toolkit at $windows_kit (see scripts/build-windows.sh)"
 fi

@@ -122,16 +122,25 @@ QStringList ComparisonSession::finishLoad() {
     m_rows.clear();
     m_faults.clear();
     m_specialFiles.clear();
+    for (Side side : {Side::Left, Side::Right}) {
+        m_listedNothing[side].clear();
+        m_vanished[side].clear();
+        m_entriesRead[side] = 0;
+    }
     for (auto& folders : m_wholeFolders)
         folders.clear();
     m_counts = {};
     takeRootStates(roots);
     m_rows.setRootPaths(m_settings.roots[Side::Left], m_settings.roots[Side::Right]);
-    for (Side side : {Side::Left, Side::Right})
+    for (Side side : {Side::Left, Side::Right}) {
         if (roots[side].identified)
-            m_scan[side].rootFileSystem = {roots[side].id.dev, roots[side].fileSystem};
+            m_scan[side].rootFileSystem = roots[side].fileSystemBelow();
+        noteFolder(m_rows.root(), side, roots[side], m_catalogues[side]->count());
+    }
     m_rows.addComparedRows(m_rows.root(), *m_catalogues[Side::Left], *m_catalogues[Side::Right],
                            nameMatch(roots), m_settings.times);
+    // A window left open keeps no medium from being unmounted.
+    m_setup.releaseRoots();
     return errors;
 }
 
@@ -287,9 +296,38 @@ void ComparisonSession::finishFolder() {
         m_catalogues[Side::Left]->clear();
         m_catalogues[Side::Right]->clear();
     }
+    for (Side side : {Side::Left, Side::Right})
+        if (!m_readingPaths[side].isEmpty())
+            noteFolder(pair, side, status[side], m_catalogues[side]->count());
     addChildRows(pair, nameMatch(status));
     if (m_progress)
         reportProgress();
+    if (!m_search)
+        m_setup.releaseRoots();
+}
+
+void ComparisonSession::noteFolder(const RowPair* pair, Side side, const FolderStatus& status,
+                                   int entries) {
+    m_entriesRead[side] += entries;
+    if (status.listedNothing)
+        m_listedNothing[side].insert(pair);
+    if (!status.vanished.empty())
+        m_vanished[side][pair] = status.vanished;
+}
+
+bool ComparisonSession::heldBack(const RowPair* pair, Side side) const {
+    return m_listedNothing[opposite(side)].count(pair) && !pair->children.empty();
+}
+
+bool ComparisonSession::oppositeVanished(const RowPair* parent, const RowPair* row,
+                                         Side side) const {
+    const auto& names = m_vanished[opposite(side)];
+    const auto it = names.find(parent);
+    if (it == names.end())
+        return false;
+    const QByteArray& name = row->entry[side].name;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [&](const QByteArray& v) { return compareNameKeys(v, name) == 0; });
 }
 
 void ComparisonSession::addChildRows(RowPair* pair, NameMatch match) {
@@ -421,6 +459,7 @@ void ComparisonSession::endHierarchy() {
     m_rows.endBulk();
     m_readAhead[Side::Left] = m_readAhead[Side::Right] = nullptr;
     m_search.reset();
+    m_setup.releaseRoots();
 }
 
 std::vector<FolderReadAhead::Start> ComparisonSession::topFolders(Side side) const {
@@ -502,6 +541,7 @@ void ComparisonSession::clearSelection() {
     m_counts = {};
     for (auto& folders : m_wholeFolders)
         folders.clear();
+    m_oneSideOnly = {{false, false}};
 }
 
 void ComparisonSession::onAdded(Side side, RowPair* pair) {
@@ -560,6 +600,7 @@ int ComparisonSession::selectOneSideOnly(Side side) {
         if (row->entry[side].isCounted())
             bytes += row->entry[side].bytes;
     m_rows.selectRows(side, rows);
+    m_oneSideOnly[side] = true;
     for (const RowPair* row : rows)
         if (row->entry[side].isFolder())
             m_wholeFolders[side].insert(row);
@@ -698,6 +739,9 @@ std::vector<RowPair*> ComparisonSession::oneSideOnlyRows(Side side) const {
         std::vector<RowPair*> found;
     };
     std::vector<Frame> stack;
+    // Opposite a root that holds nothing at all nothing stands alone.
+    if (heldBack(m_rows.root(), side))
+        return {};
     stack.push_back({const_cast<RowPair*>(m_rows.root()), 0, false, true, {}});
     for (;;) {
         Frame& frame = stack.back();
@@ -720,6 +764,10 @@ std::vector<RowPair*> ComparisonSession::oneSideOnlyRows(Side side) const {
         if (entry.name.isEmpty())
             continue; // nothing of it on side
         const bool alone = row->entry[other].name.isEmpty();
+        // What vanished opposite may have been its counterpart; below a
+        // folder opposite one that held nothing, nothing is taken.
+        if ((alone && oppositeVanished(frame.row, row, side)) || (!alone && heldBack(row, side)))
+            continue;
         if (!entry.isFolder()) {
             if (alone)
                 frame.found.push_back(row);
@@ -753,18 +801,46 @@ TrashItem ComparisonSession::trashItemOf(Side side, const RowPair* row) const {
     TrashItem item;
     item.folder = entry.isFolder();
     item.mtime = entry.mtime;
+    item.fingerprint = entry.fingerprint;
     if (item.folder) {
         item.path = m_rows.folderPath(row, side);
         item.path.chop(1);
         const auto& ids = m_rows.folderIds(side);
         if (const auto it = ids.find(row); it != ids.end())
             item.id = it->second;
+        // Alone on side, every entry in it has a row: what it held is known.
+        if (row->entry[opposite(side)].name.isEmpty())
+            addInside(side, row, item);
     } else {
         item.path = m_rows.allPath(row, side);
         item.bytes = entry.bytes;
-        item.fingerprint = entry.fingerprint;
     }
     return item;
+}
+
+void ComparisonSession::addInside(Side side, const RowPair* folder, TrashItem& item) const {
+    if (!folder->loaded() || folder->unreadable || folder->incomplete[side])
+        return;
+    item.contentSeen = true;
+    const auto& ids = m_rows.folderIds(side);
+    for (const auto& child : folder->children) {
+        const RowData& entry = child->entry[side];
+        if (entry.name.isEmpty())
+            continue;
+        TrashItem& in = item.inside.emplace_back();
+        in.path = entry.name;
+        in.folder = entry.isFolder();
+        in.mtime = entry.mtime;
+        in.fingerprint = entry.fingerprint;
+        if (in.folder) {
+            if (const auto it = ids.find(child.get()); it != ids.end())
+                in.id = it->second;
+            addInside(side, child.get(), in);
+        } else {
+            in.bytes = entry.bytes;
+        }
+        item.entries += in.entries;
+    }
 }
 
 void ComparisonSession::plan(Side from, PlanSink& sink) const {
@@ -777,6 +853,15 @@ void ComparisonSession::plan(Side from, PlanSink& sink) const {
         if (const auto it = m_faults.find(pair); it != m_faults.end())
             for (const Fault& f : it->second)
                 sink.unreadableFolder(f.side, f.path, f.error);
+        const auto folderOf = [&](Side side) {
+            return pair == m_rows.root() ? WithSeparator(m_rows.rootPath(side))
+                                         : m_rows.folderPath(pair, side);
+        };
+        if (const auto it = m_vanished[from].find(pair); it != m_vanished[from].end())
+            for (const QByteArray& name : it->second)
+                sink.vanished(folderOf(from) + name);
+        if (heldBack(pair, to))
+            sink.emptySource(folderOf(from), folderOf(to));
     };
     tellFaults(m_rows.root());
     std::unordered_set<const RowPair*> targetOnly;
@@ -806,4 +891,5 @@ void ComparisonSession::plan(Side from, PlanSink& sink) const {
     std::sort(leftovers.begin(), leftovers.end());
     for (const QByteArray& folder : leftovers)
         sink.leftovers(folder);
+    sink.targetEntries(m_entriesRead[to]);
 }

@@ -142,13 +142,19 @@ public:
     // exists there alone (oneSideOnlyRows): what a mirror would move to the
     // trash, for the window's trash command. Returns how many were selected.
     int selectOneSideOnly(Side side);
+    // side's selection was made by selectOneSideOnly (and perhaps changed
+    // by hand since).
+    bool selectedOneSideOnly(Side side) const { return m_oneSideOnly[side]; }
     // The folders among side's selection that exist there alone and were
     // chosen by selectOneSideOnly, topmost only (what lies below one goes
     // with it), in tree order. A folder selected by hand is no file to move.
     std::vector<RowPair*> selectedOneSideFolders(Side side) const;
     // Moving rows of side (files and folders) to the trash, each as the
-    // comparison saw it, below side's root as it was searched.
+    // comparison saw it, below side's root as it was searched; a folder that
+    // exists on side alone with what the search saw in it.
     TrashPlan planTrash(Side side, const std::vector<RowPair*>& rows) const;
+    // How many entries side holds, as far as it was read.
+    qint64 entriesRead(Side side) const { return m_entriesRead[side]; }
 
     // After search(from): what a copy of its selection to the other side and
     // a mirror come to, told to sink in tree order (see PlanSink): the
@@ -197,6 +203,13 @@ private:
                     const PerSide<FolderStatus>& status);
     CopyItem copyItemOf(Side from, const RowPair* row) const;
     TrashItem trashItemOf(Side side, const RowPair* row) const;
+    void addInside(Side side, const RowPair* folder, TrashItem& item) const;
+    void noteFolder(const RowPair* pair, Side side, const FolderStatus& status, int entries);
+    // Nothing below pair on side stands alone there: the other side's
+    // folder listed nothing at all (see FolderStatus::listedNothing).
+    bool heldBack(const RowPair* pair, Side side) const;
+    // The entry of row on side alone stands opposite a name that vanished.
+    bool oppositeVanished(const RowPair* parent, const RowPair* row, Side side) const;
 
     SessionSettings m_settings;
     ScanSetup m_setup;
@@ -229,6 +242,12 @@ private:
         int error;
     };
     std::unordered_map<const RowPair*, std::vector<Fault>> m_faults;
+    // Folders that listed nothing at all, and the names in folders that
+    // vanished between the listing and the look at them, side by side.
+    PerSide<std::unordered_set<const RowPair*>> m_listedNothing;
+    PerSide<std::unordered_map<const RowPair*, std::vector<QByteArray>>> m_vanished;
+    PerSide<qint64> m_entriesRead{{0, 0}};
+    PerSide<bool> m_oneSideOnly{{false, false}};
     bool m_mirroring = false; // a partner is being selected
     SearchProgress* m_progress = nullptr;
     std::atomic<int> m_foldersRead{0}; // also counted by the threads reading ahead

@@ -45,4 +45,14 @@ public:
     virtual void targetOnly(const TrashItem& item) = 0;
     // A target folder where the search met temporaries of killed copies.
     virtual void leftovers(const QByteArray& folder) = 0;
+    // An entry of the source side that was listed but gone when it was
+    // looked at: what it was is not known, so its counterpart is not told
+    // as standing alone.
+    virtual void vanished(const QByteArray& source) = 0;
+    // A source folder (paths with a trailing separator) that holds no entry
+    // at all while its target folder holds some, as a medium not mounted
+    // looks: nothing below the target folder is told as standing alone.
+    virtual void emptySource(const QByteArray& source, const QByteArray& target) = 0;
+    // Last: how many entries the target side holds, as far as it was read.
+    virtual void targetEntries(qint64 count) = 0;
 };

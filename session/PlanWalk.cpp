@@ -8,8 +8,20 @@
 #include "session/FolderReadAhead.h"
 #include "session/SideScanner.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
+
+namespace {
+
+// Whether name (of an entry alone on the target side) is among the source
+// names that vanished; ASCII case aside, to be safe where case is ignored.
+bool vanishedThere(const std::vector<QByteArray>& vanished, const QByteArray& name) {
+    return std::any_of(vanished.begin(), vanished.end(),
+                       [&](const QByteArray& v) { return compareNameKeys(v, name) == 0; });
+}
+
+} // namespace
 
 // One row of a folder pair, as the trees would show it: an entry on each
 // side, or on one side alone.
@@ -40,6 +52,12 @@ struct PlanWalk::Frame {
     // everything below were read whole, else what it holds goes.
     bool alone = false;
     bool whole = true;
+    // Nothing in it is told as standing alone on the target side: its
+    // source folder (or one above) held nothing at all while the target's
+    // held entries, or its source entry vanished.
+    bool keep = false;
+    std::vector<QByteArray> vanished; // of its source folder
+    qint64 entriesBelow = 0;          // of the target side, as read
     TrashItem item;
     std::vector<Held> held; // told below it while it may still be whole
     int holderBefore = -1;
@@ -71,6 +89,9 @@ private:
     void file(const Row& row);
     void leave();
     void tell(Held held);
+    // Entries of the target side read in a folder pair, counted for a mirror's limits.
+    void countTarget(Frame& frame, const PerSide<std::vector<CatalogueEntry>>& items);
+    void noteVanished(Frame& frame, const QByteArray& sourceFolder, const FolderStatus& status);
     void reportProgress();
 
     PlanWalk& m_walk;
@@ -83,6 +104,7 @@ private:
     PerSide<FolderReadAhead> m_readAhead;
     std::vector<Frame> m_stack;
     int m_holder = -1; // the innermost frame that holds what is told
+    qint64 m_targetEntries = 0;
 };
 
 void PlanWalk::RowCollector::pair(CatalogueEntry& a, CatalogueEntry& b) {
@@ -117,8 +139,7 @@ QStringList PlanWalk::begin() {
     for (Side side : {Side::Left, Side::Right}) {
         m_rootStatus[side] = folders[side].status;
         if (m_rootStatus[side].identified)
-            m_scan[side].rootFileSystem = {m_rootStatus[side].id.dev,
-                                           m_rootStatus[side].fileSystem};
+            m_scan[side].rootFileSystem = m_rootStatus[side].fileSystemBelow();
         if (folders[side].error)
             errors << folders[side].errorText();
     }
@@ -181,6 +202,12 @@ bool PlanWalk::Walker::run() {
         PerSide<std::vector<CatalogueEntry>> items;
         for (Side side : {Side::Left, Side::Right})
             m_walk.m_roots[side].swapItems(items[side]);
+        countTarget(root, items);
+        noteVanished(root, root.paths[m_from], status[m_from]);
+        if (status[m_from].listedNothing && !items[m_to].empty()) {
+            m_sink.emptySource(root.paths[m_from], root.paths[m_to]);
+            root.keep = true;
+        }
         RowCollector collect{&root.rows};
         align::alignSorted(items[Side::Left], items[Side::Right], nameMatch(status),
                            m_walk.m_settings.times, collect);
@@ -220,7 +247,21 @@ bool PlanWalk::Walker::run() {
             file(row);
         }
     }
+    m_sink.targetEntries(m_targetEntries);
     return true;
+}
+
+void PlanWalk::Walker::countTarget(Frame& frame,
+                                   const PerSide<std::vector<CatalogueEntry>>& items) {
+    frame.entriesBelow = qint64(items[m_to].size());
+    m_targetEntries += frame.entriesBelow;
+}
+
+void PlanWalk::Walker::noteVanished(Frame& frame, const QByteArray& sourceFolder,
+                                    const FolderStatus& status) {
+    frame.vanished = status.vanished;
+    for (const QByteArray& name : frame.vanished)
+        m_sink.vanished(sourceFolder + name);
 }
 
 void PlanWalk::Walker::read(const PerSide<QByteArray>& paths, PerSide<Catalogue>& colls,
@@ -266,7 +307,9 @@ void PlanWalk::Walker::enter(size_t at) {
     Frame child;
     child.paths = paths;
     child.targetDir = row.on[m_to] ? paths[m_to] : parent.targetDir + row.e[m_from].name + '/';
-    child.alone = m_targetOnly && row.on[m_to] && !row.on[m_from];
+    child.keep = parent.keep || (row.on[m_to] && !row.on[m_from] &&
+                                 vanishedThere(parent.vanished, row.e[m_to].name));
+    child.alone = m_targetOnly && row.on[m_to] && !row.on[m_from] && !child.keep;
     bool faults = false;
     bool entered = true;
     for (Side side : {Side::Left, Side::Right}) {
@@ -303,6 +346,14 @@ void PlanWalk::Walker::enter(size_t at) {
         PerSide<std::vector<CatalogueEntry>> items;
         for (Side side : {Side::Left, Side::Right})
             colls[side].swapItems(items[side]);
+        countTarget(child, items);
+        if (row.on[m_from])
+            noteVanished(child, paths[m_from], status[m_from]);
+        if (row.on[m_from] && row.on[m_to] && status[m_from].listedNothing &&
+            !items[m_to].empty()) {
+            m_sink.emptySource(paths[m_from], paths[m_to]);
+            child.keep = true;
+        }
         RowCollector collect{&child.rows};
         align::alignSorted(items[Side::Left], items[Side::Right], nameMatch(status),
                            m_walk.m_settings.times, collect);
@@ -313,6 +364,7 @@ void PlanWalk::Walker::enter(size_t at) {
         child.item.path = paths[m_to];
         child.item.path.chop(1);
         child.item.mtime = e.mtime;
+        child.item.fingerprint = e.fingerprint;
         child.item.id = child.id[m_to];
     }
     child.holderBefore = m_holder;
@@ -347,7 +399,8 @@ void PlanWalk::Walker::file(const Row& row) {
         }
         return;
     }
-    if (m_targetOnly && row.on[m_to]) {
+    if (m_targetOnly && row.on[m_to] && !frame.keep &&
+        !vanishedThere(frame.vanished, partner.name)) {
         Held held;
         held.item.path = frame.paths[m_to] + partner.name;
         held.item.mtime = partner.mtime;
@@ -375,13 +428,21 @@ void PlanWalk::Walker::leave() {
     if (m_stack.empty())
         return;
     Frame& parent = m_stack.back();
+    parent.entriesBelow += done.entriesBelow;
     if (!done.alone)
         return;
     parent.whole = parent.whole && done.whole;
     if (done.whole) {
-        // Whole: it stands for all it holds.
+        // Whole: it stands for all it holds, which the move checks again.
         Held self;
         self.item = std::move(done.item);
+        self.item.entries = 1 + done.entriesBelow;
+        self.item.contentSeen = true;
+        self.item.inside.reserve(done.held.size());
+        for (Held& held : done.held) {
+            TrashItem& in = self.item.inside.emplace_back(std::move(held.item));
+            in.path = in.path.mid(in.path.lastIndexOf('/') + 1);
+        }
         tell(std::move(self));
         return;
     }

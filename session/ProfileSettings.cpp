@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ProfileSettings.h"
 
+#include "catalogue/FolderStatus.h"
 #include "options/PascalFormat.h"
 #include "profiles/ProfileStore.h"
 
@@ -8,6 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -21,9 +27,28 @@ bool isRelative(const QString& path) {
     return !path.isEmpty() && QDir::isRelativePath(path);
 }
 
+// 0 for a folder, -1 for what is not there or no folder, else the error
+// that keeps it from being looked at.
+int lookAtFolder(const QString& path) {
+#ifdef Q_OS_WIN
+    return QFileInfo(path).isDir() ? 0 : -1;
+#else
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : -1;
+    return errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? -1 : errno;
+#endif
+}
+
 } // namespace
 
 QString ProfileSettings::UnusableFolder::message() const {
+    if (error != 0)
+        return PascalFormat(QCoreApplication::translate("ovnmainfrm",
+                                                        "Der %s Ordner lässt sich nicht lesen: %s",
+                                                        "rs_ordner_nicht_lesbar_weil"),
+                            {side, FolderErrorText(error)}) +
+               QStringLiteral("\r\n") + path;
     return PascalFormat(relative ? ProfileStore::pathNotAbsolute() : ProfileStore::pathNotExists(),
                         {side}) +
            QStringLiteral("\r\n") + path;
@@ -45,8 +70,8 @@ ProfileSettings::unusableFolder(const Profile& profile) {
         const QString& path = left ? profile.left : profile.right;
         if (isRelative(path))
             return UnusableFolder{sideText(left), path, true};
-        if (!QFileInfo(path).isDir())
-            return UnusableFolder{sideText(left), path, false};
+        if (const int err = lookAtFolder(path))
+            return UnusableFolder{sideText(left), path, false, qMax(err, 0)};
     }
     return std::nullopt;
 }

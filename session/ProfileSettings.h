@@ -16,8 +16,11 @@ public:
         QString side; // "linke" or "rechte", as ProfileStore::pathNotExists takes it
         QString path;
         bool relative = false; // not an absolute path, else not there
+        // Why it cannot be looked at (an I/O error, no access); 0 when it is
+        // relative, not there or no folder.
+        int error = 0;
         // "Der linke Pfad existiert nicht:" (or "… ist nicht absolut:"), a
-        // line break, the path.
+        // line break, the path; for an error, what the system says of it.
         QString message() const;
     };
 

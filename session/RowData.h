@@ -22,6 +22,7 @@ struct RowData {
     bool differs : 1 = false;
     bool loaded : 1 = false;
     bool special : 1 = false;  // a FIFO, a socket or a device
+    bool link : 1 = false;     // a symbolic link, taken and copied as itself
     bool readOnly : 1 = false; // no write permission for anyone
     EntryColor color = EntryColor::Newer;
     // What the search saw beyond size and time (FileFingerprint); 0: not known.

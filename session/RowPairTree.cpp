@@ -21,6 +21,7 @@ void takeEntry(CatalogueEntry& item, RowData& entry) {
     entry.bytes = item.bytes;
     entry.differs = item.differs;
     entry.special = item.special;
+    entry.link = item.link;
     entry.readOnly = item.readOnly;
     entry.color = item.color;
     entry.fingerprint = item.fingerprint;

@@ -10,6 +10,7 @@
 
 class FileNameFilter;
 class RequestPool;
+class RootFolder;
 
 // How both sides of one run are read: the settings of each side's scan and
 // what they point to, which lives here: the compiled file-name filter, the
@@ -25,10 +26,19 @@ public:
 
     // Fills scan for both sides from settings. Throws OvnError for a filter
     // that does not compile. A side's pool is kept while it stays on a share.
+    // Each root is opened anew when it is first read (RootFolder).
     void apply(const SessionSettings& settings, PerSide<ScanSettings>& scan);
+    // Lets both roots' descriptors go until the next reading (see
+    // RootFolder::release).
+    void releaseRoots();
+
+    // The parts of the paths that lie below root, as relative paths
+    // ("logs/sync.log"), whichever way root and path are spelled.
+    static std::vector<QByteArray> below(const QByteArray& root, const QList<QByteArray>& paths);
 
 private:
     std::unique_ptr<FileNameFilter> m_filter;
     ExclusionPatterns m_exclusions;
     PerSide<std::unique_ptr<RequestPool>> m_requests;
+    PerSide<std::shared_ptr<RootFolder>> m_roots;
 };

@@ -5,6 +5,7 @@
 #include "catalogue/Side.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,4 +21,8 @@ struct SessionSettings {
     // ignores case, as its file system says; tests set ignoreCase to see
     // that rule on a disk that keeps case apart.
     bool ignoreCase = false;
+    // The run's own files and folders (absolute paths: its log file, its
+    // folder of old versions): wherever they lie below a root, they are no
+    // data and never listed.
+    QList<QByteArray> ownPaths;
 };

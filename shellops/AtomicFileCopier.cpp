@@ -4,6 +4,7 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
+#include "catalogue/LinkText.h"
 #include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
@@ -43,15 +44,6 @@ int pendingLimitOfProcess() {
     if (rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur / 4 > rlim_t(1) << 30)
         return 1 << 30;
     return qMax(kMinPending, int(rl.rlim_cur / 4));
-}
-
-// The parts of a path below root: "a/b/c" for "/r/a/b/c"; empty when path
-// does not lie below root.
-QByteArray below(const QByteArray& path, const QByteArray& root) {
-    if (root.isEmpty())
-        return QByteArray();
-    const QByteArray prefix = root.endsWith('/') ? root : root + '/';
-    return path.startsWith(prefix) ? path.mid(prefix.size()) : QByteArray();
 }
 
 } // namespace
@@ -106,6 +98,28 @@ void AtomicFileCopier::forgetFolders() {
     for (const int fd : std::as_const(m_folders))
         ::close(fd);
     m_folders.clear();
+    for (const int fd : std::as_const(m_sourceFolders))
+        ::close(fd);
+    m_sourceFolders.clear();
+}
+
+// The source's folder (CopyContext::openSourceFolder), from the batch's open
+// folders or opened now. -1 with errno set.
+int AtomicFileCopier::sourceFolder(const QByteArray& folder, bool belowRoot) {
+    // A folder below the root is named relative to it, any other by its
+    // absolute path: the two never meet.
+    const QByteArray& key = folder;
+    if (const auto it = m_sourceFolders.constFind(key); it != m_sourceFolders.constEnd())
+        return it.value();
+    if (m_sourceFolders.size() >= kMaxOpenFolders) {
+        for (const int fd : std::as_const(m_sourceFolders))
+            ::close(fd);
+        m_sourceFolders.clear();
+    }
+    const int fd = m_context.openSourceFolder(folder, belowRoot);
+    if (fd >= 0)
+        m_sourceFolders.insert(key, fd);
+    return fd;
 }
 
 // A medium unmounted during the copy, or another one in its place: nothing
@@ -116,48 +130,34 @@ bool AtomicFileCopier::checkRoot() {
     return !m_context.rootGone;
 }
 
-// Run as root, a link is followed only when its owner owns what it points
-// to, as the kernel's protected-symlinks rule has it: another user's link
-// to a file in a folder they may not enter would otherwise hand them its
-// copy. Each level below the source root is looked at; folders once found
-// trustworthy are not looked at again.
-bool AtomicFileCopier::linksTrusted(const QByteArray& source) {
-    const QByteArray& root = m_context.sourceRoot;
-    const QByteArray rel = below(source, root);
-    QByteArray path = rel.isEmpty() ? source.left(source.lastIndexOf('/')) : root;
-    const QList<QByteArray> names =
-        rel.isEmpty() ? QList<QByteArray>{source.mid(source.lastIndexOf('/') + 1)} : rel.split('/');
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (!path.endsWith('/'))
-            path += '/';
-        path += names[i];
-        const bool isFile = i == names.size() - 1;
-        if (!isFile && m_context.isTrusted(path))
-            continue;
-        struct stat link, target;
-        if (::lstat(path.constData(), &link) != 0)
-            return true; // the open that follows reports it
-        if (S_ISLNK(link.st_mode) &&
-            (::stat(path.constData(), &target) != 0 || target.st_uid != link.st_uid))
-            return false;
-        if (!isFile)
-            m_context.trust(path);
-    }
-    return true;
-}
-
 // Opens the source for reading without opening anything but a regular file:
-// a FIFO, a socket or a device is refused before it is touched. Returns the
-// descriptor, or -1 with st untouched and refusal or errno set.
+// a FIFO, a socket or a device is refused before it is touched, and a link
+// is not followed but read (SourceIsLink, with st and its text). No link on
+// the way below the source root is followed either: the search never
+// entered one, and one put there since would lead elsewhere (run as root,
+// into what another user may not read). Returns the descriptor, or -1 with
+// st untouched and refusal or errno set.
 int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st,
-                                 std::optional<FailureCode>* refusal) {
-    if (m_context.asRoot && !linksTrusted(item.source)) {
-        *refusal = FailureCode::ForeignLink;
+                                 std::optional<FailureCode>* refusal, QByteArray* linkText) {
+    QByteArray folder, name;
+    const bool belowRoot = m_context.sourceBelowRoot(item.source, &folder, &name);
+    const int dirFd = sourceFolder(folder, belowRoot);
+    if (dirFd < 0) {
+        if (belowRoot && (errno == ELOOP || errno == ENOTDIR))
+            *refusal = FailureCode::LinkInSource;
         return -1;
     }
     struct stat before;
-    if (::stat(item.source.constData(), &before) != 0)
+    if (::fstatat(dirFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
+    if (S_ISLNK(before.st_mode)) {
+        if (const int err = ReadLinkText(dirFd, name, before.st_size, linkText)) {
+            errno = err;
+            return -1;
+        }
+        *st = before;
+        return SourceIsLink;
+    }
     if (S_ISDIR(before.st_mode)) {
         errno = EISDIR;
         return -1;
@@ -168,9 +168,15 @@ int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st,
     }
     // O_NONBLOCK and O_NOCTTY: should it have been swapped for a FIFO or a
     // terminal in between, the open neither hangs nor takes it over.
-    const int in = ::open(item.source.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (in < 0)
+    const int in = ::openat(dirFd, name.constData(),
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) {
+        if (errno != ELOOP)
+            return -1;
+        // Swapped for a link in between.
+        *refusal = FailureCode::SourceChanged;
         return -1;
+    }
     if (::fstat(in, st) != 0 || st->st_dev != before.st_dev || st->st_ino != before.st_ino ||
         !S_ISREG(st->st_mode)) {
         ::close(in);
@@ -193,8 +199,9 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
 
     std::optional<FailureCode> refusal;
     struct stat st;
-    const int in = openSource(item, &st, &refusal);
-    if (in < 0)
+    QByteArray linkText;
+    const int in = openSource(item, &st, &refusal, &linkText);
+    if (in < 0 && in != SourceIsLink)
         return fail(refusal
                         ? CopyReason::failure(*refusal, item.source)
                         : CopyReason::systemFailure(FailureCode::Unreadable, item.source, errno));
@@ -203,7 +210,8 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
 
     // The target is looked at only right before the rename: a look now
     // would cost a call per file and settle nothing.
-    Pending p{CopyTemporary(), item, QByteArray(), QByteArray(), source, 0};
+    Pending p{CopyTemporary(), item, QByteArray(), QByteArray(), source, 0,
+              false,           0,    false,        LinkCopy()};
     FolderBeneath::split(rel, &p.folder, &p.name);
     const int dirFd = targetFolder(p.folder, item.source, true);
     if (dirFd < 0)
@@ -212,16 +220,24 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     if (m_context.firstUseOf(p.folder))
         CopyTemporary::removeAbandoned(dirFd);
     // A named temporary moves its folder's time and may be left by a kill:
-    // both are written down first.
+    // both are written down first (a link, too, is made under a marked name).
     const QByteArray sourceFolder =
         item.source.left(qMax<qsizetype>(item.source.lastIndexOf('/'), 1));
+    auto noteInJournal = [&] {
+        m_tree.touch(p.folder, sourceFolder);
+        m_tree.noteTemporaries(p.folder);
+    };
+    if (in == SourceIsLink) {
+        noteInJournal();
+        p.isLink = true;
+        p.link.take(std::move(linkText), st);
+        m_pending.push_back(std::move(p));
+        return true;
+    }
     // A failed write-back of this copy can only be told by a round from now on.
     if (m_rounds)
         p.firstRound = m_rounds->firstTelling();
-    if (!p.temp.create(dirFd, p.name, [&] {
-            m_tree.touch(p.folder, sourceFolder);
-            m_tree.noteTemporaries(p.folder);
-        }))
+    if (!p.temp.create(dirFd, p.name, noteInJournal))
         return fail(CopyReason::systemFailure(FailureCode::WriteError, item.target, errno));
     const int out = p.temp.fd();
 
@@ -267,6 +283,8 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
 AtomicFileCopier::FlushResults AtomicFileCopier::flush(std::vector<Pending>& batch) {
     FlushResults results;
     for (Pending& p : batch) {
+        if (p.isLink)
+            continue;
         if (p.flushAlone) {
             p.flushError = ::fsync(p.temp.fd()) == 0 ? 0 : errno;
             continue;
@@ -328,7 +346,7 @@ void AtomicFileCopier::commitEach(ShellFailures* failures) {
     batch.swap(m_pending);
     m_pendingBytes = 0;
     for (Pending& p : batch) {
-        const int flushError = ::fsync(p.temp.fd()) == 0 ? 0 : errno;
+        const int flushError = p.isLink || ::fsync(p.temp.fd()) == 0 ? 0 : errno;
         // Opened anew, as for a batch: a folder swapped meanwhile is found out.
         forgetFolders();
         place(p, flushError, failures);
@@ -350,7 +368,9 @@ void AtomicFileCopier::commitFlushed(ShellFailures* failures, bool wait) {
     for (; placed < m_pending.size(); ++placed) {
         Pending& p = m_pending[placed];
         int flushError = 0;
-        if (p.flushAlone) {
+        if (p.isLink) {
+            // Nothing to flush: made right before its rename.
+        } else if (p.flushAlone) {
             flushError = ::fsync(p.temp.fd()) == 0 ? 0 : errno;
         } else {
             if (p.round == 0)
@@ -365,7 +385,8 @@ void AtomicFileCopier::commitFlushed(ShellFailures* failures, bool wait) {
         // Opened anew, as for a batch: a folder swapped meanwhile is found out.
         if (placed == 0)
             forgetFolders();
-        m_pendingBytes -= p.source.size;
+        if (!p.isLink)
+            m_pendingBytes -= p.source.size;
         place(p, flushError, failures);
     }
     m_pending.erase(m_pending.begin(), m_pending.begin() + qsizetype(placed));
@@ -387,10 +408,8 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,
         return true;
     }
     *present = true;
-    // A link is judged by what it points to, as the comparison saw it; the
-    // copy takes the place of the link itself.
-    if (S_ISLNK(st.st_mode))
-        ::fstatat(dirFd, p.name.constData(), &st, 0);
+    // A link is judged by itself, as the comparison saw it, and replaced as
+    // a file is.
     if (S_ISDIR(st.st_mode)) {
         *error = EISDIR;
         return false;
@@ -408,8 +427,9 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,
         return false;
     }
     if (!m_rules.allowNewerFiles &&
-        compareFiles(st.st_mtim.tv_sec, st.st_size, p.source.mtime.tv_sec, p.source.size) ==
-            FileRelation::Newer) {
+        compareFiles({st.st_mtim.tv_sec, qint32(st.st_mtim.tv_nsec)}, st.st_size,
+                     {p.source.mtime.tv_sec, qint32(p.source.mtime.tv_nsec)},
+                     p.source.size) == FileRelation::Newer) {
         *refusal = FailureCode::TargetNewer;
         return false;
     }
@@ -429,6 +449,7 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
     int dirFd = -1;
     auto discard = [&](ShellFailure why) {
         p.temp.discard(dirFd);
+        p.link.discard(dirFd);
         failures->append(std::move(why));
     };
     auto writeError = [&](int err) {
@@ -441,19 +462,26 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
     dirFd = targetFolder(p.folder, p.item.source, true);
     if (dirFd < 0)
         return discard(CopyReason::folderFailure(p.item.target, errno));
-    if (flushError)
+    if (flushError && !p.isLink)
         return writeError(flushError);
     // A source written to while it was copied (a database, a mail box, a
     // growing log) would leave a torn copy that carries the old time and
     // compares as equal for ever. The change time moves with every write.
     struct stat st;
-    if (::stat(p.item.source.constData(), &st) != 0 || !sameState(stateOf(st), p.source))
+    if (::lstat(p.item.source.constData(), &st) != 0 || !sameState(stateOf(st), p.source))
         return discard(CopyReason::failure(FailureCode::SourceChanged, p.item.source));
     int err = 0;
     std::optional<FailureCode> refusal;
     bool present = false;
     if (!targetAllows(dirFd, p, &err, &refusal, &present))
         return err ? writeError(err) : discard(CopyReason::failure(*refusal, p.item.target));
+    // A link is made now, beside its target, before an old version is kept.
+    if (p.isLink) {
+        if (const int linkErr = p.link.create(dirFd, p.name))
+            return LinkCopy::notHeld(linkErr)
+                       ? discard(CopyReason::failure(FailureCode::LinkNotHeld, p.item.target))
+                       : writeError(linkErr);
+    }
     // Nothing replaced is lost: the old version is kept before the copy
     // takes its place.
     const QByteArray folder =
@@ -479,7 +507,10 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
                          p.source.size);
     // Where no target is, none may be replaced: one that appears meanwhile
     // is kept. A rename never replaces a folder either.
-    err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
+    if (p.isLink)
+        err = present ? p.link.placeOver(dirFd, p.name) : p.link.placeNew(dirFd, p.name);
+    else
+        err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
     if (err == EEXIST && !present)
         return discard(CopyReason::failure(FailureCode::TargetAppeared, p.item.target));
     if (err != 0)

@@ -4,6 +4,7 @@
 #include "shellops/CopyPlan.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FileContent.h"
+#include "shellops/LinkCopy.h"
 #include "shellops/OldVersions.h"
 #include "shellops/ShellFailure.h"
 
@@ -36,6 +37,11 @@ class TargetTree;
 // is kept, and so is a target whose source changed while it was copied; a
 // target expected absent is only ever created, never replaced. Each such
 // file is reported as not copied.
+//
+// A source is reached below the source root without following a link. A
+// link is copied as a link with the same text (LinkCopy), never what it
+// points to; where the target's file system holds no links, that is told
+// (FailureCode::LinkNotHeld) and fails nothing.
 //
 // The copies are flushed in batches (one syncfs per file system) rather than
 // one fsync per file, which would cost twenty times the copying itself;
@@ -123,11 +129,16 @@ private:
         // reaches no disk), with this outcome.
         bool flushAlone = false;
         int flushError = 0;
+        // A link: made right before its rename, with nothing to flush.
+        bool isLink = false;
+        LinkCopy link;
         // With FlushRounds: the round under way when the copy was begun, and
         // the one that flushes it (0 until asked).
         qint64 firstRound = 0;
         qint64 round = 0;
     };
+    // openSource's answer for a link: st and the text are filled in.
+    static constexpr int SourceIsLink = -2;
 
     // Per file system: its device and the error of its flush (0 or errno).
     using FlushResults = std::vector<std::pair<dev_t, int>>;
@@ -136,8 +147,9 @@ private:
     void placeFlushed(ShellFailures* failures);
     void discardAll(std::vector<Pending>& batch);
 
-    int openSource(const CopyItem& item, struct stat* st, std::optional<FailureCode>* refusal);
-    bool linksTrusted(const QByteArray& source);
+    int openSource(const CopyItem& item, struct stat* st, std::optional<FailureCode>* refusal,
+                   QByteArray* linkText);
+    int sourceFolder(const QByteArray& folder, bool belowRoot);
     int targetFolder(const QByteArray& folder, const QByteArray& source, bool make);
     void forgetFolders();
     bool checkRoot();
@@ -173,4 +185,6 @@ private:
     QHash<QByteArray, int> m_folders;
     // File systems by device: true where each file is flushed by itself.
     QHash<dev_t, bool> m_flushAlone;
+    // The same for the source folders, by their paths below the source root.
+    QHash<QByteArray, int> m_sourceFolders;
 };

@@ -26,8 +26,11 @@ void CopyOutcome::finished(const ShellFailures& failures, bool cancelled) {
     m_known = true;
     // A failure names the target, or the source where that could not be read.
     QSet<QByteArray> failed;
-    for (const ShellFailure& f : failures)
+    m_linksNotHeld = 0;
+    for (const ShellFailure& f : failures) {
         failed.insert(f.path);
+        m_linksNotHeld += f.code == FailureCode::LinkNotHeld;
+    }
     m_copiedFiles = 0;
     m_copiedBytes = 0;
     const qsizetype started = qMin<qsizetype>(m_started, m_plan.items.size());

@@ -23,6 +23,8 @@ public:
     int copiedFiles() const { return m_copiedFiles; }
     // The sizes of the files that arrived, as the plan knows them.
     qint64 copiedBytes() const { return m_copiedBytes; }
+    // The links the target's file system could not hold (no failure).
+    int linksNotHeld() const { return m_linksNotHeld; }
     bool cancelled() const { return m_cancelled; }
     const ShellFailures& failures() const { return m_failures; }
     qint64 elapsedMs() const { return m_elapsedMs; }
@@ -33,6 +35,7 @@ private:
     QElapsedTimer m_clock;
     int m_started = 0; // the files the copy went on to, in plan order
     int m_copiedFiles = 0;
+    int m_linksNotHeld = 0;
     qint64 m_copiedBytes = 0;
     qint64 m_elapsedMs = 0;
     ShellFailures m_failures;

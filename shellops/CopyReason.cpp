@@ -54,10 +54,14 @@ QString CopyReason::targetRootGone() {
         "target_root_gone");
 }
 
-QString CopyReason::foreignLink() {
+QString CopyReason::linkInSource() {
     return QCoreApplication::translate(
-        "shellcopy", "Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt",
-        "foreign_link");
+        "shellcopy", "in der Quelle steht ein Link, wo ein Ordner sein muss", "link_in_source");
+}
+
+QString CopyReason::linkNotHeld() {
+    return QCoreApplication::translate("shellcopy", "das Ziel kann keine Links aufnehmen",
+                                       "link_not_held");
 }
 
 QString CopyReason::noTrashForOldVersion() {
@@ -112,8 +116,11 @@ ShellFailure CopyReason::failure(FailureCode code, const QByteArray& path) {
     case FailureCode::TargetRootGone:
         text = targetRootGone();
         break;
-    case FailureCode::ForeignLink:
-        text = foreignLink();
+    case FailureCode::LinkInSource:
+        text = linkInSource();
+        break;
+    case FailureCode::LinkNotHeld:
+        text = linkNotHeld();
         break;
     case FailureCode::NoTrashForOldVersion:
         text = noTrashForOldVersion();

@@ -19,7 +19,8 @@ public:
     static QString linkInTarget();
     static QString outsideTarget();
     static QString targetRootGone();
-    static QString foreignLink();
+    static QString linkInSource();
+    static QString linkNotHeld();
     static QString noTrashForOldVersion();
     static QString oldVersionNotKept(const QString& why);
     static QString sharedTarget(const QByteArray& target);

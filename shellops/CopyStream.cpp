@@ -3,69 +3,79 @@
 
 #ifdef Q_OS_WIN
 
-#include "shellops/ShellOps.h"
+#include "shellops/CopyReason.h"
+#include "shellops/WindowsFileCopier.h"
 
-// The shell takes a whole list: the files are gathered and copied at the end.
+#include <cerrno>
+
+// One file at a time, each put in place before the next (WindowsFileCopier).
 struct CopyStream::Impl {
-    CopyPlan plan;
-    CopyRules rules;
-    ShellProgress* progress;
+    Impl(QByteArray targetRoot, const CopyRules& rules, ShellProgress& progress, Outcome outcome)
+        : copier(std::move(targetRoot), rules), progress(progress), outcome(std::move(outcome)) {}
+    WindowsFileCopier copier;
+    ShellProgress& progress;
     Outcome outcome;
     ShellFailures failures;
+    qint64 next = 0;
+    qint64 bytesDone = 0;
+    bool stopped = false;
+    bool rootGone = false;
 };
 
-CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity> targetRootSeen,
-                       QByteArray sourceRoot, const CopyRules& rules, ShellProgress& progress,
-                       Outcome outcome)
-    : d(std::make_unique<Impl>()) {
-    d->plan.targetRoot = std::move(targetRoot);
-    d->plan.targetRootSeen = targetRootSeen;
-    d->plan.sourceRoot = std::move(sourceRoot);
-    d->rules = rules;
-    d->progress = &progress;
-    d->outcome = std::move(outcome);
-}
+CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity>, QByteArray,
+                       const CopyRules& rules, ShellProgress& progress, Outcome outcome)
+    : d(std::make_unique<Impl>(std::move(targetRoot), rules, progress, std::move(outcome))) {}
 
 CopyStream::~CopyStream() = default;
 
-void CopyStream::setFilesAtOnce(int files, bool) {
-    d->filesAtOnce = files;
-}
+void CopyStream::setFilesAtOnce(int, bool) {}
 
 int CopyStream::open() {
-    return 0;
+    return d->copier.rootPresent() ? 0 : ENOENT;
 }
 
-bool CopyStream::add(const CopyItem& item, qint64) {
-    d->plan.items.append(item);
+bool CopyStream::add(const CopyItem& item, qint64 bytes) {
+    if (d->stopped)
+        return false;
+    const qint64 number = d->next;
+    if (!d->rootGone && !d->progress.step(int(number), d->bytesDone, item.source)) {
+        d->stopped = true;
+        return false;
+    }
+    ++d->next;
+    ShellFailure failure;
+    // A root gone away (a medium unplugged) refuses the rest at once.
+    d->rootGone = d->rootGone || !d->copier.rootPresent();
+    const bool copied =
+        !d->rootGone
+            ? d->copier.copy(item, &failure)
+            : (failure = CopyReason::failure(FailureCode::TargetRootGone, item.target), false);
+    if (!copied)
+        d->failures.append(failure);
+    if (d->outcome)
+        d->outcome(number, copied ? nullptr : &failure);
+    d->bytesDone += bytes;
     return true;
 }
 
 void CopyStream::clearLeftoversIn(const QByteArray&) {}
 
-void CopyStream::finish() {
-    const bool done = ShellCopyItems(d->plan, d->rules, *d->progress);
-    ShellFailure failure{QByteArray(), QString(), FailureCode::WriteError, 0};
-    for (qsizetype i = 0; i < d->plan.items.size(); ++i)
-        if (d->outcome)
-            d->outcome(i, done ? nullptr : &failure);
-    d->plan.items.clear();
-}
+void CopyStream::finish() {}
 
 const ShellFailures& CopyStream::failures() const {
     return d->failures;
 }
 
 qint64 CopyStream::started() const {
-    return d->plan.items.size();
+    return d->next;
 }
 
 bool CopyStream::stopped() const {
-    return false;
+    return d->stopped;
 }
 
 bool CopyStream::rootGone() const {
-    return false;
+    return d->rootGone;
 }
 
 #else

@@ -127,6 +127,10 @@ void CopyTemporary::close() {
     m_fd = -1;
 }
 
+int CopyTemporary::renameNoReplace(int dirFd, const char* from, const char* to) {
+    return ::renameNoReplace(dirFd, from, to);
+}
+
 bool CopyTemporary::isTemporaryName(const char* name, size_t length) {
     return TemporaryName::matches(name, length);
 }
@@ -266,8 +270,15 @@ void CopyTemporary::removeAbandoned(int dirFd, bool evenFresh) {
         if (!isTemporaryName(e->d_name))
             continue;
         const int fd = ::openat(listFd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            // A marked link was left by a link's copy (LinkCopy) killed
+            // between making it and renaming it, which takes a moment.
+            struct stat st;
+            if (errno == ELOOP && ::fstatat(listFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(st.st_mode) && st.st_ctim.tv_sec <= now - kLockGraceSeconds)
+                ::unlinkat(listFd, e->d_name, 0);
             continue;
+        }
         struct stat st;
         // Only a lock taken here proves that no copy writes it; the name must
         // still be the file locked, and no other name may share the file.

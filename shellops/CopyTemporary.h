@@ -58,6 +58,11 @@ public:
     // is this file, and closes it.
     void discard(int dirFd);
 
+    // Renames from to to in the folder dirFd where no entry to is, also on
+    // file systems without a rename that never replaces: 0, EEXIST when one
+    // is, or another errno value.
+    static int renameNoReplace(int dirFd, const char* from, const char* to);
+
     // Removes every marked temporary in the folder dirFd that no running
     // copy holds, in this process or another, except empty ones made within
     // the last minute, whose copy may not have taken its lock yet (unless

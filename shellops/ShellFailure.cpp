@@ -25,8 +25,8 @@ const char* failureCodeName(FailureCode code) {
         return "outside-target";
     case FailureCode::TargetRootGone:
         return "target-root-gone";
-    case FailureCode::ForeignLink:
-        return "foreign-link";
+    case FailureCode::LinkInSource:
+        return "link-in-source";
     case FailureCode::NoTrashForOldVersion:
         return "no-trash-for-old-version";
     case FailureCode::OldVersionNotKept:
@@ -35,6 +35,15 @@ const char* failureCodeName(FailureCode code) {
         return "shared-target";
     case FailureCode::NoTrash:
         return "no-trash";
+    case FailureCode::LinkNotHeld:
+        return "link-not-held";
     }
     return "write-error";
+}
+
+bool anyFailure(const ShellFailures& failures) {
+    for (const ShellFailure& f : failures)
+        if (isFailure(f))
+            return true;
+    return false;
 }

@@ -20,11 +20,12 @@ enum class FailureCode : quint8 {
     LinkInTarget,         // a link where a folder must be
     OutsideTarget,        // the target does not lie below the target root
     TargetRootGone,       // the target root is no longer the folder searched
-    ForeignLink,          // run as root: another owner's link
+    LinkInSource,         // a link where a folder of the source must be
     NoTrashForOldVersion, // the replaced version could not go to the trash
     OldVersionNotKept,    // nor into the folder of versions
     SharedTarget,         // two sources for one target
     NoTrash,              // no trash for this place
+    LinkNotHeld,          // the target's file system holds no links (FAT): a note
 };
 
 // One file that could not be copied or moved to the trash: the path concerned
@@ -37,6 +38,14 @@ struct ShellFailure {
 };
 
 using ShellFailures = QList<ShellFailure>;
+
+// Whether f fails the copy: a link that the target's file system cannot hold
+// (FAT, exFAT) is told once, and no failure.
+inline bool isFailure(const ShellFailure& f) {
+    return f.code != FailureCode::LinkNotHeld;
+}
+// Whether any of failures fails the copy.
+bool anyFailure(const ShellFailures& failures);
 
 // The code as a script reads it: "write-error", "target-read-only", …
 const char* failureCodeName(FailureCode code);

@@ -11,8 +11,8 @@
 // The only place where the program changes files. Paths are absolute and held
 // as bytes (UTF-8 on Windows; on Linux the file system's own bytes, which need
 // not be valid UTF-8). All of them block until done; an empty list does
-// nothing and returns true. On Windows the shell shows its own progress and
-// errors; elsewhere they go to the progress passed in.
+// nothing and returns true. Progress and failures go to the progress passed
+// in, on Windows too.
 
 // Moves the folder path with all its content to the trash. Below root (when
 // given) no link is followed on the way to it.
@@ -28,9 +28,11 @@ bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress = stderrShel
 // expectation, or when the source changed while it was copied. A root that
 // is no longer the folder that was searched stops the copy: the files not
 // copied yet are reported. A plan that sends two sources to one target is
-// refused as a whole, each such source reported. True only when every file
-// arrived. On Windows only the plan is checked; the shell replaces what it
-// finds.
+// refused as a whole, each such source reported. A link is copied as a
+// link; one that the target's file system cannot hold is reported
+// (FailureCode::LinkNotHeld) and fails nothing. True only when every file
+// arrived but such links. On Windows the same checks are made with Win32's
+// own calls (WindowsFileCopier).
 bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules,
                     ShellProgress& progress = stderrShellProgress());
 
@@ -52,7 +54,8 @@ bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& t
 bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress = stderrShellProgress());
 
 // Moves every path to the trash; never deletes for good. Below root (when
-// given) no link is followed on the way to a path.
+// given) no link is followed on the way to a path. On Windows a path whose
+// drive has no recycle bin stays and is reported.
 bool ShellDeleteFiles(const QList<QByteArray>& paths,
                       ShellProgress& progress = stderrShellProgress(),
                       const QByteArray& root = QByteArray());

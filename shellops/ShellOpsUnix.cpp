@@ -125,5 +125,5 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
     ShellFailures failures = stream.failures();
     inItemOrder(failures, items);
     progress.finished(failures, cancelled);
-    return failures.isEmpty() && !cancelled;
+    return !anyFailure(failures) && !cancelled;
 }

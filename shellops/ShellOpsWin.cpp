@@ -16,11 +16,7 @@ namespace {
 // FOF_ALLOWUNDO | FOF_NOCONFIRMATION: to the recycle bin, every question
 // answered with yes.
 constexpr FILEOP_FLAGS kDeleteFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION;
-// Plus FOF_NOCONFIRMMKDIR (missing folders created) and FOF_MULTIDESTFILES
-// (one target per source, not one target folder).
-constexpr FILEOP_FLAGS kCopyFlags =
-    FOF_NOCONFIRMMKDIR | FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_MULTIDESTFILES;
-static_assert(kDeleteFlags == 0x0050 && kCopyFlags == 0x0251);
+static_assert(kDeleteFlags == 0x0050);
 
 // The shell's list (see ShellPathList) as the wide text the call takes.
 std::wstring pathList(const std::vector<std::string>& paths, size_t count) {
@@ -43,15 +39,6 @@ bool run(UINT func, const std::wstring& from, const std::wstring* to, FILEOP_FLA
 
 bool deleteDir(const std::string& path) {
     return run(FO_DELETE, pathList({path}, 1), nullptr, kDeleteFlags);
-}
-
-bool copyFiles(const std::vector<std::string>& sources, const std::vector<std::string>& targets) {
-    if (sources.empty())
-        return true;
-    const std::wstring from = pathList(sources, sources.size());
-    // at() throws when targets is short; the caller checks before.
-    const std::wstring to = pathList(targets, sources.size());
-    return run(FO_COPY, from, &to, kCopyFlags);
 }
 
 bool deleteFiles(const std::vector<std::string>& paths) {

@@ -13,7 +13,6 @@ namespace winshell {
 // exactly when the shell reports success; the shell shows its own progress
 // window and error messages.
 bool deleteDir(const std::string& path);
-bool copyFiles(const std::vector<std::string>& sources, const std::vector<std::string>& targets);
 bool deleteFiles(const std::vector<std::string>& paths);
 
 } // namespace winshell

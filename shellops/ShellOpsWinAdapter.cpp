@@ -1,49 +1,79 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "options/LongPath.h"
+#include "shellops/CopyReason.h"
+#include "shellops/CopyStream.h"
 #include "shellops/ShellOps.h"
-#include "shellops/ShellOpsWin.h"
 #include "shellops/ShellProgress.h"
+#include "shellops/WindowsRecycleBin.h"
+
+#include <QCoreApplication>
 
 namespace {
 
-std::vector<std::string> toStd(const QList<QByteArray>& paths) {
-    std::vector<std::string> out;
-    out.reserve(size_t(paths.size()));
-    for (const QByteArray& p : paths)
-        out.emplace_back(p.constData(), size_t(p.size()));
-    return out;
+// Each path to the recycle bin, one at a time and told to progress as on
+// Linux. Where the drive has none the shell would delete for good: such a
+// path stays where it is and is reported.
+bool moveAllToRecycleBin(const QList<QByteArray>& paths, ShellProgress& progress) {
+    if (paths.isEmpty())
+        return true;
+    const QString noTrash =
+        QCoreApplication::translate("shelltrash", "kein Papierkorb für diesen Ort", "no_trash");
+    const int count = int(paths.size());
+    progress.begin(count, 0);
+    ShellFailures failures;
+    int done = 0;
+    for (; done < count; ++done) {
+        if (!progress.step(done, 0, paths[done]))
+            break;
+        const QString path = LongPath(paths[done]);
+        if (!WindowsRecycleBin::availableFor(path) || !WindowsRecycleBin::take(path))
+            failures.append({paths[done], noTrash, FailureCode::NoTrash, 0});
+    }
+    const bool cancelled = done < count;
+    progress.finished(failures, cancelled);
+    return failures.isEmpty() && !cancelled;
 }
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path, ShellProgress&, const QByteArray&) {
-    return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress, const QByteArray&) {
+    return moveAllToRecycleBin({path}, progress);
 }
 
-bool ShellCopyItems(const CopyPlan& plan, const CopyRules&, ShellProgress& progress) {
+bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress& progress) {
     const QList<CopyItem>& items = plan.items;
+    if (items.isEmpty())
+        return true;
+    const int count = int(items.size());
     if (const ShellFailures shared = sharedTargets(items); !shared.isEmpty()) {
-        progress.begin(int(items.size()), 0);
+        progress.begin(count, 0);
         progress.finished(shared, false);
         return false;
     }
-    std::vector<std::string> sources, targets;
-    sources.reserve(size_t(items.size()));
-    targets.reserve(size_t(items.size()));
-    for (const CopyItem& item : items) {
-        sources.emplace_back(item.source.constData(), size_t(item.source.size()));
-        targets.emplace_back(item.target.constData(), size_t(item.target.size()));
+    CopyStream stream(plan.targetRoot, plan.targetRootSeen, plan.sourceRoot, rules, progress);
+    // The root is never made: a missing one is a medium not mounted.
+    if (const int err = stream.open()) {
+        ShellFailures refused;
+        for (const CopyItem& item : items)
+            refused.append(CopyReason::systemFailure(FailureCode::WriteError, item.target, err));
+        progress.begin(count, 0);
+        progress.finished(refused, false);
+        return false;
     }
-    return winshell::copyFiles(sources, targets);
+    // The sizes only scale the progress; the copy looks at each file itself.
+    qint64 total = 0;
+    for (const CopyItem& item : items)
+        total += qMax<qint64>(item.bytes, 0);
+    progress.begin(count, total);
+    int done = 0;
+    while (done < count && stream.add(items[done], qMax<qint64>(items[done].bytes, 0)))
+        ++done;
+    stream.finish();
+    const bool cancelled = done < count;
+    progress.finished(stream.failures(), cancelled);
+    return stream.failures().isEmpty() && !cancelled;
 }
 
-bool ShellTrashItems(const TrashPlan& plan, ShellProgress&) {
-    std::vector<std::string> paths;
-    paths.reserve(size_t(plan.items.size()));
-    for (const TrashItem& item : plan.items)
-        paths.emplace_back(item.path.constData(), size_t(item.path.size()));
-    return winshell::deleteFiles(paths);
-}
-
-bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {
-    return winshell::deleteFiles(toStd(paths));
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress, const QByteArray&) {
+    return moveAllToRecycleBin(paths, progress);
 }

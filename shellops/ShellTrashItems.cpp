@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
+#include "catalogue/TemporaryName.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
 #include "shellops/FolderBeneath.h"
@@ -9,31 +10,176 @@
 #include "shellops/XdgTrash.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-// The entry as a search reads it: a link by what it points to, a dangling
-// one by itself.
+// The entry as a search reads it: a link by itself, never what it points
+// to, so that the link goes to the trash as a link.
 bool lookAt(int dirFd, const QByteArray& name, struct stat* st) {
-    return ::fstatat(dirFd, name.constData(), st, 0) == 0 ||
-           ::fstatat(dirFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
+    return ::fstatat(dirFd, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Still what the search saw: a folder by its identity and its own time (an
-// entry made or removed in it moves that), a file by size, time and
-// fingerprint.
+// The very folder the search saw, where it was read (else its fingerprint,
+// which holds the inode, tells).
+bool sameFolder(const TrashItem& item, const struct stat& st) {
+    return S_ISDIR(st.st_mode) &&
+           (!item.id || (quint64(st.st_dev) == item.id->dev && quint64(st.st_ino) == item.id->ino));
+}
+
+// Still what the search saw: a folder by its identity, its own time (an
+// entry made or removed in it moves that) and fingerprint, a file by size,
+// time and fingerprint.
 bool asSeen(const TrashItem& item, const struct stat& st) {
     if (S_ISDIR(st.st_mode) != item.folder || qint64(st.st_mtim.tv_sec) != item.mtime)
         return false;
-    if (item.folder)
-        return !item.id ||
-               (quint64(st.st_dev) == item.id->dev && quint64(st.st_ino) == item.id->ino);
-    return qint64(st.st_size) == item.bytes &&
-           (item.fingerprint == 0 || FileFingerprint(st) == item.fingerprint);
+    if (item.folder && !sameFolder(item, st))
+        return false;
+    if (!item.folder && qint64(st.st_size) != item.bytes)
+        return false;
+    return item.fingerprint == 0 || FileFingerprint(st) == item.fingerprint;
 }
+
+bool isLink(int dirFd, const QByteArray& name) {
+    struct stat st;
+    return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The names in the open folder fd (never "." and "..", nor temporaries of
+// killed copies); false when it cannot be listed whole.
+bool listNames(int fd, std::vector<QByteArray>& names) {
+    const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
+    if (!dir) {
+        if (own >= 0)
+            ::close(own);
+        return false;
+    }
+    for (;;) {
+        errno = 0;
+        const dirent* de = ::readdir(dir);
+        if (!de)
+            break;
+        const char* name = de->d_name;
+        if ((name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) ||
+            TemporaryName::matches(name))
+            continue;
+        names.emplace_back(name);
+    }
+    const bool whole = errno == 0;
+    ::closedir(dir);
+    return whole;
+}
+
+const TrashItem* seenAs(const TrashItem& folder, const QByteArray& name) {
+    for (const TrashItem& in : folder.inside)
+        if (in.path == name)
+            return &in;
+    return nullptr;
+}
+
+// Moves the items of one plan, each looked at again right before: a folder
+// whose content the search saw goes whole only while all of it is as seen,
+// else what is unchanged goes, and the rest stays and is reported.
+class CheckedMove {
+public:
+    // root: the profile's folder the entries lie below, which never gets a
+    // trash inside it.
+    CheckedMove(XdgTrash& trash, ShellFailures& failures, QByteArray root)
+        : m_trash(trash), m_failures(failures), m_root(std::move(root)) {}
+
+    // The entry name of the open folder dirFd, whose path is folderPath.
+    void move(int dirFd, const QByteArray& folderPath, const QByteArray& name,
+              const TrashItem& item) {
+        const QByteArray path = WithSeparator(folderPath) + name;
+        struct stat st;
+        if (!lookAt(dirFd, name, &st)) {
+            changed(path);
+            return;
+        }
+        const bool looksIn = item.folder && item.contentSeen && !isLink(dirFd, name);
+        if (!looksIn) {
+            if (asSeen(item, st))
+                moveIn(dirFd, folderPath, name, path);
+            else
+                changed(path);
+            return;
+        }
+        if (!sameFolder(item, st)) {
+            changed(path);
+            return;
+        }
+        const int fd =
+            ::openat(dirFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            changed(path);
+            return;
+        }
+        const FdCloser closer(fd);
+        if (asSeen(item, st) && unchangedIn(fd, item)) {
+            moveIn(dirFd, folderPath, name, path);
+            return;
+        }
+        // Something in it changed: the rest goes, piece by piece.
+        std::vector<QByteArray> names;
+        listNames(fd, names);
+        for (const QByteArray& n : names) {
+            if (const TrashItem* in = seenAs(item, n))
+                move(fd, path, n, *in);
+            else
+                changed(WithSeparator(path) + n);
+        }
+        changed(path);
+    }
+
+private:
+    // Everything in the open folder fd is as the search saw it in item, and
+    // nothing else is there.
+    bool unchangedIn(int fd, const TrashItem& item) {
+        std::vector<QByteArray> names;
+        if (!listNames(fd, names) || names.size() != item.inside.size())
+            return false;
+        for (const QByteArray& n : names) {
+            const TrashItem* in = seenAs(item, n);
+            struct stat st;
+            if (!in || !lookAt(fd, n, &st) || !asSeen(*in, st))
+                return false;
+            if (!in->folder || !in->contentSeen || isLink(fd, n))
+                continue;
+            const int sub =
+                ::openat(fd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0)
+                return false;
+            const FdCloser closer(sub);
+            if (!unchangedIn(sub, *in))
+                return false;
+        }
+        return true;
+    }
+
+    void moveIn(int dirFd, const QByteArray& folderPath, const QByteArray& name,
+                const QByteArray& path) {
+        QString why;
+        if (!m_trash.open(dirFd, folderPath, &why, m_root)) {
+            m_failures.append({path, why, FailureCode::NoTrash, 0});
+            return;
+        }
+        if (const int err = m_trash.moveIn(dirFd, folderPath, name))
+            m_failures.append(CopyReason::systemFailure(FailureCode::WriteError, path, err));
+    }
+
+    void changed(const QByteArray& path) {
+        m_failures.append(CopyReason::failure(FailureCode::TargetChanged, path));
+    }
+
+    XdgTrash& m_trash;
+    ShellFailures& m_failures;
+    const QByteArray m_root;
+};
 
 } // namespace
 
@@ -56,6 +202,7 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
     }
     // One trash per medium, opened once.
     XdgTrash trash;
+    CheckedMove move(trash, failures, tree.root());
     int done = 0;
     for (; done < count; ++done) {
         const TrashItem& item = items[done];
@@ -83,20 +230,9 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
             continue;
         }
         const FdCloser closer(dirFd);
-        struct stat st;
-        if (!lookAt(dirFd, name, &st) || !asSeen(item, st)) {
-            fail(FailureCode::TargetChanged);
-            continue;
-        }
         const QByteArray folderPath =
             folder.isEmpty() ? tree.root() : WithSeparator(tree.root()) + folder;
-        QString why;
-        if (!trash.open(dirFd, folderPath, &why, tree.root())) {
-            failures.append({item.path, why, FailureCode::NoTrash, 0});
-            continue;
-        }
-        if (const int err = trash.moveIn(dirFd, folderPath, name))
-            failures.append(CopyReason::systemFailure(FailureCode::WriteError, item.path, err));
+        move.move(dirFd, folderPath, name, item);
     }
     const bool cancelled = done < count;
     progress.finished(failures, cancelled);

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <optional>
+#include <vector>
 
 // One entry to move to the trash as the search saw it: the move finds the
 // same entry there, or leaves what it finds.
@@ -18,6 +19,15 @@ struct TrashItem {
     quint32 fingerprint = 0;
     // A folder's identity on disk, where it was read.
     std::optional<FolderIdentity> id;
+    // How many entries it stands for: itself and, for a folder, all below it.
+    qint64 entries = 1;
+    // A folder read whole: contentSeen, and inside holds what the search saw
+    // in it, each entry by its name alone (path), a folder with its own. It
+    // goes whole only while all of that is still there as seen and nothing
+    // else is; otherwise what is unchanged goes and the rest stays. A folder
+    // whose content was never read is taken as it is.
+    bool contentSeen = false;
+    std::vector<TrashItem> inside;
 };
 
 // Entries of one side to move to the trash, all below root, which the move

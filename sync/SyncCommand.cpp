@@ -13,6 +13,7 @@
 #include "session/ProfileSettings.h"
 #include "shellops/ShellOps.h"
 #include "sync/Console.h"
+#include "sync/EscapedText.h"
 #include "sync/LastRunRecorder.h"
 #include "sync/StopRequest.h"
 #include "sync/SyncPlanner.h"
@@ -37,7 +38,8 @@ private:
 };
 
 QString noProfileYet(const QString& file) {
-    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
+    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") +
+           EscapedText::name(QDir::toNativeSeparators(file));
 }
 
 } // namespace
@@ -65,20 +67,21 @@ int SyncCommand::run() {
             Console::message(why);
         return report.fail(exitCode, code, message);
     };
+    // Installed before the comparison, and kept until the end is told: a
+    // signal in the last moments must not take the summary away.
+    std::optional<StopRequest> stop;
     try {
-        if (const QString why = report.openLog(); !why.isEmpty())
-            throw BadInput("log-file",
-                           PascalFormat(QCoreApplication::translate(
-                                            "ordovinsync",
-                                            "Die Protokolldatei „%s“ lässt sich nicht öffnen: %s",
-                                            "log_file_unusable"),
-                                        {m_options.logFile, why}));
-        report.setName(m_options.profile);
+        report.open(m_options.profile);
         recorded(recorder.begin());
         const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
-        if (const auto unusable = ProfileSettings::unusableFolder(profile))
+        if (auto unusable = ProfileSettings::unusableFolder(profile)) {
+            unusable->path = EscapedText::name(unusable->path);
+            // A folder there but unreadable (an I/O error) is no bad input.
+            if (unusable->error != 0)
+                return failed(1, "unreadable-folder", unusable->message());
             throw BadInput(unusable->relative ? "relative-folder" : "missing-folder",
                            unusable->message());
+        }
         // The window finds a bad filter at the first file it reads; here it
         // is refused before anything is read.
         try {
@@ -93,10 +96,10 @@ int SyncCommand::run() {
                         : QCoreApplication::translate(
                               "ordovinsync",
                               "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
-                    {profile.filter}) +
+                    {EscapedText::name(profile.filter)}) +
                     QStringLiteral("\r\n") + e.message());
         }
-        searchAndCopy(profile, report, recorder);
+        searchAndCopy(profile, report, recorder, stop);
         LastRun outcome;
         report.fillRecord(outcome);
         recorded(recorder.end(outcome, !StopRequest::asked()));
@@ -155,13 +158,15 @@ Profile SyncCommand::storedProfile() const {
                     "ordovinsync",
                     "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
                     "profile_ambiguous"),
-                {QString::number(named.size()), m_options.profile}));
+                {QString::number(named.size()), EscapedText::name(m_options.profile)}));
     if (named.isEmpty()) {
         QString text =
             PascalFormat(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
                                                      "no_such_profile"),
-                         {m_options.profile});
+                         {EscapedText::name(m_options.profile)});
         names.removeDuplicates();
+        for (QString& name : names)
+            name = EscapedText::name(name);
         if (!names.isEmpty())
             text += QStringLiteral("\r\n") +
                     PascalFormat(QCoreApplication::translate(
@@ -222,11 +227,16 @@ int SyncCommand::showLastRun() const {
 }
 
 void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
-                                LastRunRecorder& recorder) const {
+                                LastRunRecorder& recorder, std::optional<StopRequest>& stop) const {
     // Compared and copied folder by folder, as the walk goes: the run keeps
     // the folders on its way and the copies under way, not the trees.
     SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
     settings.exclusions << m_options.exclusions;
+    // The run's own files are no data, wherever they lie.
+    if (!m_options.versionsFolder.isEmpty())
+        settings.ownPaths << QFile::encodeName(QDir(m_options.versionsFolder).absolutePath());
+    if (!m_options.logFile.isEmpty())
+        settings.ownPaths << QFile::encodeName(QFileInfo(m_options.logFile).absoluteFilePath());
     PlanWalk walk(settings);
     // As the window shows them, each side's own error first; the filter was
     // checked, so what is left is a name the expression cannot be matched on.
@@ -234,28 +244,29 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
     if (!errors.isEmpty())
         throw BadInput("filter-error", errors.join(QStringLiteral("\r\n")));
 
-    SyncProgress progress(Console::errorIsTerminal());
+    SyncProgress progress(Console::errorIsTerminal() && !m_options.quiet());
     SyncPlanner planner(m_options,
                         CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
                         report, progress);
     planner.setConflictMemory(&recorder.conflicts());
-    // A dry run changes nothing: a signal ends it at once. A real run stops
-    // after the file under way and puts in place what it began.
-    std::optional<StopRequest> stop;
-    if (!m_options.dryRun) {
-        stop.emplace();
-        progress.stopWhenAsked();
-    }
+    // A signal ends the comparison between two folders; a real run then
+    // finishes the file under way and puts in place what it began.
+    stop.emplace();
+    progress.stopWhenAsked();
+    bool compared = false;
     try {
-        walk.walk(m_options.from, planner, m_options.mirror, &progress);
+        compared = walk.walk(m_options.from, planner, m_options.mirror, &progress);
     } catch (const OvnError& e) {
         // What was begun is put in place and told before the run ends.
         Console::progress(QString());
         planner.finish(true);
         throw BadInput("filter-error", e.message());
     }
-    Console::progress(QString());
+    if (compared)
+        progress.planKnown();
     planner.finish(StopRequest::asked());
-    if (StopRequest::asked())
-        report.stopAsked();
+    Console::progress(QString());
+    // A dry run that compared everything lacks nothing.
+    if (!compared || (StopRequest::asked() && !m_options.dryRun))
+        report.stopAsked(!compared);
 }

@@ -3,9 +3,11 @@
 
 #include "profiles/ProfileStore.h"
 #include "shellops/CopyPlan.h"
+#include "sync/StopRequest.h"
 #include "sync/SyncOptions.h"
 
 #include <QDateTime>
+#include <optional>
 #include <utility>
 
 class LastRunRecorder;
@@ -22,11 +24,13 @@ public:
     explicit SyncCommand(SyncOptions options) : m_options(std::move(options)) {}
 
     // The exit code: 0 when everything was copied or nothing was to do;
-    // 1 when a file was not copied or a folder could not be read; 2 for bad
-    // input (no such profile, a missing folder, a bad filter, an unreadable
-    // profile file, a log file that cannot be opened), with a message on
-    // standard error. A failure the run did not foresee is reported and
-    // counts as 1.
+    // 1 when a file was not copied, a folder could not be read, a mirror
+    // was held back or the run's temporary files failed; 24 when only
+    // source entries vanished while they were read; 2 for bad input (no
+    // such profile, a missing folder, a bad filter, an unreadable profile
+    // file), with a message on standard error. A log file that cannot be
+    // opened is told and the run goes on (1 at the end). A failure the run
+    // did not foresee is reported and counts as 1.
     int run();
 
 private:
@@ -37,7 +41,9 @@ private:
     Profile storedProfile() const;
     // The folders and the filter given instead of a profile.
     Profile givenFolders() const;
-    void searchAndCopy(const Profile& profile, SyncReport& report, LastRunRecorder& recorder) const;
+    // Installs stop before the comparison; it outlives the call.
+    void searchAndCopy(const Profile& profile, SyncReport& report, LastRunRecorder& recorder,
+                       std::optional<StopRequest>& stop) const;
     VersionRules versionRules() const;
 
     SyncOptions m_options;

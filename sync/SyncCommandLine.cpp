@@ -9,6 +9,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,32 @@ int refuse(const QStringList& args, const QString& text) {
     return 2;
 }
 
+// A value that begins with "-" given after its option ("--versions
+// --dry-run"): most likely an option the user meant, which would else be
+// swallowed as the value. The offending option's name and the value, or
+// nothing. Follows QCommandLineParser's reading of the arguments.
+std::optional<std::pair<QString, QString>>
+valueLikeAnOption(const QStringList& args, const QList<QCommandLineOption>& options) {
+    QStringList withValue;
+    for (const QCommandLineOption& option : options)
+        if (!option.valueName().isEmpty())
+            withValue << option.names();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"--")
+            break;
+        if (!arg.startsWith(u"--") || arg.contains(u'='))
+            continue;
+        const QString name = arg.mid(2);
+        if (!withValue.contains(name) || i + 1 >= args.size())
+            continue;
+        const QString& value = args[++i];
+        if (value.startsWith(u'-'))
+            return std::pair{name, value};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
@@ -38,8 +66,16 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         "Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner "
         "(--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit "
         "denselben Regeln wie im Fenster.\n"
-        "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder "
-        "Ordner nicht lesbar, 2 falsche Eingabe.",
+        "Die Zusammenfassung zählt die Dateien, die „suchen“ auswählt: kopiert, abgelehnt und "
+        "nicht begonnen ergeben zusammen alle; Konflikte (gleiche Zeit, andere Größe) zählen "
+        "für sich.\n"
+        "Steuerzeichen und Bytes, die kein UTF-8 sind, stehen in Listen, Protokoll und "
+        "Meldungen wie bei rsync als \\#ooo (oktal, ein Zeilenumbruch als \\#012); --json "
+        "gibt jeden Namen genau wieder.\n"
+        "Ein Wert, der mit „-“ beginnt, gilt nur als --option=WERT.\n"
+        "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert, Ordner "
+        "nicht lesbar oder Spiegeln zurückgehalten, 24 Einträge der Quelle beim Lesen "
+        "verschwunden, sonst alles gut, 2 falsche Eingabe.",
         "description"));
     parser.addPositionalArgument(
         QStringLiteral("PROFIL"),
@@ -47,7 +83,10 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
                                     "profile_argument"),
         QCoreApplication::translate("ordovinsync", "PROFIL", "profile_syntax"));
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Long alone: rsync's -v is --verbose.
+    const QCommandLineOption version(
+        QStringLiteral("version"),
+        QCoreApplication::translate("ordovinsync", "Die Version anzeigen.", "version_option"));
     const QCommandLineOption from(
         QStringLiteral("from"),
         QCoreApplication::translate(
@@ -57,13 +96,25 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "from_option"),
         QStringLiteral("left|right"));
     const QCommandLineOption dryRun(
-        QStringLiteral("dry-run"),
+        {QStringLiteral("n"), QStringLiteral("dry-run")},
         QCoreApplication::translate(
             "ordovinsync",
             "Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, "
             "> ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem "
             "Pfad.",
             "dry_run_option"));
+    const QCommandLineOption verbose(
+        {QStringLiteral("v"), QStringLiteral("verbose")},
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Jeden Eintrag aufführen, sobald er erledigt ist, mit seinem Zeichen wie im "
+            "Probelauf (auf der Standardausgabe, mit --json auf der Standardfehlerausgabe).",
+            "verbose_option"));
+    const QCommandLineOption quiet(
+        {QStringLiteral("q"), QStringLiteral("quiet")},
+        QCoreApplication::translate(
+            "ordovinsync", "Nur melden, was nicht gelang: keine Zusammenfassung, kein Fortschritt.",
+            "quiet_option"));
     const QCommandLineOption allowNewer(
         QStringLiteral("allow-newer"),
         QCoreApplication::translate("ordovinsync", "Neuere Dateien mit älteren überschreiben.",
@@ -88,6 +139,15 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Nach dem Kopieren auch verschieben, was nur auf der Zielseite steht, in den "
             "Papierkorb: Ordner als Ganzes.",
             "mirror_option"));
+    const QCommandLineOption maxDelete(
+        QStringLiteral("max-delete"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Mit --mirror höchstens ANZAHL Einträge in den Papierkorb verschieben (ein Ordner "
+            "zählt mit allem darin); wären es mehr, keinen. Sonst höchstens die Hälfte der "
+            "Einträge des Ziels.",
+            "max_delete_option"),
+        QCoreApplication::translate("ordovinsync", "ANZAHL", "max_delete_value"));
     const QCommandLineOption versions(
         QStringLiteral("versions"),
         QCoreApplication::translate(
@@ -165,9 +225,12 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Ausgeben, wie der letzte Lauf des Profils ohne Fenster ausging: wann, Anzahlen, der "
             "erste Fehler, wo sein Protokoll steht.",
             "last_run_option"));
-    parser.addOptions({from, dryRun, mirror, allowNewer, allowReadOnly, hidden, json, versions,
-                       noVersions, logFile, left, right, filter, exclude, excludeFrom, lang,
-                       listProfiles, lastRun});
+    const QList<QCommandLineOption> all{from,         dryRun,     verbose,       quiet,  mirror,
+                                        maxDelete,    allowNewer, allowReadOnly, hidden, json,
+                                        versions,     noVersions, logFile,       left,   right,
+                                        filter,       exclude,    excludeFrom,   lang,   version,
+                                        listProfiles, lastRun};
+    parser.addOptions(all);
 
     if (!parser.parse(args))
         return refuse(args, parser.errorText());
@@ -180,10 +243,17 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             QStringLiteral("ordovin-sync %1\n").arg(QStringLiteral(ORDOVIN_VERSION)).toLocal8Bit());
         return 0;
     }
+    if (const auto loose = valueLikeAnOption(args, all))
+        return refuse(args, QCoreApplication::translate(
+                                "ordovinsync",
+                                "--%1 %2: ein Wert, der mit „-“ beginnt, gilt nur als --%1=%2.",
+                                "value_like_option")
+                                .arg(loose->first, loose->second));
 
     SyncOptions options;
     // Each of these once: which of two values was meant is unclear.
-    for (const QCommandLineOption* once : {&from, &left, &right, &filter, &logFile, &versions})
+    for (const QCommandLineOption* once :
+         {&from, &left, &right, &filter, &logFile, &versions, &maxDelete})
         if (parser.values(*once).size() > 1)
             return refuse(
                 args, QCoreApplication::translate(
@@ -273,6 +343,14 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             args, QCoreApplication::translate(
                       "ordovinsync", "--from erwartet „left“ oder „right“, nicht „%1“.", "bad_side")
                       .arg(side));
+    if (parser.isSet(verbose) && parser.isSet(quiet))
+        return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                        "-v und -q schließen einander aus.",
+                                                        "verbosity_conflict"));
+    if (parser.isSet(verbose))
+        options.verbosity = SyncOptions::Verbosity::Verbose;
+    else if (parser.isSet(quiet))
+        options.verbosity = SyncOptions::Verbosity::Quiet;
     options.dryRun = parser.isSet(dryRun);
     options.allowNewer = parser.isSet(allowNewer);
     options.allowReadOnly = parser.isSet(allowReadOnly);
@@ -280,6 +358,21 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
     options.json = parser.isSet(json);
     options.mirror = parser.isSet(mirror);
     options.noVersions = parser.isSet(noVersions);
+    if (parser.isSet(maxDelete)) {
+        bool number = false;
+        const QString value = parser.value(maxDelete);
+        options.maxDelete = value.toLongLong(&number);
+        if (!number || options.maxDelete < 0 || !value.front().isDigit())
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync",
+                                    "--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.",
+                                    "bad_max_delete")
+                                    .arg(value));
+        if (!options.mirror)
+            return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                            "--max-delete gilt nur mit --mirror.",
+                                                            "max_delete_without_mirror"));
+    }
     if (parser.isSet(versions)) {
         if (options.noVersions)
             return refuse(args,

@@ -4,6 +4,8 @@
 #include "sync/Console.h"
 #include "sync/Spool.h"
 
+#include <QByteArrayView>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstring>
@@ -40,25 +42,43 @@ QByteArray SyncJson::record(const QJsonObject& entry) {
     return QJsonDocument(entry).toJson(QJsonDocument::Compact);
 }
 
-void SyncJson::finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays) {
+QByteArray SyncJson::record(const QString& text) {
+    return valueText(text);
+}
+
+void SyncJson::insertName(QJsonObject& object, const QString& key, const QByteArray& bytes) {
+    object.insert(key, QFile::decodeName(bytes));
+    if (!QByteArrayView(bytes).isValidUtf8())
+        object.insert(key + QStringLiteral("Base64"), QString::fromLatin1(bytes.toBase64()));
+}
+
+bool SyncJson::finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays) {
     if (m_finished)
-        return;
+        return true;
     m_finished = true;
     Console::out(m_begun ? QByteArray(m_files ? "\n  ],\n" : "],\n") : QByteArray("{\n"));
+    QJsonArray cut;
     for (const auto& [name, spool] : arrays) {
         Console::out("  " + valueText(name) + ": [");
         qint64 n = 0;
-        spool->forEach([&](const QByteArray& entry) {
-            Console::out((n++ ? ",\n    " : "\n    ") + entry);
-            return true;
-        });
+        if (!spool->forEach([&](const QByteArray& entry) {
+                Console::out((n++ ? ",\n    " : "\n    ") + entry);
+                return true;
+            }))
+            cut.append(name);
         Console::out(n ? "\n  ],\n" : "],\n");
     }
-    QByteArray out = fields(tail);
+    QJsonObject end = tail;
+    if (!cut.isEmpty()) {
+        end.insert(QStringLiteral("incompleteLists"), cut);
+        end.insert(QStringLiteral("exitCode"), 1);
+    }
+    QByteArray out = fields(end);
     if (out.endsWith(",\n"))
         out.chop(2);
     Console::out(out + "\n}\n");
     Console::flushOut();
+    return cut.isEmpty();
 }
 
 QString SyncJson::errorName(int error) {

@@ -12,11 +12,12 @@
 // in tree order; a real run tells each file once it is done.
 struct SyncLine {
     enum class Kind : quint8 {
-        Copy,       // a file the search selected
-        Conflict,   // the very same time, another size: never copied
-        Special,    // a FIFO, a socket or a device: never copied
-        Unreadable, // a folder that could not be read
-        Trash,      // an entry only the target holds (a mirror)
+        Copy,        // a file the search selected
+        Conflict,    // the very same time, another size: never copied
+        Special,     // a FIFO, a socket or a device: never copied
+        LinkNotHeld, // a link the target's file system cannot hold: mentioned, no failure
+        Unreadable,  // a folder that could not be read
+        Trash,       // an entry only the target holds (a mirror)
     };
     static constexpr char New = '+';
     static constexpr char Replace = '>';
@@ -42,6 +43,7 @@ struct SyncLine {
     bool known = false;
 
     bool refused() const { return mark == Refused; }
-    // The line as a dry run prints it and a log file keeps it, with its break.
+    // The line as a dry run prints it and a log file keeps it, with its break;
+    // the name and the reason escaped (EscapedText).
     QByteArray text() const;
 };

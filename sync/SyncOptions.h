@@ -19,8 +19,15 @@ struct SyncOptions {
     bool allowReadOnly = false; // "schreibgeschützte Dateien überschreiben"
     bool hidden = false;        // hidden files and folders take part
     bool json = false;          // one JSON document on standard output
+    // What a run tells besides the failures: only these (-q), the summary
+    // (the default), or also each entry as it is done (-v).
+    enum class Verbosity : quint8 { Quiet, Normal, Verbose };
+    Verbosity verbosity = Verbosity::Normal;
     // After the copies, what exists only on the other side goes to the trash.
     bool mirror = false;
+    // The most entries a mirror moves (--max-delete); more moves none. -1:
+    // half of the entries the target holds.
+    qint64 maxDelete = -1;
     // What becomes of a replaced file: the trash (the default), a folder of
     // versions (versionsFolder), or nothing (noVersions).
     QString versionsFolder;
@@ -35,4 +42,6 @@ struct SyncOptions {
     bool lastRun = false;
 
     bool withoutProfile() const { return profile.isEmpty(); }
+    bool quiet() const { return verbosity == Verbosity::Quiet; }
+    bool verbose() const { return verbosity == Verbosity::Verbose; }
 };

@@ -25,23 +25,37 @@ namespace {
 // Entries a mirror moves at a time, each batch from the spool.
 constexpr qsizetype kTrashBatch = 4096;
 
+// An item with what the search saw in it, depth first.
+void write(QDataStream& out, const TrashItem& item) {
+    out << item.path << item.folder << item.mtime << item.bytes << item.fingerprint
+        << item.id.has_value() << (item.id ? item.id->dev : 0) << (item.id ? item.id->ino : 0)
+        << item.entries << item.contentSeen << quint64(item.inside.size());
+    for (const TrashItem& in : item.inside)
+        write(out, in);
+}
+
+void read(QDataStream& in, TrashItem& item) {
+    bool hasId = false;
+    quint64 dev = 0, ino = 0, inside = 0;
+    in >> item.path >> item.folder >> item.mtime >> item.bytes >> item.fingerprint >> hasId >>
+        dev >> ino >> item.entries >> item.contentSeen >> inside;
+    if (hasId)
+        item.id = FolderIdentity{dev, ino};
+    for (quint64 i = 0; i < inside && in.status() == QDataStream::Ok; ++i)
+        read(in, item.inside.emplace_back());
+}
+
 QByteArray recordOf(const TrashItem& item) {
     QByteArray record;
     QDataStream out(&record, QIODevice::WriteOnly);
-    out << item.path << item.folder << item.mtime << item.bytes << item.fingerprint
-        << item.id.has_value() << (item.id ? item.id->dev : 0) << (item.id ? item.id->ino : 0);
+    write(out, item);
     return record;
 }
 
 TrashItem itemOf(const QByteArray& record) {
     QDataStream in(record);
     TrashItem item;
-    bool hasId = false;
-    quint64 dev = 0, ino = 0;
-    in >> item.path >> item.folder >> item.mtime >> item.bytes >> item.fingerprint >> hasId >>
-        dev >> ino;
-    if (hasId)
-        item.id = FolderIdentity{dev, ino};
+    read(in, item);
     return item;
 }
 
@@ -89,15 +103,24 @@ void SyncPlanner::queue(SyncLine line, bool done) {
         m_report.line(line);
         return;
     }
-    m_waiting.push_back({std::move(line), done, true});
     ++m_lines;
+    // A final line behind a copy under way waits in a file, not in memory.
+    if (done && !m_waiting.empty()) {
+        m_after.push(line);
+        ++m_waiting.back().linesAfter;
+        return;
+    }
+    m_waiting.push_back({std::move(line), done, true});
     tellDone();
 }
 
 void SyncPlanner::tellDone() {
     while (!m_waiting.empty() && m_waiting.front().done) {
-        if (m_waiting.front().started)
-            m_report.line(m_waiting.front().line);
+        const Waiting& front = m_waiting.front();
+        if (front.started)
+            m_report.line(front.line);
+        for (qint64 i = 0; i < front.linesAfter; ++i)
+            m_report.line(m_after.pop());
         m_waiting.pop_front();
         ++m_firstWaiting;
     }
@@ -164,7 +187,9 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
         return;
     }
     m_copyLine.push_back(at);
-    if (!m_stream->add(item, item.bytes)) {
+    if (m_stream->add(item, item.bytes)) {
+        m_progress.planned(item.bytes);
+    } else {
         m_copyLine.pop_back();
         m_waiting.back().done = true;
         m_waiting.back().started = false;
@@ -176,6 +201,8 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
 void SyncPlanner::copied(qint64 number, const ShellFailure* failure) {
     const qint64 at = m_copyLine[size_t(number - m_firstCopy)];
     Waiting& waiting = m_waiting[size_t(at - m_firstWaiting)];
+    if (failure && failure->code == FailureCode::LinkNotHeld)
+        waiting.line.kind = SyncLine::Kind::LinkNotHeld;
     if (failure)
         refuse(waiting.line, failureCodeName(failure->code), failure->reason, failure->error);
     waiting.done = true;
@@ -222,6 +249,7 @@ SyncLine SyncPlanner::trashLine(const TrashItem& item) const {
 void SyncPlanner::targetOnly(const TrashItem& item) {
     if (!m_options.mirror)
         return;
+    m_trashEntries += item.entries;
     if (m_options.dryRun) {
         m_report.line(trashLine(item));
         return;
@@ -234,13 +262,72 @@ void SyncPlanner::leftovers(const QByteArray& folder) {
         m_stream->clearLeftoversIn(folder);
 }
 
+void SyncPlanner::vanished(const QByteArray& source) {
+    m_report.vanished(below(source, m_roots.source));
+}
+
+void SyncPlanner::emptySource(const QByteArray& source, const QByteArray& target) {
+    if (m_options.mirror)
+        m_emptySources.append({WithSeparator(below(source, m_roots.source)),
+                               WithSeparator(below(target, m_roots.target))});
+}
+
+void SyncPlanner::targetEntries(qint64 count) {
+    m_targetEntries = count;
+}
+
+QString SyncPlanner::mirrorHeldBack() const {
+    if (m_options.maxDelete >= 0) {
+        if (m_trashEntries <= m_options.maxDelete)
+            return QString();
+        return PascalFormat(
+            QCoreApplication::translate(
+                "ordovinsync",
+                "Nichts in den Papierkorb verschoben: %d Einträge, die nur im "
+                "Ziel stehen, kämen hinein, mehr als --max-delete %d erlaubt.",
+                "mirror_over_max_delete"),
+            {QString::number(m_trashEntries), QString::number(m_options.maxDelete)});
+    }
+    // Half of the target, at most: more looks like a source gone missing.
+    if (m_trashEntries * 2 <= m_targetEntries)
+        return QString();
+    return PascalFormat(
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Nichts in den Papierkorb verschoben: %d der %d Einträge des Ziels kämen hinein, mehr "
+            "als die Hälfte. Fehlt ein Teil der Quelle? Mit --max-delete ANZAHL lässt sich mehr "
+            "erlauben.",
+            "mirror_over_half"),
+        {QString::number(m_trashEntries), QString::number(m_targetEntries)});
+}
+
+void SyncPlanner::tellHeldBackFolders() {
+    for (const auto& [source, target] : std::as_const(m_emptySources))
+        m_report.runFailure(PascalFormat(
+            QCoreApplication::translate("ordovinsync",
+                                        "Der Quellordner „%s“ ist leer, der Zielordner „%s“ nicht: "
+                                        "nichts darin kommt in den "
+                                        "Papierkorb. Ist ein Datenträger nicht eingehängt?",
+                                        "mirror_empty_source"),
+            {QFile::decodeName(source), QFile::decodeName(target)}));
+}
+
 bool SyncPlanner::copyStopped() const {
     return m_stream && m_stream->stopped();
 }
 
 void SyncPlanner::finish(bool stopped) {
-    if (m_options.dryRun)
+    tellHeldBackFolders();
+    // Written to memory instead: nothing lost, but the run tells it.
+    m_trash.flush();
+    if (!m_trash.failure().isEmpty())
+        m_report.runFailure(m_trash.failure());
+    const QString heldBack = m_trashEntries > 0 ? mirrorHeldBack() : QString();
+    if (m_options.dryRun) {
+        if (!heldBack.isEmpty())
+            m_report.runFailure(heldBack);
         return;
+    }
     if (m_stream) {
         m_stream->finish();
         for (const ShellFailure& f : m_stream->failures())
@@ -264,18 +351,20 @@ void SyncPlanner::finish(bool stopped) {
         m_report.trashNotStarted(int(m_trash.count()));
         return;
     }
+    if (!heldBack.isEmpty()) {
+        m_report.runFailure(heldBack);
+        m_report.trashNotStarted(int(m_trash.count()));
+        return;
+    }
     trash();
 }
 
 void SyncPlanner::trash() {
+    m_progress.trashPlanned(m_trash.count());
     QList<TrashItem> batch;
-    qint64 left = m_trash.count();
+    qint64 handed = 0;
     bool stopped = false;
-    m_trash.forEach([&](const QByteArray& record) {
-        batch.append(itemOf(record));
-        --left;
-        if (batch.size() < kTrashBatch && left > 0)
-            return true;
+    const auto move = [&] {
         if (stopped) {
             m_report.trashNotStarted(int(batch.size()));
         } else {
@@ -283,8 +372,26 @@ void SyncPlanner::trash() {
             stopped = m_progress.stopped();
         }
         batch.clear();
+    };
+    const bool whole = m_trash.forEach([&](const QByteArray& record) {
+        batch.append(itemOf(record));
+        ++handed;
+        if (batch.size() >= kTrashBatch)
+            move();
         return true;
     });
+    if (!batch.isEmpty())
+        move();
+    if (!whole) {
+        m_report.runFailure(m_trash.failure());
+        // What could not be read back is not known: it stays where it is.
+        const int rest = int(m_trash.count() - handed);
+        m_report.runFailure(PascalFormat(
+            QCoreApplication::translate(
+                "ordovinsync", "Darum kamen %d Einträge nicht in den Papierkorb.", "spool_rest"),
+            {QString::number(rest)}));
+        m_report.trashNotStarted(rest);
+    }
 }
 
 void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
@@ -323,21 +430,37 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
         byPath.insert(items[i].path, i);
     }
     QList<bool> failed(items.size(), false);
+    // What stayed inside a folder that did not go whole, after its line.
+    QHash<qsizetype, QList<SyncLine>> inside;
     for (const ShellFailure& f : progress.failures()) {
-        const qsizetype i = byPath.value(f.path, -1);
+        qsizetype i = byPath.value(f.path, -1);
+        if (i >= 0) {
+            refuse(lines[i], failureCodeName(f.code), f.reason, f.error);
+            failed[i] = true;
+            continue;
+        }
+        for (qsizetype up = f.path.lastIndexOf('/'); up > 0 && i < 0;
+             up = f.path.lastIndexOf('/', up - 1))
+            i = byPath.value(f.path.left(up), -1);
         if (i < 0) {
             m_report.otherFailure(QFile::decodeName(f.path) + QStringLiteral(": ") + f.reason);
             continue;
         }
-        refuse(lines[i], failureCodeName(f.code), f.reason, f.error);
-        failed[i] = true;
+        TrashItem part;
+        part.path = f.path;
+        SyncLine line = trashLine(part);
+        refuse(line, failureCodeName(f.code), f.reason, f.error);
+        inside[i].append(std::move(line));
     }
     int notStarted = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i >= progress.filesStarted() && !failed[i])
+        if (i >= progress.filesStarted() && !failed[i]) {
             ++notStarted;
-        else
-            m_report.line(lines[i]);
+            continue;
+        }
+        m_report.line(lines[i]);
+        for (const SyncLine& part : inside.value(i))
+            m_report.line(part);
     }
     m_report.trashNotStarted(notStarted);
 }

@@ -7,6 +7,7 @@
 #include "sync/Spool.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncOptions.h"
+#include "sync/WaitingLines.h"
 
 #include <QList>
 #include <deque>
@@ -21,8 +22,9 @@ class SyncReport;
 // carries it out as it comes. A dry run hands each line to the report at
 // once. A real run copies each file as it is told of it (CopyStream), so the
 // copies go on while the comparison reads on; each line goes to the report
-// once its file is done, in the order they were told, and only the lines
-// still under way are kept. What a mirror trashes is kept until every copy
+// once its file is done, in the order they were told; only the lines of
+// copies under way are kept in memory, the final ones behind them wait in a
+// file (WaitingLines). What a mirror trashes is kept until every copy
 // is done, and then moved (finish).
 class SyncPlanner : public PlanSink {
 public:
@@ -37,11 +39,15 @@ public:
     void specialFile(const QByteArray& source) override;
     void targetOnly(const TrashItem& item) override;
     void leftovers(const QByteArray& folder) override;
+    void vanished(const QByteArray& source) override;
+    void emptySource(const QByteArray& source, const QByteArray& target) override;
+    void targetEntries(qint64 count) override;
 
     // A real run: puts the last copies in place and tells them, counts the
-    // files a stop kept from being started and, unless the run was stopped,
-    // moves what a mirror found to the trash. stopped tells whether a stop
-    // was asked, which then holds the trash back.
+    // files a stop kept from being started and, unless the run was stopped
+    // or a mirror's guard holds it back (see mirrorHeldBack), moves what a
+    // mirror found to the trash. stopped tells whether a stop was asked,
+    // which then holds the trash back. A dry run tells only the guard.
     void finish(bool stopped);
     // The copy stopped on request: nothing more is started.
     bool copyStopped() const;
@@ -58,6 +64,7 @@ private:
         SyncLine line;
         bool done = false;
         bool started = true;
+        qint64 linesAfter = 0; // final lines told after it, waiting in m_after
     };
 
     SyncLine copyLine(const CopyItem& item, bool targetReadOnly) const;
@@ -65,6 +72,9 @@ private:
     void queue(SyncLine line, bool done);
     void copied(qint64 number, const ShellFailure* failure);
     void tellDone();
+    // Why a mirror moves nothing: more entries than allowed. Empty when it may move them.
+    QString mirrorHeldBack() const;
+    void tellHeldBackFolders();
     void trash();
     void trashBatch(const QList<TrashItem>& items);
 
@@ -78,12 +88,18 @@ private:
     // Lines told and not handed on yet, from the oldest on; a copy's waits
     // for its file.
     std::deque<Waiting> m_waiting;
-    qint64 m_firstWaiting = 0;     // the number of m_waiting's front
+    qint64 m_firstWaiting = 0; // the number of m_waiting's front
+    WaitingLines m_after;
     std::deque<qint64> m_copyLine; // the line of each copy under way, by its number
     qint64 m_firstCopy = 0;
     qint64 m_lines = 0;
     int m_notStarted = 0;
-    Spool m_trash; // what a mirror moves after the copies
+    Spool m_trash;              // what a mirror moves after the copies
+    qint64 m_trashEntries = 0;  // what they stand for, all below counted
+    qint64 m_targetEntries = 0; // that the target holds
+    // Source folders that held nothing opposite target folders that held
+    // entries: relative paths of both.
+    QList<std::pair<QByteArray, QByteArray>> m_emptySources;
     // One text for all lines of a reason: a run may hold thousands of them.
     const QString m_conflictReason;
     const QString m_knownConflictReason;

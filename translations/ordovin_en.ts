@@ -542,11 +542,6 @@ right to left?</translation>
         <translation>--from expects “left” or “right”, not “%1”.</translation>
     </message>
     <message>
-        <source>%d von %d Dateien, %s von %s Bytes</source>
-        <comment>copy_progress</comment>
-        <translation>%d of %d files, %s of %s bytes</translation>
-    </message>
-    <message>
         <source>Nicht kopiert:</source>
         <comment>not_copied</comment>
         <translation>Not copied:</translation>
@@ -632,11 +627,6 @@ right to left?</translation>
         <translation>%d of %d entries that existed only on the target moved to the trash.</translation>
     </message>
     <message>
-        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s</source>
-        <comment>log_file_unusable</comment>
-        <translation>The log file “%s” cannot be opened: %s</translation>
-    </message>
-    <message>
         <source>Jeden Lauf an DATEI anhängen: Beginn mit Datum, Zeit und Profil, je kopierte, in den Papierkorb verschobene oder abgelehnte Datei eine Zeile mit ihrem Zeichen, am Ende Anzahlen, Bytes und Dauer.</source>
         <comment>log_file_option</comment>
         <translation>Append each run to FILE: its start with date, time and profile, a line with its mark for each file copied, moved to the trash or refused, and at the end counts, bytes and duration.</translation>
@@ -697,16 +687,6 @@ right to left?</translation>
         <translation>The log file “%s” is incomplete: %s</translation>
     </message>
     <message>
-        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt, %d in den Papierkorb; %s s; Rückgabewert %d</source>
-        <comment>log_end_dry</comment>
-        <translation>End of the dry run: %d files to copy (%s bytes), %d refused, %d to the trash; %s s; exit status %d</translation>
-    </message>
-    <message>
-        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d nicht kopiert, %d nicht begonnen, %d in den Papierkorb; %s s; Rückgabewert %d</source>
-        <comment>log_end</comment>
-        <translation>End: %d of %d files copied (%s bytes), %d not copied, %d not begun, %d to the trash; %s s; exit status %d</translation>
-    </message>
-    <message>
         <source>Ende mit Fehler; Rückgabewert %d</source>
         <comment>log_end_failed</comment>
         <translation>End with an error; exit status %d</translation>
@@ -715,13 +695,6 @@ right to left?</translation>
         <source>Der Filter „%s“ ist ungültig:</source>
         <comment>bad_given_filter</comment>
         <translation>The filter “%s” is invalid:</translation>
-    </message>
-    <message>
-        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
-Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
-        <comment>description</comment>
-        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
-Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
     </message>
     <message>
         <source>Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, &gt; ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem Pfad.</source>
@@ -809,11 +782,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>not a regular file of up to 1 MiB</translation>
     </message>
     <message>
-        <source>%d Ordner gelesen, %d Dateien kopiert, %s Bytes</source>
-        <comment>walk_progress</comment>
-        <translation>%d folders read, %d files copied, %s bytes</translation>
-    </message>
-    <message>
         <source>Probelauf: %d Datei, %s Bytes, würde von links nach rechts kopiert.</source>
         <comment>dry_run_left_one</comment>
         <translation>Dry run: %d file, %s bytes, would be copied from left to right.</translation>
@@ -867,6 +835,199 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Auf Anfrage angehalten (SIGINT oder SIGTERM).</source>
         <comment>stop_asked_short</comment>
         <translation>Stopped on request (SIGINT or SIGTERM).</translation>
+    </message>
+    <message>
+        <source>Das Ziel kann keine Links aufnehmen (etwa FAT, exFAT); diese Links wurden nicht kopiert:</source>
+        <comment>links_not_held</comment>
+        <translation>The target cannot hold links (FAT, exFAT, for example); these links were not copied:</translation>
+    </message>
+    <message>
+        <source>Die temporäre Datei in „%s“ ließ sich nicht lesen: %s</source>
+        <comment>spool_read_failed</comment>
+        <translation>The temporary file in “%s” could not be read: %s</translation>
+    </message>
+    <message>
+        <source>Die temporäre Datei in „%s“ ließ sich nicht schreiben: %s</source>
+        <comment>spool_write_failed</comment>
+        <translation>The temporary file in “%s” could not be written: %s</translation>
+    </message>
+    <message>
+        <source>Mit --mirror höchstens ANZAHL Einträge in den Papierkorb verschieben (ein Ordner zählt mit allem darin); wären es mehr, keinen. Sonst höchstens die Hälfte der Einträge des Ziels.</source>
+        <comment>max_delete_option</comment>
+        <translation>With --mirror, move at most COUNT entries to the trash (a folder counts with all it holds); if there would be more, move none. Otherwise at most half of the target’s entries.</translation>
+    </message>
+    <message>
+        <source>ANZAHL</source>
+        <comment>max_delete_value</comment>
+        <translation>COUNT</translation>
+    </message>
+    <message>
+        <source>--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.</source>
+        <comment>bad_max_delete</comment>
+        <translation>--max-delete expects a count (0 or more), not “%1”.</translation>
+    </message>
+    <message>
+        <source>--max-delete gilt nur mit --mirror.</source>
+        <comment>max_delete_without_mirror</comment>
+        <translation>--max-delete only applies with --mirror.</translation>
+    </message>
+    <message>
+        <source>Nichts in den Papierkorb verschoben: %d Einträge, die nur im Ziel stehen, kämen hinein, mehr als --max-delete %d erlaubt.</source>
+        <comment>mirror_over_max_delete</comment>
+        <translation>Nothing moved to the trash: %d entries that exist only in the target would go, more than --max-delete %d allows.</translation>
+    </message>
+    <message>
+        <source>Nichts in den Papierkorb verschoben: %d der %d Einträge des Ziels kämen hinein, mehr als die Hälfte. Fehlt ein Teil der Quelle? Mit --max-delete ANZAHL lässt sich mehr erlauben.</source>
+        <comment>mirror_over_half</comment>
+        <translation>Nothing moved to the trash: %d of the target’s %d entries would go, more than half. Is part of the source missing? --max-delete COUNT allows more.</translation>
+    </message>
+    <message>
+        <source>Der Quellordner „%s“ ist leer, der Zielordner „%s“ nicht: nichts darin kommt in den Papierkorb. Ist ein Datenträger nicht eingehängt?</source>
+        <comment>mirror_empty_source</comment>
+        <translation>The source folder “%s” is empty, the target folder “%s” is not: nothing in it goes to the trash. Is a disk not mounted?</translation>
+    </message>
+    <message>
+        <source>Darum kamen %d Einträge nicht in den Papierkorb.</source>
+        <comment>spool_rest</comment>
+        <translation>Therefore %d entries were not moved to the trash.</translation>
+    </message>
+    <message>
+        <source>Verschwunden, während sie gelesen wurden (ihr Gegenstück bleibt, wo es ist):</source>
+        <comment>vanished</comment>
+        <translation>Vanished while they were read (their counterparts stay where they are):</translation>
+    </message>
+    <message>
+        <source>verschwunden, während es gelesen wurde</source>
+        <comment>vanished_line</comment>
+        <translation>vanished while it was read</translation>
+    </message>
+    <message>
+        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
+Die Zusammenfassung zählt die Dateien, die „suchen“ auswählt: kopiert, abgelehnt und nicht begonnen ergeben zusammen alle; Konflikte (gleiche Zeit, andere Größe) zählen für sich.
+Steuerzeichen und Bytes, die kein UTF-8 sind, stehen in Listen, Protokoll und Meldungen wie bei rsync als \#ooo (oktal, ein Zeilenumbruch als \#012); --json gibt jeden Namen genau wieder.
+Ein Wert, der mit „-“ beginnt, gilt nur als --option=WERT.
+Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert, Ordner nicht lesbar oder Spiegeln zurückgehalten, 24 Einträge der Quelle beim Lesen verschwunden, sonst alles gut, 2 falsche Eingabe.</source>
+        <comment>description</comment>
+        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
+The summary counts the files that “suchen” selects: copied, refused and not begun add up to all of them; conflicts (the same time, another size) count apart.
+Control characters and bytes that are not UTF-8 appear in lists, the log and messages as rsync writes them, as \#ooo (octal; a line break as \#012); --json gives every name exactly.
+A value that begins with “-” counts only as --option=VALUE.
+Exit status: 0 everything copied or nothing to do, 1 not everything copied, folders unreadable or the mirror held back, 24 entries of the source vanished while they were read, all else went well, 2 bad input.</translation>
+    </message>
+    <message>
+        <source>Die Version anzeigen.</source>
+        <comment>version_option</comment>
+        <translation>Show the version.</translation>
+    </message>
+    <message>
+        <source>Jeden Eintrag aufführen, sobald er erledigt ist, mit seinem Zeichen wie im Probelauf (auf der Standardausgabe, mit --json auf der Standardfehlerausgabe).</source>
+        <comment>verbose_option</comment>
+        <translation>List each entry once it is done, with its mark as in the dry run (on standard output; with --json on standard error).</translation>
+    </message>
+    <message>
+        <source>Nur melden, was nicht gelang: keine Zusammenfassung, kein Fortschritt.</source>
+        <comment>quiet_option</comment>
+        <translation>Report only what failed: no summary, no progress.</translation>
+    </message>
+    <message>
+        <source>--%1 %2: ein Wert, der mit „-“ beginnt, gilt nur als --%1=%2.</source>
+        <comment>value_like_option</comment>
+        <translation>--%1 %2: a value that begins with “-” counts only as --%1=%2.</translation>
+    </message>
+    <message>
+        <source>-v und -q schließen einander aus.</source>
+        <comment>verbosity_conflict</comment>
+        <translation>-v and -q exclude each other.</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)</source>
+        <comment>log_not_regular</comment>
+        <translation>not a regular file (a folder, a device or a named pipe)</translation>
+    </message>
+    <message>
+        <source>ein Link, dem nicht gefolgt wird</source>
+        <comment>log_link</comment>
+        <translation>a link, which is not followed</translation>
+    </message>
+    <message>
+        <source>sie gehört einem anderen Benutzer</source>
+        <comment>log_foreign</comment>
+        <translation>it belongs to another user</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %s  %d Dateien kopiert, %d Ordner gelesen</source>
+        <comment>copy_progress_walking</comment>
+        <translation>%s bytes  %s  %d files copied, %d folders read</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %d %%  %s  %d von %d Dateien</source>
+        <comment>copy_progress_planned</comment>
+        <translation>%s bytes  %d %%  %s  %d of %d files</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %d %%  %s  noch %s  %d von %d Dateien</source>
+        <comment>copy_progress_left</comment>
+        <translation>%s bytes  %d %%  %s  %s left  %d of %d files</translation>
+    </message>
+    <message>
+        <source>%d von %d Einträgen in den Papierkorb verschoben (%d %%)</source>
+        <comment>trash_progress</comment>
+        <translation>%d of %d entries moved to the trash (%d %%)</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s. Der Lauf geht ohne sie weiter.</source>
+        <comment>log_file_unusable</comment>
+        <translation>The log file “%s” cannot be opened: %s. The run goes on without it.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Datei würde abgelehnt.</source>
+        <comment>dry_run_refused_one</comment>
+        <translation>Dry run: %d file would be refused.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Dateien würden abgelehnt.</source>
+        <comment>dry_run_refused</comment>
+        <translation>Dry run: %d files would be refused.</translation>
+    </message>
+    <message>
+        <source>Davon nicht kopiert: %d abgelehnt, %d nicht begonnen.</source>
+        <comment>not_copied_counts</comment>
+        <translation>Of these not copied: %d refused, %d not begun.</translation>
+    </message>
+    <message>
+        <source>%d Konflikt (gleiche Zeit, andere Größe): nicht kopiert.</source>
+        <comment>conflicts_one</comment>
+        <translation>%d conflict (the same time, another size): not copied.</translation>
+    </message>
+    <message>
+        <source>%d Konflikte (gleiche Zeit, andere Größe): nicht kopiert.</source>
+        <comment>conflicts</comment>
+        <translation>%d conflicts (the same time, another size): not copied.</translation>
+    </message>
+    <message>
+        <source>Probelauf auf Anfrage angehalten (SIGINT oder SIGTERM).</source>
+        <comment>dry_run_stop_asked</comment>
+        <translation>Dry run stopped on request (SIGINT or SIGTERM).</translation>
+    </message>
+    <message>
+        <source>Der Vergleich wurde angehalten, bevor alle Ordner verglichen waren: die Zahlen zählen nur, was bis dahin gefunden wurde.</source>
+        <comment>comparison_stopped</comment>
+        <translation>The comparison was stopped before every folder was compared: the counts take in only what was found until then.</translation>
+    </message>
+    <message>
+        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt; %d Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d Einträge in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end_dry</comment>
+        <translation>End of the dry run: %d files to copy (%s bytes), %d refused; %d conflicts, %d special files, %d folders unreadable; %d entries to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d abgelehnt, %d nicht begonnen; %d Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d von %d Einträgen in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end</comment>
+        <translation>End: %d of %d files copied (%s bytes), %d refused, %d not begun; %d conflicts, %d special files, %d folders unreadable; %d of %d entries moved to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Die Standardausgabe ließ sich nicht schreiben: %s</source>
+        <comment>stdout_failed</comment>
+        <translation>Standard output could not be written: %s</translation>
     </message>
 </context>
 <context>
@@ -1248,6 +1409,42 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_ordner_papierkorb</comment>
         <translation>Folder moved to the trash: %s</translation>
     </message>
+    <message numerus="yes">
+        <source>%n Link nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_link_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Links nicht kopiert: das Ziel kann keine Links aufnehmen</source>
+        <comment>rs_links_nicht_gehalten</comment>
+        <translation>
+            <numerusform>%n link not copied: the target cannot hold links</numerusform>
+            <numerusform>%n links not copied: the target cannot hold links</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Link auf: %s</source>
+        <comment>rs_link_auf</comment>
+        <translation>Link to: %s</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <comment>rs_mark_link</comment>
+        <translation>link</translation>
+    </message>
+    <message>
+        <source>Der %s Ordner lässt sich nicht lesen: %s</source>
+        <comment>rs_ordner_nicht_lesbar_weil</comment>
+        <translation>The %s folder cannot be read: %s</translation>
+    </message>
+    <message>
+        <source>Achtung: %d der %d Einträge dieser Seite kämen in den Papierkorb, mehr als die Hälfte. Fehlt ein Teil der anderen Seite (ein Datenträger nicht eingehängt)?</source>
+        <comment>rs_mehr_als_die_haelfte</comment>
+        <translation>Caution: %d of the %d entries of this side would go to the trash, more than half. Is part of the other side missing (a disk not mounted)?</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -1384,11 +1581,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <translation>the target folder is no longer the one searched (medium removed or replaced?)</translation>
     </message>
     <message>
-        <source>Link eines anderen Besitzers als das Ziel des Links, wird nicht verfolgt</source>
-        <comment>foreign_link</comment>
-        <translation>link of another owner than the link&apos;s target, not followed</translation>
-    </message>
-    <message>
         <source>kein Papierkorb für die alte Version</source>
         <comment>no_trash_for_old_version</comment>
         <translation>no trash for the old version</translation>
@@ -1402,6 +1594,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Das Kopierte ließ sich nicht auf den Datenträger schreiben</source>
         <comment>not_on_disk</comment>
         <translation>What was copied could not be written to the disk</translation>
+    </message>
+    <message>
+        <source>in der Quelle steht ein Link, wo ein Ordner sein muss</source>
+        <comment>link_in_source</comment>
+        <translation>there is a link in the source where a folder must be</translation>
+    </message>
+    <message>
+        <source>das Ziel kann keine Links aufnehmen</source>
+        <comment>link_not_held</comment>
+        <translation>the target cannot hold links</translation>
     </message>
 </context>
 <context>

@@ -47,8 +47,9 @@ QString scope(int files, qint64 bytes, int replacing, bool keepVersions) {
                                                      "rs_versionen_verworfen"));
 }
 
-QString outcome(const CopyOutcome& outcome) {
-    const int planned = outcome.plannedFiles();
+namespace {
+
+QString filesOutcome(const CopyOutcome& outcome, int planned) {
     const int copied = outcome.copiedFiles();
     const QStringList amounts{readableSize(outcome.copiedBytes()),
                               readableDuration(outcome.elapsedMs())};
@@ -76,6 +77,23 @@ QString outcome(const CopyOutcome& outcome) {
                     : QCoreApplication::translate("ovnmainfrm", "%Ln Dateien kopiert (%s) in %s",
                                                   "rs_kopiert", copied),
         amounts);
+}
+
+} // namespace
+
+QString outcome(const CopyOutcome& outcome) {
+    const int links = outcome.linksNotHeld();
+    const QString files = filesOutcome(outcome, outcome.plannedFiles() - links);
+    if (links == 0)
+        return files;
+    return files + QStringLiteral(" — ") +
+           (links == 1
+                ? QCoreApplication::translate(
+                      "ovnmainfrm", "%n Link nicht kopiert: das Ziel kann keine Links aufnehmen",
+                      "rs_link_nicht_gehalten", links)
+                : QCoreApplication::translate(
+                      "ovnmainfrm", "%n Links nicht kopiert: das Ziel kann keine Links aufnehmen",
+                      "rs_links_nicht_gehalten", links));
 }
 
 } // namespace CopyTexts

@@ -15,7 +15,8 @@ namespace CopyTexts {
 // becomes of the old versions.
 QString scope(int files, qint64 bytes, int replacing, bool keepVersions);
 // "12 Dateien kopiert (3,4 MB) in 2 s", "10 von 12 Dateien kopiert …",
-// "Abgebrochen: 5 von 12 Dateien kopiert …".
+// "Abgebrochen: 5 von 12 Dateien kopiert …"; links the target could not
+// hold are told after it, and not counted as files not copied.
 QString outcome(const CopyOutcome& outcome);
 
 } // namespace CopyTexts

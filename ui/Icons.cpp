@@ -70,6 +70,7 @@ const struct {
     Qt::Corner corner;
 } kRowMarks[] = {
     {"mark-differs", Qt::BottomRightCorner},
+    {"link-emblem", Qt::BottomLeftCorner},
 };
 static_assert(std::size(kRowMarks) == size_t(RowMark::Count));
 

@@ -259,6 +259,11 @@ void MainWindow::deleteFiles(Side side) {
         ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
         return;
     }
+    // Each entry as the search saw it, below the root as it was read: one
+    // that changed since stays.
+    std::vector<RowPair*> rows = m_session->selectedFiles(side);
+    rows.insert(rows.end(), folders.begin(), folders.end());
+    const TrashPlan plan = m_session->planTrash(side, rows);
     QString question =
         side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
     if (!folders.empty())
@@ -268,6 +273,21 @@ void MainWindow::deleteFiles(Side side) {
                         "rs_nur_hier_ordner", int(folders.size()));
     const bool withFolders = !folders.empty();
     question += QStringLiteral("\r\n") + TrashTexts::destination(withFolders);
+    // As a mirror would refuse it: more than half of what the side holds,
+    // for what is there alone.
+    qint64 entries = 0;
+    for (const TrashItem& item : plan.items)
+        entries += item.entries;
+    const qint64 held = m_session->entriesRead(side);
+    if (m_session->selectedOneSideOnly(side) && entries * 2 > held)
+        question += QStringLiteral("\r\n\r\n") +
+                    PascalFormat(QCoreApplication::translate(
+                                     "ovnmainfrm",
+                                     "Achtung: %d der %d Einträge dieser Seite kämen in den "
+                                     "Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
+                                     "anderen Seite (ein Datenträger nicht eingehängt)?",
+                                     "rs_mehr_als_die_haelfte"),
+                                 {QString::number(entries), QString::number(held)});
     if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
@@ -276,19 +296,6 @@ void MainWindow::deleteFiles(Side side) {
         if (tally.planned > 0)
             m_status->setStatus(TrashTexts::outcome(tally, withFolders));
     };
-    if (!withFolders) {
-        const QList<QByteArray> paths = m_session->selectedPaths(side);
-        const QByteArray root = m_session->rows().rootPath(side);
-        runCommand(
-            ShellProgressDialog::Trash,
-            [paths, root](ShellProgress& progress) { ShellDeleteFiles(paths, progress, root); },
-            said);
-        return;
-    }
-    // Each entry as the search saw it: one that changed since stays.
-    std::vector<RowPair*> rows = m_session->selectedFiles(side);
-    rows.insert(rows.end(), folders.begin(), folders.end());
-    const TrashPlan plan = m_session->planTrash(side, rows);
     runCommand(
         ShellProgressDialog::Trash,
         [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); }, said);
@@ -318,11 +325,12 @@ void MainWindow::deleteFolder(Side side) {
                                      TrashTexts::folderDestination()) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
-    const QByteArray root = m_session->rows().rootPath(side);
+    // The folder as it was read, below the root as it was read.
+    const TrashPlan plan = m_session->planTrash(side, {const_cast<RowPair*>(row)});
     runCommand(
         ShellProgressDialog::Trash,
-        [path, root, shown](ShellProgress& progress) {
-            if (!ShellDeleteDir(path, progress, root))
+        [plan, shown](ShellProgress& progress) {
+            if (!ShellTrashItems(plan, progress))
                 throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
         },
         [this, shown](const ShellRun::Tally& tally) {

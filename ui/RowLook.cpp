@@ -52,6 +52,8 @@ RowLook RowLook::of(const RowPair* pair, Side side) {
     RowLook look;
     if (!entry.isFolder()) {
         look.kind = fileKind(entry.color);
+        if (entry.link)
+            look.add(RowMark::Link);
         return look;
     }
     if (differsBelow(pair))
@@ -85,6 +87,8 @@ QString rowMarkText(RowMark mark) {
     case RowMark::DiffersBelow:
         return QCoreApplication::translate("ovnmainfrm", "enthält Unterschiede",
                                            "rs_mark_unterschiede");
+    case RowMark::Link:
+        return QCoreApplication::translate("ovnmainfrm", "Link", "rs_mark_link");
     case RowMark::Count:
         break;
     }

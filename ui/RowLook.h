@@ -26,6 +26,7 @@ enum class RowKind : quint8 {
 
 enum class RowMark : quint8 {
     DiffersBelow, // a folder with rows below it that differ, as far as it is read
+    Link,         // a link, shown as one (never what it points to)
     Count
 };
 
@@ -46,7 +47,7 @@ struct RowLook {
 // "neuer", "älter", "nur hier", "gleiche Zeit, andere Größe", "fehlt hier";
 // empty for a folder.
 QString rowKindText(RowKind kind);
-// "enthält Unterschiede".
+// "enthält Unterschiede", "Link".
 QString rowMarkText(RowMark mark);
 // What a row is, in words: its kind and its marks, ", " between them; empty
 // for a folder without marks.

@@ -100,8 +100,14 @@ void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArr
     m_bar->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
 }
 
-void ShellProgressDialog::finished(const ShellFailures& failures, bool) {
+void ShellProgressDialog::finished(const ShellFailures& all, bool) {
     delete m_dialog;
+    // A link the target cannot hold is no failure: the line under the trees
+    // says so once (CopyTexts::outcome).
+    ShellFailures failures;
+    for (const ShellFailure& f : all)
+        if (isFailure(f))
+            failures.append(f);
     if (failures.isEmpty())
         return;
     const bool copy = m_operation == Copy;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shellops/ShellProgress.h"
-#include "ui/TransferRate.h"
+#include "shellops/TransferRate.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

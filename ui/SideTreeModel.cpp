@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SideTreeModel.h"
 
+#include "catalogue/LinkText.h"
+#include "options/PascalFormat.h"
 #include "session/RowPairTree.h"
 #include "ui/Icons.h"
 #include "ui/RowColors.h"
@@ -10,6 +12,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 
 SideTreeModel::SideTreeModel(RowPairTree* tree, Side side, QObject* parent)
     : QAbstractItemModel(parent), m_tree(tree), m_side(side) {
@@ -158,9 +161,15 @@ QVariant SideTreeModel::toolTip(const QModelIndex& index) const {
                             "Welche der beiden Dateien neuer ist, lässt sich nicht sagen. "
                             "„suchen“ wählt sie nicht aus; von Hand ausgewählt, wird sie kopiert.",
                             "rs_konflikt_hinweis");
+    // Read when asked: the text is needed by no one else.
+    if (look.has(RowMark::Link))
+        text +=
+            u'\n' +
+            PascalFormat(QCoreApplication::translate("ovnmainfrm", "Link auf: %s", "rs_link_auf"),
+                         {QFile::decodeName(LinkTextOf(m_tree->allPath(pair, m_side)))});
     if (text.isEmpty())
         return {};
-    return text;
+    return text.trimmed();
 }
 
 QString SideTreeModel::dateText(const RowData& entry) const {

@@ -140,6 +140,20 @@ class TestDirCompare : public QObject {
         compareCatalogues(l, r, match);
     }
 
+    // Whether a list holds names differing only in case, which one folder
+    // cannot hold where case is ignored.
+    static bool holdsTwins(const QByteArrayList& list) {
+        QSet<QByteArray> seen;
+        for (const QByteArray& e : list) {
+            const int at = e.indexOf('@');
+            const QByteArray name = e.mid(2, at < 0 ? -1 : at - 2).toLower();
+            if (seen.contains(name))
+                return true;
+            seen.insert(name);
+        }
+        return false;
+    }
+
     // Entries "d:name" (folder) or "f:name[@seconds]" (file, time offset).
     static void build(const DirFixture& fx, const QByteArray& side, const QByteArrayList& list) {
         fx.dir(side);
@@ -232,6 +246,8 @@ private slots:
         QFETCH(QStringList, expectedLeft);
         QFETCH(QStringList, expectedRight);
         DirFixture fx;
+        if (fx.ignoresCase() && (holdsTwins(left) || holdsTwins(right)))
+            QSKIP("names differing only in case cannot stand in one folder here");
         build(fx, "L", left);
         build(fx, "R", right);
         Catalogue l, r;
@@ -278,6 +294,8 @@ private slots:
         QFETCH(QStringList, expectedLeft);
         QFETCH(QStringList, expectedRight);
         DirFixture fx;
+        if (fx.ignoresCase() && (holdsTwins(left) || holdsTwins(right)))
+            QSKIP("names differing only in case cannot stand in one folder here");
         build(fx, "L", left);
         build(fx, "R", right);
         Catalogue l, r;
@@ -323,6 +341,78 @@ private slots:
         fx.dir("R");
         fx.file("L/x", DirFixture::DefaultTime, 10);
         fx.file("R/x", DirFixture::DefaultTime + seconds, sameSize ? 10 : 28);
+        Catalogue l, r;
+        scanAndCompare(fx, l, r);
+        QCOMPARE(catalogueText(l), QStringList{left});
+        QCOMPARE(catalogueText(r), QStringList{right});
+    }
+
+    // Where both times carry a fraction of a second, they are compared as
+    // exactly as the coarser of the two was stored (100 ns on NTFS and SMB,
+    // 10 ms on exFAT), not within two seconds: an edit a moment after a
+    // backup is newer. Where either is a whole second (FAT, exFAT through
+    // FUSE, sshfs), the two-second tolerance stays. The left file is at
+    // DefaultTime + 0.123456789 s.
+    void fineTimes_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<qint64>("rightSeconds"); // after DefaultTime
+        QTest::addColumn<long>("rightNs");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        const QString equal = QStringLiteral("H:x g2"), older = QStringLiteral("F:x r3*"),
+                      newer = QStringLiteral("F:x g2*"), conflict = QStringLiteral("F:x c6*");
+        const struct {
+            const char* name;
+            qint64 seconds;
+            long ns;
+            QString sameSize, otherSize;
+        } rows[] = {
+            {"the very same time", 0, 123456789, equal, conflict},
+            {"0.6 s later", 0, 723456789, older, older},
+            {"1.9 s later", 1, 923456789, older, older},
+#ifdef Q_OS_WIN
+            // The finest step NTFS keeps: 1 ns less is the very same time there.
+            {"100 ns earlier", 0, 123456689, newer, newer},
+#else
+            {"1 ns earlier", 0, 123456788, newer, newer},
+#endif
+            {"0.6 s earlier", -1, 523456789, newer, newer},
+            {"kept in 100 ns steps (NTFS, SMB)", 0, 123456700, equal, conflict},
+            {"kept in 10 ms steps (exFAT)", 0, 120000000, equal, conflict},
+            {"kept in 10 ms steps, 0.6 s later", 0, 720000000, older, older},
+            {"rounded to 10 ms", 0, 130000000, equal, conflict},
+            {"an hour later, to the nanosecond", 3600, 123456789, equal, older},
+            {"an hour and 0.6 s later", 3600, 723456789, older, older},
+            {"whole second, 1 s earlier (FAT)", -1, 0, equal, newer},
+            {"whole second, same second", 0, 0, equal, conflict},
+            {"whole second, 2 s later", 2, 0, equal, older},
+            {"whole second, 4 s later", 4, 0, older, older},
+        };
+        for (const auto& row : rows) {
+            QTest::addRow("same size, %s", row.name)
+                << true << row.seconds << row.ns << row.sameSize
+                << (row.sameSize == older   ? newer
+                    : row.sameSize == newer ? older
+                                            : row.sameSize);
+            QTest::addRow("other size, %s", row.name)
+                << false << row.seconds << row.ns << row.otherSize
+                << (row.otherSize == older   ? newer
+                    : row.otherSize == newer ? older
+                                             : row.otherSize);
+        }
+    }
+
+    void fineTimes() {
+        QFETCH(bool, sameSize);
+        QFETCH(qint64, rightSeconds);
+        QFETCH(long, rightNs);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        fx.file("L/x", DirFixture::DefaultTime, 10, 123456789);
+        fx.file("R/x", time_t(DirFixture::DefaultTime + rightSeconds), sameSize ? 10 : 28, rightNs);
         Catalogue l, r;
         scanAndCompare(fx, l, r);
         QCOMPARE(catalogueText(l), QStringList{left});
@@ -430,6 +520,9 @@ private slots:
     }
 
     void daylightSavingChange() {
+#ifdef Q_OS_WIN
+        QSKIP("the zone named in TZ: POSIX; Windows' C library knows no zone names");
+#endif
         QFETCH(QDateTime, leftUtc);
         QFETCH(int, rightLater);
         QFETCH(QStringList, expected);

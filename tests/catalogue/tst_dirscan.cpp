@@ -6,6 +6,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/RequestPool.h"
+#include "catalogue/RootFolder.h"
 #include "catalogue/SizeFormatter.h"
 #include "options/OvnError.h"
 
@@ -439,14 +440,13 @@ private slots:
     void badFilterInLargeFolder() {
         // Many folders, then the first file, and more files after it: the
         // error comes from a later batch, whichever thread builds it, and the
-        // folders before the file stay as listed, nothing after it. Links to
-        // a folder count as folders and are quicker to make and remove.
+        // folders before the file stay as listed, nothing after it.
         QFETCH(int, firstFile);
         QFETCH(QString, expression);
         QFETCH(bool, share);
         DirFixture fx;
         for (int i = 0; i < 4000; ++i)
-            QCOMPARE(::symlink(".", fx.path("d" + QByteArray::number(i)).constData()), 0);
+            QCOMPARE(::mkdir(fx.path("d" + QByteArray::number(i)).constData(), 0755), 0);
         const auto listed = [&] {
             QByteArrayList out;
             DIR* d = opendir(fx.root().constData());
@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(order.size(), 4000);
         QSet<QByteArray> files;
         for (int k = firstFile; k < 4000; k += 7) {
-            QCOMPARE(::unlink(fx.path(order[k]).constData()), 0);
+            QCOMPARE(::rmdir(fx.path(order[k]).constData()), 0);
             fx.file(order[k]);
             files.insert(order[k]);
         }
@@ -715,19 +715,33 @@ private slots:
         QCOMPARE(names(c), (QStringList{"a", "M", "z"}));
     }
 
+    // A link is an entry of its own, whatever it points to: a file of the
+    // size of its text, with its own time; a link to a folder is no folder.
     void links() {
         DirFixture fx;
-        fx.dir("target");
-        fx.file("data", DirFixture::DefaultTime, 10);
+        fx.dir("target", DirFixture::DefaultTime + 10);
+        fx.file("data", DirFixture::DefaultTime + 10, 10);
         QCOMPARE(::symlink("target", fx.path("toFolder").constData()), 0);
         QCOMPARE(::symlink("data", fx.path("toFile").constData()), 0);
         QCOMPARE(::symlink("nowhere", fx.path("dangling").constData()), 0);
+        for (const char* link : {"toFolder", "toFile", "dangling"})
+            fx.setTime(link, DirFixture::DefaultTime, 5);
         m_roots.left = QFile::decodeName(fx.root());
         const Catalogue c = scan(fx.root());
-        QCOMPARE(catalogueText(c), (QStringList{"D:target g0", "D:toFolder g0", "F:dangling g2",
-                                                "F:data g2", "F:toFile g2"}));
-        QCOMPARE(c.at(4).bytes, 10);                        // the target's size
-        QCOMPARE(c.at(2).bytes, qint64(strlen("nowhere"))); // the link's own
+        QCOMPARE(catalogueText(c), (QStringList{"D:target g0", "F:dangling g2", "F:data g2",
+                                                "F:toFile g2", "F:toFolder g2"}));
+        QCOMPARE(c.at(2).bytes, 10);
+        QVERIFY(!c.at(0).link && !c.at(2).link);
+        const struct {
+            int at;
+            const char* text;
+        } links[] = {{1, "nowhere"}, {3, "data"}, {4, "target"}};
+        for (const auto& l : links) {
+            QVERIFY(c.at(l.at).link && !c.at(l.at).special);
+            QCOMPARE(c.at(l.at).bytes, qint64(strlen(l.text)));
+            QCOMPARE(c.at(l.at).mtime, qint64(DirFixture::DefaultTime));
+            QCOMPARE(c.at(l.at).mtimeNs, 5);
+        }
     }
 
     void folderDeeperThanPathMax() {
@@ -782,6 +796,51 @@ private slots:
         QCOMPARE(c.at(0).name, longName);
         QVERIFY(c.allPath(c.at(0)).size() > 4096);
         QCOMPARE(c.relativePath(), rel);
+    }
+
+    // Below a root opened once every folder is read from it: a root path
+    // that leads elsewhere meanwhile (a medium unmounted, another folder put
+    // there) is not read; once the root was let go, such a path is refused
+    // (ESTALE), never read as the root. A medium's housekeeping at its top
+    // is no data; what only looks so below the top is.
+    void foldersAreReadBelowTheRootOpenedOnce() {
+        DirFixture fx;
+        fx.dir("root");
+        fx.dir("root/sub");
+        fx.file("root/sub/a.txt");
+        ScanSettings settings;
+        settings.root = fx.path("root");
+        settings.rootFolder = std::make_shared<RootFolder>(settings.root);
+        Catalogue top;
+        FolderStatus status;
+        top.scan(settings.root, settings, status);
+        QCOMPARE(top.count(), 1);
+        QVERIFY(::rename(fx.path("root"), fx.path("was")) == 0);
+        fx.dir("root");
+        fx.dir("root/sub");
+
+        Catalogue sub;
+        sub.scan(fx.path("root/sub/"), settings, status);
+        QCOMPARE(status.error, 0);
+        QCOMPARE(sub.count(), 1);
+        QCOMPARE(sub.at(0).name, QByteArray("a.txt"));
+
+        settings.rootFolder->release();
+        sub.clear();
+        sub.scan(fx.path("root/sub/"), settings, status);
+        QCOMPARE(status.error, ESTALE);
+        QCOMPARE(sub.count(), 0);
+
+        // An empty folder read whole: it listed nothing at all.
+        Catalogue empty;
+        settings.root = fx.path("root");
+        settings.rootFolder = std::make_shared<RootFolder>(settings.root);
+        empty.scan(fx.path("root/sub/"), settings, status);
+        QVERIFY(status.listedNothing);
+        fx.dir("root/sub/lost+found");
+        empty.scan(fx.path("root/sub/"), settings, status);
+        QVERIFY(!status.listedNothing);
+        QCOMPARE(empty.count(), 1);
     }
 };
 

@@ -8,10 +8,17 @@
 
 #include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
+
+#ifdef Q_OS_WIN
+#include <QDateTime>
+#include <QDir>
+#include <qt_windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 // A temporary folder tree built with the raw system calls, so that names may
 // be any bytes and times are set to the second.
@@ -42,13 +49,62 @@ public:
         return mktime(&t);
     }
 
-    void file(const QByteArray& rel, time_t mtime = DefaultTime, off_t size = 0) const {
+#ifdef Q_OS_WIN
+    void file(const QByteArray& rel, time_t mtime = DefaultTime, qint64 size = 0,
+              long nsec = 0) const {
+        QFile f(QFile::decodeName(path(rel)));
+        QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), path(rel).constData());
+        QVERIFY(f.resize(size));
+        f.close();
+        setTime(rel, mtime, nsec);
+    }
+
+    // A file holding bytes.
+    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) const {
+        QFile f(QFile::decodeName(path(rel)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        setTime(rel, mtime);
+    }
+
+    void dir(const QByteArray& rel, time_t mtime = DefaultTime) const {
+        QVERIFY2(QDir().mkpath(QFile::decodeName(path(rel))), path(rel).constData());
+        setTime(rel, mtime);
+    }
+
+    // Folders too: QFile opens no folder there. nsec: the nanoseconds
+    // within the second, in the 100 ns steps the system keeps.
+    void setTime(const QByteArray& rel, time_t mtime, long nsec = 0) const {
+        const QString p = QDir::toNativeSeparators(QFile::decodeName(path(rel)));
+        const HANDLE h =
+            CreateFileW(reinterpret_cast<const wchar_t*>(p.utf16()), FILE_WRITE_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        QVERIFY2(h != INVALID_HANDLE_VALUE, path(rel).constData());
+        // 100 ns steps since 1601.
+        const quint64 ticks =
+            (quint64(mtime) + 11'644'473'600ULL) * 10'000'000ULL + quint64(nsec / 100);
+        FILETIME ft{DWORD(ticks), DWORD(ticks >> 32)};
+        const bool set = SetFileTime(h, nullptr, &ft, &ft);
+        CloseHandle(h);
+        QVERIFY(set);
+    }
+
+    // Names differing in case are one name there, as a rule.
+    bool ignoresCase() const {
+        return true;
+    }
+
+#else
+    void file(const QByteArray& rel, time_t mtime = DefaultTime, off_t size = 0,
+              long nsec = 0) const {
         const QByteArray p = path(rel);
         const int fd = ::open(p.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
         QVERIFY2(fd >= 0, p.constData());
         QCOMPARE(::ftruncate(fd, size), 0);
         ::close(fd);
-        setTime(rel, mtime);
+        setTime(rel, mtime, nsec);
     }
 
     // A file holding bytes.
@@ -66,8 +122,9 @@ public:
         setTime(rel, mtime);
     }
 
-    void setTime(const QByteArray& rel, time_t mtime) const {
-        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    // nsec: the nanoseconds within the second.
+    void setTime(const QByteArray& rel, time_t mtime, long nsec = 0) const {
+        const timespec times[2] = {{mtime, nsec}, {mtime, nsec}};
         QCOMPARE(::utimensat(AT_FDCWD, path(rel).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
 
@@ -84,6 +141,8 @@ public:
         ::unlink(probe.constData());
         return same;
     }
+
+#endif
 
     // An even second, so that the 2-second rounding keeps it.
     static constexpr time_t DefaultTime = 1'600'000'000;

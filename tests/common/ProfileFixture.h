@@ -11,8 +11,12 @@
 namespace fixture {
 
 inline QString konfigDir() {
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("APPDATA") + QStringLiteral("/qelbix/Ordovin");
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Ordovin");
+#endif
 }
 
 inline void resetKonfigDir() {

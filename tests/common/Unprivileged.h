@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 // Permission bits do not stop root, and tests run as root on CI. There the
 // test function at hand runs again, in a copy of this test program, as the
@@ -19,6 +21,10 @@
 //         OVN_RUN_UNPRIVILEGED();
 //         ... // runs as an ordinary user
 //     }
+#ifdef Q_OS_WIN
+// Permission bits and owners are a matter of POSIX; Windows has none to test.
+#define OVN_RUN_UNPRIVILEGED() QSKIP("permission bits and owners: POSIX only")
+#else
 #define OVN_RUN_UNPRIVILEGED()                                                                     \
     do {                                                                                           \
         if (::geteuid() == 0) {                                                                    \
@@ -26,6 +32,7 @@
             return;                                                                                \
         }                                                                                          \
     } while (0)
+#endif
 
 namespace unprivileged {
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimitChild.h"
+#include "PosixOnly.h"
 #include "ProfileToString.h"
 #include "TestEnv.h"
 #include "options/OvnError.h"
@@ -42,8 +43,9 @@ class TestProfileFile : public QObject {
     QTemporaryDir* dir = nullptr;
     ProfileStore* store = nullptr;
 
+    // As the messages name it (Windows: with backslashes, which it takes too).
     QString path(const QString& name = QStringLiteral("ovn_Profile.xml")) const {
-        return dir->filePath(name);
+        return QDir::toNativeSeparators(dir->filePath(name));
     }
     QString keptNote(const QString& name) const {
         return PascalFormat(ProfileStore::KeptCopyNote(), {path(name)});
@@ -409,6 +411,8 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QByteArray file = QFile::encodeName(path());
+        if (kind == "fifo" || kind == "zero")
+            OVN_POSIX_ONLY("FIFOs and /dev/zero: POSIX only");
         if (kind == "fifo")
             QCOMPARE(::mkfifo(file.constData(), 0644), 0);
         else if (kind == "zero")

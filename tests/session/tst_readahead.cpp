@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "catalogue/FileNameFilter.h"
@@ -8,6 +9,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#ifndef Q_OS_WIN
+#include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 
 // Reading one side's folders on a thread while the window takes them.
@@ -75,11 +80,40 @@ private slots:
         QVERIFY(!ahead.take(fx.path("A/Below/"), coll, status, error));
     }
 
-    void aLinkBackUpIsHandedOverButNotEntered() {
+    // A folder that leads back up the tree is handed over as not entered,
+    // and nothing below it is read. A link is never such a folder: it is an
+    // entry of its own, never entered; a bind mount is one.
+    void aFolderBackUpIsHandedOverButNotEntered_data() {
+        QTest::addColumn<bool>("mounted"); // else a link
+        QTest::newRow("link") << false;
+        QTest::newRow("bind mount") << true;
+    }
+    void aFolderBackUpIsHandedOverButNotEntered() {
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink() and bind mounts: POSIX only");
+#else
+        QFETCH(bool, mounted);
+        if (mounted && ::geteuid() != 0)
+            QSKIP("a bind mount needs root");
         DirFixture fx;
         fx.dir("A");
         fx.file("A/a");
-        QCOMPARE(::symlink("..", fx.path("A/loop").constData()), 0);
+        struct Unmount {
+            QByteArray point;
+            ~Unmount() {
+                if (!point.isEmpty())
+                    ::umount2(point.constData(), MNT_DETACH);
+            }
+        } unmount;
+        if (mounted) {
+            fx.dir("A/loop");
+            QVERIFY2(::mount(fx.root().constData(), fx.path("A/loop").constData(), nullptr, MS_BIND,
+                             nullptr) == 0,
+                     std::strerror(errno));
+            unmount.point = fx.path("A/loop");
+        } else {
+            QCOMPARE(::symlink("..", fx.path("A/loop").constData()), 0);
+        }
         const FileNameFilter filter(QStringLiteral(".*"));
         const ScanSettings settings{fx.root(), false, &filter};
         std::atomic<int> read{0};
@@ -91,12 +125,16 @@ private slots:
         QVERIFY(ahead.take(fx.root() + '/', coll, status, error));
         QVERIFY(status.readWhole() && status.identified);
         QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
-        QCOMPARE(namesOf(coll), (QStringList{"loop", "a"}));
-        QVERIFY(ahead.take(fx.path("A/loop/"), coll, status, error));
-        QVERIFY(status.notEntered);
-        QCOMPARE(coll.count(), 0);
+        QCOMPARE(namesOf(coll), mounted ? (QStringList{"loop", "a"}) : (QStringList{"a", "loop"}));
+        QCOMPARE(coll.at(mounted ? 0 : 1).kind, mounted ? EntryKind::Folder : EntryKind::File);
+        QCOMPARE(ahead.take(fx.path("A/loop/"), coll, status, error), mounted);
+        if (mounted) {
+            QVERIFY(status.notEntered);
+            QCOMPARE(coll.count(), 0);
+        }
         QVERIFY(!ahead.take(fx.path("A/loop/A/"), coll, status, error));
-        QCOMPARE(read.load(), 3);
+        QCOMPARE(read.load(), mounted ? 3 : 2);
+#endif
     }
 
     void nothingStartedMeansNothingToWaitFor() {
@@ -109,8 +147,8 @@ private slots:
 
     // On a share several folders are read at once, their entries' stats
     // in flight together: the folders handed over, their entries and what
-    // became of each (unreadable, not entered) are those of one folder at a
-    // time, and so is the count of folders read.
+    // became of each (unreadable; a link, which is never entered) are those
+    // of one folder at a time, and so is the count of folders read.
     void onAShareTheSameFoldersArrive() {
         OVN_RUN_UNPRIVILEGED();
         DirFixture fx;
@@ -167,7 +205,8 @@ private slots:
         const QStringList one = walk(nullptr);
         QVERIFY(one.contains(QStringLiteral("/Zu/ 1 %1 0 0: ").arg(EACCES)));
         QVERIFY(one.contains(QStringLiteral("/D5/Blick/ 1 %1 0 0: ").arg(EACCES)));
-        QVERIFY(one.contains(QStringLiteral("/D3/hoch/ 1 0 1 0: ")));
+        QVERIFY(one.contains(QStringLiteral("/D3/ 1 0 0 0: E0,E1,E2,f,hoch")));
+        QVERIFY(!one.join(u'\n').contains(QStringLiteral("/D3/hoch/")));
         QCOMPARE(walk(&pool), one);
     }
 

@@ -7,7 +7,12 @@
 
 #include <QProcess>
 #include <algorithm>
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 
 // A comparison session driven as the window and the unattended sync drive
 // it, with no window: load, open folders, search, plan the copy.
@@ -93,7 +98,10 @@ private slots:
         fx.file("L/a.tmp", T, 1);
         fx.file("L/keep.txt", T, 1);
         fx.file("L/sub/keep.txt", T, 1);
+#ifndef Q_OS_WIN
+        // Not even read: the folder cannot be.
         QCOMPARE(::chmod(fx.path("L/app/node_modules").constData(), 0), 0);
+#endif
         SessionSettings s = settings(fx, true);
         s.exclusions = QStringList{"node_modules/", "*.tmp", ".cache/"};
         ComparisonSession session;
@@ -101,7 +109,9 @@ private slots:
 
         QCOMPARE(session.search(Side::Left), 2);
 
+#ifndef Q_OS_WIN
         ::chmod(fx.path("L/app/node_modules").constData(), 0755);
+#endif
         QCOMPARE(session.takeUnreadableReport(), QStringList());
         QCOMPARE(relative(session.selectedPaths(Side::Left), fx.path("L")),
                  (QStringList{"keep.txt", "sub/keep.txt"}));
@@ -340,6 +350,52 @@ private slots:
 #endif
     }
 
+    // The folder itself is asked how it takes case, not the kind of its file
+    // system: here folders of the test's disk (which keeps case apart), on a
+    // device said to be FAT. Only a folder without a name to ask with goes
+    // by the kind; an answer for the device spares asking its folders.
+    void foldersAreAskedForTheirCase_data() {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<int>("deviceSaid"); // RootFileSystem::ignoresCase
+        QTest::addColumn<bool>("ignores");
+        QTest::addColumn<bool>("answeredForTheDevice");
+        QTest::newRow("a name asked") << QByteArrayList{"Notes.txt"} << -1 << false << true;
+        QTest::newRow("a folder's name asked") << QByteArrayList{"d:Fotos"} << -1 << false << true;
+        QTest::newRow("twins listed") << QByteArrayList{"A.txt", "a.txt"} << -1 << false << true;
+        QTest::newRow("no letters") << QByteArrayList{"2024", "17.08"} << -1 << true << false;
+        QTest::newRow("empty") << QByteArrayList{} << -1 << true << false;
+        QTest::newRow("the device's answer") << QByteArrayList{"Notes.txt"} << 1 << true << true;
+    }
+
+    void foldersAreAskedForTheirCase() {
+#ifndef Q_OS_LINUX
+        QSKIP("asked of the folder on Linux");
+#else
+        QFETCH(QByteArrayList, names);
+        QFETCH(int, deviceSaid);
+        QFETCH(bool, ignores);
+        QFETCH(bool, answeredForTheDevice);
+        DirFixture fx;
+        if (fx.ignoresCase())
+            QSKIP("the test's file system ignores case");
+        fx.dir("L");
+        for (const QByteArray& name : names)
+            name.startsWith("d:") ? fx.dir("L/" + name.mid(2)) : fx.file("L/" + name);
+        Catalogue c;
+        FolderStatus status;
+        c.scan(fx.path("L"), {fx.path("L")}, status);
+        ScanSettings onFat{fx.path("L")};
+        onFat.rootFileSystem = {status.id.dev, 0x4d44, qint8(deviceSaid)};
+        c.clear();
+        c.scan(fx.path("L"), onFat, status);
+        QCOMPARE(status.ignoresCase, ignores);
+        QCOMPARE(status.fileSystem, qint64(0x4d44));
+        // A disk of its own (not a share) keeps one rule for all its folders.
+        if (major(dev_t(status.id.dev)) != 0)
+            QCOMPARE(status.deviceIgnoresCase >= 0, answeredForTheDevice);
+#endif
+    }
+
     // Run as root: a folder on a file system that ignores case, mounted by
     // the test, as the right root and as a folder below it. Notes.txt pairs
     // with notes.txt there and the plan goes to notes.txt; on the test's
@@ -353,6 +409,9 @@ private slots:
     }
 
     void caseIgnoringFileSystem() {
+#ifdef Q_OS_WIN
+        QSKIP("mounting a FAT or a casefold ext4 image: Linux only");
+#else
         QFETCH(QStringList, mkfs);
         QFETCH(bool, casefold);
         if (::geteuid() != 0)
@@ -418,29 +477,33 @@ private slots:
             QCOMPARE(names(mnt, Side::Left), (QStringList{"", "Notes.txt"}));
             QCOMPARE(names(mnt, Side::Right), (QStringList{"sub", "notes.txt"}));
         }
+#endif
     }
 
     // What exists on one side alone, each entry as high up as it can go
     // whole: a folder holding something the settings leave out (a hidden
-    // file, a file the filter does not pass) or a link back up the tree is
-    // not taken whole, its content is.
+    // file, a file the filter does not pass) is not taken whole, its content
+    // is. A link back up the tree is an entry like a file: it goes with its
+    // folder.
     void oneSideOnlyRowsAreTheTopmostWholeOnes_data() {
         QTest::addColumn<int>("side");
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("right") << int(Side::Right) << false
-                               << QStringList{"r-dir/",         "r-filtered/keep.txt",
-                                              "r-hidden-dir/v", "r-loop/f",
-                                              "shared/gone/",   "shared/r-only.txt",
+                               << QStringList{"r-dir/",  "r-filtered/keep.txt", "r-hidden-dir/v",
+                                              "r-loop/", "shared/gone/",        "shared/r-only.txt",
                                               "r.txt"};
         QTest::newRow("right, hidden")
             << int(Side::Right) << true
-            << QStringList{"r-dir/",       "r-filtered/keep.txt", "r-hidden-dir/", "r-loop/f",
+            << QStringList{"r-dir/",       "r-filtered/keep.txt", "r-hidden-dir/", "r-loop/",
                            "shared/gone/", "shared/r-only.txt",   "r.txt"};
         QTest::newRow("left") << int(Side::Left) << false
                               << QStringList{"only-left-dir/", "left.txt"};
     }
     void oneSideOnlyRowsAreTheTopmostWholeOnes() {
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink() and st_ino: POSIX only");
+#else
         QFETCH(int, side);
         QFETCH(bool, hidden);
         QFETCH(QStringList, expected);
@@ -484,6 +547,7 @@ private slots:
             }
         }
         QCOMPARE(got, expected);
+#endif
     }
 
     void aBadFilterIsReported() {

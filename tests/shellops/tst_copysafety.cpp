@@ -233,47 +233,61 @@ private slots:
         QCOMPARE(uint(statOf(target).st_mode & 0777), uint(statOf(setuid).st_mode & 0777));
     }
 
-    // Run as root, a link is followed only when its owner owns what it
-    // points to: another user's link to a file they may not read would hand
-    // them its copy.
-    void rootFollowsNoForeignLink_data() {
-        QTest::addColumn<bool>("linkOwnedByOther");
-        QTest::addColumn<bool>("targetOwnedByOther");
-        QTest::addColumn<bool>("copied");
-        QTest::newRow("other's link to root's file") << true << false << false;
-        QTest::newRow("other's link to their own file") << true << true << true;
-        QTest::newRow("root's link to root's file") << false << false << true;
+    // A link is copied as a link with the same text (as cp -a and rsync -a
+    // copy it), never what it points to: not another user's link to a file
+    // they may not read (run as root, the copy keeps the link's owner), not
+    // a dangling one, not a folder. A link where the plan expects a folder
+    // of the source (put there since the search) is not followed either.
+    void linksAreCopiedAsLinks_data() {
+        QTest::addColumn<QByteArray>("link");   // below L
+        QTest::addColumn<QByteArray>("text");   // what it points to ("~" the test's folder)
+        QTest::addColumn<QByteArray>("source"); // the planned file, below L
+        QTest::addColumn<bool>("copied");       // else refused: a link on the way
+        QTest::newRow("to a file outside")
+            << QByteArray("link") << QByteArray("~/outside/secret") << QByteArray("link") << true;
+        QTest::newRow("dangling") << QByteArray("gone") << QByteArray("nowhere/at/all")
+                                  << QByteArray("gone") << true;
+        QTest::newRow("relative, to a folder")
+            << QByteArray("dir/up") << QByteArray("../../outside") << QByteArray("dir/up") << true;
+        QTest::newRow("where a folder was") << QByteArray("dir/linked") << QByteArray("~/outside")
+                                            << QByteArray("dir/linked/secret") << false;
     }
-    void rootFollowsNoForeignLink() {
-        if (!runsAsRoot())
-            QSKIP("the rule holds for runs as root");
-        QFETCH(bool, linkOwnedByOther);
-        QFETCH(bool, targetOwnedByOther);
+    void linksAreCopiedAsLinks() {
+        QFETCH(QByteArray, link);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, source);
         QFETCH(bool, copied);
-        QVERIFY(writeFile(at("outside/secret"), "secret", 0644));
+        text.replace("~", m_root);
+        QVERIFY(writeFile(at("outside/secret"), "secret", 0600));
         QVERIFY(::mkdir(at("L/dir"), 0755) == 0);
-        QVERIFY(::symlink(at("outside/secret").constData(), at("L/link").constData()) == 0);
-        QVERIFY(::symlink(at("outside").constData(), at("L/dir/linked").constData()) == 0);
-        if (linkOwnedByOther) {
-            QVERIFY(::lchown(at("L/link").constData(), kOther, kOther) == 0);
-            QVERIFY(::lchown(at("L/dir/linked").constData(), kOther, kOther) == 0);
-        }
-        if (targetOwnedByOther) {
-            QVERIFY(::chown(at("outside/secret").constData(), kOther, kOther) == 0);
-            QVERIFY(::chown(at("outside").constData(), kOther, kOther) == 0);
-        }
+        QVERIFY(::symlink(text.constData(), at("L/" + link).constData()) == 0);
+        const struct timespec times[2] = {{1'500'000'000, 0}, {1'500'000'000, 250'000'000}};
+        QVERIFY(::utimensat(AT_FDCWD, at("L/" + link).constData(), times, AT_SYMLINK_NOFOLLOW) ==
+                0);
+        if (runsAsRoot())
+            QVERIFY(::lchown(at("L/" + link).constData(), kOther, kOther) == 0);
         RecordingProgress progress;
 
-        const bool ok = ShellCopyItems(plan({"link", "dir/linked/secret"}), CopyRules{}, progress);
+        const bool ok = ShellCopyItems(plan({source}), CopyRules{}, progress);
 
         QCOMPARE(ok, copied);
-        QCOMPARE(exists(at("R/link")), copied);
-        QCOMPARE(exists(at("R/dir/linked/secret")), copied);
+        QVERIFY(!exists(at("R/dir/linked/secret")));
         if (!copied) {
-            QCOMPARE(progress.failures.size(), 2);
-            QCOMPARE(progress.failures[0].reason, CopyReason::foreignLink());
-            QCOMPARE(progress.failures[1].reason, CopyReason::foreignLink());
+            QCOMPARE(progress.failedPaths(), QList<QByteArray>{at("L/" + source)});
+            QCOMPARE(progress.failures[0].reason, CopyReason::linkInSource());
+            return;
         }
+        QVERIFY(progress.failures.isEmpty());
+        struct stat st;
+        QVERIFY(::lstat(at("R/" + link).constData(), &st) == 0);
+        QVERIFY(S_ISLNK(st.st_mode));
+        char buf[256] = {};
+        QCOMPARE(QByteArray(buf, int(::readlink(at("R/" + link).constData(), buf, sizeof buf))),
+                 text);
+        QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(1'500'000'000));
+        QCOMPARE(qint64(st.st_mtim.tv_nsec), qint64(250'000'000));
+        if (runsAsRoot())
+            QCOMPARE(st.st_uid, kOther);
     }
 
     // Holes stay holes: a sparse image is copied in the space its data takes.

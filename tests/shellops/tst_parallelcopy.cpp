@@ -24,9 +24,9 @@ class TestParallelCopy : public QObject {
     QByteArray at(const QByteArray& rel) const { return m_root + '/' + rel; }
 
     // Sources in src/, targets below dst<n>/, in folders of 40 files (the
-    // last two folders still to be made): new files, older targets to
-    // replace, targets the user made read-only, sources that went missing,
-    // targets that appeared, in turn.
+    // last two folders still to be made): new files (every other one a
+    // link), older targets to replace, targets the user made read-only,
+    // sources that went missing, targets that appeared, in turn.
     CopyPlan makeCase(const QByteArray& dst, int files) {
         CopyPlan plan;
         plan.sourceRoot = at("src");
@@ -43,7 +43,9 @@ class TestParallelCopy : public QObject {
             const QByteArray rel = folder + "/f" + QByteArray::number(i);
             const QByteArray target = at(dst + '/' + rel);
             const int kind = i % 5;
-            if (kind != 3) {
+            if (i % 10 == 0) {
+                ::symlink(("to-" + QByteArray::number(i)).constData(), at("src/" + rel));
+            } else if (kind != 3) {
                 writeFile(at("src/" + rel), pattern(1000 + i * 37, char('a' + i % 26)));
                 setTimes(at("src/" + rel), 1700000000 + i, 0);
             }
@@ -137,6 +139,9 @@ private slots:
             outcome << qMakePair(failures, contents(at(dst)));
             for (const QByteArray& d : names(at(dst)))
                 QCOMPARE(leftoverTemps(at(dst + '/' + d)), QList<QByteArray>());
+            char text[16] = {};
+            QCOMPARE(QByteArray(text, int(::readlink(at(dst + "/d4/f190"), text, sizeof text))),
+                     QByteArray("to-190"));
         }
         QCOMPARE(outcome[1].first, outcome[0].first);
         QCOMPARE(outcome[1].second, outcome[0].second);

@@ -360,8 +360,9 @@ private slots:
             items.append({at(name), at("dst/" + name), CopyItem::TargetPresent});
         }
         const QList<QByteArray> kept{at("dst/3.txt"), at("dst/147.txt")};
+        // Older than their sources: the protection alone keeps them.
         for (const QByteArray& target : kept)
-            QVERIFY(writeFile(target, "read-only", 0444));
+            QVERIFY(writeFile(target, "read-only", 0444) && setTimes(target, 1'600'000'000, 0));
         RecordingProgress progress;
 
         struct rlimit saved;
@@ -627,6 +628,12 @@ private slots:
             << present << QByteArray("1s") << QByteArray("none") << false << false << QString();
         QTest::newRow("one second newer, other size, is newer")
             << present << QByteArray("1s-size") << QByteArray("none") << false << false << newer;
+        // Both times with fractions: compared exactly, as the search does.
+        QTest::newRow("0.6 s newer, same size, fine times, is newer")
+            << present << QByteArray("fine-newer") << QByteArray("none") << false << false << newer;
+        QTest::newRow("0.6 s older, same size, fine times, replaced")
+            << present << QByteArray("fine-older") << QByteArray("none") << false << false
+            << QString();
         QTest::newRow("vanished later, made again")
             << present << QByteArray("older") << QByteArray("vanish") << false << false
             << QString();
@@ -646,18 +653,24 @@ private slots:
         const QByteArray source = at("src.txt");
         const QByteArray target = at("dst/src.txt");
         QVERIFY(::mkdir(at("dst"), 0755) == 0);
+        const bool fine = before.startsWith("fine");
         QVERIFY(writeFile(source, "source"));
-        QVERIFY(setTimes(source, T, 0));
+        QVERIFY(setTimes(source, T, fine ? 123456789 : 0));
         QVERIFY(writeFile(at("next.txt"), "next"));
         QByteArray old;
         if (before != "none") {
             // As long as the source where only the time is to tell.
-            old = before == "1s" ? QByteArray("sourc1") : "target " + before;
+            old = before == "1s" || fine ? QByteArray("sourc1") : "target " + before;
             QVERIFY(writeFile(target, old, before == "0444" ? 0444 : 0644));
             const qint64 t = before == "newer"                       ? T + 100
                              : before == "1s" || before == "1s-size" ? T + 1
+                             : before == "fine-newer"                ? T
+                             : before == "fine-older"                ? T - 1
                                                                      : T - 100;
-            QVERIFY(setTimes(target, t, 0));
+            QVERIFY(setTimes(target, t,
+                             before == "fine-newer"   ? 723456789
+                             : before == "fine-older" ? 523456789
+                                                      : 0));
         }
         RecordingProgress progress;
         bool changed = false;
@@ -890,6 +903,10 @@ private slots:
         for (const QByteArray& name : {abandoned, held, linked})
             QVERIFY(writeFile(dst + '/' + name, "partial copy"));
         QVERIFY(::link(dst + '/' + linked, at("second-name")) == 0);
+        // A marked link made a moment ago: a link's copy may be about to
+        // rename it (only one a minute old is a leftover).
+        const QByteArray freshLink = TemporaryName::make("zeiger");
+        QVERIFY(::symlink("ziel", (dst + '/' + freshLink).constData()) == 0);
         const int heldFd = ::open(dst + '/' + held, O_RDONLY | O_CLOEXEC);
         QVERIFY(heldFd >= 0 && ::flock(heldFd, LOCK_EX) == 0);
         QVERIFY(writeFile(at("small.txt"), "small"));
@@ -899,6 +916,7 @@ private slots:
         QVERIFY(!exists(dst + '/' + abandoned));
         QVERIFY2(exists(dst + '/' + held), "a temporary that a running copy holds was removed");
         QVERIFY(exists(dst + '/' + linked));
+        QVERIFY(exists(dst + '/' + freshLink));
         for (const QByteArray& name : usersFiles)
             QCOMPARE(readFile(dst + '/' + name), "a user's file: " + name);
         ::close(heldFd);

@@ -67,6 +67,23 @@ TrashItem seen(const QByteArray& path) {
     return item;
 }
 
+// A folder as a search that read all of it sees it, with what it holds.
+TrashItem seenWhole(const QByteArray& path, bool top = true) {
+    TrashItem item = seen(path);
+    if (!top)
+        item.path = path.mid(path.lastIndexOf('/') + 1);
+    if (!item.folder)
+        return item;
+    item.contentSeen = true;
+    const QDir dir(QFile::decodeName(path));
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        item.inside.push_back(seenWhole(path + '/' + QFile::encodeName(name), false));
+        item.entries += item.inside.back().entries;
+    }
+    return item;
+}
+
 } // namespace
 
 class TestShellTrash : public QObject {
@@ -352,6 +369,79 @@ private slots:
                                                   : CopyReason::targetChangedSinceSearch());
         if (change != "remove" && change != "link")
             QVERIFY(exists(path));
+    }
+
+    // A folder read whole goes whole only while nothing in it changed, at
+    // any depth; else what is unchanged goes, piece by piece, and what
+    // changed or came since stays, listed with each folder that held it.
+    void folderGoesWholeOnlyAsSeen_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QByteArrayList>("stays");   // listed below old/, besides its folders
+        QTest::addColumn<QByteArrayList>("trashed"); // names in the trash's files/
+        QTest::newRow("none") << "none" << QByteArrayList() << QByteArrayList{"old"};
+        QTest::newRow("a file added two levels down") << "add" << QByteArrayList{"sub/deep/new.txt"}
+                                                      << QByteArrayList{"a.txt", "b.txt", "c.txt"};
+        QTest::newRow("a file edited two levels down")
+            << "edit" << QByteArrayList{"sub/deep/c.txt"} << QByteArrayList{"a.txt", "b.txt"};
+        // Another folder is not looked into: it stays with all it holds.
+        QTest::newRow("a folder put in place of another")
+            << "replace" << QByteArrayList() << QByteArrayList{"a.txt", "b.txt"};
+    }
+    void folderGoesWholeOnlyAsSeen() {
+        QFETCH(QString, change);
+        QFETCH(QByteArrayList, stays);
+        QFETCH(QByteArrayList, trashed);
+        for (const char* d : {"root", "root/old", "root/old/sub", "root/old/sub/deep"})
+            QVERIFY(::mkdir(at(d), 0755) == 0);
+        for (const char* f : {"root/old/a.txt", "root/old/sub/b.txt", "root/old/sub/deep/c.txt"})
+            QVERIFY(writeFile(at(f), f) && setTimes(at(f), 1'600'000'000, 0));
+        TrashPlan plan;
+        plan.root = at("root");
+        plan.rootSeen = seen(plan.root).id;
+        plan.items = {seenWhole(at("root/old"))};
+        QCOMPARE(plan.items[0].entries, 6);
+
+        if (change == "add") {
+            QVERIFY(writeFile(at("root/old/sub/deep/new.txt"), "saved since"));
+        } else if (change == "edit") {
+            QVERIFY(writeFile(at("root/old/sub/deep/c.txt"), "edited since"));
+        } else if (change == "replace") {
+            // Another folder of the same name and time, with the same file.
+            QVERIFY(::rename(at("root/old/sub/deep"), at("root/deep-was")) == 0);
+            QVERIFY(::mkdir(at("root/old/sub/deep"), 0755) == 0);
+            QVERIFY(::rename(at("root/deep-was/c.txt"), at("root/old/sub/deep/c.txt")) == 0);
+            const struct stat was = statOf(at("root/deep-was"));
+            QVERIFY(setTimes(at("root/old/sub/deep"), was.st_mtim.tv_sec, 0));
+        }
+
+        RecordingProgress progress;
+        QCOMPARE(ShellTrashItems(plan, progress), change == "none");
+        QByteArrayList inTrash;
+        for (const QString& n : QDir(QFile::decodeName(m_trash + "/files"))
+                                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            inTrash << QFile::encodeName(n);
+        QCOMPARE(inTrash, trashed);
+        if (change == "none") {
+            QVERIFY(progress.failures.isEmpty());
+            QVERIFY(!exists(at("root/old")));
+            QCOMPARE(readFile(m_trash + "/files/old/sub/deep/c.txt"),
+                     QByteArray("root/old/sub/deep/c.txt"));
+            return;
+        }
+        QList<QByteArray> failed;
+        for (const QByteArray& rel : stays) {
+            QVERIFY2(exists(at("root/old/" + rel)), rel.constData());
+            failed << at("root/old/" + rel);
+        }
+        failed << at("root/old/sub/deep") << at("root/old/sub") << at("root/old");
+        QCOMPARE(progress.failedPaths(), failed);
+        QVERIFY(exists(at("root/old/sub/deep/c.txt")) == (change != "add"));
+        for (const ShellFailure& f : progress.failures)
+            QCOMPARE(f.reason, CopyReason::targetChangedSinceSearch());
+        // Each piece keeps its own original path.
+        TrashInfo info;
+        QVERIFY(parseTrashInfo(m_trash + "/info/b.txt.trashinfo", &info));
+        QCOMPARE(info.path, at("root/old/sub/b.txt"));
     }
 
     // Another folder where the root was (a medium replaced): nothing is

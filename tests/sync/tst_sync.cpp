@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "FuseExfat.h"
+#include "PosixOnly.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "profiles/LastRunFile.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,10 +17,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 
 // ordovin-sync, run as cron or a timer would run it: no display, the
@@ -47,8 +54,12 @@ class TestSync : public QObject {
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         QProcess p;
         p.setProcessEnvironment(env);
+#ifdef Q_OS_WIN
+        Q_UNUSED(inChild);
+#else
         if (inChild)
             p.setChildProcessModifier(inChild);
+#endif
         if (!workingDir.isEmpty())
             p.setWorkingDirectory(workingDir);
         p.start(command, args);
@@ -61,6 +72,11 @@ class TestSync : public QObject {
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = p.readAllStandardOutput();
         r.err = QString::fromLocal8Bit(p.readAllStandardError());
+#ifdef Q_OS_WIN
+        // Text written there ends its lines with CR LF.
+        r.out.replace("\r\n", "\n");
+        r.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
         return r;
     }
 
@@ -113,9 +129,16 @@ class TestSync : public QObject {
         QFile f(QFile::decodeName(path));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+#ifdef Q_OS_WIN
+        f.flush(); // or the write at closing moves the time again
+        QVERIFY(
+            f.setFileTime(QDateTime::fromSecsSinceEpoch(mtime), QFileDevice::FileModificationTime));
+        f.close();
+#else
         f.close();
         const timespec times[2] = {{mtime, 0}, {mtime, 0}};
         QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+#endif
     }
 
     // What the settings folder holds, to show that a run leaves it alone.
@@ -134,6 +157,82 @@ class TestSync : public QObject {
         QCOMPARE(gen.exitCode(), 0);
     }
 
+    // Every entry below dir, relative, sorted; a folder's with a trailing "/".
+    static QStringList tree(const QByteArray& dir) {
+        QStringList out;
+        QDirIterator it(QFile::decodeName(dir),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f = it.nextFileInfo();
+            out << QDir(QFile::decodeName(dir)).relativeFilePath(f.filePath()) +
+                       (f.isDir() && !f.isSymLink() ? "/" : "");
+        }
+        out.sort();
+        return out;
+    }
+
+    // A run of two folders given on the command line, without a profile.
+    static Run runFolders(const DirFixture& fx, const QStringList& more,
+                          const QByteArray& left = "L", const QByteArray& right = "R") {
+        return run(QStringList{"--left", QFile::decodeName(fx.path(left)), "--right",
+                               QFile::decodeName(fx.path(right)), "--from", "left"} +
+                   more);
+    }
+
+    static bool canTrace() {
+        return QProcess::execute(
+                   QStringLiteral("strace"),
+                   {"-qq", "-o", "/dev/null", "-e", "inject=getpid:retval=1", "/bin/true"}) == 0;
+    }
+
+    // The program under strace, with the faults straceArgs inject.
+    static Run traced(const QStringList& straceArgs, const QStringList& args,
+                      const QMap<QString, QString>& environment = {}) {
+        // LeakSanitizer cannot work under a tracer; the child alone goes without it.
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        QMap<QString, QByteArray> before;
+        for (auto it = environment.begin(); it != environment.end(); ++it) {
+            before.insert(it.key(), qgetenv(qPrintable(it.key())));
+            qputenv(qPrintable(it.key()), it.value().toLocal8Bit());
+        }
+        const auto restore = qScopeGuard([&] {
+            qputenv("ASAN_OPTIONS", asan);
+            for (auto it = before.begin(); it != before.end(); ++it)
+                qputenv(qPrintable(it.key()), it.value());
+        });
+        return start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-o", "/dev/null"} +
+                                                   straceArgs + QStringList{program()} + args);
+    }
+
+#ifdef Q_OS_WIN
+    // No tmpfs there: the tests that mount one are POSIX only.
+    struct Tmpfs {
+        QByteArray point;
+        bool mounted = false;
+        explicit Tmpfs(QByteArray at, const char* = nullptr) : point(std::move(at)) {}
+        bool unmount() { return true; }
+    };
+#else
+    // A tmpfs mounted at path until the end of the scope (or unmount()).
+    struct Tmpfs {
+        QByteArray point;
+        bool mounted = false;
+        Tmpfs(QByteArray at, const char* options = "size=16m") : point(std::move(at)) {
+            mounted =
+                ::geteuid() == 0 && ::mount("tmpfs", point.constData(), "tmpfs", 0, options) == 0;
+        }
+        ~Tmpfs() { unmount(); }
+        bool unmount() {
+            if (mounted && ::umount2(point.constData(), 0) != 0)
+                ::umount2(point.constData(), MNT_DETACH);
+            mounted = false;
+            return true;
+        }
+    };
+#endif
+
     // One pair for the dry runs, made when the first needs it (not in the
     // copy of this test that runs as another user).
     QString dryRunPair() {
@@ -146,7 +245,9 @@ class TestSync : public QObject {
     std::unique_ptr<QTemporaryDir> m_pairDir;
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() {
+        fixture::resetKonfigDir();
+    }
 
     // --dry-run lists, relative to the source root, exactly the files that
     // "suchen" selects on that side; --json gives the same plan and counts.
@@ -159,6 +260,9 @@ private slots:
         QTest::newRow("right, hidden") << "right" << true;
     }
     void dryRunListsWhatTheSearchSelects() {
+#ifdef Q_OS_WIN
+        QSKIP("the pair is generated by a Python script of the build machine");
+#else
         QFETCH(QString, from);
         QFETCH(bool, hidden);
         const QString pair = dryRunPair();
@@ -257,11 +361,15 @@ private slots:
         std::sort(planned.begin(), planned.end());
         QCOMPARE(planned, expected);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+#endif
     }
 
     // A real run copies the plan; a second search finds nothing left. The
     // profile file is read, never written.
     void realRunLeavesNothingToCopy() {
+#ifdef Q_OS_WIN
+        QSKIP("the pair is generated by a Python script of the build machine");
+#else
         QTemporaryDir dir;
         generatePair(dir.path());
         if (QTest::currentTestFailed())
@@ -301,12 +409,15 @@ private slots:
         QCOMPARE(sortedLines(again.out).size(), doc["conflicts"].toArray().size());
         const QString err = messages(again, "Kopie");
         QVERIFY2(err.startsWith(QStringLiteral("Nicht kopiert:\n")) &&
-                     err.endsWith(QStringLiteral("\nNichts zu kopieren.\n")),
+                     err.endsWith(QStringLiteral("\nNichts zu kopieren.\n%1 Konflikte (gleiche "
+                                                 "Zeit, andere Größe): nicht kopiert.\n")
+                                      .arg(doc["conflicts"].toArray().size())),
                  qPrintable(err));
 
         QCOMPARE(readFile(profileFile), profiles);
         QCOMPARE(QFileInfo(profileFile).lastModified(), written);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
+#endif
     }
 
     // A conflict stays until the user decides. The run that meets it first
@@ -378,7 +489,14 @@ private slots:
         fixture::writeProfiles(
             {{"Nacht", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QString record = LastRunFile::path("Nacht");
+#ifdef Q_OS_WIN
+        // Beside the settings, but in the local folder: the runs were on this computer.
+        QVERIFY2(record.startsWith(qEnvironmentVariable("LOCALAPPDATA") +
+                                   "\\qelbix\\Ordovin\\last-run\\"),
+                 qPrintable(record));
+#else
         QVERIFY(record.startsWith(testenv::home().path() + "/.local/state/Ordovin/last-run/"));
+#endif
         QFile::remove(record);
 
         QCOMPARE(run({"Nacht", "--from", "left", "--dry-run"}).exitCode, 1);
@@ -386,11 +504,14 @@ private slots:
         QCOMPARE(run({"--last-run", "Nacht"}).exitCode, 1);
 
         QCOMPARE(run({"Nacht", "--from", "left"}).exitCode, 1);
+#ifndef Q_OS_WIN
+        // Permission bits: POSIX; Windows keeps AppData\Local to its user.
         for (const QString& folder :
              {LastRunFile::folder(), QFileInfo(LastRunFile::folder()).path()})
             QCOMPARE(QFileInfo(folder).permissions() &
                          ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
         const QRegularExpression date(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"));
         // Run with one more variable in the environment (systemd's, here).
         const auto with = [](const char* name, const QByteArray& value, const QStringList& args) {
@@ -504,10 +625,37 @@ private slots:
                               .arg(right.size()));
         else
             QCOMPARE(err, QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe\n"
-                                         "Nichts zu kopieren.\n"));
+                                         "Nichts zu kopieren.\n1 Konflikt (gleiche Zeit, andere "
+                                         "Größe): nicht kopiert.\n"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("L/x"))),
                  expected == "copied" ? right : QByteArray("ten bytes."));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
+    }
+
+    // A file backed up and rewritten with the same size 0.6 s later: where
+    // both disks keep fractions of a second, the next run copies it, and
+    // the one after that finds nothing to do.
+    void anEditAMomentAfterTheBackupIsCopied() {
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const QByteArray source = fx.path("L/notes.txt");
+        writeFile(source, "first", DirFixture::DefaultTime);
+        fx.setTime("L/notes.txt", DirFixture::DefaultTime, 123456789);
+        fixture::writeProfiles(
+            {{"Moment", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        QCOMPARE(run({"Moment", "--from", "left"}).exitCode, 0);
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("first"));
+
+        writeFile(source, "again", DirFixture::DefaultTime);
+        fx.setTime("L/notes.txt", DirFixture::DefaultTime, 723456789);
+        const Run second = run({"Moment", "--from", "left"});
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(messages(second, "Moment"),
+                 QStringLiteral("1 von 1 Dateien von links nach rechts kopiert, 5 Bytes.\n"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("again"));
+        QCOMPARE(messages(run({"Moment", "--from", "left"}), "Moment"),
+                 QStringLiteral("Nichts zu kopieren.\n"));
     }
 
     // Exit code 2: input the sync cannot work with, said clearly, nothing
@@ -588,6 +736,15 @@ private slots:
         QTest::newRow("two left folders")
             << QStringList{"--left", "@L", "--left", "@L", "--right", "@R", "--from", "left"}
             << "--left darf nur einmal angegeben werden." << QString("bad-arguments");
+        for (const char* bad : {"-1", "zwei", "", "+3", "1.5"})
+            QTest::newRow(qPrintable(QStringLiteral("--max-delete %1").arg(bad)))
+                << QStringList{"Gut", "--from", "left", "--mirror", "--max-delete", bad}
+                << QStringLiteral("--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.")
+                       .arg(bad)
+                << QString("bad-arguments");
+        QTest::newRow("--max-delete without --mirror")
+            << QStringList{"Gut", "--from", "left", "--max-delete", "5"}
+            << "--max-delete gilt nur mit --mirror." << QString("bad-arguments");
     }
     void badInput() {
         QFETCH(QStringList, args);
@@ -636,6 +793,7 @@ private slots:
     // as the shell and rsync find it: ".." after a link leads up from where
     // the link leads, not back to the link's own folder.
     void givenFoldersAsTheSystemFindsThem() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only; Windows takes \"..\" from the text");
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("far");
@@ -674,7 +832,7 @@ private slots:
 
         const Run dry = start(program(),
                               {"--left", "L", "--right", "R/", "--from", "left", "--dry-run",
-                               "--mirror", "--filter", "\\.txt$"},
+                               "--mirror", "--max-delete", "1", "--filter", "\\.txt$"},
                               {}, QFile::decodeName(fx.root()));
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(dry.out, QByteArray("+ sub/a.txt\n- old.txt\n"));
@@ -700,6 +858,9 @@ private slots:
     // On a terminal standard error shows how the search gets on; the list
     // on standard output stays the same.
     void progressOnATerminal() {
+#ifdef Q_OS_WIN
+        QSKIP("a terminal made by script(1): POSIX only");
+#else
         const QString pair = dryRunPair();
         if (QTest::currentTestFailed())
             return;
@@ -718,6 +879,7 @@ private slots:
                  qPrintable(shown));
         for (const QByteArray& line : plain.out.split('\n'))
             QVERIFY(r.out.contains(line));
+#endif
     }
 
     // A profile file that cannot be read is exit code 2; unlike the window,
@@ -771,7 +933,8 @@ private slots:
         f.close();
         const Run r = run({"a", "--from", "left"});
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" + file + error + "\n");
+        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" +
+                                       QDir::toNativeSeparators(file) + error + "\n");
         const Run asJson = run({"a", "--from", "left", "--json"});
         QCOMPARE(asJson.exitCode, 2);
         QCOMPARE(json(asJson)["error"].toObject()["code"].toString(),
@@ -834,6 +997,9 @@ private slots:
             << "large" << QStringLiteral("größer als 64 MiB, zu groß für eine Profil-Datei");
     }
     void profileFileThatCannotBeRead() {
+#ifdef Q_OS_WIN
+        QSKIP("FIFOs: POSIX only");
+#else
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QDir().mkpath(fixture::konfigDir());
@@ -857,11 +1023,15 @@ private slots:
             QDir(fixture::konfigDir())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"ovn_Profile.xml"});
+#endif
     }
 
     // A profile file its user may not read: exit code 2, said as the system
     // says it, nothing of overwriting.
     void profileFileWithoutReadPermission() {
+#ifdef Q_OS_WIN
+        QSKIP("permission bits: POSIX only");
+#else
         if (::geteuid() == 0) {
             const QString beside =
                 QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
@@ -877,6 +1047,7 @@ private slots:
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" + file + ": " +
                                        QString::fromLocal8Bit(std::strerror(EACCES)) + "\n");
+#endif
     }
 
     // SIGTERM or SIGINT while the last copies are flushed to the disk (the
@@ -888,6 +1059,9 @@ private slots:
         QTest::newRow("SIGINT") << "SIGINT";
     }
     void stopDuringTheFinalFlush() {
+#ifdef Q_OS_WIN
+        QSKIP("signals sent by strace: Linux only");
+#else
         QFETCH(QString, signal);
         if (QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
                                                          "inject=getpid:retval=1", "/bin/true"}) !=
@@ -920,6 +1094,7 @@ private slots:
         QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
                      .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"a.txt", "b.txt"}));
+#endif
     }
 
     // Exit code 1: a read-only target is not replaced unless asked, and is
@@ -986,7 +1161,9 @@ private slots:
                               "L/keep.txt", "L/sub/keep.txt", "L/notes.bak"})
             writeFile(fx.path(f), "x", t);
         writeFile(fx.path("patterns"), "# caches\n*.tmp\n\n.cache/\n", t);
+#ifndef Q_OS_WIN
         QCOMPARE(::mkfifo(fx.path("pipe").constData(), 0644), 0);
+#endif
         fixture::writeProfiles({{"Aus",
                                  QFile::decodeName(fx.path("L")),
                                  QFile::decodeName(fx.path("R")),
@@ -1038,7 +1215,17 @@ private slots:
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("new"));
         const QStringList runs = QDir(versions).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         if (kept == "trash") {
+#ifdef Q_OS_WIN
+            // The recycle bin has it by the name it had beside the copy (the
+            // Wine pass's tests share one).
+            QStringList kept;
+            for (const QString& name :
+                 QDir(testenv::trashFiles()).entryList({QStringLiteral("a.txt.alt*")}))
+                kept << readFile(testenv::trashFiles() + '/' + name);
+            QVERIFY2(kept.contains(QByteArray("last good")), qPrintable(kept.join(", ")));
+#else
             QCOMPARE(readFile(trash + "/files/a.txt"), QByteArray("last good"));
+#endif
             QVERIFY(runs.isEmpty());
         } else if (kept == "VERSIONS") {
             QCOMPARE(runs.size(), 1);
@@ -1080,13 +1267,16 @@ private slots:
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
         QDir(trash).removeRecursively();
 
-        const Run dry = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
+        // Seven of the target's eleven entries go: more than the half a
+        // mirror moves unless told.
+        const QStringList mirror{"--mirror", "--max-delete", "7"};
+        const Run dry = run(QStringList{"Spiegel", "--from", "left", "--dry-run"} + mirror);
         QCOMPARE(dry.exitCode, 0);
         QCOMPARE(dry.out, QByteArray("- gone/\n- partial/v.txt\n+ sub/new.txt\n- sub/stale.txt\n"
                                      "> keep.txt\n- r.txt\n"));
         QVERIFY(QFileInfo::exists(QFile::decodeName(fx.path("R/gone/b/c"))));
 
-        const Run r = run({"Spiegel", "--from", "left", "--mirror", "--json"});
+        const Run r = run(QStringList{"Spiegel", "--from", "left", "--json"} + mirror);
         QCOMPARE(r.exitCode, 0);
         const QJsonObject doc = json(r);
         QCOMPARE(doc["counts"]["copied"].toInt(), 2);
@@ -1099,16 +1289,154 @@ private slots:
             QVERIFY2(!QFileInfo::exists(QFile::decodeName(fx.path(rel))), rel);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/partial/.hidden"))),
                  QByteArray("not part of the profile"));
+#ifdef Q_OS_WIN
+        // Wine's recycle bin: the desktop trash of the Wine pass's own home,
+        // which all its tests share (a name taken gets a suffix there).
+        const auto inTrash = [](const QString& name, const QString& below) {
+            const QString files = testenv::trashFiles();
+            for (const QString& n : QDir(files).entryList({name + '*'}, QDir::AllEntries))
+                if (QFileInfo::exists(files + '/' + n + below))
+                    return readFile(files + '/' + n + below);
+            return QByteArray("<missing>");
+        };
+        QCOMPARE(inTrash("gone", "/b/c"), QByteArray("c"));
+        QCOMPARE(inTrash("stale.txt", ""), QByteArray("stale"));
+        QCOMPARE(inTrash("keep.txt.alt", ""), QByteArray("old"));
+#else
         QCOMPARE(readFile(trash + "/files/gone/b/c"), QByteArray("c"));
         QCOMPARE(readFile(trash + "/files/stale.txt"), QByteArray("stale"));
         QVERIFY(readFile(trash + "/info/gone.trashinfo").contains("Path=" + fx.path("R/gone")));
         // The replaced keep.txt was kept there too.
         QCOMPARE(readFile(trash + "/files/keep.txt"), QByteArray("old"));
+#endif
 
         const Run again = run({"Spiegel", "--from", "left", "--mirror", "--dry-run"});
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(again.out, QByteArray());
         QCOMPARE(messages(again, "Spiegel"), QStringLiteral("Nichts zu kopieren.\n"));
+    }
+
+    // Links are backed up as links with the same text, as cp -a and rsync -a
+    // do: a link to a folder is no second folder, a dangling one fails
+    // nothing, and a mirror moves a link only the backup holds to the trash
+    // as a link, never what it points to. Copied with their own times, they
+    // are equal on the next run.
+    void linksAreBackedUpAsLinks() {
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink(): POSIX only");
+#else
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "elsewhere", "elsewhere/deep"})
+            fx.dir(d);
+        writeFile(fx.path("elsewhere/keep.txt"), "not the backup's", t);
+        writeFile(fx.path("elsewhere/deep/more.txt"), "nor this", t);
+        writeFile(fx.path("L/real.conf"), "real", t);
+        const struct {
+            const char* link;
+            const char* text;
+        } links[] = {{"L/docs", "../elsewhere"},
+                     {"L/cfg", "real.conf"},
+                     {"R/cfg", "old.conf"},
+                     {"L/gone", "nowhere/at/all"},
+                     {"R/old-link", "../elsewhere/keep.txt"},
+                     {"R/old-folder", "../elsewhere"},
+                     {"R/old-dangling", "nowhere"}};
+        // The backup's cfg is older: replaced, and kept in the trash.
+        const auto timeOf = [&](const char* link) {
+            return QByteArray(link) == "R/cfg" ? t - 200 : t - 100;
+        };
+        for (const auto& l : links) {
+            QCOMPARE(::symlink(l.text, fx.path(l.link).constData()), 0);
+            fx.setTime(l.link, timeOf(l.link), 250'000'000);
+        }
+        fixture::writeProfiles(
+            {{"Links", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        QDir(trash).removeRecursively();
+
+        // Three of the backup's four entries go: more than half, allowed.
+        const Run dry =
+            run({"Links", "--from", "left", "--mirror", "--max-delete", "3", "--dry-run"});
+        QCOMPARE(dry.exitCode, 0);
+        QCOMPARE(sortedLines(dry.out),
+                 (QByteArrayList{"+ docs", "+ gone", "+ real.conf", "- old-dangling",
+                                 "- old-folder", "- old-link", "> cfg"}));
+
+        const Run r = run({"Links", "--from", "left", "--mirror", "--max-delete", "3"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.err.contains("Nicht"), qPrintable(r.err));
+        for (const auto& l : links) {
+            const QByteArray rel = QByteArray(l.link).mid(2);
+            const QByteArray at =
+                l.link[0] == 'L' ? fx.path("R/" + rel) : QFile::encodeName(trash) + "/files/" + rel;
+            struct stat st;
+            QVERIFY2(::lstat(at.constData(), &st) == 0 && S_ISLNK(st.st_mode), at.constData());
+            char text[256] = {};
+            QCOMPARE(QByteArray(text, int(::readlink(at.constData(), text, sizeof text))),
+                     QByteArray(l.text));
+            QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(timeOf(l.link)));
+        }
+        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/keep.txt"))),
+                 QByteArray("not the backup's"));
+        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/deep/more.txt"))),
+                 QByteArray("nor this"));
+        QVERIFY(!QFileInfo::exists(trash + "/files/keep.txt"));
+
+        const Run again = run({"Links", "--from", "left", "--mirror"});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(messages(again, "Links"), QStringLiteral("Nichts zu kopieren.\n"));
+#endif
+    }
+
+    // A backup on exFAT through FUSE: names pair as the disk pairs them
+    // (a newer Photo.JPG replaces the backup's photo.jpg, which a mirror
+    // leaves alone), a link is mentioned once as one the disk cannot hold
+    // (no failure), and a file copied there with a fraction of a second
+    // (which that disk does not keep) is equal on the next run.
+    void anExfatDiskThroughFuse() {
+        DirFixture fx;
+        fx.dir("L");
+        FuseExfat disk;
+        if (const QByteArray why = disk.mount(fx.path("exfat.img"), fx.path("R")); !why.isEmpty())
+            QSKIP(why.constData());
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("R/Fotos");
+        writeFile(fx.path("R/photo.jpg"), "old photo", t - 100);
+        writeFile(fx.path("R/Notes.TXT"), "notes", t);
+        writeFile(fx.path("R/Fotos/a.jpg"), "a", t);
+        fx.dir("L/fotos");
+        writeFile(fx.path("L/Photo.JPG"), "new photo", t);
+        writeFile(fx.path("L/notes.txt"), "notes", t);
+        writeFile(fx.path("L/fotos/A.JPG"), "a", t);
+        writeFile(fx.path("L/new.txt"), "new", t);
+        fx.setTime("L/new.txt", t, 123456789);
+        QCOMPARE(::symlink("Photo.JPG", fx.path("L/link").constData()), 0);
+        fixture::writeProfiles(
+            {{"Stick", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
+        const QString linkNote =
+            QStringLiteral("Das Ziel kann keine Links aufnehmen (etwa FAT, "
+                           "exFAT); diese Links wurden nicht kopiert:\nlink\n");
+
+        // Old versions beside it: this disk has no trash of its own.
+        const QString kept = QFile::decodeName(fx.path("kept"));
+        const Run r = run({"Stick", "--from", "left", "--mirror", "--versions", kept});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(messages(r, "Stick"),
+                 linkNote + "2 von 2 Dateien von links nach rechts kopiert, 12 Bytes.\n");
+        QCOMPARE(readFile(QFile::decodeName(fx.path("R/photo.jpg"))), QByteArray("new photo"));
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"Fotos", "new.txt", "Notes.TXT", "photo.jpg"}));
+        QCOMPARE(QDir(QFile::decodeName(fx.path("R/Fotos"))).entryList(QDir::Files),
+                 QStringList{"a.jpg"});
+        QDirIterator versions(kept, {"photo.jpg"}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(versions.hasNext());
+        QCOMPARE(readFile(versions.next()), QByteArray("old photo"));
+
+        const Run again = run({"Stick", "--from", "left", "--mirror", "--versions", kept});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(messages(again, "Stick"), linkNote + "Nichts zu kopieren.\n");
     }
 
     // The marks of a dry run, one case each, on standard output and in the
@@ -1141,7 +1469,8 @@ private slots:
         QTest::newRow("only in the target, mirror")
             << "target only" << QStringList{"--mirror"} << QByteArray("- b.txt") << QString();
         QTest::newRow("folder only in the target, mirror")
-            << "target folder" << QStringList{"--mirror"} << QByteArray("- d/") << QString();
+            << "target folder" << QStringList{"--mirror", "--max-delete", "2"} << QByteArray("- d/")
+            << QString();
     }
     void dryRunMarks() {
         QFETCH(QString, fixture);
@@ -1153,9 +1482,16 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         if (fixture == "fifo")
+            OVN_POSIX_ONLY("FIFOs: POSIX only");
+        if (fixture == "fifo")
             QCOMPARE(::mkfifo(fx.path("L/a.txt").constData(), 0644), 0);
         else if (fixture != "target only" && fixture != "target folder")
             writeFile(fx.path("L/a.txt"), "left", t);
+        // A source that holds nothing would keep the mirror from the target.
+        if (fixture == "target only" || fixture == "target folder") {
+            writeFile(fx.path("L/same.txt"), "same", t);
+            writeFile(fx.path("R/same.txt"), "same", t);
+        }
         if (fixture == "newer" || fixture == "read-only")
             writeFile(fx.path("R/a.txt"), "right", t - 100);
         else if (fixture == "equal")
@@ -1236,29 +1572,33 @@ private slots:
                  qPrintable(plain.err));
 
         const QStringList lines = QString::fromUtf8(readFile(log)).split(u'\n');
-        const QString stamp = QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
+        const QString id = QStringLiteral(R"(^\[[0-9a-f]{8}\] )");
+        const QString stamp = id + QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
         const QStringList expected{
             stamp + "Probelauf von „Log“ von links nach rechts$",
-            "^> alt.txt$",
-            "^! gleich.txt — gleiche Zeit, andere Größe$",
-            "^\\+ neu.txt$",
-            "^- weg.txt$",
-            stamp + R"(Ende des Probelaufs: 2 Dateien zu kopieren \(8 Bytes\), 1 abgelehnt, 1 )"
-                    R"(in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
+            id + "> alt.txt$",
+            id + "! gleich.txt — gleiche Zeit, andere Größe$",
+            id + "\\+ neu.txt$",
+            id + "- weg.txt$",
+            stamp + R"(Ende des Probelaufs: 2 Dateien zu kopieren \(8 Bytes\), 0 abgelehnt; 1 )"
+                    R"(Konflikte, 0 besondere Dateien, 0 Ordner nicht lesbar; 1 Einträge in den )"
+                    R"(Papierkorb; \d+\.\d s; Rückgabewert 1$)",
             stamp + "Lauf von „Log“ von links nach rechts$",
-            "^> alt.txt$",
-            "^! gleich.txt — gleiche Zeit, andere Größe$",
-            "^\\+ neu.txt$",
-            "^- weg.txt$",
-            stamp + R"(Ende: 2 von 2 Dateien kopiert \(8 Bytes\), 1 nicht kopiert, 0 nicht )"
-                    R"(begonnen, 1 in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
+            id + "> alt.txt$",
+            id + "! gleich.txt — gleiche Zeit, andere Größe$",
+            id + "\\+ neu.txt$",
+            id + "- weg.txt$",
+            stamp + R"(Ende: 2 von 2 Dateien kopiert \(8 Bytes\), 0 abgelehnt, 0 nicht )"
+                    R"(begonnen; 1 Konflikte, 0 besondere Dateien, 0 Ordner nicht lesbar; 1 von 1 )"
+                    R"(Einträgen in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
             "^$"};
         QCOMPARE(lines.size(), expected.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
             QVERIFY2(QRegularExpression(expected[i]).match(lines[i]).hasMatch(),
                      qPrintable(QString::number(i) + ": " + lines[i]));
 
-        // A run that cannot start says so there too; a log it cannot open is bad input.
+        // A run that cannot start says so there too; a log it cannot open is
+        // said, and the run goes on without it.
         QCOMPARE(run({"Fehlt", "--from", "left", "--log-file", log}).exitCode, 2);
         QVERIFY(readFile(log).contains("Es gibt kein Profil „Fehlt“."));
         QVERIFY(QRegularExpression(stamp + "Ende mit Fehler; Rückgabewert 2$",
@@ -1266,13 +1606,18 @@ private slots:
                     .match(QString::fromUtf8(readFile(log)))
                     .hasMatch());
         const Run noLog = run({"Log", "--from", "left", "--log-file", log + "/nowhere"});
-        QCOMPARE(noLog.exitCode, 2);
-        QVERIFY2(noLog.err.contains("Die Protokolldatei"), qPrintable(noLog.err));
+        QCOMPARE(noLog.exitCode, 1);
+        QVERIFY2(noLog.err.startsWith("Log: Die Protokolldatei „" + log +
+                                      "/nowhere“ lässt sich nicht öffnen: "),
+                 qPrintable(noLog.err));
     }
 
     // A stop (SIGTERM, as "systemctl stop" sends it) while the copy runs:
     // the files not begun are counted, not listed one by one.
     void stopCountsTheFilesNotCopied() {
+#ifdef Q_OS_WIN
+        QSKIP("signals sent by strace: Linux only");
+#else
         if (QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
                                                          "inject=getpid:retval=1", "/bin/true"}) !=
             0)
@@ -1307,6 +1652,7 @@ private slots:
             err.contains(QStringLiteral("%1 Dateien wurden nicht mehr begonnen.").arg(notStarted)),
             qPrintable(err));
         QVERIFY2(!err.contains("Nicht kopiert:"), qPrintable(err));
+#endif
     }
 
     // A read-only source gives a read-only copy: that is no protection the
@@ -1338,6 +1684,9 @@ private slots:
     // limit), leaves the old target as it was and is listed with its reason;
     // the other files are copied.
     void failedWriteKeepsTheTarget() {
+#ifdef Q_OS_WIN
+        QSKIP("a file size limit (RLIMIT_FSIZE): POSIX only");
+#else
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
@@ -1367,10 +1716,14 @@ private slots:
         QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
                      .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
                  (QStringList{"gross.bin", "klein.txt"}));
+#endif
     }
 
     // Exit code 1: a folder that cannot be read is listed; the rest is copied.
     void unreadableFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("permission bits: POSIX only");
+#else
         if (::geteuid() == 0) {
             // The copy of this test that runs as nobody starts the program beside it.
             const QString beside =
@@ -1409,12 +1762,16 @@ private slots:
         QCOMPARE(doc["refused"][0]["reasonCode"].toString(), QStringLiteral("unreadable-folder"));
         QCOMPARE(doc["refused"][0]["side"].toString(), QStringLiteral("source"));
         QCOMPARE(doc["refused"][0]["error"].toString(), QStringLiteral("EACCES"));
+#endif
     }
 
     // What looks like a temporary of a copy but is the user's own file is
     // listed and copied like any other; a FIFO or a socket is mentioned
     // once and never opened, and makes no failure.
     void lookalikesAreCopiedSpecialFilesMentioned() {
+#ifdef Q_OS_WIN
+        QSKIP("FIFOs: POSIX only");
+#else
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
@@ -1444,12 +1801,16 @@ private slots:
         QCOMPARE(json(r)["refused"][0]["reasonCode"].toString(), QStringLiteral("special-file"));
         QCOMPARE(json(r)["specialFiles"].toArray(), QJsonArray{"pipe"});
         QVERIFY(!QFileInfo::exists(QFile::decodeName(fx.path("R/pipe"))));
+#endif
     }
 
     // A link in the backup where a folder belongs (another user's, pointing
     // into a folder of root's) takes no write: run as root, the file behind
     // it keeps its content and mode; the file is listed, exit 1.
     void noWriteThroughALinkInTheBackup() {
+#ifdef Q_OS_WIN
+        QSKIP("links made by symlink(): POSIX only");
+#else
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
@@ -1475,11 +1836,15 @@ private slots:
                      "Nicht kopiert:\nzzz/victim.conf — im Ziel steht ein Link, wo ein "
                      "Ordner sein muss\n"),
                  qPrintable(r.err));
+#endif
     }
 
     // A medium that goes away during the run: the rest is listed as not
     // copied, nothing lands in the empty mount point, exit 1.
     void aMediumThatGoesAwayFillsNoOtherDisk() {
+#ifdef Q_OS_WIN
+        QSKIP("mounting a tmpfs: Linux only");
+#else
         if (::geteuid() != 0)
             QSKIP("mounting a tmpfs needs root");
         DirFixture fx;
@@ -1530,6 +1895,484 @@ private slots:
                  QStringList());
         QVERIFY2(messages(r, "Medium").contains("der Zielordner ist nicht mehr der durchsuchte"),
                  qPrintable(r.err));
+#endif
+    }
+
+    // A source folder that holds nothing at all opposite a target folder
+    // that holds entries (a medium not mounted, its empty mount point left):
+    // the mirror moves nothing of that target folder, says why, exit 1; the
+    // rest of the mirror goes. A source that holds something, be it only
+    // what the run leaves out, is no such folder.
+    void mirrorHoldsBackOppositeAnEmptySource_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // held back: the folders named
+        QTest::addColumn<QStringList>("trashed");
+        QTest::newRow("an empty folder")
+            << "empty" << QStringList() << 1
+            << "Der Quellordner „./“ ist leer, der Zielordner „./“ nicht" << QStringList();
+        QTest::newRow("a link to an empty folder")
+            << "link" << QStringList() << 1
+            << "Der Quellordner „./“ ist leer, der Zielordner „./“ nicht" << QStringList();
+        QTest::newRow("a medium not mounted")
+            << "unmounted" << QStringList() << 1
+            << "Der Quellordner „./“ ist leer, der Zielordner „./“ nicht" << QStringList();
+        QTest::newRow("a medium inside the source not mounted")
+            << "inner mount" << QStringList() << 1
+            << "Der Quellordner „photos/“ ist leer, der Zielordner „photos/“ nicht"
+            << QStringList{"stale.txt"};
+        QTest::newRow("a source holding only what is left out")
+            << "hidden only" << QStringList{"--max-delete", "4"} << 0 << QString()
+            << QStringList{"a.txt", "photos/"};
+        QTest::newRow("a source folder holding one file")
+            << "one file" << QStringList() << 0 << QString()
+            << QStringList{"photos/p2.jpg", "stale.txt"};
+    }
+    void mirrorHoldsBackOppositeAnEmptySource() {
+        QFETCH(QString, source);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        QFETCH(QStringList, trashed);
+        if (source == "link")
+            OVN_POSIX_ONLY("links made by symlink(): POSIX only");
+        if (source == "unmounted" || source == "inner mount")
+            OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "R/photos", "empty"})
+            fx.dir(d);
+        for (const char* f : {"R/a.txt", "R/photos/p1.jpg", "R/photos/p2.jpg"})
+            writeFile(fx.path(f), f, t);
+        QByteArray left = "L";
+        std::optional<Tmpfs> medium;
+        if (source == "link") {
+            QCOMPARE(::symlink(fx.path("empty").constData(), fx.path("link").constData()), 0);
+            left = "link";
+        } else if (source == "unmounted" || source == "inner mount") {
+            // Mounted, the source holds what the target holds; then unmounted.
+            if (source == "inner mount") {
+                fx.dir("L/photos");
+                writeFile(fx.path("L/a.txt"), "R/a.txt", t);
+                writeFile(fx.path("R/stale.txt"), "gone from the source", t);
+            }
+            medium.emplace(fx.path(source == "unmounted" ? "L" : "L/photos"));
+            if (!medium->mounted)
+                QSKIP("mounting a tmpfs needs root");
+            if (source == "unmounted") {
+                writeFile(fx.path("L/a.txt"), "R/a.txt", t);
+                fx.dir("L/photos");
+            }
+            for (const char* f : {"photos/p1.jpg", "photos/p2.jpg"})
+                writeFile(fx.path("L/" + QByteArray(f)), "R/" + QByteArray(f), t);
+            fx.setTime("L/photos", t);
+            QCOMPARE(runFolders(fx, {"--dry-run"}).out, QByteArray());
+            medium->unmount();
+        } else if (source == "hidden only") {
+            writeFile(fx.path("L/.hidden"), "not part of the run", t);
+        } else if (source == "one file") {
+            fx.dir("L/photos");
+            writeFile(fx.path("L/photos/p1.jpg"), "R/photos/p1.jpg", t);
+            writeFile(fx.path("L/a.txt"), "R/a.txt", t);
+            writeFile(fx.path("R/stale.txt"), "gone from the source", t);
+        }
+        const QStringList before = tree(fx.path("R"));
+
+        const Run r = runFolders(fx, QStringList{"--mirror", "--json"} + options, left);
+        QCOMPARE(r.exitCode, exitCode);
+        QStringList gone;
+        for (const QString& e : before)
+            if (!tree(fx.path("R")).contains(e) && !gone.contains(e.section('/', 0, 0) + '/'))
+                gone << e;
+        QCOMPARE(gone, trashed);
+        if (message.isEmpty()) {
+            QVERIFY2(!r.err.contains("ist leer"), qPrintable(r.err));
+            return;
+        }
+        QVERIFY2(r.err.contains(message + ": nichts darin kommt in den Papierkorb. Ist ein "
+                                          "Datenträger nicht eingehängt?"),
+                 qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["exitCode"].toInt(), 1);
+        QVERIFY(doc["failures"].toArray().first().toString().startsWith(message));
+    }
+
+    // The source disk unmounted after its root was checked and before it is
+    // read (strace holds the first open of the root a moment): the empty
+    // mount point read is held to be empty, and nothing of the target moves.
+    void aSourceUnmountedBeforeItsFirstRead() {
+        OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        Tmpfs medium(fx.path("L"));
+        if (!medium.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray name = "/f" + QByteArray::number(i);
+            writeFile(fx.path("L") + name, "same", t);
+            writeFile(fx.path("R") + name, "same", t);
+        }
+        const QByteArray log = fx.path("strace.log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QByteArray asan = env.value("ASAN_OPTIONS").toLocal8Bit();
+        env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        QProcess sync;
+        sync.setProcessEnvironment(env);
+        sync.start(QStringLiteral("strace"),
+                   {"-f", "-qq", "-o", QFile::decodeName(log), "-e", "trace=openat,open", "-P",
+                    QFile::decodeName(fx.path("L")), "-e", "inject=openat,open:delay_enter=3000000",
+                    program(), "--left", QFile::decodeName(fx.path("L")), "--right",
+                    QFile::decodeName(fx.path("R")), "--from", "left", "--mirror"});
+        QVERIFY(sync.waitForStarted());
+        // The open is held once strace has written its beginning.
+        bool unmounted = false;
+        while (sync.state() != QProcess::NotRunning && !unmounted) {
+            if (readFile(QFile::decodeName(log)).contains("open")) {
+                unmounted = medium.unmount();
+                break;
+            }
+            sync.waitForFinished(1);
+        }
+        QVERIFY(unmounted);
+        QVERIFY(sync.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(sync.readAllStandardError());
+        QCOMPARE(sync.exitCode(), 1);
+        QVERIFY2(err.contains("Der Quellordner „./“ ist leer"), qPrintable(err));
+        QCOMPARE(tree(fx.path("R")), (QStringList{"f0", "f1", "f2"}));
+    }
+
+    // By default a mirror moves at most half of the target's entries (a
+    // folder counts with all it holds); --max-delete sets the limit as a
+    // number of entries. More than allowed moves nothing: said, exit 1. A
+    // dry run says the same of its plan.
+    void mirrorMovesNoMoreThanAllowed_data() {
+        QTest::addColumn<int>("alone");   // files only in the target
+        QTest::addColumn<int>("equal");   // files on both sides
+        QTest::addColumn<bool>("folder"); // the ones alone in a folder of their own
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("refusal"); // empty: moved
+        QTest::newRow("half") << 2 << 2 << false << QStringList() << QString();
+        QTest::newRow("more than half")
+            << 3 << 2 << false << QStringList()
+            << "Nichts in den Papierkorb verschoben: 3 der 5 Einträge des Ziels kämen hinein, mehr "
+               "als die Hälfte. Fehlt ein Teil der Quelle? Mit --max-delete ANZAHL lässt sich "
+               "mehr erlauben.";
+        QTest::newRow("a folder with what it holds, half")
+            << 2 << 3 << true << QStringList() << QString();
+        QTest::newRow("a folder with what it holds, more than half")
+            << 2 << 2 << true << QStringList()
+            << "Nichts in den Papierkorb verschoben: 3 der 5 Einträge";
+        QTest::newRow("--max-delete at its limit")
+            << 3 << 2 << false << QStringList{"--max-delete", "3"} << QString();
+        QTest::newRow("--max-delete exceeded")
+            << 3 << 2 << false << QStringList{"--max-delete", "2"}
+            << "Nichts in den Papierkorb verschoben: 3 Einträge, die nur im Ziel stehen, kämen "
+               "hinein, mehr als --max-delete 2 erlaubt.";
+        QTest::newRow("--max-delete 0") << 1 << 5 << false << QStringList{"--max-delete", "0"}
+                                        << "mehr als --max-delete 0 erlaubt.";
+        QTest::newRow("a dry run, more than half")
+            << 3 << 2 << false << QStringList{"--dry-run"} << "3 der 5 Einträge des Ziels";
+    }
+    void mirrorMovesNoMoreThanAllowed() {
+        QFETCH(int, alone);
+        QFETCH(int, equal);
+        QFETCH(bool, folder);
+        QFETCH(QStringList, options);
+        QFETCH(QString, refusal);
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        for (int i = 0; i < equal; ++i) {
+            const QByteArray name = "/same" + QByteArray::number(i);
+            writeFile(fx.path("L") + name, "same", t);
+            writeFile(fx.path("R") + name, "same", t);
+        }
+        const QByteArray dir = folder ? QByteArray("R/old") : QByteArray("R");
+        if (folder)
+            fx.dir(dir);
+        for (int i = 0; i < alone; ++i)
+            writeFile(fx.path(dir) + "/alone" + QByteArray::number(i), "alone", t);
+        const QStringList before = tree(fx.path("R"));
+        const bool dry = options.contains("--dry-run");
+
+        const Run r = runFolders(fx, QStringList{"--mirror"} + options);
+        QCOMPARE(r.exitCode, refusal.isEmpty() ? 0 : 1);
+        QVERIFY2(refusal.isEmpty() ? !r.err.contains("Nichts in den Papierkorb")
+                                   : r.err.contains(refusal),
+                 qPrintable(r.err));
+        if (dry)
+            QCOMPARE(marked(r.out, '-').size(), alone);
+        const QStringList after = tree(fx.path("R"));
+        if (dry || !refusal.isEmpty()) {
+            QCOMPARE(after, before);
+        } else {
+            QCOMPARE(after.size(), equal);
+            QVERIFY2(r.err.contains("in den Papierkorb verschoben."), qPrintable(r.err));
+        }
+        if (!dry && !refusal.isEmpty())
+            QVERIFY2(r.err.contains(QStringLiteral("0 von %1 Einträgen, die nur im Ziel standen")
+                                        .arg(folder ? 1 : alone)),
+                     qPrintable(r.err));
+    }
+
+    // An entry of the source removed between the listing of its folder and
+    // the look at it (strace holds the look a moment, meanwhile it goes):
+    // it is reported as vanished, its counterpart stays in the target, exit
+    // 24 as rsync has it.
+    void aVanishedEntryKeepsItsCounterpart() {
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        for (const char* d : {"L", "R", "L/d", "R/d"})
+            fx.dir(d);
+        for (const char* f : {"keep.txt", "d/vanishing-entry.txt", "d/also.txt"}) {
+            writeFile(fx.path("L/" + QByteArray(f)), f, t);
+            writeFile(fx.path("R/" + QByteArray(f)), f, t);
+        }
+        writeFile(fx.path("R/d/stale.txt"), "only in the target", t);
+        const QStringList args{"--left",     QFile::decodeName(fx.path("L")),
+                               "--right",    QFile::decodeName(fx.path("R")),
+                               "--from",     "left",
+                               "--mirror",   "--json",
+                               "--log-file", QFile::decodeName(fx.path("sync.log"))};
+        const QByteArray log = fx.path("strace.log");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QByteArray asan = env.value("ASAN_OPTIONS").toLocal8Bit();
+        env.insert("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+        QProcess sync;
+        sync.setProcessEnvironment(env);
+        sync.start(QStringLiteral("strace"),
+                   QStringList{"-f", "-qq", "-y", "-o", QFile::decodeName(log), "-e",
+                               "trace=newfstatat,statx", "-P", "vanishing-entry.txt", "-e",
+                               "inject=newfstatat,statx:delay_enter=3000000:when=1", program()} +
+                       args);
+        QVERIFY(sync.waitForStarted());
+        // The source's look has begun: the entry goes before it is answered.
+        const QByteArray look = fx.path("L/d") + ">, \"vanishing-entry.txt\"";
+        bool removed = false;
+        while (sync.state() != QProcess::NotRunning && !removed) {
+            if (readFile(QFile::decodeName(log)).contains(look)) {
+                removed = ::unlink(fx.path("L/d/vanishing-entry.txt").constData()) == 0;
+                break;
+            }
+            sync.waitForFinished(1);
+        }
+        QVERIFY(removed);
+        QVERIFY(sync.waitForFinished(60000));
+        Run r;
+        r.exitCode = sync.exitCode();
+        r.out = sync.readAllStandardOutput();
+        r.err = QString::fromLocal8Bit(sync.readAllStandardError());
+
+        QCOMPARE(r.exitCode, 24);
+        QVERIFY(QFileInfo::exists(QFile::decodeName(fx.path("R/d/vanishing-entry.txt"))));
+        // The rest of the mirror goes.
+        QVERIFY(!QFileInfo::exists(QFile::decodeName(fx.path("R/d/stale.txt"))));
+        QVERIFY2(r.err.contains("Verschwunden, während sie gelesen wurden (ihr Gegenstück bleibt, "
+                                "wo es ist):\nd/vanishing-entry.txt\n"),
+                 qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["exitCode"].toInt(), 24);
+        QCOMPARE(doc["vanished"].toArray(), QJsonArray{"d/vanishing-entry.txt"});
+        QCOMPARE(doc["counts"]["trashed"].toInt(), 1);
+        QVERIFY(readFile(QFile::decodeName(fx.path("sync.log")))
+                    .contains("d/vanishing-entry.txt — verschwunden, während es gelesen wurde\n"));
+    }
+
+    // The temporary files of a run (what a mirror trashes, the lists of its
+    // JSON document) on a file system that is full, or that fails a read,
+    // a seek or a stat of them (strace): nothing is counted as done that
+    // was not, the run says what it did not do, exit 1; a failed write
+    // loses nothing (the records stay in memory), so no list is cut.
+    void temporaryFilesThatFail_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("trashed");    // what the mirror found went to the trash
+        QTest::addColumn<QString>("message"); // of the temporary file; empty: none
+        QTest::newRow("full") << "full" << true << "ließ sich nicht schreiben: ";
+        QTest::newRow("write fails") << "write,pwrite64" << true << "ließ sich nicht schreiben: ";
+        QTest::newRow("read fails") << "read,pread64" << false << "ließ sich nicht lesen: ";
+        // Never needed: nothing fails.
+        QTest::newRow("seek fails") << "lseek" << true << QString();
+        QTest::newRow("stat fails") << "statx,fstat,newfstatat" << true << QString();
+    }
+    void temporaryFilesThatFail() {
+        QFETCH(QString, fault);
+        QFETCH(bool, trashed);
+        QFETCH(QString, message);
+#ifdef Q_OS_WIN
+        Q_UNUSED(trashed);
+        QSKIP("a full tmpfs and faults injected by strace: Linux only");
+#else
+        if (fault != "full" && !canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("R");
+        fx.dir("tmp");
+        Tmpfs tmp(fx.path("tmp"), "size=1m");
+        if (!tmp.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        // Conflicts enough that their list fills more than a buffer.
+        constexpr int conflicts = 600;
+        constexpr int alone = 300;
+        for (int i = 0; i < conflicts; ++i) {
+            const QByteArray name = "/conflict" + QByteArray::number(i);
+            writeFile(fx.path("L") + name, "left", t);
+            writeFile(fx.path("R") + name, "right!", t);
+        }
+        for (int i = 0; i < alone; ++i)
+            writeFile(fx.path("R") + "/alone" + QByteArray::number(i), "alone", t);
+        QStringList faults;
+        if (fault == "full") {
+            // Filled to the last block.
+            QFile filler(QFile::decodeName(fx.path("tmp/filler")));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size()) {
+            }
+        } else {
+            // A fresh tmpfs numbers its files one after the other: the run's
+            // temporary files are the next ones after this probe.
+            const int probe = ::open(fx.path("tmp").constData(), O_TMPFILE | O_RDWR, 0600);
+            QVERIFY(probe >= 0);
+            struct stat st;
+            QVERIFY(::fstat(probe, &st) == 0);
+            ::close(probe);
+            if (st.st_ino > 1000)
+                QSKIP("this tmpfs does not number its files in order");
+            for (quint64 ino = st.st_ino + 1; ino < st.st_ino + 9; ++ino)
+                faults << "-P" << QFile::decodeName(fx.path("tmp")) + "/#" + QString::number(ino);
+            faults << "-e"
+                   << "inject=" + fault + ":error=EIO";
+        }
+        const QStringList args{"--left",   QFile::decodeName(fx.path("L")),
+                               "--right",  QFile::decodeName(fx.path("R")),
+                               "--from",   "left",
+                               "--mirror", "--json"};
+        const QMap<QString, QString> env{{"TMPDIR", QFile::decodeName(fx.path("tmp"))}};
+        const Run r =
+            fault == "full" ? traced({"-e", "trace=none"}, args, env) : traced(faults, args, env);
+
+        // The conflicts alone make it 1.
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Die temporäre Datei in „" + QFile::decodeName(fx.path("tmp")) +
+                                "“ " + message) != message.isEmpty(),
+                 qPrintable(r.err));
+        int left = 0;
+        for (const QString& e : tree(fx.path("R")))
+            left += e.startsWith("alone");
+        QCOMPARE(left, trashed ? 0 : alone);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["exitCode"].toInt(), r.exitCode);
+        QCOMPARE(doc["counts"]["conflicts"].toInt(), conflicts);
+        QCOMPARE(doc["counts"]["trashed"].toInt(), trashed ? alone : 0);
+        QCOMPARE(doc["counts"]["notTrashed"].toInt(), trashed ? 0 : alone);
+        if (trashed) {
+            // Nothing cut.
+            QCOMPARE(doc["conflicts"].toArray().size(), conflicts);
+            QCOMPARE(doc["trash"].toArray().size(), alone);
+            QVERIFY(!doc.contains("incompleteLists"));
+        } else {
+            QVERIFY2(r.err.contains(QStringLiteral("Darum kamen %1 Einträge nicht in den "
+                                                   "Papierkorb.")
+                                        .arg(alone)),
+                     qPrintable(r.err));
+            // What could not be read back is said to be cut.
+            QVERIFY(doc["conflicts"].toArray().size() == conflicts ||
+                    doc["incompleteLists"].toArray().contains("conflicts"));
+        }
+#endif
+    }
+
+    // Ordovin's own files and a medium's housekeeping are no data: the run's
+    // --versions folder and --log-file, wherever they lie, and ".Trash/",
+    // ".Trash-<uid>/" and "lost+found/" at a medium's top are never compared,
+    // copied or moved to the trash; the same names below the top are data.
+    void ownFilesAndHousekeepingAreNoData() {
+        OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
+        DirFixture fx;
+        const time_t t = DirFixture::DefaultTime;
+        fx.dir("L");
+        fx.dir("medium");
+        Tmpfs medium(fx.path("medium"));
+        if (!medium.mounted)
+            QSKIP("mounting a tmpfs needs root");
+        for (const char* d : {"medium/lost+found", "medium/.Trash-0", "medium/.Trash-0/files",
+                              "medium/.Trash-1000", "medium/.Trash", "medium/Versionen",
+                              "medium/Versionen/2026-01-01_00.00.00", "L/sub", "L/sub/lost+found"})
+            fx.dir(d);
+        for (const char* f : {"medium/.Trash-0/files/old.txt", "medium/lost+found/#123",
+                              "medium/Versionen/2026-01-01_00.00.00/a.txt", "medium/sync.log",
+                              "L/sub/lost+found/data.txt", "L/quelle.log"})
+            writeFile(fx.path(f), f, t);
+        writeFile(fx.path("L/a.txt"), "a", t);
+        const QStringList own{"--versions", QFile::decodeName(fx.path("medium/Versionen")),
+                              "--log-file", QFile::decodeName(fx.path("medium/sync.log"))};
+        const QStringList housekeeping{".Trash-0/",
+                                       ".Trash-0/files/",
+                                       ".Trash-0/files/old.txt",
+                                       ".Trash-1000/",
+                                       ".Trash/",
+                                       "Versionen/",
+                                       "Versionen/2026-01-01_00.00.00/",
+                                       "Versionen/2026-01-01_00.00.00/a.txt",
+                                       "lost+found/",
+                                       "lost+found/#123"};
+
+        // Into the medium, mirrored: its own things stay, the data arrives;
+        // a "lost+found" below the top is data, copied as any folder.
+        const Run r =
+            runFolders(fx, QStringList{"--mirror", "--hidden", "--json"} + own, "L", "medium");
+        QCOMPARE(r.exitCode, 0);
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["counts"]["trash"].toInt(), 0);
+        QStringList expected =
+            housekeeping +
+            QStringList{
+                "a.txt",   "quelle.log", "sub/", "sub/lost+found/", "sub/lost+found/data.txt",
+                "sync.log"};
+        expected.sort();
+        QCOMPARE(tree(fx.path("medium")), expected);
+        // From the medium back, mirrored: nothing of it is copied or trashed;
+        // this run's log file, in its target, is neither compared nor
+        // trashed (another run's old versions and log are data now).
+        const QStringList logInSource{"--log-file", QFile::decodeName(fx.path("L/quelle.log"))};
+        const Run back = run(QStringList{"--left", QFile::decodeName(fx.path("L")), "--right",
+                                         QFile::decodeName(fx.path("medium")), "--from", "right",
+                                         "--mirror", "--hidden", "--dry-run"} +
+                             logInSource);
+        QCOMPARE(back.exitCode, 0);
+        QCOMPARE(back.out, QByteArray("+ Versionen/2026-01-01_00.00.00/a.txt\n+ sync.log\n"));
+    }
+
+    // A root folder that cannot be looked at (an I/O error, given by strace)
+    // is no missing folder: what happened is said, exit 1.
+    void aRootThatCannotBeRead() {
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        const Run r = traced({"-P", QFile::decodeName(fx.path("L")), "-e",
+                              "inject=newfstatat,statx,stat,lstat:error=EIO"},
+                             {"--left", QFile::decodeName(fx.path("L")), "--right",
+                              QFile::decodeName(fx.path("R")), "--from", "left", "--json"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("Der linke Ordner lässt sich nicht lesen: " +
+                                QString::fromLocal8Bit(std::strerror(EIO)) + "\n" +
+                                QFile::decodeName(fx.path("L"))),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains("existiert nicht"), qPrintable(r.err));
+        const QJsonObject doc = json(r);
+        QCOMPARE(doc["error"]["code"].toString(), QStringLiteral("unreadable-folder"));
     }
 
     void helpAndVersion() {
@@ -1551,6 +2394,9 @@ private slots:
     // It runs where there is no display at all (every run above has none),
     // because it links no part of Qt that draws or talks to a network.
     void linksNoGuiWidgetsOrNetwork() {
+#ifdef Q_OS_WIN
+        QSKIP("ldd: Linux only; the program folder lists the DLLs");
+#else
         QProcess ldd;
         ldd.start(QStringLiteral("ldd"), {program()});
         if (!ldd.waitForStarted())
@@ -1560,6 +2406,7 @@ private slots:
         QVERIFY2(libs.contains("libQt6Core.so"), qPrintable(libs));
         for (const char* lib : {"libQt6Gui", "libQt6Widgets", "libQt6Network", "libQt6DBus"})
             QVERIFY2(!libs.contains(lib), qPrintable(libs));
+#endif
     }
 };
 

@@ -127,6 +127,10 @@ private slots:
                      tree(*w, side)->viewport()->width());
         }
         // Back to the default size, the name column gives way again.
+#ifdef Q_OS_WIN
+        if (w->minimumSizeHint().width() > 1010)
+            QSKIP("the style and fonts there make the window wider than 1010 at least");
+#endif
         w->resize(1010, 627);
         QTRY_COMPARE(w->size(), QSize(1010, 627));
         checkAllColumnsInView(QStringLiteral("columns-default-again"));

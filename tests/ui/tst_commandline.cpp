@@ -82,6 +82,11 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, usage);
         QFETCH(QString, description);
+#ifdef Q_OS_WIN
+        // The run speaks German where no catalogue of LANGUAGE comes first.
+        if (language == QStringLiteral("fr:en"))
+            QSKIP("LANGUAGE names the languages on POSIX; Windows has its own");
+#endif
         const Run r = run({QStringLiteral("--help")}, language);
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.out.startsWith(usage), qPrintable(r.out));
@@ -99,6 +104,9 @@ private slots:
                                  << "ordovin: No display can be reached";
     }
     void noDisplayIsOneLine() {
+#ifdef Q_OS_WIN
+        QSKIP("a desktop without a display: POSIX only");
+#endif
         QFETCH(QString, language);
         QFETCH(QString, text);
         const Run r = run({}, language);

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindWidget.h"
+#include "FuseExfat.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "catalogue/TemporaryName.h"
@@ -39,12 +41,21 @@ class TestCommands : public QObject {
     }
 
     timespec mtime(const QByteArray& rel) const {
+#ifdef Q_OS_WIN
+        const qint64 ms = QFileInfo(QFile::decodeName(fx->path(rel)))
+                              .fileTime(QFileDevice::FileModificationTime)
+                              .toMSecsSinceEpoch();
+        return {time_t(ms / 1000), long(ms % 1000) * 1'000'000};
+#else
         struct stat st {};
         ::stat(fx->path(rel).constData(), &st);
         return st.st_mtim;
+#endif
     }
 
-    void open(const QString& filter = QStringLiteral(".*")) { roots.openWindow(filter); }
+    void open(const QString& filter = QStringLiteral(".*")) {
+        roots.openWindow(filter);
+    }
 
     static void tick(QCheckBox* box, bool on = true) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
@@ -76,10 +87,16 @@ class TestCommands : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
 
-    void init() { roots.setUp(); }
-    void cleanup() { roots.tearDown(); }
+    void init() {
+        roots.setUp();
+    }
+    void cleanup() {
+        roots.tearDown();
+    }
 
     void copyWithNothingCountedAsksNothing() {
         fx->dir(L("D"));
@@ -261,6 +278,51 @@ private slots:
         QVERIFY2(english.match(said).hasMatch(), qPrintable(said));
     }
 
+    // A link is copied as a link; where the target cannot hold links (exFAT
+    // through FUSE) the line under the trees says so once, and no box lists
+    // it as a failure.
+    void aLinkIsCopiedAsALink_data() {
+        QTest::addColumn<bool>("onExfat");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("local disk") << false << "2 Dateien kopiert \\(.+\\) in .+ s";
+        QTest::newRow("exFAT through FUSE")
+            << true
+            << "1 Datei kopiert \\(.+\\) in .+ s — 1 Link nicht kopiert: das Ziel kann keine "
+               "Links aufnehmen";
+    }
+    void aLinkIsCopiedAsALink() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only");
+        QFETCH(bool, onExfat);
+        QFETCH(QString, said);
+        FuseExfat disk;
+        if (onExfat) {
+            if (const QByteArray why = disk.mount(fx->path("exfat.img"), fx->path("R"));
+                !why.isEmpty())
+                QSKIP(why.constData());
+        }
+        // Nothing of the window holds the disk when it is unmounted.
+        const auto closeFirst = qScopeGuard([&] { w.reset(); });
+        fx->content(L("ziel.txt"), "the file", T);
+        QCOMPARE(::symlink("ziel.txt", fx->path(L("zeiger")).constData()), 0);
+        open();
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
+        settle(*w);
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"zeiger", "ziel.txt"}));
+        boxes->answers = {MessagePresenter::Yes};
+        QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
+        settle(*w);
+        const QString status = ui<QLabel>(*w, "lab_Status")->text();
+        QVERIFY2(
+            QRegularExpression(QRegularExpression::anchoredPattern(said)).match(status).hasMatch(),
+            qPrintable(status));
+        QCOMPARE(boxes->boxes.size(), 1); // the question
+        QCOMPARE(QFileInfo(QFile::decodeName(fx->path(R("zeiger")))).isSymLink(), !onExfat);
+        QCOMPARE(QFileInfo::exists(QFile::decodeName(fx->path(R("ziel.txt")))), true);
+        if (!onExfat)
+            QCOMPARE(QFile::symLinkTarget(QFile::decodeName(fx->path(R("zeiger")))),
+                     QFile::decodeName(fx->path(R("ziel.txt"))));
+    }
+
     void olderFileRefusesTheWholeCopy() {
         fx->dir(L("Sub"));
         fx->dir(R("Sub"));
@@ -391,6 +453,10 @@ private slots:
     void targetEditedAfterTheSearchIsKept() {
         QFETCH(qint64, shift);
         QFETCH(bool, sameSize);
+#ifdef Q_OS_WIN
+        if (QTest::currentDataTag() == QByteArray("same size, same second"))
+            QSKIP("same size, same second: Windows' listing tells no change time");
+#endif
         fx->content(L("doc.txt"), "new version", T);
         fx->content(R("doc.txt"), "old", T - 100);
         open();
@@ -452,6 +518,9 @@ private slots:
         QTest::newRow("switch off") << false;
     }
     void replacedVersionsGoToTheTrashWithTheSwitch() {
+#ifdef Q_OS_WIN
+        QSKIP("the XDG trash of old versions: POSIX only");
+#else
         QFETCH(bool, keep);
         const QByteArray trash = qgetenv("XDG_DATA_HOME") + "/Trash";
         QVERIFY(trash.startsWith(QFile::encodeName(testenv::home().path())));
@@ -493,6 +562,7 @@ private slots:
             QCOMPARE(path, fx->path(R("report.txt")));
         }
         QVERIFY(QDir(QFile::decodeName(trash)).removeRecursively());
+#endif
     }
 
     // The leftover of a killed copy is no file of the folder, even with
@@ -726,7 +796,7 @@ private slots:
                                 "den Papierkorb."));
         QVERIFY(!exists(L("a")) && !exists(L("z")));
         QVERIFY(exists(R("m")));
-        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const QString trash = testenv::trashFiles();
         QVERIFY(QFile::exists(trash + "/a"));
         QVERIFY(QFile::exists(trash + "/z"));
         expectReloaded();
@@ -744,8 +814,11 @@ private slots:
         fx->content(L("Both/same"), "s", T);
         fx->content(R("Both/same"), "s", T);
         fx->content(L("orphan.txt"), "o", T);
-        fx->content(L("equal.txt"), "e", T);
-        fx->content(R("equal.txt"), "e", T);
+        // Five of the ten entries on the left go: half, without a warning.
+        for (const char* equal : {"equal.txt", "equal2.txt", "equal3.txt"}) {
+            fx->content(L(equal), "e", T);
+            fx->content(R(equal), "e", T);
+        }
         fx->content(R("theirs.txt"), "t", T);
         open();
         ui<QAction>(*w, "mpuLFNurHier")->trigger();
@@ -775,11 +848,84 @@ private slots:
         for (const char* kept : {"Both/same", "equal.txt"})
             QVERIFY2(exists(L(kept)), kept);
         QVERIFY(exists(R("theirs.txt")));
-        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash/files";
+        const QString trash = testenv::trashFiles();
         QVERIFY(QFile::exists(trash + "/Old/deep/x"));
         expectReloaded();
         QCOMPARE(ui<QLabel>(*w, "lab_Status")->text(),
                  QStringLiteral("3 Einträge in den Papierkorb verschoben"));
+    }
+
+    // More than half of a side's entries selected as there alone: the
+    // question warns, as a mirror would refuse it (half passes, see above).
+    void oneSideOnlyWarnsAboveHalf() {
+        fx->content(L("a.txt"), "a", T);
+        fx->content(L("b.txt"), "b", T);
+        fx->content(L("equal.txt"), "e", T);
+        fx->content(R("equal.txt"), "e", T);
+        open();
+        ui<QAction>(*w, "mpuLFNurHier")->trigger();
+        settle(*w);
+        boxes->answers = {MessagePresenter::No};
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(boxes->boxes.last().text,
+                 QStringLiteral("Alle selektierten Dateien links löschen?\r\nDie Dateien kommen in "
+                                "den Papierkorb.\r\n\r\nAchtung: 2 der 3 Einträge dieser Seite "
+                                "kämen in den Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
+                                "anderen Seite (ein Datenträger nicht eingehängt)?"));
+        QVERIFY(exists(L("a.txt")) && exists(L("b.txt")));
+    }
+
+    // Opposite a root that holds nothing at all (a disk not mounted) nothing
+    // is selected as standing alone.
+    void oneSideOnlyNothingOppositeAnEmptyRoot() {
+        fx->content(R("a.txt"), "a", T);
+        fx->dir(R("d"));
+        fx->content(R("d/b.txt"), "b", T);
+        open();
+        ui<QAction>(*w, "mpuRFNurHier")->trigger();
+        settle(*w);
+        QVERIFY(selectedNames(*w, Side::Right).isEmpty());
+        ui<QAction>(*w, "mpuRFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(boxes->texts().last(), QStringLiteral("Keine Datei zu löschen!"));
+        QVERIFY(exists(R("a.txt")) && exists(R("d/b.txt")));
+    }
+
+    // "Löschen" and "Ordner löschen" go the mirror's checked way: a file
+    // changed since it was read, a folder put in another's place, stay
+    // where they are and are reported.
+    void deletingLooksAtEachEntryAgain() {
+        fx->content(L("a.txt"), "a", T);
+        fx->dir(L("Old"));
+        fx->content(L("Old/x"), "x", T);
+        open();
+        PairTreeView* left = ui<PairTreeView>(*w, "trv_Links");
+        click(left, findRow(left, "a.txt"));
+        fx->content(L("a.txt"), "saved since", T);
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLFDelete")->trigger();
+        settle(*w);
+        QCOMPARE(read(L("a.txt")), QByteArray("saved since"));
+        QVERIFY2(boxes->texts().last().contains(QFile::decodeName(fx->path(L("a.txt")))) &&
+                     boxes->texts().last().contains("Ziel wurde nach dem Suchen geändert"),
+                 qPrintable(boxes->texts().last()));
+
+        // The trees were read again after the command.
+        left = ui<PairTreeView>(*w, "trv_Links");
+        const timespec was = mtime(L("Old"));
+        QVERIFY(::rename(fx->path(L("Old")), fx->path(L("Was"))) == 0);
+        QVERIFY(QDir().mkdir(QFile::decodeName(fx->path(L("Old")))));
+        fx->setTime(L("Old"), was.tv_sec, was.tv_nsec);
+        tick(ui<QCheckBox>(*w, "cb_AllowDeleteDir"));
+        contextMenu(left, findRow(left, "Old"));
+        closeMenus();
+        boxes->answers = {MessagePresenter::Yes};
+        ui<QAction>(*w, "mpuLDDelete")->trigger();
+        settle(*w);
+        QVERIFY(exists(L("Old")) && exists(L("Was/x")));
+        QCOMPARE(boxes->texts().last(), "Schreibgeschützt oder anderer Fehler:\r\n" +
+                                            QFile::decodeName(fx->path(L("Old"))));
     }
 
     void folderDeletionNeedsTheSwitchAndAsks() {
@@ -906,16 +1052,24 @@ private slots:
         settle(*w);
         QCOMPARE(w->session().count(Side::Left).files, 0);
         for (const auto& [source, partner] : copied) {
-            struct stat s {
-            }, t{};
             const QByteArray rel = source.mid(fx->path("L").size() + 1);
             QByteArray target = partner.isEmpty() ? fx->path("R/" + rel) : partner;
             if (partner.isEmpty() && rel.startsWith("Mix/") && caseIgnored)
                 target = fx->path("R/mix/" + rel.mid(4));
+#ifdef Q_OS_WIN
+            const auto time = [](const QByteArray& p) {
+                return QFileInfo(QFile::decodeName(p)).fileTime(QFileDevice::FileModificationTime);
+            };
+            QVERIFY2(QFileInfo::exists(QFile::decodeName(target)), target.constData());
+            QCOMPARE(time(target), time(source));
+#else
+            struct stat s {
+            }, t{};
             QVERIFY2(::stat(target.constData(), &t) == 0, target.constData());
             ::stat(source.constData(), &s);
             QCOMPARE(t.st_mtim.tv_sec, s.st_mtim.tv_sec);
             QCOMPARE(t.st_mtim.tv_nsec, s.st_mtim.tv_nsec);
+#endif
             QFile a(QFile::decodeName(source)), b(QFile::decodeName(target));
             QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
             QCOMPARE(b.readAll(), a.readAll());

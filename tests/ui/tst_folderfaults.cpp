@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <sys/mount.h>
 
 using namespace treekit;
 
@@ -209,7 +211,8 @@ private slots:
 
     void treeDeeperThanPathMaxIsReadWhole() {
         // A chain of folders whose paths outgrow PATH_MAX, with a file and a
-        // link back up at its bottom; built below the parent's descriptor.
+        // link back up at its bottom (an entry of its own, never entered);
+        // built below the parent's descriptor.
         const QByteArray part(100, 'd');
         int depth = 0;
         int fd = ::open(fx->path("L").constData(), O_RDONLY | O_DIRECTORY);
@@ -231,7 +234,7 @@ private slots:
         ::close(fd);
 
         const QString indent(2 * depth, u' ');
-        const QStringList bottom{indent + "loop/", indent + "deep.txt:b"};
+        const QStringList bottom{indent + "deep.txt:b", indent + "loop:b"};
         open();
         // Opened folder by folder.
         QModelIndex i = ui<PairTreeView>(*w, "trv_Links")->model()->index(0, 0);
@@ -242,10 +245,6 @@ private slots:
             i = ui<PairTreeView>(*w, "trv_Links")->model()->index(0, 0, i);
         }
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).mid(depth), bottom);
-        // The link leads back up: shown, not entered.
-        ui<PairTreeView>(*w, "trv_Links")->expand(i);
-        settle(*w);
-        QCOMPARE(ui<PairTreeView>(*w, "trv_Links")->model()->rowCount(i), 0);
         QVERIFY(boxes->boxes.isEmpty());
 
         // The search reads it whole too, and ends.
@@ -253,38 +252,72 @@ private slots:
         settle(*w);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"deep.txt"});
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"deep.txt", "loop"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).mid(depth), bottom);
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")).size(), depth + 2);
         QVERIFY(boxes->boxes.isEmpty());
     }
 
-    // A folder link into a root or above it would read the other side (or
-    // its own) into this one, and every copy would nest it once more.
-    void linksIntoARootOrAboveAreNotEntered_data() {
-        QTest::addColumn<int>("linkSide");
+    // A folder into a root or above it (a bind mount) would read the other
+    // side (or its own) into this one, and every copy would nest it once
+    // more: shown, not entered. A link there is no folder but an entry of
+    // its own, never entered: a search selects it, to be copied as a link.
+    void foldersIntoARootOrAboveAreNotEntered_data() {
+        QTest::addColumn<int>("upSide");
         QTest::addColumn<QByteArray>("target");
-        QTest::newRow("left, up above both roots") << int(Side::Left) << QByteArray("..");
-        QTest::newRow("right, up above both roots") << int(Side::Right) << QByteArray("..");
-        QTest::newRow("left, to the right root") << int(Side::Left) << QByteArray("../R");
-        QTest::newRow("right, to the left root") << int(Side::Right) << QByteArray("../L");
-        QTest::newRow("left, to the file system's root") << int(Side::Left) << QByteArray("/");
+        QTest::addColumn<bool>("mounted"); // else a link
+        for (const bool mounted : {false, true}) {
+            const char* how = mounted ? "bind mount" : "link";
+            QTest::addRow("left, %s up above both roots", how)
+                << int(Side::Left) << QByteArray("..") << mounted;
+            QTest::addRow("right, %s up above both roots", how)
+                << int(Side::Right) << QByteArray("..") << mounted;
+            QTest::addRow("left, %s to the right root", how)
+                << int(Side::Left) << QByteArray("../R") << mounted;
+            QTest::addRow("right, %s to the left root", how)
+                << int(Side::Right) << QByteArray("../L") << mounted;
+        }
+        QTest::newRow("left, link to the file system's root")
+            << int(Side::Left) << QByteArray("/") << false;
     }
 
-    void linksIntoARootOrAboveAreNotEntered() {
-        QFETCH(int, linkSide);
+    void foldersIntoARootOrAboveAreNotEntered() {
+        QFETCH(int, upSide);
         QFETCH(QByteArray, target);
-        const Side own = Side(linkSide);
+        QFETCH(bool, mounted);
+        if (mounted && ::geteuid() != 0)
+            QSKIP("a bind mount needs root");
+        const Side own = Side(upSide);
         const Side other = opposite(own);
         fx->content(side(own, "mine.txt"), "m", T);
         fx->content(side(other, "theirs.txt"), "t", T);
-        QCOMPARE(::symlink(target.constData(), fx->path(side(own, "up")).constData()), 0);
+        const QByteArray up = fx->path(side(own, "up"));
+        struct Unmount {
+            QByteArray point;
+            ~Unmount() {
+                if (!point.isEmpty())
+                    ::umount2(point.constData(), MNT_DETACH);
+            }
+        } unmount;
+        if (mounted) {
+            QCOMPARE(::mkdir(up.constData(), 0755), 0);
+            const QByteArray from = up.left(up.lastIndexOf('/')) + '/' + target;
+            QVERIFY2(::mount(from.constData(), up.constData(), nullptr, MS_BIND, nullptr) == 0,
+                     std::strerror(errno));
+            unmount.point = up;
+        } else {
+            QCOMPARE(::symlink(target.constData(), up.constData()), 0);
+        }
         open();
-        const QStringList ownRows{"up/", "mine.txt:b", ":x"};
-        const QStringList otherRows{"/", ":x", "theirs.txt:b"};
-        tree(*w, own)->expand(findRow(tree(*w, own), "up"));
-        settle(*w);
-        QCOMPARE(tree(*w, own)->model()->rowCount(findRow(tree(*w, own), "up")), 0);
+        const QStringList ownRows = mounted ? QStringList{"up/", "mine.txt:b", ":x"}
+                                            : QStringList{"mine.txt:b", ":x", "up:b"};
+        const QStringList otherRows = mounted ? QStringList{"/", ":x", "theirs.txt:b"}
+                                              : QStringList{":x", "theirs.txt:b", ":x"};
+        if (mounted) {
+            tree(*w, own)->expand(findRow(tree(*w, own), "up"));
+            settle(*w);
+            QCOMPARE(tree(*w, own)->model()->rowCount(findRow(tree(*w, own), "up")), 0);
+        }
         QCOMPARE(shownRows(tree(*w, own)), ownRows);
 
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_Refresh"), Qt::LeftButton);
@@ -293,7 +326,8 @@ private slots:
                                             : ui<QPushButton>(*w, "bbt_FindRchts"),
                           Qt::LeftButton);
         settle(*w);
-        QCOMPARE(selectedNames(*w, own), QStringList{"mine.txt"});
+        QCOMPARE(selectedNames(*w, own),
+                 mounted ? QStringList{"mine.txt"} : (QStringList{"mine.txt", "up"}));
         QCOMPARE(shownRows(tree(*w, own)), ownRows);
         QCOMPARE(shownRows(tree(*w, other)), otherRows);
         QVERIFY(boxes->boxes.isEmpty());

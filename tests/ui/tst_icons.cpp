@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindWidget.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 
@@ -260,6 +261,9 @@ private slots:
         QCOMPARE(i.data(Qt::AccessibleDescriptionRole).toString(), category);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
         QVERIFY(a && a->tableInterface());
+        // As a screen reader meets the rows: once the view has laid them
+        // out, which it does when the events come round, not at once.
+        QTRY_VERIFY(a->tableInterface()->rowCount() > i.row());
         for (int column = 0; column < 3; ++column) {
             QAccessibleInterface* cell = a->tableInterface()->cellAt(i.row(), column);
             QVERIFY(cell);
@@ -290,6 +294,30 @@ private slots:
                 QVERIFY2(shape != other, qPrintable(i.data(Qt::AccessibleTextRole).toString()));
             shapes << shape;
         }
+    }
+
+    // A link shows as a link: its row's icon in the row's colour with a
+    // mark in the corner, and what it points to in its tooltip.
+    void aLinkShowsAsALink() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only");
+        fx->file("L/plain", T);
+        QCOMPARE(::symlink("../elsewhere/ziel.txt", fx->path("L/zeiger").constData()), 0);
+        roots.openWindow();
+        PairTreeView* left = tree(*w, Side::Left);
+        const QModelIndex link = findRow(left, "zeiger");
+        const QModelIndex plain = findRow(left, "plain");
+        QVERIFY(link.isValid() && plain.isValid());
+        const QImage linkImage = image(link.data(Qt::DecorationRole).value<QIcon>(), 16);
+        const QImage plainImage = image(plain.data(Qt::DecorationRole).value<QIcon>(), 16);
+        // Both blue (only on this side) in the centre; the corner differs.
+        QCOMPARE(linkImage.pixel(8, 8), plainImage.pixel(8, 8));
+        QVERIFY(linkImage.pixel(2, 13) != plainImage.pixel(2, 13));
+        QCOMPARE(qAlpha(linkImage.pixel(2, 13)), 255);
+        QCOMPARE(link.data(Qt::ToolTipRole).toString(),
+                 QStringLiteral("nur hier, Link\nLink auf: ../elsewhere/ziel.txt"));
+        QCOMPARE(link.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("zeiger, nur hier, Link"));
+        QCOMPARE(plain.data(Qt::ToolTipRole).toString(), QStringLiteral("nur hier"));
     }
 
     // The information dialog's picture is not square: the logo stays

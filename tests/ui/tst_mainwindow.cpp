@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileSizeLimitChild.h"
 #include "FindWidget.h"
+#include "PosixOnly.h"
 #include "ProfileFixture.h"
 #include "RecordingPresenter.h"
 #include "Settle.h"
@@ -52,6 +53,13 @@ void choose(QComboBox* combo, int row) {
     QTRY_VERIFY(!view->window()->isVisible());
     settle(combo);
 }
+
+// The variable that names the folder in which the settings folder lies.
+#ifdef Q_OS_WIN
+constexpr const char* kConfigHome = "APPDATA";
+#else
+constexpr const char* kConfigHome = "XDG_CONFIG_HOME";
+#endif
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -173,6 +181,7 @@ private slots:
     // A profile file that is a named pipe no longer keeps the start waiting
     // for a writer: the window says what it is and leaves it as it is.
     void profileFileThatIsAPipeDoesNotHangTheStart() {
+        OVN_POSIX_ONLY("FIFOs: POSIX only");
         QDir().mkpath(fixture::konfigDir());
         const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
@@ -204,13 +213,15 @@ private slots:
         MainWindow w;
         w.show();
         settle(w);
-        QCOMPARE(boxes.texts(),
-                 (QStringList{"Fehler beim Laden der Profile:\r\n" + file +
-                                  ":1:212: mehr als 64 Ebenen tief verschachtelt, zu tief für "
-                                  "eine Profil-Datei\r\nDie Datei ist unverändert aufbewahrt "
-                                  "als:\r\n" +
-                                  fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml",
-                              "Es ist noch kein Profil vorhanden."}));
+        QCOMPARE(
+            boxes.texts(),
+            (QStringList{
+                "Fehler beim Laden der Profile:\r\n" + QDir::toNativeSeparators(file) +
+                    ":1:212: mehr als 64 Ebenen tief verschachtelt, zu tief für "
+                    "eine Profil-Datei\r\nDie Datei ist unverändert aufbewahrt "
+                    "als:\r\n" +
+                    QDir::toNativeSeparators(fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml"),
+                "Es ist noch kein Profil vorhanden."}));
         QCOMPARE(readAll(fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml"), xml);
     }
 
@@ -374,6 +385,9 @@ private slots:
     }
 
     void konfigDirNeverGetsBackslashes() {
+#ifdef Q_OS_WIN
+        QSKIP("the settings folder there lies below APPDATA, in backslashes");
+#else
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         const QString local = testenv::home().path() + "/Local/cfg";
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(local));
@@ -384,17 +398,18 @@ private slots:
         QVERIFY(!dir.contains(u'\\'));
         QVERIFY(QDir(dir).exists());
         QVERIFY(boxes.boxes.isEmpty());
+#endif
     }
 
     // Without a settings folder the program goes on, and writes neither file
     // anywhere else: not in the root, not in the current folder, not at home.
     void noSettingsFolderWritesNothing() {
-        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray saved = qgetenv(kConfigHome);
         const QString blocker = testenv::home().path() + "/blocker";
         QFile b(blocker);
         QVERIFY(b.open(QIODevice::WriteOnly));
         b.close();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/cfg"));
+        qputenv(kConfigHome, QFile::encodeName(blocker + "/cfg"));
         const QString l = testenv::home().path() + "/data/l";
         const QString r = testenv::home().path() + "/data/r";
         QDir().mkpath(l);
@@ -423,7 +438,7 @@ private slots:
             QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->count(), 1);
             QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         }
-        qputenv("XDG_CONFIG_HOME", saved);
+        qputenv(kConfigHome, saved);
         QCOMPARE(boxes.texts(), (QStringList{"Fehler beim Erzeugen des Config-Verzeichnisses.",
                                              "Es ist noch kein Profil vorhanden.",
                                              "Es ist noch kein Profil vorhanden.",
@@ -436,16 +451,16 @@ private slots:
     }
 
     void konfigDirFailureIsReported() {
-        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        const QByteArray saved = qgetenv(kConfigHome);
         // A regular file in the way stops root as well.
         const QString blocker = testenv::home().path() + "/blocker";
         QFile b(blocker);
         QVERIFY(b.open(QIODevice::WriteOnly));
         b.close();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker + "/cfg"));
+        qputenv(kConfigHome, QFile::encodeName(blocker + "/cfg"));
         RecordingPresenter boxes;
         const QString dir = MainWindow::settingsFolder();
-        qputenv("XDG_CONFIG_HOME", saved);
+        qputenv(kConfigHome, saved);
         QVERIFY(dir.isEmpty());
         QCOMPARE(boxes.texts(),
                  QStringList{QStringLiteral("Fehler beim Erzeugen des Config-Verzeichnisses.")});
@@ -522,7 +537,7 @@ private slots:
         QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         QCOMPARE(boxes.boxes.size(), 1);
         QVERIFY2(boxes.boxes[0].text.startsWith("Fehler beim Speichern des Fensterzustands:\r\n" +
-                                                file + ": "),
+                                                QDir::toNativeSeparators(file) + ": "),
                  qPrintable(boxes.boxes[0].text));
         QDir(file).removeRecursively();
     }

@@ -683,7 +683,8 @@ private slots:
             f.write(old);
         }
         const QString kept = fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml";
-        const QString where = "Die Datei ist unverändert aufbewahrt als:\r\n" + kept;
+        const QString where =
+            "Die Datei ist unverändert aufbewahrt als:\r\n" + QDir::toNativeSeparators(kept);
         RecordingPresenter boxes;
         MainWindow w;
         w.show();

@@ -7,11 +7,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 
+#ifndef Q_OS_WIN
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 // One instance per user: the lock decides the owner, the channel brings it to the front.
 class TestSingleInstance : public QObject {
@@ -22,14 +24,21 @@ class TestSingleInstance : public QObject {
 
 private slots:
     void channelLivesInPrivateFolder() {
+#ifdef Q_OS_WIN
+        QSKIP("the channel is a named pipe there, in no folder");
+#else
         const QString dir = SingleInstance::channelDir();
         QCOMPARE(dir, qEnvironmentVariable("XDG_RUNTIME_DIR"));
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(dir).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 077), 0);
+#endif
     }
 
     void unsafeRuntimeFolderFallsBackToPrivateOne() {
+#ifdef Q_OS_WIN
+        QSKIP("the channel is a named pipe there, in no folder");
+#else
         const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
         const QString open = testenv::home().path() + "/open-runtime";
         QDir().mkpath(open);
@@ -39,9 +48,15 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", saved);
         QVERIFY(dir != open);
         QVERIFY(dir.endsWith(QStringLiteral("/ordovin-%1").arg(::getuid())));
+#endif
     }
 
     void secondOwnerInProcessSendsMessage() {
+#ifdef Q_OS_WIN
+        // Both ends of a named pipe on one thread: the client has closed
+        // before the server reads, and the pipe drops the message.
+        QSKIP("both ends of the channel on one thread: POSIX only");
+#endif
         SingleInstance first(QStringLiteral("OVNServer"));
         QVERIFY(!first.InstanceRunning(QStringLiteral("x")));
         QVERIFY(first.listen());
@@ -53,7 +68,9 @@ private slots:
     }
 
     void leftoversOfACrashDoNotBlock() {
-        // A socket file nobody listens on and a lock of a process that is gone.
+        // A socket file nobody listens on (Windows' pipes go with their
+        // process) and a lock of a process that is gone.
+#ifndef Q_OS_WIN
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
@@ -63,6 +80,7 @@ private slots:
         QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
         ::close(fd);
         QVERIFY(QFile::exists(socketPath()));
+#endif
         QFile lock(SingleInstance::channelDir() + "/OVNServer.lock");
         QVERIFY(lock.open(QIODevice::WriteOnly));
         lock.write("2147480000\nordovin\n\n");
@@ -86,7 +104,8 @@ private slots:
         second.start(program(), {});
         QVERIFY(second.waitForStarted());
         QVERIFY(raised.wait(15000));
-        QVERIFY(second.waitForFinished(15000));
+        // The window goes on answering while the second start ends.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!w.isMinimized());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FindWidget.h"
+#include "PosixOnly.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
 #include "ui/Icons.h"
@@ -248,7 +249,8 @@ private slots:
         for (int i = 0; i < 80; ++i)
             fx->file(L(QByteArray("f") + QByteArray::number(i)), T);
         open();
-        QVERIFY(ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->maximum() > 5);
+        // The view lays its rows out when it gets to it (late on a busy machine).
+        QTRY_VERIFY(ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->maximum() > 5);
         ui<PairTreeView>(*w, "trv_Links")->verticalScrollBar()->setValue(5);
         QCOMPARE(ui<PairTreeView>(*w, "trv_Rchts")->verticalScrollBar()->value(), 5);
         ui<PairTreeView>(*w, "trv_Rchts")->verticalScrollBar()->setValue(9);
@@ -631,6 +633,7 @@ private slots:
     }
 
     void searchEndsOnALinkLoop() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only");
         fx->dir(L("D"));
         fx->file(L("D/f"), T);
         QCOMPARE(::symlink("..", fx->path(L("D/loop")).constData()), 0);
@@ -638,11 +641,12 @@ private slots:
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
+        // Links are entries of their own, never entered: copied as links.
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Links")),
-                 (QStringList{"D/", "  loop/", "  f:b", "/"}));
+                 (QStringList{"D/", "  f:b", "  loop:b", ":x"}));
         QCOMPARE(shownRows(ui<PairTreeView>(*w, "trv_Rchts")),
-                 (QStringList{"/", "  /", "  :x", "self/"}));
-        QCOMPARE(selectedNames(*w, Side::Left), QStringList{"f"});
+                 (QStringList{"/", "  :x", "  :x", "self:b"}));
+        QCOMPARE(selectedNames(*w, Side::Left), (QStringList{"f", "loop"}));
     }
 
     void badFilterOnLoadIsReportedOncePerSide_data() {

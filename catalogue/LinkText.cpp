@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "catalogue/LinkText.h"
+
+#include <cerrno>
+#include <utility>
+
+#ifndef Q_OS_WIN
+#include <climits>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(dirFd);
+    Q_UNUSED(name);
+    Q_UNUSED(size);
+    Q_UNUSED(text);
+    return ENOSYS;
+#else
+    // Room for the longest text and a byte more, so that a text cut short
+    // is noticed.
+    QByteArray buffer(qMax<qint64>(size, PATH_MAX) + 1, Qt::Uninitialized);
+    const ssize_t n = ::readlinkat(dirFd, name.constData(), buffer.data(), size_t(buffer.size()));
+    if (n < 0)
+        return errno;
+    if (n == buffer.size())
+        return ENAMETOOLONG;
+    buffer.truncate(n);
+    *text = std::move(buffer);
+    return 0;
+#endif
+}
+
+QByteArray LinkTextOf(const QByteArray& path) {
+    QByteArray text;
+#ifndef Q_OS_WIN
+    ReadLinkText(AT_FDCWD, path, 0, &text);
+#else
+    Q_UNUSED(path);
+#endif
+    return text;
+}
