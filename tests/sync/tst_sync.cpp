@@ -468,7 +468,8 @@ private slots:
         QCOMPARE(third.exitCode, 0);
         QCOMPARE(messages(third, "Einmal"),
                  QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe (schon gemeldet, "
-                                "unverändert)\nNichts zu kopieren.\n"));
+                                "unverändert)\nNichts zu kopieren.\n1 Konflikt (gleiche Zeit, "
+                                "andere Größe): nicht kopiert.\n"));
         QCOMPARE(QFileInfo(QFile::decodeName(fx.path("L/x"))).lastModified().toSecsSinceEpoch(),
                  qint64(t));
         QCOMPARE(QFileInfo(QFile::decodeName(fx.path("R/x"))).lastModified().toSecsSinceEpoch(),
@@ -738,7 +739,7 @@ private slots:
             << "--left darf nur einmal angegeben werden." << QString("bad-arguments");
         for (const char* bad : {"-1", "zwei", "", "+3", "1.5"})
             QTest::newRow(qPrintable(QStringLiteral("--max-delete %1").arg(bad)))
-                << QStringList{"Gut", "--from", "left", "--mirror", "--max-delete", bad}
+                << QStringList{"Gut", "--from", "left", "--mirror", "--max-delete=" + QString(bad)}
                 << QStringLiteral("--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.")
                        .arg(bad)
                 << QString("bad-arguments");
