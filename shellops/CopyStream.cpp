@@ -176,6 +176,9 @@ void CopyStream::setFilesAtOnce(int files, bool flushEach) {
 int CopyStream::open() {
     if (const int err = d->tree.open())
         return err == TargetTree::NotSearched ? NotSearched : err;
+    // Every change is written down before it is made, for an undo.
+    d->context.changes = d->progress.changeLog();
+    d->tree.setChangeLog(d->context.changes);
     // On a share every call waits for the server: many files at a time,
     // each flushed by itself. On a local disk a few, which share their
     // flushes; through FUSE (a USB disk's exFAT), where each file is flushed

@@ -2,6 +2,7 @@
 #include "sync/SyncCommand.h"
 
 #include "catalogue/FileNameFilter.h"
+#include "journal/RunJournal.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
@@ -19,6 +20,7 @@
 #include "sync/SyncPlanner.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
+#include "sync/SyncUndo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,6 +51,8 @@ int SyncCommand::run() {
         return listProfiles();
     if (m_options.lastRun)
         return showLastRun();
+    if (m_options.runs || m_options.undo)
+        return undoOrRuns();
     SyncReport report(m_options);
     LastRunRecorder recorder(m_options);
     // The record of the run for the window: one that cannot be kept is
@@ -226,6 +230,20 @@ int SyncCommand::showLastRun() const {
     return 0;
 }
 
+int SyncCommand::undoOrRuns() const {
+    try {
+        const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
+        const SyncUndo undo(m_options, profile);
+        return m_options.runs ? undo.listRuns() : undo.undo();
+    } catch (const BadInput& e) {
+        Console::message(e.message());
+        return 2;
+    } catch (const std::exception& e) {
+        Console::message(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}
+
 void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
                                 LastRunRecorder& recorder, std::optional<StopRequest>& stop) const {
     // Compared and copied folder by folder, as the walk goes: the run keeps
@@ -249,6 +267,32 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
                         CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
                         report, progress);
     planner.setConflictMemory(&recorder.conflicts());
+    // Every change is written down as it is made, so that the run can be undone.
+    std::optional<RunJournal> journal;
+    if (!m_options.dryRun) {
+        RunHeader header;
+        header.started = m_started;
+        header.program = QStringLiteral("ordovin-sync");
+        header.kind = RunHeader::Sync;
+        header.profile = m_options.profile;
+        header.left = QFile::encodeName(profile.left);
+        header.right = QFile::encodeName(profile.right);
+        header.side = opposite(m_options.from);
+        journal.emplace(header);
+        progress.setChangeLog(&*journal);
+        planner.setJournal(&*journal);
+    }
+    // Ends the journal as the run ends; one that could not be kept makes
+    // the run incomplete.
+    const auto endJournal = [&] {
+        if (!journal)
+            return;
+        journal->finish(StopRequest::asked()     ? RunJournal::Outcome::Stopped
+                        : report.exitCode() == 0 ? RunJournal::Outcome::Done
+                                                 : RunJournal::Outcome::Incomplete);
+        if (const QString why = journal->failure(); !why.isEmpty())
+            report.otherFailure(why);
+    };
     // A signal ends the comparison between two folders; a real run then
     // finishes the file under way and puts in place what it began.
     stop.emplace();
@@ -260,6 +304,7 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
         // What was begun is put in place and told before the run ends.
         Console::progress(QString());
         planner.finish(true);
+        endJournal();
         throw BadInput("filter-error", e.message());
     }
     if (compared)
@@ -269,4 +314,5 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
     // A dry run that compared everything lacks nothing.
     if (!compared || (StopRequest::asked() && !m_options.dryRun))
         report.stopAsked(!compared);
+    endJournal();
 }

@@ -36,6 +36,7 @@ public:
 private:
     int listProfiles() const;
     int showLastRun() const;
+    int undoOrRuns() const;
     // The stored profiles; throws BadInput where they cannot be read.
     ProfileList storedProfiles() const;
     Profile storedProfile() const;

@@ -225,11 +225,27 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Ausgeben, wie der letzte Lauf des Profils ohne Fenster ausging: wann, Anzahlen, der "
             "erste Fehler, wo sein Protokoll steht.",
             "last_run_option"));
+    const QCommandLineOption runs(
+        QStringLiteral("runs"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Die Läufe des Ordnerpaars auflisten, die etwas geändert haben (auch die im Fenster): "
+            "Nummer, Datum, Seite, Anzahlen, ob rückgängig gemacht.",
+            "runs_option"));
+    const QCommandLineOption undo(
+        QStringLiteral("undo"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Den neuesten noch nicht rückgängig gemachten Lauf des Ordnerpaars rückgängig machen "
+            "(oder Lauf RUN, nach dem Profil angegeben): Neues in den Papierkorb, Ersetztes und "
+            "in den Papierkorb Verschobenes zurück, wo es noch so ist, wie der Lauf es ließ. Mit "
+            "--dry-run nur den Plan auflisten.",
+            "undo_option"));
     const QList<QCommandLineOption> all{from,         dryRun,     verbose,       quiet,  mirror,
                                         maxDelete,    allowNewer, allowReadOnly, hidden, json,
                                         versions,     noVersions, logFile,       left,   right,
                                         filter,       exclude,    excludeFrom,   lang,   version,
-                                        listProfiles, lastRun};
+                                        listProfiles, lastRun,    runs,          undo};
     parser.addOptions(all);
 
     if (!parser.parse(args))
@@ -258,7 +274,7 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             return refuse(
                 args, QCoreApplication::translate(
                           "ordovinsync", "--%1 darf nur einmal angegeben werden.", "option_twice")
-                          .arg(once->names().constFirst()));
+                          .arg(once->names().constLast()));
     const QStringList names = parser.positionalArguments();
     // Questions about what is stored, answered without a run.
     if (parser.isSet(listProfiles) || parser.isSet(lastRun)) {
@@ -279,6 +295,62 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         options.listProfiles = parser.isSet(listProfiles);
         options.lastRun = parser.isSet(lastRun);
         options.profile = names.value(0);
+        return options;
+    }
+    // The runs of a pair, or the undo of one: the pair, a run, and no more.
+    if (parser.isSet(runs) || parser.isSet(undo)) {
+        if (parser.isSet(runs) && parser.isSet(undo))
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync", "--runs und --undo schließen einander aus.",
+                                    "runs_and_undo"));
+        for (const QCommandLineOption* other :
+             {&from, &mirror, &maxDelete, &allowNewer, &allowReadOnly, &hidden, &json, &versions,
+              &noVersions, &logFile, &filter, &exclude, &excludeFrom, &listProfiles, &lastRun})
+            if (parser.isSet(*other))
+                return refuse(args, QCoreApplication::translate(
+                                        "ordovinsync", "--%1 gilt nicht mit --runs oder --undo.",
+                                        "not_with_undo")
+                                        .arg(other->names().constLast()));
+        if (parser.isSet(dryRun) && parser.isSet(runs))
+            return refuse(
+                args, QCoreApplication::translate(
+                          "ordovinsync", "--%1 gilt nicht mit --runs oder --undo.", "not_with_undo")
+                          .arg(dryRun.names().constLast()));
+        QStringList rest = names;
+        if (parser.isSet(left) || parser.isSet(right)) {
+            if (!parser.isSet(left) || !parser.isSet(right) || parser.value(left).isEmpty() ||
+                parser.value(right).isEmpty())
+                return refuse(args,
+                              QCoreApplication::translate(
+                                  "ordovinsync", "--left und --right brauchen je einen Ordner.",
+                                  "folders_incomplete"));
+            options.left = parser.value(left);
+            options.right = parser.value(right);
+        } else if (rest.isEmpty()) {
+            return refuse(args, QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.",
+                                                            "no_profile"));
+        } else {
+            options.profile = rest.takeFirst();
+        }
+        if (parser.isSet(undo) && !rest.isEmpty()) {
+            bool number = false;
+            options.undoRun = rest.constFirst().toLongLong(&number);
+            if (!number || options.undoRun < 1)
+                return refuse(args,
+                              QCoreApplication::translate(
+                                  "ordovinsync", "Ein Lauf ist eine Nummer aus --runs, nicht „%1“.",
+                                  "bad_run")
+                                  .arg(rest.constFirst()));
+            rest.removeFirst();
+        }
+        if (!rest.isEmpty())
+            return refuse(args,
+                          QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
+                                                      "unexpected_argument")
+                              .arg(rest.constFirst()));
+        options.runs = parser.isSet(runs);
+        options.undo = parser.isSet(undo);
+        options.dryRun = parser.isSet(dryRun);
         return options;
     }
     const bool folders = parser.isSet(left) || parser.isSet(right);

@@ -13,6 +13,8 @@
 //                [--hidden] [--json] [--lang L] ...
 //   ordovin-sync --list-profiles
 //   ordovin-sync --last-run PROFILE
+//   ordovin-sync PROFILE|--left DIR --right DIR --runs
+//   ordovin-sync PROFILE|--left DIR --right DIR --undo [RUN] [--dry-run]
 // as rsync users type them: short options join (-nv), "--" ends the
 // options, and the value of any option that takes one is refused where it
 // begins with "-" unless it is joined to it (--versions=-old).

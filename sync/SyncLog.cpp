@@ -12,8 +12,10 @@
 #include <sys/stat.h>
 
 #ifdef Q_OS_WIN
+#include <QDir>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -42,9 +44,37 @@ SyncLog::~SyncLog() {
 
 QString SyncLog::open(const QString& path) {
 #ifdef Q_OS_WIN
-    m_fd = ::_wopen(reinterpret_cast<const wchar_t*>(path.utf16()),
-                    _O_WRONLY | _O_APPEND | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
-    return m_fd < 0 ? systemError(errno) : QString();
+    // Appending only. A link is opened as itself and refused; a folder (so
+    // opened too), a device or a pipe ("NUL", "\\.\pipe\…") is no regular
+    // file.
+    const QString native = QDir::toNativeSeparators(path);
+    const HANDLE h = CreateFileW(
+        reinterpret_cast<const wchar_t*>(native.utf16()), FILE_APPEND_DATA,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return qt_error_string(int(GetLastError()));
+    QString why;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        why = notRegular();
+    else if (!GetFileInformationByHandle(h, &info))
+        why = qt_error_string(int(GetLastError()));
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        why = QCoreApplication::translate("ordovinsync", "ein Link, dem nicht gefolgt wird",
+                                          "log_link");
+    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        why = notRegular();
+    if (!why.isEmpty()) {
+        CloseHandle(h);
+        return why;
+    }
+    m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_APPEND | _O_BINARY);
+    if (m_fd < 0) {
+        CloseHandle(h);
+        return systemError(errno);
+    }
+    return QString();
 #else
     // Not blocking: a FIFO without a reader fails at once (ENXIO), one with
     // a reader is opened and refused below.

@@ -40,6 +40,12 @@ struct SyncOptions {
     // (--list-profiles), or how the profile's last run went (--last-run).
     bool listProfiles = false;
     bool lastRun = false;
+    // Instead of a run: the runs of the pair that changed something
+    // (--runs), or the undo of one (--undo; undoRun 0: the newest not
+    // undone), which dryRun only lists.
+    bool runs = false;
+    bool undo = false;
+    qint64 undoRun = 0;
 
     bool withoutProfile() const { return profile.isEmpty(); }
     bool quiet() const { return verbosity == Verbosity::Quiet; }

@@ -3,6 +3,7 @@
 
 #include "catalogue/FolderPath.h"
 #include "catalogue/FolderStatus.h"
+#include "journal/RunJournal.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
@@ -92,6 +93,8 @@ void SyncPlanner::roots(const PlanRoots& roots) {
     m_report.start(roots);
     if (m_options.dryRun)
         return;
+    if (m_journal)
+        m_journal->setRoot(roots.targetSeen);
     m_stream = std::make_unique<CopyStream>(
         roots.target, roots.targetSeen, roots.source, m_rules, m_progress,
         [this](qint64 number, const ShellFailure* failure) { copied(number, failure); });
@@ -114,7 +117,14 @@ void SyncPlanner::queue(SyncLine line, bool done) {
     tellDone();
 }
 
-void SyncPlanner::tellDone() {
+void SyncPlanner::tellDone(bool last) {
+    // What a line says is done is in the journal on the disk first; the
+    // lines wait for a batch of them.
+    if (m_journal && !m_waiting.empty() && m_waiting.front().done && m_journal->unsynced()) {
+        if (!last && !m_journal->syncDue())
+            return;
+        m_journal->sync();
+    }
     while (!m_waiting.empty() && m_waiting.front().done) {
         const Waiting& front = m_waiting.front();
         if (front.started)
@@ -342,7 +352,7 @@ void SyncPlanner::finish(bool stopped) {
             ++m_notStarted;
         }
     }
-    tellDone();
+    tellDone(true);
     m_report.notStarted(m_notStarted);
     if (m_trash.isEmpty())
         return;
@@ -406,6 +416,8 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
     TargetTree tree(m_roots.target, m_roots.targetSeen);
     const bool treeOpen = tree.open() == 0;
     if (treeOpen)
+        tree.setChangeLog(m_progress.changeLog());
+    if (treeOpen)
         for (const TrashItem& item : items) {
             QByteArray rel;
             if (!tree.relativeOf(item.path, &rel))
@@ -418,6 +430,8 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
 #endif
     SyncProgress& progress = m_progress;
     ShellTrashItems(plan, progress);
+    if (m_journal)
+        m_journal->sync();
 #ifndef Q_OS_WIN
     if (const int err = treeOpen && tree.stillThere() ? tree.finish() : 0)
         m_report.otherFailure(CopyReason::notOnDisk(err).reason);

@@ -15,6 +15,7 @@
 
 class ConflictMemory;
 class CopyStream;
+class RunJournal;
 class SyncProgress;
 class SyncReport;
 
@@ -54,6 +55,9 @@ public:
     // The conflicts reported by an earlier run: one met again unchanged is
     // told as such, and makes no failure.
     void setConflictMemory(ConflictMemory* memory) { m_conflictMemory = memory; }
+    // The run's journal: it learns the target root, and what it holds is
+    // on the disk before a line says it is done.
+    void setJournal(RunJournal* journal) { m_journal = journal; }
 
     // A line that is refused, with its reason.
     static void refuse(SyncLine& line, const QByteArray& code, const QString& reason,
@@ -71,7 +75,8 @@ private:
     SyncLine trashLine(const TrashItem& item) const;
     void queue(SyncLine line, bool done);
     void copied(qint64 number, const ShellFailure* failure);
-    void tellDone();
+    // last: the run's end, when no line waits for the journal any more.
+    void tellDone(bool last = false);
     // Why a mirror moves nothing: more entries than allowed. Empty when it may move them.
     QString mirrorHeldBack() const;
     void tellHeldBackFolders();
@@ -104,5 +109,6 @@ private:
     const QString m_conflictReason;
     const QString m_knownConflictReason;
     ConflictMemory* m_conflictMemory = nullptr;
+    RunJournal* m_journal = nullptr;
     const QString m_specialReason;
 };

@@ -34,6 +34,9 @@ public:
     void begin(int files, qint64 bytes) override;
     bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override;
     void finished(const ShellFailures& failures, bool cancelled) override;
+    // Where the copy and the trash write down their changes (the run's journal).
+    ChangeLog* changeLog() override { return m_changeLog; }
+    void setChangeLog(ChangeLog* log) { m_changeLog = log; }
 
     // The failures of the trash (or of a copy of a whole list), as it
     // reported them at its end.
@@ -70,4 +73,5 @@ private:
     TransferRate m_rate;
     qint64 m_trashTotal = -1; // while the mirror's trash runs
     qint64 m_trashBefore = 0; // moved by the batches before
+    ChangeLog* m_changeLog = nullptr;
 };

@@ -1029,6 +1029,126 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied, fold
         <comment>stdout_failed</comment>
         <translation>Standard output could not be written: %s</translation>
     </message>
+    <message>
+        <source>Die Läufe des Ordnerpaars auflisten, die etwas geändert haben (auch die im Fenster): Nummer, Datum, Seite, Anzahlen, ob rückgängig gemacht.</source>
+        <comment>runs_option</comment>
+        <translation>List the runs of the folder pair that changed something (also those in the window): number, date, side, counts, whether undone.</translation>
+    </message>
+    <message>
+        <source>Den neuesten noch nicht rückgängig gemachten Lauf des Ordnerpaars rückgängig machen (oder Lauf RUN, nach dem Profil angegeben): Neues in den Papierkorb, Ersetztes und in den Papierkorb Verschobenes zurück, wo es noch so ist, wie der Lauf es ließ. Mit --dry-run nur den Plan auflisten.</source>
+        <comment>undo_option</comment>
+        <translation>Undo the newest run of the folder pair not yet undone (or run RUN, given after the profile): what it made to the trash, what it replaced or moved to the trash back, where it is still as the run left it. With --dry-run only list the plan.</translation>
+    </message>
+    <message>
+        <source>--runs und --undo schließen einander aus.</source>
+        <comment>runs_and_undo</comment>
+        <translation>--runs and --undo exclude each other.</translation>
+    </message>
+    <message>
+        <source>--%1 gilt nicht mit --runs oder --undo.</source>
+        <comment>not_with_undo</comment>
+        <translation>--%1 does not go with --runs or --undo.</translation>
+    </message>
+    <message>
+        <source>Ein Lauf ist eine Nummer aus --runs, nicht „%1“.</source>
+        <comment>bad_run</comment>
+        <translation>A run is a number from --runs, not “%1”.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <comment>runs_left</comment>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <comment>runs_right</comment>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>ordovin-sync nach %s</source>
+        <comment>runs_sync</comment>
+        <translation>ordovin-sync to the %s</translation>
+    </message>
+    <message>
+        <source>Fenster: kopieren nach %s</source>
+        <comment>runs_copy</comment>
+        <translation>window: copy to the %s</translation>
+    </message>
+    <message>
+        <source>Fenster: Löschen %s</source>
+        <comment>runs_trash</comment>
+        <translation>window: delete on the %s</translation>
+    </message>
+    <message>
+        <source>macht Lauf %s rückgängig, %s</source>
+        <comment>runs_undo</comment>
+        <translation>undoes run %s, %s</translation>
+    </message>
+    <message>
+        <source>%d zurück, %d in den Papierkorb</source>
+        <comment>runs_undo_counts</comment>
+        <translation>%d back, %d to the trash</translation>
+    </message>
+    <message>
+        <source>%d neu, %d ersetzt, %d in den Papierkorb</source>
+        <comment>runs_counts</comment>
+        <translation>%d new, %d replaced, %d to the trash</translation>
+    </message>
+    <message>
+        <source>, %d zurück</source>
+        <comment>runs_restored</comment>
+        <translation>, %d back</translation>
+    </message>
+    <message>
+        <source>läuft noch</source>
+        <comment>runs_running</comment>
+        <translation>still running</translation>
+    </message>
+    <message>
+        <source>teilweise rückgängig gemacht (Lauf %s)</source>
+        <comment>runs_partly_undone</comment>
+        <translation>partly undone (run %s)</translation>
+    </message>
+    <message>
+        <source>rückgängig gemacht (Lauf %s)</source>
+        <comment>runs_undone</comment>
+        <translation>undone (run %s)</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <comment>runs_killed</comment>
+        <translation>aborted</translation>
+    </message>
+    <message>
+        <source>Von diesem Ordnerpaar ist kein Lauf bekannt, der etwas geändert hat.</source>
+        <comment>no_runs</comment>
+        <translation>No run of this folder pair that changed something is known.</translation>
+    </message>
+    <message>
+        <source>Von diesem Ordnerpaar ist kein Lauf bekannt, der sich rückgängig machen ließe.</source>
+        <comment>nothing_to_undo</comment>
+        <translation>No run of this folder pair that could be undone is known.</translation>
+    </message>
+    <message>
+        <source>Gelassen, wie es ist:</source>
+        <comment>undo_left_head</comment>
+        <translation>Left as it is:</translation>
+    </message>
+    <message>
+        <source>Lauf %s rückgängig machen: %s Einträge, %s blieben, wie sie sind.</source>
+        <comment>undo_dry_summary</comment>
+        <translation>Undoing run %s: %s entries, %s would stay as they are.</translation>
+    </message>
+    <message>
+        <source>Lauf %s rückgängig gemacht: %s Einträge, %s gelassen, wie sie sind.</source>
+        <comment>undo_summary</comment>
+        <translation>Run %s undone: %s entries, %s left as they are.</translation>
+    </message>
+    <message>
+        <source>%s nach dem Halt nicht begonnen.</source>
+        <comment>undo_not_started</comment>
+        <translation>%s not begun after the stop.</translation>
+    </message>
 </context>
 <context>
     <name>ovnmainfrm</name>
@@ -1445,6 +1565,71 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied, fold
         <comment>rs_mehr_als_die_haelfte</comment>
         <translation>Caution: %d of the %d entries of this side would go to the trash, more than half. Is part of the other side missing (a disk not mounted)?</translation>
     </message>
+    <message>
+        <source>Von diesem Ordnerpaar ist kein Lauf bekannt, der sich rückgängig machen ließe.</source>
+        <comment>rs_kein_lauf</comment>
+        <translation>No run of this folder pair that could be undone is known.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <comment>rs_links</comment>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <comment>rs_rechts</comment>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>ordovin-sync nach %s</source>
+        <comment>rs_lauf_sync</comment>
+        <translation>ordovin-sync to the %s</translation>
+    </message>
+    <message>
+        <source>kopieren nach %s</source>
+        <comment>rs_lauf_kopieren</comment>
+        <translation>copy to the %s</translation>
+    </message>
+    <message>
+        <source>Löschen %s</source>
+        <comment>rs_lauf_loeschen</comment>
+        <translation>delete on the %s</translation>
+    </message>
+    <message>
+        <source>Rückgängigmachen von Lauf %s, %s</source>
+        <comment>rs_lauf_rueckgaengig</comment>
+        <translation>undoing run %s, %s</translation>
+    </message>
+    <message>
+        <source>Lauf %s vom %s: %s</source>
+        <comment>rs_lauf</comment>
+        <translation>Run %s of %s: %s</translation>
+    </message>
+    <message>
+        <source>Letzten Lauf rückgängig machen?</source>
+        <comment>rs_rueckgaengig_frage</comment>
+        <translation>Undo the last run?</translation>
+    </message>
+    <message>
+        <source>%s Einträge zurück aus dem Papierkorb, %s alte Versionen zurück, %s Einträge in den Papierkorb; jeder nur, wo er noch ist, wie der Lauf ihn ließ.</source>
+        <comment>rs_rueckgaengig_umfang</comment>
+        <translation>%s entries back from the trash, %s old versions back, %s entries to the trash; each only where it still is as the run left it.</translation>
+    </message>
+    <message>
+        <source>Lauf %s rückgängig gemacht: %s Einträge</source>
+        <comment>rs_rueckgaengig_gemacht</comment>
+        <translation>Run %s undone: %s entries</translation>
+    </message>
+    <message>
+        <source>, %s gelassen, wie sie sind</source>
+        <comment>rs_rueckgaengig_gelassen</comment>
+        <translation>, %s left as they are</translation>
+    </message>
+    <message>
+        <source> (abgebrochen)</source>
+        <comment>rs_rueckgaengig_abgebrochen</comment>
+        <translation> (cancelled)</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -1526,6 +1711,37 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied, fold
         <source>Der %s Pfad ist nicht absolut:</source>
         <comment>err_path_not_absolute</comment>
         <translation>The %s path is not absolute:</translation>
+    </message>
+</context>
+<context>
+    <name>runhistory</name>
+    <message>
+        <source>Einen Lauf %1 gibt es nicht.</source>
+        <comment>no_such_run</comment>
+        <translation>There is no run %1.</translation>
+    </message>
+    <message>
+        <source>Lauf %1 läuft noch.</source>
+        <comment>run_running</comment>
+        <translation>Run %1 is still running.</translation>
+    </message>
+    <message>
+        <source>Lauf %1 ist schon rückgängig gemacht (Lauf %2).</source>
+        <comment>run_undone</comment>
+        <translation>Run %1 is undone already (run %2).</translation>
+    </message>
+    <message>
+        <source>Lauf %1 hat danach dieselben Einträge geändert (%2); erst ihn rückgängig machen.</source>
+        <comment>later_run_touched</comment>
+        <translation>Run %1 changed the same entries later (%2); undo it first.</translation>
+    </message>
+</context>
+<context>
+    <name>runjournal</name>
+    <message>
+        <source>Das Journal des Laufs ließ sich nicht schreiben, er lässt sich nicht ganz rückgängig machen: %1</source>
+        <comment>journal_failed</comment>
+        <translation>The journal of the run could not be written; the run cannot be undone whole: %1</translation>
     </message>
 </context>
 <context>
@@ -1670,6 +1886,24 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied, fold
             <numerusform>%d of %Ln files were not moved to the trash.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Mache %d von %Ln Schritten rückgängig</source>
+        <comment>undoing</comment>
+        <translation>
+            <numerusform>Undoing %d of %Ln step</numerusform>
+            <numerusform>Undoing %d of %Ln steps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Diese Einträge blieben, wie sie sind:</source>
+        <comment>not_undone</comment>
+        <translation>These entries stayed as they are:</translation>
+    </message>
+    <message>
+        <source>%d Einträge ließen sich nicht rückgängig machen.</source>
+        <comment>not_undone_count</comment>
+        <translation>%d entries could not be undone.</translation>
+    </message>
 </context>
 <context>
     <name>shelltrash</name>
@@ -1677,6 +1911,29 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied, fold
         <source>kein Papierkorb für diesen Ort</source>
         <comment>no_trash</comment>
         <translation>no trash for this place</translation>
+    </message>
+</context>
+<context>
+    <name>shellundo</name>
+    <message>
+        <source>seit dem Lauf verändert</source>
+        <comment>changed_since_run</comment>
+        <translation>changed since the run</translation>
+    </message>
+    <message>
+        <source>an seinem Platz steht jetzt etwas anderes</source>
+        <comment>place_taken</comment>
+        <translation>something else stands in its place now</translation>
+    </message>
+    <message>
+        <source>nicht mehr im Papierkorb oder Versionsordner, wohin der Lauf es tat</source>
+        <comment>kept_version_gone</comment>
+        <translation>no longer in the trash or the versions folder where the run put it</translation>
+    </message>
+    <message>
+        <source>der Lauf hat die alte Version nicht aufbewahrt</source>
+        <comment>no_kept_version</comment>
+        <translation>the run kept no old version</translation>
     </message>
 </context>
 <context>
@@ -1930,6 +2187,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied, fold
         <source>Letzter Lauf ohne Fenster, %s: %s</source>
         <comment>lab_LastRun.Caption</comment>
         <translation>Last run without a window, %s: %s</translation>
+    </message>
+    <message>
+        <source>Letzten Lauf rückgängig machen</source>
+        <comment>bbt_Undo.Caption</comment>
+        <translation>Undo the last run</translation>
+    </message>
+    <message>
+        <source>Kein Lauf dieses Ordnerpaars, der sich rückgängig machen ließe.</source>
+        <comment>bbt_Undo.None</comment>
+        <translation>No run of this folder pair that could be undone.</translation>
     </message>
 </context>
 </TS>

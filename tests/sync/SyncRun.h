@@ -13,10 +13,12 @@
 #include <QProcessEnvironment>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <functional>
+#ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 // ordovin-sync run as cron or a timer runs it: no display, the outcome in
 // the exit code and on its two streams.
@@ -33,7 +35,8 @@ inline QString program() {
     return QCoreApplication::applicationDirPath() + "/ordovin-sync";
 }
 
-// command with args; inChild runs in the child before the program starts.
+// command with args; inChild runs in the child before the program starts
+// (POSIX only: a test that needs it does not run on Windows).
 inline Run start(const QString& command, const QStringList& args,
                  const std::function<void()>& inChild = {}, const QString& workingDir = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -42,8 +45,12 @@ inline Run start(const QString& command, const QStringList& args,
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QProcess p;
     p.setProcessEnvironment(env);
+#ifdef Q_OS_WIN
+    Q_UNUSED(inChild);
+#else
     if (inChild)
         p.setChildProcessModifier(inChild);
+#endif
     if (!workingDir.isEmpty())
         p.setWorkingDirectory(workingDir);
     p.start(command, args);
@@ -59,6 +66,11 @@ inline Run start(const QString& command, const QStringList& args,
         r.signal = p.exitCode();
     r.out = p.readAllStandardOutput();
     r.err = QString::fromLocal8Bit(p.readAllStandardError());
+#ifdef Q_OS_WIN
+    // Text written there ends its lines with CR LF.
+    r.out.replace("\r\n", "\n");
+    r.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
     return r;
 }
 
@@ -91,8 +103,12 @@ inline QJsonObject json(const QByteArray& out) {
     return doc.object();
 }
 
-// Any name, also one that is not valid UTF-8.
+// Any name, also one that is not valid UTF-8 (there is none on Windows).
 inline QByteArray readFile(const QByteArray& path) {
+#ifdef Q_OS_WIN
+    QFile f(QFile::decodeName(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+#else
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QByteArray("<missing>");
@@ -103,20 +119,29 @@ inline QByteArray readFile(const QByteArray& path) {
         bytes.append(buffer, n);
     ::close(fd);
     return bytes;
+#endif
 }
 
+// A link counts, also one that leads nowhere.
 inline bool exists(const QByteArray& path) {
+#ifdef Q_OS_WIN
+    const QFileInfo info(QFile::decodeName(path));
+    return info.exists() || info.isSymLink();
+#else
     struct stat st;
     return ::lstat(path.constData(), &st) == 0;
+#endif
 }
 
 // The copy of a test that runs as another user starts the program beside it.
 inline void programBesideUnprivilegedCopy() {
+#ifndef Q_OS_WIN
     if (::geteuid() != 0)
         return;
     const QString beside = QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
     if (!QFile::exists(beside))
         QVERIFY(QFile::copy(program(), beside));
+#endif
 }
 
 } // namespace syncrun

@@ -107,7 +107,8 @@ private slots:
         fx.content("L/b.txt", "neuer", t);
         fx.content("R/b.txt", "alt", t - 100);
         if (readOnlyTarget)
-            QCOMPARE(::chmod(fx.path("R/b.txt").constData(), 0444), 0);
+            QVERIFY(QFile::setPermissions(QFile::decodeName(fx.path("R/b.txt")),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         fixture::writeProfiles(
             {{"P", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
 

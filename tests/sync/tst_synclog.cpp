@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PosixOnly.h"
 #include "ProfileFixture.h"
 #include "SyncRun.h"
 #include "TestEnv.h"
@@ -22,8 +23,8 @@ constexpr const char* ForeignLogVariable = "OVN_FOREIGN_LOG";
 
 // --log-file as root and as an ordinary user: a regular file of the running
 // user or a new one readable by its owner alone, never a link, another
-// user's file, a FIFO or a folder; one it cannot use is told and the backup
-// goes on. Each line carries the run's id.
+// user's file, a FIFO, a device or a folder; one it cannot use is told and
+// the backup goes on. Each line carries the run's id.
 class TestSyncLog : public QObject {
     Q_OBJECT
 
@@ -47,7 +48,13 @@ private slots:
             {"foreign", QStringLiteral("sie gehört einem anderen Benutzer")},
             {"fifo", notRegular},
             {"fifo with a reader", notRegular},
+            {"device", notRegular},
+#ifdef Q_OS_WIN
+            // Opened as itself there, and refused as what it is.
+            {"folder", notRegular},
+#else
             {"folder", QString::fromLocal8Bit(std::strerror(EISDIR))},
+#endif
         };
         for (const char* user : {"root", "nobody"})
             for (const auto& row : rows)
@@ -58,6 +65,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const bool asNobody = QString::fromLatin1(QTest::currentDataTag()).endsWith("nobody");
+        if (asNobody || kind == "foreign")
+            OVN_POSIX_ONLY("owners and users: POSIX only");
+        if (kind == "link")
+            OVN_POSIX_ONLY("links made by symlink(): POSIX only");
+        if (kind.startsWith("fifo"))
+            OVN_POSIX_ONLY("FIFOs: POSIX only");
+#ifndef Q_OS_WIN
         if (::geteuid() == 0 && asNobody) {
             if (kind == "foreign") {
                 // Root's file, which nobody may write.
@@ -80,6 +94,7 @@ private slots:
         }
         if (::geteuid() != 0 && !asNobody)
             QSKIP("runs as root");
+#endif
 
         DirFixture fx;
         fx.dir("L");
@@ -89,10 +104,22 @@ private slots:
             {{"P", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         QByteArray log = fx.path("sync.log");
         QByteArray behind = log; // what must stay as it was
+#ifndef Q_OS_WIN
         int reader = -1;
+#endif
         if (kind == "own") {
             fx.content("sync.log", "earlier run\n", DirFixture::DefaultTime);
-        } else if (kind == "link") {
+        } else if (kind == "folder") {
+            fx.dir("sync.log");
+        } else if (kind == "device") {
+#ifdef Q_OS_WIN
+            log = "NUL";
+#else
+            log = "/dev/null";
+#endif
+        }
+#ifndef Q_OS_WIN
+        else if (kind == "link") {
             behind = fx.path("victim");
             fx.content("victim", "kept\n", DirFixture::DefaultTime);
             QCOMPARE(::chmod(behind.constData(), 0600), 0);
@@ -111,11 +138,10 @@ private slots:
             QCOMPARE(::mkfifo(log.constData(), 0600), 0);
             if (kind == "fifo with a reader")
                 reader = ::open(log.constData(), O_RDONLY | O_NONBLOCK);
-        } else if (kind == "folder") {
-            fx.dir("sync.log");
         }
-        const QByteArray before =
-            kind.startsWith("fifo") || kind == "new" ? QByteArray() : readFile(behind);
+#endif
+        const bool special = kind.startsWith("fifo") || kind == "device";
+        const QByteArray before = special || kind == "new" ? QByteArray() : readFile(behind);
 
         const Run r = run({"P", "--from", "left", "--json", "--log-file", QFile::decodeName(log)});
 
@@ -123,11 +149,13 @@ private slots:
         QCOMPARE(readFile(fx.path("R/a.txt")), QByteArray("neu"));
         const QJsonObject doc = json(r.out);
         QCOMPARE(doc["counts"]["copied"].toInt(), 1);
+#ifndef Q_OS_WIN
         if (reader >= 0) {
             char c;
             QCOMPARE(::read(reader, &c, 1), ssize_t(0));
             ::close(reader);
         }
+#endif
         if (!reason.isEmpty()) {
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.startsWith("P: Die Protokolldatei „" + QFile::decodeName(log) +
@@ -135,18 +163,22 @@ private slots:
                                       ". Der Lauf geht ohne sie weiter.\n"),
                      qPrintable(r.err));
             QCOMPARE(doc["logFailure"].toString(), reason);
-            if (!kind.startsWith("fifo") && kind != "folder")
+            if (!special && kind != "folder")
                 QCOMPARE(readFile(behind), before);
             return;
         }
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(!r.err.contains("P: "), qPrintable(r.err));
+#ifdef Q_OS_WIN
+        QVERIFY(QFileInfo(QFile::decodeName(log)).isFile());
+#else
         struct stat st;
         QCOMPARE(::lstat(log.constData(), &st), 0);
         QVERIFY(S_ISREG(st.st_mode));
         QCOMPARE(st.st_uid, ::geteuid());
         if (kind == "new")
             QCOMPARE(st.st_mode & 07777, mode_t(0600));
+#endif
         const QByteArray kept = readFile(log);
         QVERIFY(kept.startsWith(before));
         const QByteArray id = "[" + doc["runId"].toString().toLatin1() + "] ";

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PosixOnly.h"
 #include "ProfileFixture.h"
 #include "SyncRun.h"
 #include "TestEnv.h"
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace syncrun;
 
@@ -28,11 +31,22 @@ bool printable(const QByteArray& text) {
 
 // A file of any name: its bytes as they are.
 void writeRaw(const DirFixture& fx, const QByteArray& rel, const QByteArray& bytes) {
+#ifdef Q_OS_WIN
+    fx.content(rel, bytes, DirFixture::DefaultTime);
+#else
     const int fd = ::open(fx.path(rel).constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
     QVERIFY2(fd >= 0, rel.constData());
     QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
     ::close(fd);
     fx.setTime(rel, DirFixture::DefaultTime);
+#endif
+}
+
+// A name Windows cannot hold: a control character, a backslash or bytes
+// that are not UTF-8.
+bool onlyPosixHolds(const QByteArray& name) {
+    return !QByteArrayView(name).isValidUtf8() || name.contains('\\') ||
+           std::any_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x20; });
 }
 
 QString withoutName(const QString& err) {
@@ -75,6 +89,9 @@ private slots:
     void namesCannotForgeLines() {
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, escaped);
+        if (onlyPosixHolds(name))
+            OVN_POSIX_ONLY("names with control characters, backslashes or bytes that are not "
+                           "UTF-8: POSIX only");
         DirFixture fx;
         for (const char* d : {"L", "R", "L/c", "R/c"})
             fx.dir(d);
@@ -121,6 +138,7 @@ private slots:
     // Names that are not UTF-8 are told apart in JSON by their bytes; a
     // name that is valid UTF-8 needs none.
     void jsonKeepsNamesThatAreNotUtf8() {
+        OVN_POSIX_ONLY("names that are not UTF-8: POSIX only");
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
@@ -215,7 +233,9 @@ private slots:
             fx.content("L/" + QByteArray(name), "neue", t);
             fx.content("R/" + QByteArray(name), "alte", t - 100);
             if (refused.contains(name))
-                QCOMPARE(::chmod(fx.path("R/" + QByteArray(name)).constData(), 0444), 0);
+                QVERIFY(
+                    QFile::setPermissions(QFile::decodeName(fx.path("R/" + QByteArray(name))),
+                                          QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         }
         if (conflict) {
             fx.content("L/c.txt", "links", t);
@@ -254,6 +274,7 @@ private slots:
     }
     void aStopWhileComparingIsSaid() {
         QFETCH(bool, dry);
+        OVN_POSIX_ONLY("signals sent by strace: Linux only");
         if (!canTrace())
             QSKIP("strace cannot trace here");
         DirFixture fx;
@@ -310,6 +331,7 @@ private slots:
     }
     void aSignalInTheLastMomentsKeepsTheEnd() {
         QFETCH(QString, signal);
+        OVN_POSIX_ONLY("signals sent by strace: Linux only");
         if (!canTrace())
             QSKIP("strace cannot trace here");
         DirFixture fx;
@@ -335,6 +357,7 @@ private slots:
     // Standard output into a pipe nobody reads any more: the run is not
     // killed (SIGPIPE), it says so and ends with 1.
     void outputNobodyReads() {
+        OVN_POSIX_ONLY("a pipe without a reader made in the child: POSIX only");
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
@@ -343,12 +366,14 @@ private slots:
                             {"--left", QFile::decodeName(fx.path("L")), "--right",
                              QFile::decodeName(fx.path("R")), "--from", "left", "-n"},
                             [] {
+#ifndef Q_OS_WIN
                                 ::signal(SIGPIPE, SIG_DFL);
                                 int ends[2];
                                 if (::pipe(ends) == 0) {
                                     ::close(ends[0]);
                                     ::dup2(ends[1], STDOUT_FILENO);
                                 }
+#endif
                             });
         QCOMPARE(r.signal, 0);
         QCOMPARE(r.exitCode, 1);
@@ -359,6 +384,7 @@ private slots:
     // On a terminal a real run shows the bytes, the rate and, once the plan
     // is known, its share done; into a pipe or a log it shows nothing.
     void progressOnATerminalOnly() {
+        OVN_POSIX_ONLY("a terminal made by script(1): POSIX only");
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
