@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Ordovin's figures side by side with the floor (a bare readdir + stat walk)
-# and with rsync, on the same generated pair, warm cache, in one run.
+# and with rsync and rclone, on the same generated pair, warm cache, in one
+# run.
 #
 #   bench/run-benchmarks.sh [-b BUILD_DIR] [-B BEFORE_BUILD_DIR] [-M] [-n FILES]
 #                           [-w WORK_DIR] [-s SEED] [-r RUNS] [-S] [-d DELAY_US]
@@ -14,18 +15,27 @@
 # and shown side by side. ordovin-sync --dry-run is timed on the same pair,
 # with its peak memory, and on a pair of as many files that mostly conflict
 # (the same time, another size: each refused and listed at the end), as text
-# and as JSON. Needs rsync, used only here (the program does not).
+# and as JSON. Needs rsync and rclone, used only here (the program does not;
+# installed from Debian when missing). Each peer runs between the builds'
+# runs, so that a busy machine weighs on all alike.
+#
+# The copy of 10,000 files of 1-64 KB into an empty folder is measured
+# against rsync -rt, rclone copy and copy-floor: the same files written,
+# flushed once and renamed, 4 files at a time as the copy takes them, and 1.
 #
 # -S adds the share: slowfs (a FUSE file system answering every request after
 # DELAY_US microseconds, default 1000) is mounted anew before each measured
 # run over a generated pair of 10,000 files per side, a folder of 10,000
-# files and 1,000 files of 1-64 KB to copy onto it. "suchen" and the opening
-# of that folder are measured against the walk with 64 requests in flight
-# (scanfloor-mt 64, and 1), "kopieren" onto the share against copy-floor
-# (the copy's calls, 16 files at a time, and 1). Needs root and FUSE
-# (libfuse3-dev, fuse3: installed here when missing), slowfs (tests/tools) and
-# scanfloor-mt.c of the shared tools beside the project. The one-at-a-time floors
-# take minutes and are measured once; the share figures are those of BUILD_DIR.
+# files and the 10,000 files of 1-64 KB to copy onto it. "suchen" and the
+# opening of that folder are measured against the walk with 64 requests in
+# flight (scanfloor-mt 64, and 1), "kopieren" onto the share against
+# copy-floor (the copy's calls, each file flushed by itself, 16 files at a
+# time from different folders, 16 from one folder at a time, and 1), and
+# against rsync and rclone. Needs root and FUSE (libfuse3-dev, fuse3:
+# installed here when missing), slowfs (tests/tools) and scanfloor-mt.c of
+# the shared tools beside the project. What takes minutes (the one-at-a-time
+# floors, rsync, the code before a change) is measured once; the share's
+# other figures are those of BUILD_DIR.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -48,19 +58,20 @@ while getopts "b:B:Mn:w:s:r:Sd:" opt; do
     r) runs=$OPTARG ;;
     S) share=1 ;;
     d) delay=$OPTARG ;;
-    *) sed -n 5,26p "$0"; exit 2 ;;
+    *) sed -n 5,38p "$0"; exit 2 ;;
     esac
 done
 
-if ! command -v rsync >/dev/null; then
+for peer in rsync rclone; do
+    command -v "$peer" >/dev/null && continue
     if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-        echo "rsync is missing; installing it for the benchmark" >&2
-        apt-get install -y rsync >/dev/null
+        echo "$peer is missing; installing it for the benchmark" >&2
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$peer" >/dev/null
     else
-        echo "rsync is needed for the comparison: sudo apt-get install rsync" >&2
+        echo "$peer is needed for the comparison: sudo apt-get install $peer" >&2
         exit 1
     fi
-fi
+done
 
 if [ "$share" = 1 ]; then
     if [ "$(id -u)" != 0 ] || [ ! -e /dev/fuse ]; then
@@ -83,14 +94,14 @@ fi
 tool() { # build dir, name -> path of the built program
     find "$1" -name "$2" -type f -perm -u+x | head -1
 }
-cmake --build "$build" -j2 --target ordovin-bench floor-walk ordovin-sync >/dev/null
+cmake --build "$build" -j2 --target ordovin-bench floor-walk ordovin-sync copy-floor >/dev/null
 bench=$(tool "$build" ordovin-bench)
 floor=$(tool "$build" floor-walk)
+copy_floor=$(tool "$build" copy-floor)
 if [ "$share" = 1 ]; then
-    cmake --build "$build" -j2 --target slowfs scanfloor-mt copy-floor >/dev/null
+    cmake --build "$build" -j2 --target slowfs scanfloor-mt >/dev/null
     slowfs=$(tool "$build" slowfs)
     floor_mt=$(tool "$build" scanfloor-mt)
-    copy_floor=$(tool "$build" copy-floor)
 fi
 builds=(after)
 declare -A program=([after]=$bench)
@@ -115,7 +126,7 @@ mkdir -p "$work"
 if [ "$share" = 1 ]; then
     spair=$work/mixed-10000-s$seed
     sflat=$work/flat-10000-s$seed
-    scopy=$work/copy-1000-s$seed
+    scopy=$work/copy-share-10000-s$seed
     [ -d "$spair/L" ] || python3 "$gen" --seed "$seed" --files 10000 "$spair"
     [ -d "$sflat/L" ] || python3 "$gen" --seed "$seed" --flat 10000 "$sflat"
     mnt=$(mktemp -d /tmp/ordovin-share-XXXXXX)
@@ -157,9 +168,13 @@ seconds() { # command... -> prints wall seconds
     python3 -c "print(f'{$t1 - $t0:.4f}')"
 }
 
+# rclone copy --dry-run --update: what it would copy, as rsync -n.
+rclone_check() { rclone copy --dry-run --update "$1" "$2"; }
+
 # Warm the cache: every tree read once before anything is timed.
 "$floor" "$mixed/L" "$mixed/R" "$flat/L" "$flat/R" "$refusals/L" "$refusals/R" >/dev/null
 rsync -rtn --update "$mixed/L/" "$mixed/R/" >/dev/null
+rclone_check "$mixed/L" "$mixed/R" >/dev/null 2>&1
 for b in "${builds[@]}"; do
     "${program[$b]}" "$mixed/L" "$mixed/R" >/dev/null 2>&1 || true
 done
@@ -170,6 +185,8 @@ for ((i = 0; i < runs; i++)); do
     "$floor" --depth1 "$flat/L" "$flat/R" >>"$results/floor-flat"
     seconds rsync -rtn --update "$mixed/L/" "$mixed/R/" >>"$results/rsync-lr"
     seconds rsync -rtn --update "$mixed/R/" "$mixed/L/" >>"$results/rsync-rl"
+    seconds rclone_check "$mixed/L" "$mixed/R" >>"$results/rclone-lr"
+    seconds rclone_check "$mixed/R" "$mixed/L" >>"$results/rclone-rl"
     for b in "${builds[@]}"; do
         "${program[$b]}" "$mixed/L" "$mixed/R" 2>>"$results/log" | head -1 >>"$results/ordovin-$b"
         "${program[$b]}" "$flat/L" "$flat/R" 2>>"$results/log" | head -1 >>"$results/flat-$b"
@@ -187,26 +204,38 @@ for ((i = 0; i < runs; i++)); do
     done
 done
 
-# Copy: the same 10,000 files of 1 to 64 KB into an empty right side, once by
-# Ordovin (its "kopieren" after a left search) and once by rsync -rt.
+# Copy: the same 10,000 files of 1 to 64 KB into an empty right side, by
+# Ordovin (its "kopieren" after a left search), rsync -rt, rclone copy and
+# the floor, in turn. Each starts from a freshly written source, with
+# nothing left to write back.
+fresh_copyset() {
+    rm -rf "$copyset"
+    python3 "$gen" --seed "$seed" --copyset 10000 "$copyset"
+    sync
+}
 for ((i = 0; i < runs; i++)); do
     for b in "${builds[@]}"; do
-        rm -rf "$copyset"
-        python3 "$gen" --seed "$seed" --copyset 10000 "$copyset"
-        sync
+        fresh_copyset
         "${program[$b]}" --copy "$copyset/L" "$copyset/R" 2>>"$results/log" | head -1 \
             >>"$results/copy-$b"
     done
-    rm -rf "$copyset-rsync"
-    python3 "$gen" --seed "$seed" --copyset 10000 "$copyset-rsync"
-    sync
-    seconds rsync -rt "$copyset-rsync/L/" "$copyset-rsync/R/" >>"$results/rsync-copy"
+    fresh_copyset
+    seconds rsync -rt "$copyset/L/" "$copyset/R/" >>"$results/rsync-copy"
     # Ordovin's copy puts its files on disk before renaming them into place;
-    # rsync leaves that to the kernel, so it is also timed with the flush.
-    rm -rf "$copyset-rsync/R" && mkdir "$copyset-rsync/R" && sync
-    seconds sh -c "rsync -rt '$copyset-rsync/L/' '$copyset-rsync/R/' && sync" >>"$results/rsync-copy-sync"
+    # rsync and rclone leave that to the kernel, so they are also timed with
+    # the flush.
+    fresh_copyset
+    seconds sh -c "rsync -rt '$copyset/L/' '$copyset/R/' && sync" >>"$results/rsync-copy-sync"
+    fresh_copyset
+    seconds rclone copy "$copyset/L" "$copyset/R" >>"$results/rclone-copy"
+    fresh_copyset
+    seconds sh -c "rclone copy '$copyset/L' '$copyset/R' && sync" >>"$results/rclone-copy-sync"
+    fresh_copyset
+    "$copy_floor" --threads 4 --flush once "$copyset/L" "$copyset/R" >>"$results/copy-floor4"
+    fresh_copyset
+    "$copy_floor" --threads 1 --flush once "$copyset/L" "$copyset/R" >>"$results/copy-floor1"
 done
-rm -rf "$copyset" "$copyset-rsync"
+rm -rf "$copyset"
 
 # The share: every measured run on a fresh mount, so that nothing the kernel
 # or slowfs kept from the run before helps it.
@@ -218,33 +247,60 @@ on_share() { # backing folder, output file, command... (the share is $mnt)
     fusermount3 -u "$mnt"
 }
 fresh_target() { # an empty right side to copy onto
-    rm -rf "$scopy"
-    python3 "$gen" --seed "$seed" --copyset 1000 "$scopy" >/dev/null
+    rm -rf "$scopy/R"
+    [ -d "$scopy/L" ] || python3 "$gen" --seed "$seed" --copyset 10000 "$scopy" >/dev/null
+    mkdir -p "$scopy/R"
     sync
+}
+share_sync() { # build, side: ordovin-sync --dry-run of the share's pair
+    HOME=$synchome XDG_CONFIG_HOME=$synchome/.config \
+        measured "${sync[$1]}" share --from "$2" --dry-run
 }
 first_line() { "$@" | head -1; }
 if [ "$share" = 1 ]; then
     # The build at hand only: the code before waits for each request in
     # turn, minutes per figure.
     this=${program[after]}
+    cat >"$synchome/.config/Ordovin/ovn_Profile.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<profiles><profil id="share"><pfadLinks>$mnt/L</pfadLinks><pfadrechts>$mnt/R</pfadrechts><filter>'.*'</filter></profil></profiles>
+XML
     for ((i = 0; i < runs; i++)); do
         on_share "$spair" share-floor64 seconds "$floor_mt" 64 "$mnt/L" "$mnt/R"
         for step in searchL searchR; do
             on_share "$spair" "share-$step" first_line "$this" --only "$step" "$mnt/L" "$mnt/R"
         done
+        on_share "$spair" share-sync share_sync after left
+        on_share "$spair" share-rclone-lr seconds rclone_check "$mnt/L" "$mnt/R"
         on_share "$sflat" share-flat-floor64 seconds "$floor_mt" 64 "$mnt/L" "$mnt/R"
         on_share "$sflat" share-flat first_line "$this" --only load "$mnt/L" "$mnt/R"
         fresh_target
         on_share "$scopy/R" share-copy-floor16 first_line "$copy_floor" --threads 16 \
-            "$scopy/L" "$mnt"
+            --flush fsync --spread "$scopy/L" "$mnt"
         fresh_target
         on_share "$scopy/R" share-copy first_line "$this" --only copy "$scopy/L" "$mnt"
+        fresh_target
+        on_share "$scopy/R" share-rclone-copy seconds rclone copy "$scopy/L" "$mnt"
     done
-    # One request at a time: minutes each, taken once.
+    # Minutes each, taken once: one request or file at a time, 16 files of
+    # one folder at a time, rsync, and the code before.
     on_share "$spair" share-floor1 seconds "$floor_mt" 1 "$mnt/L" "$mnt/R"
+    on_share "$spair" share-rsync-lr seconds rsync -rtn --update "$mnt/L/" "$mnt/R/"
     on_share "$sflat" share-flat-floor1 seconds "$floor_mt" 1 "$mnt/L" "$mnt/R"
     fresh_target
-    on_share "$scopy/R" share-copy-floor1 first_line "$copy_floor" --threads 1 "$scopy/L" "$mnt"
+    on_share "$scopy/R" share-copy-floor16-one first_line "$copy_floor" --threads 16 \
+        --flush fsync "$scopy/L" "$mnt"
+    fresh_target
+    on_share "$scopy/R" share-copy-floor1 first_line "$copy_floor" --threads 1 --flush fsync \
+        "$scopy/L" "$mnt"
+    fresh_target
+    on_share "$scopy/R" share-rsync-copy seconds rsync -rt "$scopy/L/" "$mnt/"
+    if [ -n "$before" ]; then
+        on_share "$spair" share-sync-before share_sync before left
+        fresh_target
+        on_share "$scopy/R" share-copy-before first_line "${program[before]}" --only copy \
+            "$scopy/L" "$mnt"
+    fi
     rm -rf "$scopy"
 fi
 
@@ -266,6 +322,13 @@ rs_lr = med([float(l) for l in lines("rsync-lr")])
 rs_rl = med([float(l) for l in lines("rsync-rl")])
 rs_cp = med([float(l) for l in lines("rsync-copy")])
 rs_cps = med([float(l) for l in lines("rsync-copy-sync")])
+rc_lr = med([float(l) for l in lines("rclone-lr")])
+rc_rl = med([float(l) for l in lines("rclone-rl")])
+rc_cp = med([float(l) for l in lines("rclone-copy")])
+rc_cps = med([float(l) for l in lines("rclone-copy-sync")])
+cfloor4 = med([o["s"] for o in js("copy-floor4")])
+cfloor1 = med([o["s"] for o in js("copy-floor1")])
+peer_cp = min(rs_cp, rc_cp)
 entries = js("floor")[0]["entries"]
 ov = {b: js(f"ordovin-{b}") for b in builds}
 fl = {b: js(f"flat-{b}") for b in builds}
@@ -288,12 +351,16 @@ ref("floor: both trees, one thread", floor1, f"{floor1 / floor2:.2f}x")
 ref("floor: two cores, one thread per tree", floor2, "1.00x")
 ref("rsync -rtn --update L/ R/", rs_lr, f"{rs_lr / floor2:.2f}x")
 ref("rsync -rtn --update R/ L/", rs_rl, f"{rs_rl / floor2:.2f}x")
+ref("rclone copy --dry-run --update L R", rc_lr, f"{rc_lr / floor2:.2f}x")
+ref("rclone copy --dry-run --update R L", rc_rl, f"{rc_rl / floor2:.2f}x")
 own("Ordovin: profile load (first level)",
     {b: (f"{fig(ov[b], 'load'):.3f}", "") for b in builds})
-for step, label, rs in (("searchL", '"suchen" left', rs_lr), ("searchR", '"suchen" right', rs_rl)):
+for step, label, rs, rc in (("searchL", '"suchen" left', rs_lr, rc_lr),
+                            ("searchR", '"suchen" right', rs_rl, rc_rl)):
     own(f"Ordovin: {label}", {b: (f"{fig(ov[b], step):.3f}",
                                   f"{fig(ov[b], step) / floor2:.2f}x floor2, "
-                                  f"{fig(ov[b], step) / rs:.2f}x rsync") for b in builds})
+                                  f"{fig(ov[b], step) / rs:.2f}x rsync, "
+                                  f"{fig(ov[b], step) / rc:.2f}x rclone") for b in builds})
     own(f"  of it CPU seconds (process)", {b: (f"{fig(ov[b], step, 'cpu_s'):.3f}",
                                                f"{fig(ov[b], step, 'cpu_s') / floor1:.2f}x floor CPU")
                                            for b in builds})
@@ -302,10 +369,12 @@ if have_session:
     own("  of it the session alone (left, no window)",
         {b: (f"{fig(ov[b], 'sessionL'):.3f}", f"{fig(ov[b], 'sessionL') / floor2:.2f}x floor2")
          for b in builds})
-for side in ("left", "right"):
+for side, rs, rc in (("left", rs_lr, rc_lr), ("right", rs_rl, rc_rl)):
     own(f"ordovin-sync --dry-run --from {side}",
         {b: (f"{med([r['s'] for r in sy[b, side]]):.3f}",
-             f"{med([r['s'] for r in sy[b, side]]) / floor2:.2f}x floor2") for b in builds})
+             f"{med([r['s'] for r in sy[b, side]]) / floor2:.2f}x floor2, "
+             f"{med([r['s'] for r in sy[b, side]]) / rs:.2f}x rsync, "
+             f"{med([r['s'] for r in sy[b, side]]) / rc:.2f}x rclone") for b in builds})
     own("  its peak memory (MB)",
         {b: (f"{med([r['peak_kb'] for r in sy[b, side]]) / 1024:.0f}", "") for b in builds})
 for form, option in (("text", ""), ("json", " --json")):
@@ -319,10 +388,15 @@ own("Ordovin: profile load of that folder",
      for b in builds})
 own("  its peak memory (MB)",
     {b: (f"{med([r['load']['peak_rss_kb'] for r in fl[b]]) / 1024:.0f}", "") for b in builds})
-ref("rsync -rt: 10,000 files of 1-64 KB", rs_cp, "1.00x")
-ref("rsync -rt, then sync", rs_cps, f"{rs_cps / rs_cp:.2f}x")
+ref("floor: 10,000 files of 1-64 KB, 4 at a time, one flush", cfloor4, "1.00x")
+ref("  one at a time", cfloor1, f"{cfloor1 / cfloor4:.2f}x")
+ref("rsync -rt: the same files", rs_cp, f"{rs_cp / cfloor4:.2f}x")
+ref("rsync -rt, then sync", rs_cps, f"{rs_cps / cfloor4:.2f}x")
+ref("rclone copy", rc_cp, f"{rc_cp / cfloor4:.2f}x")
+ref("rclone copy, then sync", rc_cps, f"{rc_cps / cfloor4:.2f}x")
 own('Ordovin: "kopieren" of the same files',
-    {b: (f"{fig(cp[b], 'copy'):.3f}", f"{fig(cp[b], 'copy') / rs_cp:.2f}x rsync") for b in builds})
+    {b: (f"{fig(cp[b], 'copy'):.3f}", f"{fig(cp[b], 'copy') / cfloor4:.2f}x floor, "
+         f"{fig(cp[b], 'copy') / peer_cp:.2f}x the faster of rsync and rclone") for b in builds})
 def per_row(r):
     s = r["searchL"]
     return (s["peak_rss_kb"] - r["base_rss_kb"]) * 1024 / max(1, 2 * s["rows_left"])
@@ -350,12 +424,19 @@ if share:
     sflat = med([float(l) for l in lines("share-flat-floor64")])
     sflat1 = float(lines("share-flat-floor1")[0])
     scopy = med([o["s"] for o in js("share-copy-floor16")])
+    scopy16one = js("share-copy-floor16-one")[0]["s"]
     scopy1 = js("share-copy-floor1")[0]["s"]
+    ssync = med([o["s"] for o in js("share-sync")])
+    srs_lr = float(lines("share-rsync-lr")[0])
+    src_lr = med([float(l) for l in lines("share-rclone-lr")])
+    srs_cp = float(lines("share-rsync-copy")[0])
+    src_cp = med([float(l) for l in lines("share-rclone-copy")])
     sv = {k: js(f"share-{k}") for k in ("searchL", "searchR", "flat", "copy")}
     print(f"\nShare: slowfs answering every request after {delay / 1000:g} ms, mounted anew "
           f"before each measured run; a pair of 10,000 files per side, a folder of 10,000 "
-          f"files, 1,000 files of 1-64 KB copied onto it; median of {runs} runs (the "
-          f"one-at-a-time floors once). Local: the {int(files):,}-file pair above.\n")
+          f"files, the 10,000 files of 1-64 KB (100 folders of 100) copied onto it; median "
+          f"of {runs} runs (rsync, the code before and the floors of one folder or one "
+          f"request at a time once). Local: the {int(files):,}-file pair and the copy above.\n")
     print("| figure | local | ratio | share | ratio |")
     print("|---|---:|---|---:|---|")
     def srow(name, loc, locratio, sh, shratio):
@@ -369,6 +450,19 @@ if share:
         sh = fig(sv[step], step)
         srow(f"Ordovin: {label}", f"{loc:.3f}", f"{loc / floor2:.2f}x floor", f"{sh:.3f}",
              f"{sh / sfloor:.2f}x floor")
+    srow("rsync -rtn --update L/ R/", f"{rs_lr:.3f}", f"{rs_lr / floor2:.2f}x floor",
+         f"{srs_lr:.3f}", f"{srs_lr / sfloor:.2f}x floor")
+    srow("rclone copy --dry-run --update L R", f"{rc_lr:.3f}", f"{rc_lr / floor2:.2f}x floor",
+         f"{src_lr:.3f}", f"{src_lr / sfloor:.2f}x floor")
+    loc = med([r["s"] for r in sy[builds[0], "left"]])
+    srow("ordovin-sync --dry-run --from left", f"{loc:.3f}",
+         f"{loc / rs_lr:.2f}x rsync, {loc / rc_lr:.2f}x rclone", f"{ssync:.3f}",
+         f"{ssync / srs_lr:.2f}x rsync, {ssync / src_lr:.2f}x rclone")
+    if "before" in builds:
+        loc = med([r["s"] for r in sy["before", "left"]])
+        sh = js("share-sync-before")[0]["s"]
+        srow("  the code before", f"{loc:.3f}", f"{loc / rs_lr:.2f}x rsync, {loc / rc_lr:.2f}x rclone",
+             f"{sh:.3f}", f"{sh / srs_lr:.2f}x rsync, {sh / src_lr:.2f}x rclone")
     srow("floor: one folder (listing / 64 in flight)", f"{floor_flat:.3f}", "1.00x",
          f"{sflat:.3f}", "1.00x")
     srow("  one request at a time", "", "", f"{sflat1:.3f}", f"{sflat1 / sflat:.2f}x")
@@ -376,13 +470,27 @@ if share:
     sh = fig(sv["flat"], "load")
     srow("Ordovin: opening that folder (profile load)", f"{loc:.3f}",
          f"{loc / floor_flat:.2f}x floor", f"{sh:.3f}", f"{sh / sflat:.2f}x floor")
-    srow("floor: copy (rsync -rt / 16 files at a time)", f"{rs_cp:.3f}", "1.00x",
-         f"{scopy:.3f}", "1.00x")
-    srow("  one file at a time", "", "", f"{scopy1:.3f}", f"{scopy1 / scopy:.2f}x")
+    srow("floor: copy (4 at a time, one flush / 16 files of different folders)",
+         f"{cfloor4:.3f}", "1.00x", f"{scopy:.3f}", "1.00x")
+    srow("  16 files of one folder at a time", "", "", f"{scopy16one:.3f}",
+         f"{scopy16one / scopy:.2f}x")
+    srow("  one file at a time", f"{cfloor1:.3f}", f"{cfloor1 / cfloor4:.2f}x", f"{scopy1:.3f}",
+         f"{scopy1 / scopy:.2f}x")
+    srow("rsync -rt", f"{rs_cp:.3f}", f"{rs_cp / cfloor4:.2f}x floor", f"{srs_cp:.3f}",
+         f"{srs_cp / scopy:.2f}x floor")
+    srow("rclone copy", f"{rc_cp:.3f}", f"{rc_cp / cfloor4:.2f}x floor", f"{src_cp:.3f}",
+         f"{src_cp / scopy:.2f}x floor")
     loc = fig(cp[builds[0]], "copy")
     sh = fig(sv["copy"], "copy")
-    srow('Ordovin: "kopieren"', f"{loc:.3f}", f"{loc / rs_cp:.2f}x floor", f"{sh:.3f}",
-         f"{sh / scopy:.2f}x floor")
+    srow('Ordovin: "kopieren"', f"{loc:.3f}",
+         f"{loc / cfloor4:.2f}x floor, {loc / peer_cp:.2f}x faster peer", f"{sh:.3f}",
+         f"{sh / scopy:.2f}x floor, {sh / src_cp:.2f}x rclone")
+    if "before" in builds:
+        loc = fig(cp["before"], "copy")
+        sh = js("share-copy-before")[0]["copy"]["s"]
+        srow("  the code before", f"{loc:.3f}",
+             f"{loc / cfloor4:.2f}x floor, {loc / peer_cp:.2f}x faster peer", f"{sh:.3f}",
+             f"{sh / scopy:.2f}x floor, {sh / src_cp:.2f}x rclone")
     for runs_of in sv.values():
         ov[builds[0]] = ov[builds[0]] + runs_of
 

@@ -10,6 +10,7 @@
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
 #include "shellops/FileProtection.h"
+#include "shellops/FlushRounds.h"
 #include "shellops/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 #include "shellops/TargetTree.h"
@@ -234,6 +235,9 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
         m_pending.push_back(std::move(p));
         return true;
     }
+    // A failed write-back of this copy can only be told by a round from now on.
+    if (m_rounds)
+        p.firstRound = m_rounds->firstTelling();
     if (!p.temp.create(dirFd, p.name, noteInJournal))
         return fail(CopyReason::systemFailure(FailureCode::WriteError, item.target, errno));
     const int out = p.temp.fd();
@@ -257,7 +261,7 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
     auto alone = m_flushAlone.find(p.device);
     if (alone == m_flushAlone.end())
         alone = m_flushAlone.insert(p.device, OnFuseFileSystem(out));
-    p.flushAlone = alone.value();
+    p.flushAlone = alone.value() || (m_rounds && p.device != m_rounds->device());
     if (const int err = FileProtection::apply(out, st, &tempStat))
         return writeError(err);
     // Times last: any later write would move the modification time again.
@@ -270,6 +274,10 @@ bool AtomicFileCopier::prepare(const CopyItem& item, ShellFailure* failure) {
         return writeError(errno);
     m_pending.push_back(std::move(p));
     m_pendingBytes += st.st_size;
+    if (m_rounds) {
+        ++m_unaskedFiles;
+        m_unaskedBytes += st.st_size;
+    }
     return true;
 }
 
@@ -344,6 +352,45 @@ void AtomicFileCopier::commitEach(ShellFailures* failures) {
         forgetFolders();
         place(p, flushError, failures);
     }
+}
+
+void AtomicFileCopier::askFlush() {
+    if (m_unaskedFiles == 0)
+        return;
+    const qint64 round = m_rounds->ask();
+    for (auto it = m_pending.rbegin(); it != m_pending.rend() && it->round == 0; ++it)
+        it->round = round;
+    m_unaskedFiles = 0;
+    m_unaskedBytes = 0;
+}
+
+void AtomicFileCopier::commitFlushed(ShellFailures* failures, bool wait) {
+    size_t placed = 0;
+    for (; placed < m_pending.size(); ++placed) {
+        Pending& p = m_pending[placed];
+        int flushError = 0;
+        if (p.isLink) {
+            // Nothing to flush: made right before its rename.
+        } else if (p.flushAlone) {
+            flushError = ::fsync(p.temp.fd()) == 0 ? 0 : errno;
+        } else {
+            if (p.round == 0)
+                break;
+            if (!m_rounds->ended(p.round)) {
+                if (!wait || placed > 0)
+                    break;
+                m_rounds->wait(p.round);
+            }
+            flushError = m_rounds->failure(p.firstRound, p.round);
+        }
+        // Opened anew, as for a batch: a folder swapped meanwhile is found out.
+        if (placed == 0)
+            forgetFolders();
+        if (!p.isLink)
+            m_pendingBytes -= p.source.size;
+        place(p, flushError, failures);
+    }
+    m_pending.erase(m_pending.begin(), m_pending.begin() + qsizetype(placed));
 }
 
 bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,

@@ -20,6 +20,7 @@
 #include <vector>
 
 class CopyContext;
+class FlushRounds;
 class TargetTree;
 
 // Copies files so that each target is either the old file or the complete
@@ -48,7 +49,8 @@ class TargetTree;
 // must be flushed before the rename: after a crash an unflushed copy can come
 // back empty while carrying the source's time, and would never be copied again.
 // A batch is flushed on a second thread while the next one is copied, so the
-// disk writes while the copying goes on. Until its rename each temporary
+// disk writes while the copying goes on. Copiers on several threads share
+// the flushes of one file system instead (FlushRounds). Until its rename each temporary
 // stays open and locked, so that a copy running at the same time never takes
 // it for the leftover of a killed one.
 class AtomicFileCopier {
@@ -79,6 +81,20 @@ public:
     // thread: on a share, where a flush of the whole file system means
     // nothing or everything.
     void commitEach(ShellFailures* failures);
+
+    // Copies flushed in rounds that copiers on other threads share: set
+    // before the first prepare. Through FUSE, and on another file system
+    // than the rounds flush, each copy is flushed by itself all the same.
+    void setFlushRounds(FlushRounds* rounds) { m_rounds = rounds; }
+    // Asks for the round that flushes the copies prepared since the last ask.
+    void askFlush();
+    // Puts in place, in the order prepared, the copies whose round has
+    // ended, up to the first one still waiting for its round; with wait,
+    // waits for the first one's round.
+    void commitFlushed(ShellFailures* failures, bool wait);
+    // The copies prepared since the last ask, and their bytes.
+    int unaskedFiles() const { return m_unaskedFiles; }
+    qint64 unaskedBytes() const { return m_unaskedBytes; }
 
     // The target root no longer is the folder that was searched: nothing
     // more is written, and every file from now on is refused.
@@ -116,6 +132,10 @@ private:
         // A link: made right before its rename, with nothing to flush.
         bool isLink = false;
         LinkCopy link;
+        // With FlushRounds: the round under way when the copy was begun, and
+        // the one that flushes it (0 until asked).
+        qint64 firstRound = 0;
+        qint64 round = 0;
     };
     // openSource's answer for a link: st and the text are filled in.
     static constexpr int SourceIsLink = -2;
@@ -156,6 +176,9 @@ private:
     FlushResults m_flushResults;
     std::thread m_flusher;
     qint64 m_pendingBytes = 0;
+    FlushRounds* m_rounds = nullptr;
+    int m_unaskedFiles = 0;
+    qint64 m_unaskedBytes = 0;
     // Target folders opened for the batch at hand, below the root: thousands
     // of files share a folder. Opened anew for every batch, so that a folder
     // swapped for a link meanwhile is found out.

@@ -77,9 +77,11 @@ struct CopyPlan {
     // copies that may have been killed: the copy clears them too.
     QList<QByteArray> foldersWithLeftovers;
     // How many files are copied at a time; 0: as the file systems ask for
-    // (several on a share, one at a time on a local disk). Tests set it to
-    // see the other way on the disk at hand.
+    // (see CopyStream::setFilesAtOnce), and whether several are flushed each
+    // by itself, as on a share. Tests set them to see the other ways on the
+    // disk at hand.
     int filesAtOnce = 0;
+    bool flushEachFile = false;
 };
 
 // Every source of the plan whose target is also the target of another

@@ -28,7 +28,7 @@ CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity>, QBy
 
 CopyStream::~CopyStream() = default;
 
-void CopyStream::setFilesAtOnce(int) {}
+void CopyStream::setFilesAtOnce(int, bool) {}
 
 int CopyStream::open() {
     return d->copier.rootPresent() ? 0 : ENOENT;
@@ -84,6 +84,7 @@ bool CopyStream::rootGone() const {
 #include "shellops/AtomicFileCopier.h"
 #include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
+#include "shellops/FuseFileSystem.h"
 #include "shellops/ParallelCopy.h"
 #include "shellops/TargetTree.h"
 
@@ -98,6 +99,14 @@ namespace {
 // waits for one flush.
 constexpr int kBatchFiles = 5000;
 constexpr qint64 kBatchBytes = qint64(128) << 20;
+
+bool onFuse(const TargetTree& tree) {
+    const int fd = tree.find(QByteArray());
+    const bool fuse = fd >= 0 && OnFuseFileSystem(fd);
+    if (fd >= 0)
+        ::close(fd);
+    return fuse;
+}
 
 } // namespace
 
@@ -148,6 +157,7 @@ struct CopyStream::Impl {
     QByteArray currentSource;
     std::unique_ptr<ParallelCopy> parallel;
     int filesAtOnce = 0;
+    bool flushEach = false;
 };
 
 CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity> targetRootSeen,
@@ -158,8 +168,9 @@ CopyStream::CopyStream(QByteArray targetRoot, std::optional<FolderIdentity> targ
 
 CopyStream::~CopyStream() = default;
 
-void CopyStream::setFilesAtOnce(int files) {
+void CopyStream::setFilesAtOnce(int files, bool flushEach) {
     d->filesAtOnce = files;
+    d->flushEach = flushEach;
 }
 
 int CopyStream::open() {
@@ -168,15 +179,21 @@ int CopyStream::open() {
     // Every change is written down before it is made, for an undo.
     d->context.changes = d->progress.changeLog();
     d->tree.setChangeLog(d->context.changes);
-    // On a share every call waits for the server: several files at a time.
+    // On a share every call waits for the server: many files at a time,
+    // each flushed by itself. On a local disk a few, which share their
+    // flushes; through FUSE (a USB disk's exFAT), where each file is flushed
+    // by itself, one at a time.
+    const bool share = OnServerFileSystem(d->targetRoot) ||
+                       (!d->sourceRoot.isEmpty() && OnServerFileSystem(d->sourceRoot));
     int atOnce = d->filesAtOnce;
     if (atOnce == 0)
-        atOnce = OnServerFileSystem(d->targetRoot) ||
-                         (!d->sourceRoot.isEmpty() && OnServerFileSystem(d->sourceRoot))
-                     ? ParallelCopy::ThreadsForShares
-                     : 1;
+        atOnce = share             ? ParallelCopy::ThreadsForShares
+                 : onFuse(d->tree) ? 1
+                                   : ParallelCopy::ThreadsForDisks;
     if (atOnce > 1) {
-        d->parallel = std::make_unique<ParallelCopy>(d->context, atOnce);
+        d->parallel = std::make_unique<ParallelCopy>(
+            d->context, atOnce,
+            share || d->flushEach ? ParallelCopy::Flush::EachFile : ParallelCopy::Flush::InRounds);
         if (d->parallel->start())
             return 0;
         d->parallel.reset();
@@ -260,7 +277,7 @@ void CopyStream::finish() {
         return;
     d->finished = true;
     if (d->parallel) {
-        d->parallel->finish();
+        d->parallel->finish(d->progress);
         d->takeFinished();
         const qint64 first = d->parallel->granted();
         for (qsizetype i = 0; i < d->notGranted.size(); ++i)

@@ -32,9 +32,11 @@ public:
     CopyStream& operator=(const CopyStream&) = delete;
 
     // How many files at a time, set before open: 0 (the default) as the
-    // file systems ask for (several on a share, one at a time on a local
-    // disk). Tests set it to see the other way on the disk at hand.
-    void setFilesAtOnce(int files);
+    // file systems ask for (many on a share, each flushed by itself; a few
+    // on a local disk, sharing their flushes; one at a time through FUSE).
+    // flushEach: several files flushed each by itself, as on a share. Tests
+    // set them to see the other ways on the disk at hand.
+    void setFilesAtOnce(int files, bool flushEach = false);
     // Opens the target root, which is never made: 0, an errno value, or
     // NotSearched when another folder stands there than was searched.
     int open();

@@ -89,7 +89,7 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
         return false;
     }
     CopyStream stream(plan.targetRoot, plan.targetRootSeen, plan.sourceRoot, rules, progress);
-    stream.setFilesAtOnce(plan.filesAtOnce);
+    stream.setFilesAtOnce(plan.filesAtOnce, plan.flushEachFile);
     // The root is never made: a missing one is a medium not mounted.
     if (const int err = stream.open()) {
         const ShellFailure why =

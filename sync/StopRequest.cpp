@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/StopRequest.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace {
 
-volatile std::sig_atomic_t stopAsked = 0;
+// The signal may come on any thread (one copying a file, say), and is read
+// on another: an atomic, lock-free and so safe in a signal handler.
+std::atomic<bool> stopAsked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void askToStop(int) {
-    stopAsked = 1;
+    stopAsked = true;
 }
 
 using Handler = void (*)(int);
@@ -18,7 +22,7 @@ Handler previousTerm = SIG_DFL;
 } // namespace
 
 StopRequest::StopRequest() {
-    stopAsked = 0;
+    stopAsked = false;
     previousInt = std::signal(SIGINT, askToStop);
     previousTerm = std::signal(SIGTERM, askToStop);
 }
@@ -29,5 +33,5 @@ StopRequest::~StopRequest() {
 }
 
 bool StopRequest::asked() {
-    return stopAsked != 0;
+    return stopAsked;
 }

@@ -63,12 +63,23 @@ class TestShellCopy : public QObject {
     QByteArray m_root;
 
     QByteArray at(const QByteArray& rel) const { return m_root + '/' + rel; }
-    // A copy into the test's folder.
+    // A copy into the test's folder, one file at a time: what a test does
+    // at the step of the next file then falls between a file's copy and its
+    // rename, and a large file is told while it is copied.
     CopyPlan planOf(const QList<CopyItem>& items) const {
         CopyPlan plan;
         plan.targetRoot = m_root;
         plan.items = items;
+        plan.filesAtOnce = 1;
         return plan;
+    }
+    // What ShellCopyFiles does, one file at a time.
+    bool copyOneAtATime(const QList<QByteArray>& sources, const QList<QByteArray>& targets,
+                        ShellProgress& progress) const {
+        QList<CopyItem> items;
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            items.append({sources[i], targets[i], CopyItem::TargetPresent});
+        return ShellCopyItems(planOf(items), CopyRules{true, true}, progress);
     }
 
 private slots:
@@ -245,7 +256,7 @@ private slots:
                 moved = ::rename(at("c"), at("moved")) == 0;
         };
 
-        ShellCopyFiles({at("a.txt"), at("b.txt")}, {at("c/a.txt"), at("c/b.txt")}, progress);
+        copyOneAtATime({at("a.txt"), at("b.txt")}, {at("c/a.txt"), at("c/b.txt")}, progress);
 
         QVERIFY(moved);
         QCOMPARE(readFile(at("c/b.txt")), QByteArray("b"));
@@ -309,7 +320,7 @@ private slots:
         QVERIFY(writeFile(at("small.txt"), "small"));
         RecordingProgress progress;
 
-        QVERIFY(ShellCopyFiles({at("big.bin"), at("small.txt")},
+        QVERIFY(copyOneAtATime({at("big.bin"), at("small.txt")},
                                {at("c/big.bin"), at("c/small.txt")}, progress));
 
         QCOMPARE(progress.begins, 1);
@@ -330,9 +341,16 @@ private slots:
     }
 
     // With few descriptors the copy runs in many small batches, each flushed
-    // while the next is copied; refusals in the first and the last batch
-    // keep their files and stop nothing else.
+    // while the next is copied (or, several files at a time, each thread
+    // holds few files waiting for their flush); refusals in the first and
+    // the last batch keep their files and stop nothing else.
+    void manyBatchesEachFileArrivesOnce_data() {
+        QTest::addColumn<int>("atOnce");
+        QTest::newRow("one at a time") << 1;
+        QTest::newRow("as the disk asks for") << 0;
+    }
     void manyBatchesEachFileArrivesOnce() {
+        QFETCH(int, atOnce);
         constexpr int kFiles = 150;
         QVERIFY(::mkdir(at("dst"), 0755) == 0);
         QList<CopyItem> items;
@@ -355,6 +373,7 @@ private slots:
         CopyPlan plan;
         plan.targetRoot = at("dst");
         plan.items = items;
+        plan.filesAtOnce = atOnce;
         const bool ok = ShellCopyItems(plan, CopyRules{false, false}, progress);
         ::setrlimit(RLIMIT_NOFILE, &saved);
 
@@ -379,14 +398,18 @@ private slots:
     // a stop starts no further file.
     void aStreamTellsEachFileOnce_data() {
         QTest::addColumn<bool>("share");
+        QTest::addColumn<bool>("oneAtATime");
         QTest::addColumn<int>("stopAt"); // -1: none
-        QTest::newRow("local disk") << false << -1;
-        QTest::newRow("local disk, stopped") << false << 100;
-        QTest::newRow("share") << true << -1;
-        QTest::newRow("share, stopped") << true << 100;
+        QTest::newRow("local disk") << false << false << -1;
+        QTest::newRow("local disk, stopped") << false << false << 100;
+        QTest::newRow("local disk, one at a time") << false << true << -1;
+        QTest::newRow("local disk, one at a time, stopped") << false << true << 100;
+        QTest::newRow("share") << true << false << -1;
+        QTest::newRow("share, stopped") << true << false << 100;
     }
     void aStreamTellsEachFileOnce() {
         QFETCH(bool, share);
+        QFETCH(bool, oneAtATime);
         QFETCH(int, stopAt);
         QByteArray target = at("dst");
         struct Unmount {
@@ -463,7 +486,9 @@ private slots:
                             << failure->path;
                 });
             if (share)
-                stream.setFilesAtOnce(ParallelCopy::ThreadsForShares);
+                stream.setFilesAtOnce(ParallelCopy::ThreadsForShares, true);
+            else if (oneAtATime)
+                stream.setFilesAtOnce(1);
             QCOMPARE(stream.open(), 0);
             for (; added < kFiles; ++added) {
                 const QByteArray name = QByteArray::number(added) + ".txt";
@@ -840,7 +865,7 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             KillAtFirstTick killer;
-            ShellCopyFiles({at("big.bin")}, {dst + "/big.bin"}, killer);
+            copyOneAtATime({at("big.bin")}, {dst + "/big.bin"}, killer);
             ::_exit(0);
         }
         int status = 0;

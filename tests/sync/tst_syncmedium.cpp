@@ -337,12 +337,102 @@ private slots:
     // copy is flushed by itself before its rename. And on any disk the run
     // flushes the target after its last rename before it says it is done;
     // a flush that fails there is a failure of the run.
+    // On a local disk several files are copied at a time and share their
+    // flushes: each copy takes its name only after a flush of its file
+    // system that began once its last byte was written and ended without
+    // fault.
+    void copiesTakeTheirNamesOnlyOnceFlushed() {
+        if (!canTrace())
+            QSKIP("strace cannot trace here");
+        DirFixture fx;
+        fx.dir("L");
+        fx.dir("R");
+        for (int d = 0; d < 4; ++d) {
+            const QByteArray folder = "L/d" + QByteArray::number(d);
+            fx.dir(folder);
+            for (int i = 0; i < 60; ++i)
+                writeFile(fx.path(folder + "/f" + QByteArray::number(i)),
+                          QByteArray(100 + 997 * i, char('a' + d)), T);
+        }
+        profile(fx.path("L"), fx.path("R"));
+        const QByteArray log = fx.path("trace.log");
+        const Run r = start(QStringLiteral("strace"),
+                            {"-f", "-qq", "-o", QFile::decodeName(log), "-e",
+                             "trace=copy_file_range,write,pwrite64,syncfs,linkat,renameat2",
+                             program(), "P", "--from", "left"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readFile(fx.path("R/d3/f59")), QByteArray(100 + 997 * 59, 'd'));
+
+        // Lines in the order of the calls' beginnings and ends; a call that
+        // another thread interrupts shows as "<unfinished ...>" and later
+        // "<... name resumed>".
+        static const QRegularExpression callLine(
+            QStringLiteral("^(\\d+) +(?:<\\.\\.\\. (\\w+) resumed>.*|(\\w+)\\((.*))$"));
+        struct Open {
+            QByteArray name;
+            int fd = -1;
+            qsizetype begun = 0;
+        };
+        QHash<QByteArray, Open> open;                       // by thread
+        QHash<QByteArray, QHash<int, qsizetype>> lastWrite; // thread, fd: its end
+        QList<std::pair<qsizetype, qsizetype>> flushes;     // begun, ended (each = 0)
+        int placed = 0;
+        const QByteArrayList lines = readFile(log).split('\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRegularExpressionMatch m = callLine.match(QString::fromUtf8(lines[i]));
+            if (!m.hasMatch())
+                continue;
+            const QByteArray pid = m.captured(1).toLatin1();
+            const QString rest = m.captured(4);
+            Open call;
+            bool ended = true;
+            QString result;
+            if (!m.captured(3).isEmpty()) {
+                call = {m.captured(3).toLatin1(), -1, i};
+                const QStringList args = rest.split(u',');
+                if (call.name == "copy_file_range" && args.size() > 2)
+                    call.fd = args[2].trimmed().toInt();
+                else if (call.name == "write" || call.name == "pwrite64")
+                    call.fd = args[0].trimmed().toInt();
+                else if (call.name == "linkat" && rest.contains("/proc/self/fd/"))
+                    call.fd = rest.section("/proc/self/fd/", 1).section(u'"', 0, 0).toInt();
+                ended = !rest.endsWith(QStringLiteral("<unfinished ...>"));
+                if (!ended)
+                    open.insert(pid, call);
+                // strace lines up the results: "call(...)   = 0".
+                result = rest.mid(rest.lastIndexOf(QStringLiteral("= ")) + 2);
+                if (call.name == "linkat" || call.name == "renameat2") {
+                    // The copy takes its name as this call begins.
+                    QVERIFY2(call.name == "linkat", lines[i].constData());
+                    const qsizetype written = lastWrite[pid].value(call.fd, -1);
+                    QVERIFY2(written >= 0, lines[i].constData());
+                    const bool flushedSince =
+                        std::any_of(flushes.begin(), flushes.end(), [&](const auto& f) {
+                            return f.first > written && f.second < i;
+                        });
+                    QVERIFY2(flushedSince, lines[i].constData());
+                    ++placed;
+                }
+            } else {
+                call = open.take(pid);
+                result = QString::fromUtf8(lines[i].mid(lines[i].lastIndexOf("= ") + 2));
+            }
+            if (!ended)
+                continue;
+            if (call.name == "syncfs" && result.startsWith(u'0'))
+                flushes.append({call.begun, i});
+            else if (call.fd >= 0 && call.name != "linkat")
+                lastWrite[pid][call.fd] = i;
+        }
+        QCOMPARE(placed, 240);
+    }
+
     void doneIsOnTheDisk_data() {
         QTest::addColumn<QString>("kind"); // "" for the local disk
         QTest::addColumn<bool>("failFlush");
         QTest::newRow("local disk") << "" << false;
         QTest::newRow("exFAT through FUSE") << "exfat" << false;
-        QTest::newRow("local disk, the last flush fails") << "" << true;
+        QTest::newRow("local disk, every flush fails") << "" << true;
     }
     void doneIsOnTheDisk() {
         QFETCH(QString, kind);
@@ -366,7 +456,8 @@ private slots:
         const QString set =
             QStringLiteral("rename,renameat,renameat2,linkat,syncfs,fsync,fdatasync");
         QStringList faults{"-o", QFile::decodeName(log), "-e", "trace=" + set};
-        // The flush of the target root itself: the last one.
+        // Every flush of the target: those the copies share on a local disk
+        // and the last one.
         if (failFlush)
             faults << "-P" << QFile::decodeName(top) << "-e"
                    << "inject=syncfs:error=EIO";
@@ -374,12 +465,14 @@ private slots:
             start(QStringLiteral("strace"), QStringList{"-f", "-qq"} + faults +
                                                 QStringList{program(), "P", "--from", "left"});
 
-        QCOMPARE(readFile(top + "/c.txt"), QByteArray("c.txt"));
         if (failFlush) {
+            // A copy that may not be on the disk never takes its name.
+            QVERIFY(!exists(top + "/c.txt"));
             QVERIFY2(r.exitCode == 1, readFile(log).constData());
             QVERIFY2(r.err.contains("nicht auf den Datenträger"), qPrintable(r.err));
             return;
         }
+        QCOMPARE(readFile(top + "/c.txt"), QByteArray("c.txt"));
         QCOMPARE(r.exitCode, 0);
         qsizetype lastPlace = -1, lastFlush = -1, fileFlushes = 0;
         const QByteArrayList lines = readFile(log).split('\n');
