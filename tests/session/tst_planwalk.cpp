@@ -116,7 +116,7 @@ class TestPlanWalk : public QObject {
             ComparisonSession session;
             QCOMPARE(session.load(s), QStringList());
             QVERIFY(session.search(from) >= 0);
-            session.plan(from, bySession);
+            PlanWalk::walkRows(session, from, bySession, true);
             PlanWalk walk(s);
             QCOMPARE(walk.begin(), QStringList());
             QVERIFY(walk.walk(from, byWalk, true));

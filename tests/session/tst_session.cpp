@@ -2,6 +2,7 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "catalogue/Catalogue.h"
 #include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 
@@ -82,6 +83,22 @@ class TestSession : public QObject {
         return out;
     }
 
+    static QList<QByteArray> selectedPaths(const ComparisonSession& session, Side side) {
+        QList<QByteArray> paths;
+        for (const RowPair* row : session.selection().selectedFiles(side))
+            paths.append(session.rows().allPath(row, side));
+        return paths;
+    }
+
+    static std::vector<RowPair*> conflicts(ComparisonSession& session) {
+        std::vector<RowPair*> rows;
+        RowPairTree::forEach(session.rows().root(), [&](RowPair* row) {
+            if (row->entry[Side::Left].color == EntryColor::Conflict)
+                rows.push_back(row);
+        });
+        return rows;
+    }
+
 private slots:
     // What the patterns leave out is neither listed nor read, on both sides:
     // here the left-out folder could not even be read.
@@ -112,8 +129,8 @@ private slots:
 #ifndef Q_OS_WIN
         ::chmod(fx.path("L/app/node_modules").constData(), 0755);
 #endif
-        QCOMPARE(session.takeUnreadableReport(), QStringList());
-        QCOMPARE(relative(session.selectedPaths(Side::Left), fx.path("L")),
+        QCOMPARE(session.rows().takeUnreadableReport(), QStringList());
+        QCOMPARE(relative(selectedPaths(session, Side::Left), fx.path("L")),
                  (QStringList{"keep.txt", "sub/keep.txt"}));
         QCOMPARE(names(child(session.rows().root(), "app"), Side::Right), QStringList());
     }
@@ -179,13 +196,13 @@ private slots:
         ComparisonSession session;
         session.load(settings(fx));
         QCOMPARE(session.search(from), int(expected.size()));
-        QCOMPARE(session.count(from).files, int(expected.size()));
-        QCOMPARE(session.count(from).bytes, bytes);
+        QCOMPARE(session.selection().count(from).files, int(expected.size()));
+        QCOMPARE(session.selection().count(from).bytes, bytes);
         const QByteArray root = session.settings().roots[from];
-        QCOMPARE(relative(session.selectedPaths(from), root), expected);
+        QCOMPARE(relative(selectedPaths(session, from), root), expected);
 
         // The plan sends each file to its own place on the other side.
-        const QList<CopyItem> plan = session.planCopy(from, false).items;
+        const QList<CopyItem> plan = session.plans().planCopy(from, false).items;
         QCOMPARE(plan.size(), expected.size());
         const QByteArray otherRoot = session.settings().roots[opposite(from)];
         QList<QByteArray> targets;
@@ -207,16 +224,16 @@ private slots:
         session.load(settings(fx));
         RowPair* a = child(session.rows().root(), "a");
         session.loadFolder(a);
-        QVERIFY(session.select(Side::Left, child(a, "older.txt")));
-        QCOMPARE(session.count(Side::Left).files, 1);
-        QVERIFY_THROWS_EXCEPTION(OvnError, session.planCopy(Side::Left, false));
-        const QList<CopyItem> plan = session.planCopy(Side::Left, true).items;
+        QVERIFY(session.selection().select(Side::Left, child(a, "older.txt")));
+        QCOMPARE(session.selection().count(Side::Left).files, 1);
+        QVERIFY_THROWS_EXCEPTION(OvnError, session.plans().planCopy(Side::Left, false));
+        const QList<CopyItem> plan = session.plans().planCopy(Side::Left, true).items;
         QCOMPARE(plan.size(), 1);
         QCOMPARE(plan[0].target, fx.path("R/a/older.txt"));
         QCOMPARE(plan[0].expect, CopyItem::TargetPresent);
-        session.clearSelection();
-        QCOMPARE(session.count(Side::Left).files, 0);
-        QVERIFY(session.planCopy(Side::Left, false).items.isEmpty());
+        session.selection().clear();
+        QCOMPARE(session.selection().count(Side::Left).files, 0);
+        QVERIFY(session.plans().planCopy(Side::Left, false).items.isEmpty());
     }
 
     // Sizes and times as "suchen" meets them: the right x is later by
@@ -254,7 +271,7 @@ private slots:
         session.load(settings(fx));
         RowPair* x = child(session.rows().root(), "x");
         QCOMPARE(x != nullptr, expected != "equal");
-        QCOMPARE(session.conflicts().size(), size_t(expected == "conflict"));
+        QCOMPARE(conflicts(session).size(), size_t(expected == "conflict"));
 
         QCOMPARE(session.search(Side::Left), 0);
         QCOMPARE(session.rows().selectedCount(Side::Right), 0);
@@ -265,13 +282,13 @@ private slots:
             return;
         QCOMPARE(x->entry[Side::Left].color, EntryColor::Conflict);
         QCOMPARE(x->entry[Side::Right].color, EntryColor::Conflict);
-        QCOMPARE(session.conflicts(), std::vector<RowPair*>{x});
+        QCOMPARE(conflicts(session), std::vector<RowPair*>{x});
         // By hand: selected with its counterpart, counted, planned without
         // the refusal of an older file, over its counterpart.
-        QVERIFY(session.select(Side::Left, x));
+        QVERIFY(session.selection().select(Side::Left, x));
         QVERIFY(x->selected[Side::Right]);
-        QCOMPARE(session.count(Side::Left).bytes, qint64(10));
-        const QList<CopyItem> plan = session.planCopy(Side::Left, false).items;
+        QCOMPARE(session.selection().count(Side::Left).bytes, qint64(10));
+        const QList<CopyItem> plan = session.plans().planCopy(Side::Left, false).items;
         QCOMPARE(plan.size(), 1);
         QCOMPARE(plan[0].target, fx.path("R/x"));
         QCOMPARE(plan[0].expect, CopyItem::TargetPresent);
@@ -318,7 +335,7 @@ private slots:
         QCOMPARE(names(session.rows().root(), Side::Left), leftRows << "");
         session.search(Side::Left);
         QStringList planned;
-        for (const CopyItem& item : session.planCopy(Side::Left, false).items) {
+        for (const CopyItem& item : session.plans().planCopy(Side::Left, false).items) {
             QVERIFY(item.target.startsWith(fx.path("R") + '/'));
             const QByteArray rel = item.target.mid(fx.path("R").size() + 1);
             planned << QString::fromUtf8(rel);
@@ -456,12 +473,10 @@ private slots:
         QCOMPARE(names(session.rows().root(), Side::Right), (QStringList{"sub", "notes.txt"}));
         QCOMPARE(session.search(Side::Left), 2);
         QStringList targets;
-        for (const CopyItem& item : session.planCopy(Side::Left, false).items)
+        for (const CopyItem& item : session.plans().planCopy(Side::Left, false).items)
             targets << QString::fromUtf8(item.target.mid(fx.path(folder).size() + 1));
         targets.sort();
         QCOMPARE(targets, (QStringList{"notes.txt", "sub/notes.txt"}));
-        QCOMPARE(session.copyTarget(Side::Left, child(session.rows().root(), "Notes.txt")),
-                 fx.path(folder + "/notes.txt"));
 
         // A folder below a root that keeps case apart: only there they pair.
         if (!casefold) {
@@ -526,8 +541,8 @@ private slots:
         QVERIFY(session.search(Side::Left) >= 0);
 
         const Side on = Side(side);
-        const std::vector<RowPair*> rows = session.oneSideOnlyRows(on);
-        const TrashPlan plan = session.planTrash(on, rows);
+        const std::vector<RowPair*> rows = session.plans().oneSideOnlyRows(on);
+        const TrashPlan plan = session.plans().planTrash(on, rows);
         QCOMPARE(plan.root, s.roots[on]);
         QVERIFY(plan.rootSeen.has_value());
         QStringList got;

@@ -60,8 +60,8 @@ class TestSessionHalves : public QObject {
         });
         for (Side side : {Side::Left, Side::Right})
             out << QStringLiteral("count %1 %2")
-                       .arg(session.count(side).files)
-                       .arg(session.count(side).bytes);
+                       .arg(session.selection().count(side).files)
+                       .arg(session.selection().count(side).bytes);
         return out;
     }
 
@@ -171,7 +171,7 @@ private slots:
         for (auto& row : session.rows().root()->children)
             if (row->entry[Side::Left].name == "top")
                 top = row.get();
-        QVERIFY(top && session.select(Side::Left, top));
+        QVERIFY(top && session.selection().select(Side::Left, top));
         const QStringList before = dump(session);
         CancelAfter cancel(3);
         session.startSearch(Side::Left, &cancel);
