@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DirFixture.h"
+#include "SessionPairs.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "catalogue/Catalogue.h"
@@ -15,73 +15,12 @@
 #include <sys/sysmacros.h>
 #endif
 
-// A comparison session driven as the window and the unattended sync drive
-// it, with no window: load, open folders, search, plan the copy.
+using namespace sessionpairs;
+
+// A comparison session driven as the window drives it, with no window: load,
+// open folders, search, select, plan the copy and the trash.
 class TestSession : public QObject {
     Q_OBJECT
-
-    static constexpr time_t T = DirFixture::DefaultTime;
-
-    // left:  a/ (new.txt, same.txt, older.txt), only-left/ (x.txt),
-    //        newer.txt, orphan.txt, same.txt, .hidden
-    // right: a/ (same.txt, older.txt), newer.txt, same.txt, right-only.txt
-    static void build(const DirFixture& fx) {
-        for (const char* side : {"L", "R"})
-            fx.dir(side);
-        fx.dir("L/a");
-        fx.dir("R/a");
-        fx.dir("L/only-left");
-        fx.file("L/a/new.txt", T, 10);
-        fx.file("L/a/same.txt", T, 1);
-        fx.file("R/a/same.txt", T, 1);
-        fx.file("L/a/older.txt", T - 100, 2);
-        fx.file("R/a/older.txt", T, 2);
-        fx.file("L/only-left/x.txt", T, 30);
-        fx.file("L/newer.txt", T + 100, 5);
-        fx.file("R/newer.txt", T, 5);
-        fx.file("L/orphan.txt", T, 7);
-        fx.file("L/same.txt", T, 3);
-        fx.file("R/same.txt", T, 3);
-        fx.file("L/.hidden", T, 1);
-        fx.file("R/right-only.txt", T, 4);
-        fx.setTime("L/a", T);
-        fx.setTime("R/a", T);
-    }
-
-    static SessionSettings settings(const DirFixture& fx, bool hidden = false) {
-        SessionSettings s;
-        s.roots = PerSide<QByteArray>{{fx.path("L"), fx.path("R")}};
-        s.filter = QStringLiteral(".*");
-        s.hidden = hidden;
-        return s;
-    }
-
-    static RowPair* child(RowPair* parent, const QByteArray& name) {
-        for (auto& c : parent->children)
-            if (c->entry[Side::Left].name == name || c->entry[Side::Right].name == name)
-                return c.get();
-        return nullptr;
-    }
-
-    static QStringList names(const RowPair* parent, Side side) {
-        QStringList out;
-        for (const auto& c : parent->children)
-            out << QString::fromUtf8(c->entry[side].name);
-        return out;
-    }
-
-    // Paths relative to a root, sorted.
-    static QStringList relative(const QList<QByteArray>& paths, const QByteArray& root) {
-        QStringList out;
-        for (const QByteArray& p : paths) {
-            if (!p.startsWith(root + '/'))
-                out << QStringLiteral("outside: ") + QString::fromUtf8(p);
-            else
-                out << QString::fromUtf8(p.mid(root.size() + 1));
-        }
-        out.sort();
-        return out;
-    }
 
     static QList<QByteArray> selectedPaths(const ComparisonSession& session, Side side) {
         QList<QByteArray> paths;
@@ -137,7 +76,7 @@ private slots:
 
     void loadShowsTheFirstLevelAndOpensFoldersOnce() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession session;
         QCOMPARE(session.load(settings(fx)), QStringList());
         RowPair* root = session.rows().root();
@@ -164,7 +103,7 @@ private slots:
     // Each session reads its own settings: two in one process do not mix.
     void settingsBelongToTheirSession() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession plain, withHidden;
         plain.load(settings(fx));
         withHidden.load(settings(fx, true));
@@ -192,7 +131,7 @@ private slots:
         QFETCH(qint64, bytes);
         const Side from = Side(side);
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession session;
         session.load(settings(fx));
         QCOMPARE(session.search(from), int(expected.size()));
@@ -219,7 +158,7 @@ private slots:
     // allowed.
     void olderOverNewerOnlyWhenAllowed() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession session;
         session.load(settings(fx));
         RowPair* a = child(session.rows().root(), "a");
@@ -236,26 +175,17 @@ private slots:
         QVERIFY(session.plans().planCopy(Side::Left, false).items.isEmpty());
     }
 
-    // Sizes and times as "suchen" meets them: the right x is later by
-    // seconds. Equal files get no row; the newer one is selected by its
-    // side's search with its counterpart; a conflict (the same time, another
-    // size) by no search, but a selection by hand plans it over its
-    // counterpart. The left x stands at an even second.
+    // Sizes and times as "suchen" meets them (the rules' table stands with
+    // the comparison): the right x is later by seconds. The newer one is
+    // selected by its side's search with its counterpart; a conflict (the
+    // same time, another size) by no search, but a selection by hand plans
+    // it over its counterpart.
     void searchBySizeAndTime_data() {
         QTest::addColumn<bool>("sameSize");
         QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("expected"); // "equal", "right newer" or "conflict"
-        const struct {
-            int seconds;
-            bool sameSizeEqual;
-        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
-                    {3599, false}, {3600, true}, {3601, true}};
-        for (const auto& row : rows) {
-            QTest::addRow("same size, %d s", row.seconds)
-                << true << row.seconds << (row.sameSizeEqual ? "equal" : "right newer");
-            QTest::addRow("other size, %d s", row.seconds)
-                << false << row.seconds << (row.seconds == 0 ? "conflict" : "right newer");
-        }
+        QTest::addColumn<QString>("expected"); // "right newer" or "conflict"
+        QTest::newRow("same size, 3599 s") << true << 3599 << "right newer";
+        QTest::newRow("other size, 0 s") << false << 0 << "conflict";
     }
 
     void searchBySizeAndTime() {
@@ -270,7 +200,7 @@ private slots:
         ComparisonSession session;
         session.load(settings(fx));
         RowPair* x = child(session.rows().root(), "x");
-        QCOMPARE(x != nullptr, expected != "equal");
+        QVERIFY(x);
         QCOMPARE(conflicts(session).size(), size_t(expected == "conflict"));
 
         QCOMPARE(session.search(Side::Left), 0);
@@ -567,7 +497,7 @@ private slots:
 
     void aBadFilterIsReported() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         SessionSettings s = settings(fx);
         s.filter = QStringLiteral("(unclosed");
         ComparisonSession session;
