@@ -146,8 +146,9 @@ private slots:
         QCOMPARE(r.events.last(), QStringLiteral("target entries 7"));
 
         // The same at the root.
-        QVERIFY(::rmdir(fx.path("L/empty")) == 0);
-        QVERIFY(::unlink(fx.path("L/full/c")) == 0 && ::rmdir(fx.path("L/full")) == 0);
+        QVERIFY(QDir().rmdir(QFile::decodeName(fx.path("L/empty"))));
+        QVERIFY(QFile::remove(QFile::decodeName(fx.path("L/full/c"))) &&
+                QDir().rmdir(QFile::decodeName(fx.path("L/full"))));
         compareBoth(s);
     }
 
