@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <memory>
 
-class ComparisonSession;
 class DiskPairs;
 class SearchProgress;
 
@@ -16,7 +15,7 @@ class SearchProgress;
 // what the other side holds alone, told to a PlanSink: the one walk
 // (PairWalk) over the folder pairs of the disk, read folder by folder and
 // let go (DiskPairs), for a run over millions of files that keeps nothing
-// but what it tells; or over the rows a window's session has read.
+// but what it tells.
 class PlanWalk {
 public:
     explicit PlanWalk(const SessionSettings& settings);
@@ -32,11 +31,6 @@ public:
     // Throws OvnError for an error of the file-name filter. False when
     // progress asked to stop between two folders (what was told stands).
     bool walk(Side from, PlanSink& sink, bool targetOnly, SearchProgress* progress = nullptr);
-
-    // The same of the rows session holds, as they are (after its search
-    // from from: all of both sides).
-    static void walkRows(const ComparisonSession& session, Side from, PlanSink& sink,
-                         bool targetOnly);
 
 private:
     std::unique_ptr<DiskPairs> m_disk;

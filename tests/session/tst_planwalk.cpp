@@ -5,7 +5,10 @@
 #include "Unprivileged.h"
 #include "options/OvnError.h"
 #include "session/ComparisonSession.h"
+#include "session/PairWalk.h"
+#include "session/PlanTeller.h"
 #include "session/PlanWalk.h"
+#include "session/TreePairs.h"
 
 #include <QProcess>
 #include <algorithm>
@@ -29,7 +32,9 @@ class TestPlanWalk : public QObject {
             ComparisonSession session;
             QCOMPARE(session.load(s), QStringList());
             QVERIFY(session.search(from) >= 0);
-            PlanWalk::walkRows(session, from, bySession, true);
+            TreePairs rows(session.rows(), session.records());
+            PlanTeller teller(bySession);
+            QCOMPARE(PairWalk(rows, teller, {from, true, true}).run(), PairWalk::Step::Done);
             PlanWalk walk(s);
             QCOMPARE(walk.begin(), QStringList());
             QVERIFY(walk.walk(from, byWalk, true));
