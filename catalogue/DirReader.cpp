@@ -122,8 +122,9 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
                   fileTimeToUnix(fd.ftLastWriteTime), fileTimeNanoseconds(fd.ftLastWriteTime));
         // A folder's read-only attribute says nothing about its files.
         batch.entries.back().readOnly = !isDir && (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+        // A folder's too: one put in another's place was made at another time.
         batch.entries.back().fingerprint =
-            isDir ? 0 : FileFingerprint(ticksOf(fd.ftLastWriteTime), ticksOf(fd.ftCreationTime));
+            FileFingerprint(ticksOf(fd.ftLastWriteTime), ticksOf(fd.ftCreationTime));
     }
     return true;
 }

@@ -5,13 +5,13 @@
 #include "options/OvnError.h"
 #include "options/ProgramOptions.h"
 #include "options/RegularFileRead.h"
+#include "options/StateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 
@@ -20,19 +20,6 @@ namespace {
 // A record holds its counts and the marks of its conflicts; a file far
 // larger is none.
 constexpr qint64 kLimit = qint64(64) << 20;
-
-QString stateHome() {
-#ifdef Q_OS_WIN
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-#else
-    // Only an absolute path counts, as the base directory rules have it.
-    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (QDir::isAbsolutePath(state))
-        return state;
-    const QString home = QDir::homePath();
-    return home.isEmpty() || home == u"/" ? QString() : home + QStringLiteral("/.local/state");
-#endif
-}
 
 // Makes folder readable by its owner alone where it is new.
 void makePrivate(const QString& folder) {
@@ -45,10 +32,10 @@ void makePrivate(const QString& folder) {
 } // namespace
 
 QString LastRunFile::folder() {
-    const QString home = stateHome();
-    if (home.isEmpty())
+    const QString state = StateFolder::path();
+    if (state.isEmpty())
         return QString();
-    return home + u'/' + ProgramOptions::ProgShrtName() + QStringLiteral("/last-run");
+    return state + QDir::separator() + QStringLiteral("last-run");
 }
 
 QString LastRunFile::path(const QString& profile) {
@@ -73,7 +60,7 @@ QString LastRunFile::path(const QString& profile) {
     if (name.size() > 160)
         name = name.left(100) + '+' +
                QCryptographicHash::hash(utf8, QCryptographicHash::Sha256).toHex().left(32);
-    return dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".json");
+    return dir + QDir::separator() + QString::fromLatin1(name) + QStringLiteral(".json");
 }
 
 std::optional<LastRun> LastRunFile::read(const QString& profile) {

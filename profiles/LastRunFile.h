@@ -6,10 +6,9 @@
 #include <optional>
 
 // Where the last unattended run of each profile is kept: one small file per
-// profile in "Ordovin/last-run" of the user's state folder
-// ($XDG_STATE_HOME, ~/.local/state), the folders readable by the user
-// alone. The sync writes it, the window and the notice of a failed run read
-// it; no log is parsed for it.
+// profile in "last-run" of the program's state folder (StateFolder), the
+// folders readable by the user alone. The sync writes it, the window and the
+// notice of a failed run read it; no log is parsed for it.
 class LastRunFile {
 public:
     // The folder; empty when the system names no home.

@@ -11,9 +11,8 @@
 // The only place where the program changes files. Paths are absolute and held
 // as bytes (UTF-8 on Windows; on Linux the file system's own bytes, which need
 // not be valid UTF-8). All of them block until done; an empty list does
-// nothing and returns true. On Windows the shell shows its own progress and
-// errors of a move to the recycle bin; everything else goes to the progress
-// passed in.
+// nothing and returns true. Progress and failures go to the progress passed
+// in, on Windows too.
 
 // Moves the folder path with all its content to the trash. Below root (when
 // given) no link is followed on the way to it.
@@ -55,7 +54,8 @@ bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& t
 bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress = stderrShellProgress());
 
 // Moves every path to the trash; never deletes for good. Below root (when
-// given) no link is followed on the way to a path.
+// given) no link is followed on the way to a path. On Windows a path whose
+// drive has no recycle bin stays and is reported.
 bool ShellDeleteFiles(const QList<QByteArray>& paths,
                       ShellProgress& progress = stderrShellProgress(),
                       const QByteArray& root = QByteArray());

@@ -3,31 +3,41 @@
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
 #include "shellops/ShellOps.h"
-#include "shellops/ShellOpsWin.h"
 #include "shellops/ShellProgress.h"
 #include "shellops/WindowsRecycleBin.h"
 
 #include <QCoreApplication>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 namespace {
 
-std::vector<std::string> toStd(const QList<QByteArray>& paths) {
-    std::vector<std::string> out;
-    out.reserve(size_t(paths.size()));
-    for (const QByteArray& p : paths)
-        out.emplace_back(p.constData(), size_t(p.size()));
-    return out;
+// Each path to the recycle bin, one at a time and told to progress as on
+// Linux. Where the drive has none the shell would delete for good: such a
+// path stays where it is and is reported.
+bool moveAllToRecycleBin(const QList<QByteArray>& paths, ShellProgress& progress) {
+    if (paths.isEmpty())
+        return true;
+    const QString noTrash =
+        QCoreApplication::translate("shelltrash", "kein Papierkorb für diesen Ort", "no_trash");
+    const int count = int(paths.size());
+    progress.begin(count, 0);
+    ShellFailures failures;
+    int done = 0;
+    for (; done < count; ++done) {
+        if (!progress.step(done, 0, paths[done]))
+            break;
+        const QString path = LongPath(paths[done]);
+        if (!WindowsRecycleBin::availableFor(path) || !WindowsRecycleBin::take(path))
+            failures.append({paths[done], noTrash, FailureCode::NoTrash, 0});
+    }
+    const bool cancelled = done < count;
+    progress.finished(failures, cancelled);
+    return failures.isEmpty() && !cancelled;
 }
 
 } // namespace
 
-bool ShellDeleteDir(const QByteArray& path, ShellProgress&, const QByteArray&) {
-    return winshell::deleteDir(std::string(path.constData(), size_t(path.size())));
+bool ShellDeleteDir(const QByteArray& path, ShellProgress& progress, const QByteArray&) {
+    return moveAllToRecycleBin({path}, progress);
 }
 
 bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress& progress) {
@@ -64,43 +74,6 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
     return stream.failures().isEmpty() && !cancelled;
 }
 
-bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
-    const int count = int(plan.items.size());
-    if (count == 0)
-        return true;
-    const QString noTrash =
-        QCoreApplication::translate("shelltrash", "kein Papierkorb für diesen Ort", "no_trash");
-    progress.begin(count, 0);
-    ShellFailures failures;
-    int done = 0;
-    for (; done < count; ++done) {
-        const TrashItem& item = plan.items[done];
-        if (!progress.step(done, 0, item.path))
-            break;
-        const QString path = LongPath(item.path);
-        // Looked at again: what changed since the search stays where it is.
-        WIN32_FILE_ATTRIBUTE_DATA now;
-        const bool present = GetFileAttributesExW(reinterpret_cast<const wchar_t*>(path.utf16()),
-                                                  GetFileExInfoStandard, &now);
-        const bool folder = present && (now.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-        const qint64 bytes = present ? (qint64(now.nFileSizeHigh) << 32) | now.nFileSizeLow : 0;
-        const qint64 ticks =
-            (qint64(now.ftLastWriteTime.dwHighDateTime) << 32) | now.ftLastWriteTime.dwLowDateTime;
-        const qint64 mtime = present ? ticks / 10'000'000 - 11'644'473'600LL : 0;
-        if (!present || folder != item.folder ||
-            (!folder && (bytes != item.bytes || mtime != item.mtime))) {
-            failures.append(CopyReason::failure(FailureCode::TargetChanged, item.path));
-            continue;
-        }
-        // Where no recycle bin is, nothing is deleted.
-        if (!WindowsRecycleBin::availableFor(path) || !WindowsRecycleBin::take(path))
-            failures.append({item.path, noTrash, FailureCode::NoTrash, 0});
-    }
-    const bool cancelled = done < count;
-    progress.finished(failures, cancelled);
-    return failures.isEmpty() && !cancelled;
-}
-
-bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress&, const QByteArray&) {
-    return winshell::deleteFiles(toStd(paths));
+bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress, const QByteArray&) {
+    return moveAllToRecycleBin(paths, progress);
 }

@@ -4,6 +4,7 @@
 #include "options/PascalFormat.h"
 #include "profiles/LastRunFile.h"
 #include "profiles/LastRunText.h"
+#include "ui/ElidedLabel.h"
 #include "ui/LastRunLog.h"
 
 #include <QCheckBox>
@@ -25,15 +26,12 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
         "Eine Datei, die beim Kopieren ersetzt wird, kommt vorher in den Papierkorb ihres "
         "Laufwerks; dort lässt sie sich wiederherstellen.",
         "cb_KeepVersions.Hint"));
-    m_status = new QLabel(this);
+    // A long line never widens the window: it ends in "…", the whole of it
+    // is its tooltip.
+    m_status = new ElidedLabel(this);
     m_status->setObjectName(QStringLiteral("lab_Status"));
-    // A long line never widens the window; the whole of it is its tooltip.
-    m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_lastRun = new QLabel(this);
+    m_lastRun = new ElidedLabel(this);
     m_lastRun->setObjectName(QStringLiteral("lab_LastRun"));
-    m_lastRun->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // File names are no markup.
-    m_lastRun->setTextFormat(Qt::PlainText);
     // Beside the line, so that a long one never hides it.
     m_lastRunLog = new QLabel(this);
     m_lastRunLog->setObjectName(QStringLiteral("lab_LastRunLog"));

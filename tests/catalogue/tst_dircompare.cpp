@@ -370,7 +370,12 @@ private slots:
             {"the very same time", 0, 123456789, equal, conflict},
             {"0.6 s later", 0, 723456789, older, older},
             {"1.9 s later", 1, 923456789, older, older},
+#ifdef Q_OS_WIN
+            // The finest step NTFS keeps: 1 ns less is the very same time there.
+            {"100 ns earlier", 0, 123456689, newer, newer},
+#else
             {"1 ns earlier", 0, 123456788, newer, newer},
+#endif
             {"0.6 s earlier", -1, 523456789, newer, newer},
             {"kept in 100 ns steps (NTFS, SMB)", 0, 123456700, equal, conflict},
             {"kept in 10 ms steps (exFAT)", 0, 120000000, equal, conflict},

@@ -8,6 +8,7 @@
 #include "catalogue/FolderStatus.h"
 #include "options/LongPath.h"
 #include "shellops/ShellOps.h"
+#include "shellops/TrashPlan.h"
 
 #include <QDirIterator>
 #include <qt_windows.h>
@@ -27,6 +28,36 @@ class TestWindowsFiles : public QObject {
         if (status.error != 0)
             qWarning("listing %s: error %d", folder.constData(), status.error);
         return c;
+    }
+
+    // The entry name of folder as a search of it saw it, for the trash;
+    // a folder with all it holds.
+    static TrashItem seen(const QByteArray& root, const QByteArray& folder,
+                          const QByteArray& name) {
+        const Catalogue c = scan(root, folder);
+        for (int i = 0; i < c.count(); ++i) {
+            const CatalogueEntry& e = c.at(i);
+            if (e.name != name)
+                continue;
+            TrashItem item;
+            item.path = folder == root ? folder + '/' + name : name;
+            item.folder = e.kind == EntryKind::Folder;
+            item.mtime = e.mtime;
+            item.bytes = e.bytes;
+            item.fingerprint = e.fingerprint;
+            if (item.folder) {
+                item.contentSeen = true;
+                const Catalogue inside = scan(root, folder + '/' + name);
+                for (int j = 0; j < inside.count(); ++j)
+                    item.inside.push_back(seen(root, folder + '/' + name, inside.at(j).name));
+            }
+            return item;
+        }
+        return {};
+    }
+
+    static bool exists(const QByteArray& path) {
+        return QFileInfo::exists(QFile::decodeName(path));
     }
 
     static qint64 writeTime(const QByteArray& path) {
@@ -132,6 +163,60 @@ private slots:
         QCOMPARE(copy.readAll(), QByteArray("Inhalt"));
         QCOMPARE(writeTime(fx.path("R/Neu/Größe.txt")), writeTime(fx.path("L/Größe.txt")));
         QCOMPARE(compareFiles({T + 1, 0}, 6, {T, 0}, 6), FileRelation::Equal); // FAT's copy of it
+    }
+
+    // A folder goes to the recycle bin whole only while all of it is as the
+    // search saw it; else what is unchanged goes and the rest stays. One put
+    // in the place of the folder seen, with its time, stays.
+    void trashLooksAgain_data() {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("reported");
+        QTest::newRow("nothing") << "nothing" << QStringList() << QStringList();
+        QTest::newRow("a file added")
+            << "added" << QStringList{"Alt", "Alt/neu.txt"} << QStringList{"Alt/neu.txt", "Alt"};
+        QTest::newRow("a file rewritten")
+            << "rewritten" << QStringList{"Alt", "Alt/b.txt"} << QStringList{"Alt/b.txt", "Alt"};
+        QTest::newRow("another folder in its place")
+            << "replaced" << QStringList{"Alt"} << QStringList{"Alt"};
+    }
+    void trashLooksAgain() {
+        QFETCH(QString, since);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, reported);
+        DirFixture fx;
+        fx.dir("R");
+        fx.dir("R/Alt");
+        fx.content("R/Alt/a.txt", "a", T);
+        fx.content("R/Alt/b.txt", "b", T);
+        fx.setTime("R/Alt", T);
+        TrashPlan plan;
+        plan.root = fx.path("R");
+        plan.items = {seen(fx.path("R"), fx.path("R"), "Alt")};
+        QCOMPARE(int(plan.items[0].inside.size()), 2);
+        if (since == "added")
+            fx.content("R/Alt/neu.txt", "neu", T);
+        if (since == "rewritten")
+            fx.content("R/Alt/b.txt", "rewritten", T);
+        if (since == "replaced") {
+            QVERIFY(QDir().rename(QFile::decodeName(fx.path("R/Alt")),
+                                  QFile::decodeName(fx.path("R/Was"))));
+            fx.dir("R/Alt");
+        }
+        fx.setTime("R/Alt", T);
+        RecordingProgress progress;
+        QCOMPARE(ShellTrashItems(plan, progress), reported.isEmpty());
+        QStringList there;
+        for (const char* rel : {"Alt", "Alt/a.txt", "Alt/b.txt", "Alt/neu.txt"})
+            if (exists(fx.path("R/" + QByteArray(rel))))
+                there << rel;
+        QCOMPARE(there, kept);
+        QStringList told;
+        for (const ShellFailure& f : progress.failures)
+            told << QString::fromUtf8(f.path.mid(fx.path("R/").size()));
+        QCOMPARE(told, reported);
+        if (since == "replaced")
+            QVERIFY(exists(fx.path("R/Was/a.txt")) && exists(fx.path("R/Was/b.txt")));
     }
 
     // A file moved to the recycle bin is gone from its place and not lost.

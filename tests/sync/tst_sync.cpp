@@ -206,6 +206,15 @@ class TestSync : public QObject {
                                                    straceArgs + QStringList{program()} + args);
     }
 
+#ifdef Q_OS_WIN
+    // No tmpfs there: the tests that mount one are POSIX only.
+    struct Tmpfs {
+        QByteArray point;
+        bool mounted = false;
+        explicit Tmpfs(QByteArray at, const char* = nullptr) : point(std::move(at)) {}
+        bool unmount() { return true; }
+    };
+#else
     // A tmpfs mounted at path until the end of the scope (or unmount()).
     struct Tmpfs {
         QByteArray point;
@@ -222,6 +231,7 @@ class TestSync : public QObject {
             return true;
         }
     };
+#endif
 
     // One pair for the dry runs, made when the first needs it (not in the
     // copy of this test that runs as another user).
@@ -477,7 +487,14 @@ private slots:
         fixture::writeProfiles(
             {{"Nacht", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QString record = LastRunFile::path("Nacht");
+#ifdef Q_OS_WIN
+        // Beside the settings, but in the local folder: the runs were on this computer.
+        QVERIFY2(record.startsWith(qEnvironmentVariable("LOCALAPPDATA") +
+                                   "\\qelbix\\Ordovin\\last-run\\"),
+                 qPrintable(record));
+#else
         QVERIFY(record.startsWith(testenv::home().path() + "/.local/state/Ordovin/last-run/"));
+#endif
         QFile::remove(record);
 
         QCOMPARE(run({"Nacht", "--from", "left", "--dry-run"}).exitCode, 1);
@@ -485,11 +502,14 @@ private slots:
         QCOMPARE(run({"--last-run", "Nacht"}).exitCode, 1);
 
         QCOMPARE(run({"Nacht", "--from", "left"}).exitCode, 1);
+#ifndef Q_OS_WIN
+        // Permission bits: POSIX; Windows keeps AppData\Local to its user.
         for (const QString& folder :
              {LastRunFile::folder(), QFileInfo(LastRunFile::folder()).path()})
             QCOMPARE(QFileInfo(folder).permissions() &
                          ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
         const QRegularExpression date(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d"));
         // Run with one more variable in the environment (systemd's, here).
         const auto with = [](const char* name, const QByteArray& value, const QStringList& args) {
@@ -759,6 +779,7 @@ private slots:
     // as the shell and rsync find it: ".." after a link leads up from where
     // the link leads, not back to the link's own folder.
     void givenFoldersAsTheSystemFindsThem() {
+        OVN_POSIX_ONLY("links made by symlink(): POSIX only; Windows takes \"..\" from the text");
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("far");
@@ -898,7 +919,8 @@ private slots:
         f.close();
         const Run r = run({"a", "--from", "left"});
         QCOMPARE(r.exitCode, 2);
-        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" + file + error + "\n");
+        QCOMPARE(messages(r, "a"), "Fehler beim Laden der Profile:\n" +
+                                       QDir::toNativeSeparators(file) + error + "\n");
         const Run asJson = run({"a", "--from", "left", "--json"});
         QCOMPARE(asJson.exitCode, 2);
         QCOMPARE(json(asJson)["error"].toObject()["code"].toString(),
@@ -1893,6 +1915,10 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         QFETCH(QStringList, trashed);
+        if (source == "link")
+            OVN_POSIX_ONLY("links made by symlink(): POSIX only");
+        if (source == "unmounted" || source == "inner mount")
+            OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         for (const char* d : {"L", "R", "R/photos", "empty"})
@@ -1956,6 +1982,7 @@ private slots:
     // read (strace holds the first open of the root a moment): the empty
     // mount point read is held to be empty, and nothing of the target moves.
     void aSourceUnmountedBeforeItsFirstRead() {
+        OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
         if (!canTrace())
             QSKIP("strace cannot trace here");
         DirFixture fx;
@@ -2159,6 +2186,10 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(bool, trashed);
         QFETCH(QString, message);
+#ifdef Q_OS_WIN
+        Q_UNUSED(trashed);
+        QSKIP("a full tmpfs and faults injected by strace: Linux only");
+#else
         if (fault != "full" && !canTrace())
             QSKIP("strace cannot trace here");
         DirFixture fx;
@@ -2238,6 +2269,7 @@ private slots:
             QVERIFY(doc["conflicts"].toArray().size() == conflicts ||
                     doc["incompleteLists"].toArray().contains("conflicts"));
         }
+#endif
     }
 
     // Ordovin's own files and a medium's housekeeping are no data: the run's
@@ -2245,6 +2277,7 @@ private slots:
     // ".Trash-<uid>/" and "lost+found/" at a medium's top are never compared,
     // copied or moved to the trash; the same names below the top are data.
     void ownFilesAndHousekeepingAreNoData() {
+        OVN_POSIX_ONLY("mounting a tmpfs: Linux only");
         DirFixture fx;
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");

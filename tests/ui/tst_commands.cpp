@@ -915,9 +915,8 @@ private slots:
         left = ui<PairTreeView>(*w, "trv_Links");
         const timespec was = mtime(L("Old"));
         QVERIFY(::rename(fx->path(L("Old")), fx->path(L("Was"))) == 0);
-        QVERIFY(::mkdir(fx->path(L("Old")), 0755) == 0);
-        const timespec times[2] = {was, was};
-        QVERIFY(::utimensat(AT_FDCWD, fx->path(L("Old")), times, 0) == 0);
+        QVERIFY(QDir().mkdir(QFile::decodeName(fx->path(L("Old")))));
+        fx->setTime(L("Old"), was.tv_sec, was.tv_nsec);
         tick(ui<QCheckBox>(*w, "cb_AllowDeleteDir"));
         contextMenu(left, findRow(left, "Old"));
         closeMenus();

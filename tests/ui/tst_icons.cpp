@@ -261,6 +261,9 @@ private slots:
         QCOMPARE(i.data(Qt::AccessibleDescriptionRole).toString(), category);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
         QVERIFY(a && a->tableInterface());
+        // As a screen reader meets the rows: once the view has laid them
+        // out, which it does when the events come round, not at once.
+        QTRY_VERIFY(a->tableInterface()->rowCount() > i.row());
         for (int column = 0; column < 3; ++column) {
             QAccessibleInterface* cell = a->tableInterface()->cellAt(i.row(), column);
             QVERIFY(cell);

@@ -90,7 +90,8 @@ private slots:
         verifyShown("Letzter Lauf ohne Fenster, " + date() +
                     ": nicht vollständig — 1 von 1 Dateien kopiert, 1 nicht kopiert; "
                     "x.txt — gleiche Zeit, andere Größe \\[Protokoll\\]");
-        QVERIFY2(line()->toolTip().endsWith("\nProtokoll: " + log), qPrintable(line()->toolTip()));
+        QVERIFY2(line()->toolTip().endsWith("\nProtokoll: " + QDir::toNativeSeparators(log)),
+                 qPrintable(line()->toolTip()));
         OpenedUrls opened;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
         emit logLink()->linkActivated(QStringLiteral("log"));

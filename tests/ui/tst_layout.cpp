@@ -2,6 +2,8 @@
 #include "FindWidget.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
+#include "profiles/LastRunFile.h"
+#include "ui/ElidedLabel.h"
 #include "ui/ProfileDialog.h"
 #include "ui/ProgramInfoDialog.h"
 
@@ -69,6 +71,10 @@ class TestLayout : public QObject {
     // The room a control needs to show itself whole: its text for labels
     // and buttons, the least it can do with for the rest.
     static QSize needed(const QWidget* c) {
+        // A line that ends in "…" where it is too long: what it paints.
+        if (auto* e = qobject_cast<const ElidedLabel*>(c))
+            return QSize(e->fontMetrics().horizontalAdvance(e->shownText()),
+                         e->fontMetrics().height());
         if (auto* l = qobject_cast<const QLabel*>(c); l && l->wordWrap())
             return QSize(0, l->heightForWidth(l->width()));
         if (auto* b = qobject_cast<const QPushButton*>(c)) {
@@ -247,6 +253,31 @@ private slots:
                               "  Lieblingslied.flac:b", "Projekte/", "Einkaufsliste.txt:g"}));
         checkControls(w.get());
         screenshot(w.get(), QStringLiteral("ordovin-window"));
+    }
+
+    // The line about the last unattended run, longer than the room under
+    // the trees: it ends in "…", the whole is its tooltip.
+    void longLastRunLine() {
+        roots.tearDown();
+        roots.setUp();
+        fx->file("L/a.txt", T, 1);
+        LastRun run;
+        run.profile = QStringLiteral("P");
+        run.started = run.finished = QDateTime::currentDateTimeUtc();
+        run.exitCode = 1;
+        run.planned = run.copied = 1502;
+        run.notCopied = 1;
+        run.firstFailure = QStringLiteral("Fotos/2024/Urlaub an der Ostsee/Strandkorb am Abend.jpg"
+                                          " — gleiche Zeit, andere Größe");
+        LastRunFile::write(run);
+        roots.openWindow();
+        const auto* line = ui<ElidedLabel>(*w, "lab_LastRun");
+        QVERIFY(line->isVisible());
+        checkControls(w.get());
+        QVERIFY2(line->shownText().endsWith(u'…') && line->shownText().size() > 20,
+                 qPrintable(line->shownText()));
+        QVERIFY2(line->text().endsWith(run.firstFailure), qPrintable(line->text()));
+        QVERIFY2(line->toolTip().contains(run.firstFailure), qPrintable(line->toolTip()));
     }
 
     void dialogs() {

@@ -213,13 +213,15 @@ private slots:
         MainWindow w;
         w.show();
         settle(w);
-        QCOMPARE(boxes.texts(),
-                 (QStringList{"Fehler beim Laden der Profile:\r\n" + file +
-                                  ":1:212: mehr als 64 Ebenen tief verschachtelt, zu tief für "
-                                  "eine Profil-Datei\r\nDie Datei ist unverändert aufbewahrt "
-                                  "als:\r\n" +
-                                  fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml",
-                              "Es ist noch kein Profil vorhanden."}));
+        QCOMPARE(
+            boxes.texts(),
+            (QStringList{
+                "Fehler beim Laden der Profile:\r\n" + QDir::toNativeSeparators(file) +
+                    ":1:212: mehr als 64 Ebenen tief verschachtelt, zu tief für "
+                    "eine Profil-Datei\r\nDie Datei ist unverändert aufbewahrt "
+                    "als:\r\n" +
+                    QDir::toNativeSeparators(fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml"),
+                "Es ist noch kein Profil vorhanden."}));
         QCOMPARE(readAll(fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml"), xml);
     }
 
