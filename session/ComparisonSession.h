@@ -6,7 +6,6 @@
 #include "session/RowPairTree.h"
 #include "session/ScanSetup.h"
 #include "session/SearchProgress.h"
-#include "session/SelectionCount.h"
 #include "session/SessionSettings.h"
 #include "session/SideScanner.h"
 #include "session/TreePlans.h"

@@ -17,6 +17,6 @@ QStringList PlanWalk::begin() {
 bool PlanWalk::walk(Side from, PlanSink& sink, bool targetOnly, SearchProgress* progress) {
     m_disk->setProgress(progress);
     PlanTeller teller(sink);
-    PairWalk walk(*m_disk, teller, {from, targetOnly, true});
+    PairWalk walk(*m_disk, teller, {.from = from, .targetOnly = targetOnly});
     return walk.run(progress) == PairWalk::Step::Done;
 }

@@ -60,7 +60,7 @@ TreePlans::TreePlans(const RowPairTree& rows, const FolderRecords& records)
 CopyPlan TreePlans::planCopy(Side from, bool allowNewer) const {
     TreePairs source(m_rows, m_records);
     SelectedCopies copies(from);
-    PairWalk(source, copies, {from, false, false}).run();
+    PairWalk(source, copies, {.from = from, .trashItems = false}).run();
     // Nothing can be selected below a folder that could not be read; this
     // holds even so.
     for (const auto& [row, item] : copies.files)
@@ -85,7 +85,8 @@ CopyPlan TreePlans::planCopy(Side from, bool allowNewer) const {
 std::vector<RowPair*> TreePlans::oneSideOnlyRows(Side side) const {
     TreePairs source(m_rows, m_records);
     RowsAlone alone;
-    PairWalk(source, alone, {opposite(side), true, false}).run();
+    PairWalk(source, alone, {.from = opposite(side), .targetOnly = true, .trashItems = false})
+        .run();
     return std::move(alone.rows);
 }
 

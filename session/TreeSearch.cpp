@@ -42,7 +42,7 @@ TreeSearch::TreeSearch(Side side, RowPairTree& rows, FolderRecords& records,
       m_pairs(std::make_unique<TreePairs>(rows, records, scanner, scan, progress)),
       m_selecting(std::make_unique<Selecting>(side)),
       m_walk(std::make_unique<PairWalk>(*m_pairs, *m_selecting,
-                                        PairWalk::Options{side, false, false})) {
+                                        PairWalk::Options{.from = side, .trashItems = false})) {
     m_rows.beginBulk();
 }
 

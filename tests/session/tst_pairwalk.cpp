@@ -118,7 +118,7 @@ class TestPairWalk : public QObject {
     static QStringList walk(MemoryPairs& pairs, Side from, bool targetOnly) {
         PlanRecorder recorder;
         PlanTeller teller(recorder);
-        PairWalk walk(pairs, teller, {from, targetOnly, true});
+        PairWalk walk(pairs, teller, {.from = from, .targetOnly = targetOnly});
         if (walk.run() != PairWalk::Step::Done)
             return {QStringLiteral("not done")};
         return recorder.events;
@@ -363,7 +363,7 @@ private slots:
         sliced.notReadyYet = {"/l/Docs/|/r/docs/", "/l/only/|"};
         PlanRecorder recorder;
         PlanTeller teller(recorder);
-        PairWalk walk(sliced, teller, {Side::Left, true, true});
+        PairWalk walk(sliced, teller, {.from = Side::Left, .targetOnly = true});
         const auto later = PairWalk::Clock::now() + std::chrono::hours(1);
         int slices = 1;
         while (walk.run(nullptr, later) == PairWalk::Step::Paused)
@@ -377,7 +377,7 @@ private slots:
         PlanRecorder told;
         PlanTeller tell(told);
         StopAfter stop(1);
-        QCOMPARE(PairWalk(stopped, tell, {Side::Left, true, true}).run(&stop),
+        QCOMPARE(PairWalk(stopped, tell, {.from = Side::Left, .targetOnly = true}).run(&stop),
                  PairWalk::Step::Stopped);
         QCOMPARE(told.events, expected.mid(0, 3));
     }

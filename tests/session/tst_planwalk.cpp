@@ -34,7 +34,8 @@ class TestPlanWalk : public QObject {
             QVERIFY(session.search(from) >= 0);
             TreePairs rows(session.rows(), session.records());
             PlanTeller teller(bySession);
-            QCOMPARE(PairWalk(rows, teller, {from, true, true}).run(), PairWalk::Step::Done);
+            QCOMPARE(PairWalk(rows, teller, {.from = from, .targetOnly = true}).run(),
+                     PairWalk::Step::Done);
             PlanWalk walk(s);
             QCOMPARE(walk.begin(), QStringList());
             QVERIFY(walk.walk(from, byWalk, true));
