@@ -41,7 +41,7 @@ PairWalk::~PairWalk() = default;
 PairWalk::Step PairWalk::run(SearchProgress* progress, Clock::time_point until) {
     const bool sliced = until != Clock::time_point::max();
     if (!m_started)
-        start();
+        begin();
     while (!m_stack.empty()) {
         Frame& frame = m_stack.back();
         if (frame.next == frame.end) {
@@ -74,7 +74,7 @@ PairWalk::Step PairWalk::run(SearchProgress* progress, Clock::time_point until) 
     return Step::Done;
 }
 
-void PairWalk::start() {
+void PairWalk::begin() {
     m_started = true;
     const PerSide<QByteArray>& roots = m_source.roots();
     Frame& root = m_stack.emplace_back();

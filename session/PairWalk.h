@@ -47,11 +47,13 @@ public:
     // of the file-name filter); the walk has ended then.
     Step run(SearchProgress* progress = nullptr,
              Clock::time_point until = Clock::time_point::max());
+    // Opens the roots, tells them, and lets the source begin (it reads ahead
+    // from then on): run does it first unless it was done.
+    void begin();
 
 private:
     struct Frame;
 
-    void start();
     bool enter(size_t at, PerSide<QByteArray> paths);
     // What the pair just opened comes to, before its rows.
     void judge(Frame& frame, const QByteArray& targetAsListed, const RowData* targetEntry);

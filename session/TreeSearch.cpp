@@ -43,6 +43,8 @@ TreeSearch::TreeSearch(Side side, RowPairTree& rows, FolderRecords& records,
       m_selecting(std::make_unique<Selecting>(side)),
       m_walk(std::make_unique<PairWalk>(*m_pairs, *m_selecting,
                                         PairWalk::Options{.from = side, .trashItems = false})) {
+    // The readers start at once, while the window shows that it searches.
+    m_walk->begin();
     m_rows.beginBulk();
 }
 
