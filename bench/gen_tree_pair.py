@@ -10,6 +10,10 @@
       folder, OUT/R empty.
   gen_tree_pair.py [--seed S] --copyset N OUT OUT/L holding N files of 1 to
       64 KB in folders of 100, OUT/R empty.
+  gen_tree_pair.py [--seed S] --conflicts N OUT   OUT/L and OUT/R holding N
+      files each in folders of 100, 55 % of them conflicts (the same time,
+      another size), the rest equal or newer on the left: a run that
+      refuses hundreds of thousands of files. OUT/conflicts.txt: their number.
 
 The mixed pair has folders on one side only, orphans, newer and older files,
 one-hour and two-second shifts of one size (equal) and of two sizes (the
@@ -283,6 +287,7 @@ def main():
     mode.add_argument("--files", type=int)
     mode.add_argument("--flat", type=int)
     mode.add_argument("--copyset", type=int)
+    mode.add_argument("--conflicts", type=int)
     ap.add_argument("out")
     a = ap.parse_args()
     if os.path.exists(os.path.join(a.out, "L")) or os.path.exists(os.path.join(a.out, "R")):
@@ -308,6 +313,27 @@ def main():
         os.makedirs(right)
         for i in range(a.flat):
             write_file(os.path.join(left, "Datei_%06d.txt" % i), g.size(), g.time())
+    elif a.conflicts is not None:
+        conflicts = 0
+        for i in range(a.conflicts):
+            sub = os.path.join("d%03d" % (i // 100000), "e%03d" % (i // 100 % 1000))
+            if i % 100 == 0:
+                os.makedirs(os.path.join(left, sub))
+                os.makedirs(os.path.join(right, sub))
+            name = os.path.join(sub, "f%07d.txt" % i)
+            t = g.time()
+            size = g.rng.randrange(0, 200)
+            kind = g.rng.random()
+            write_file(os.path.join(left, name), size, t)
+            if kind < 0.55:
+                write_file(os.path.join(right, name), size + 1, t)
+                conflicts += 1
+            elif kind < 0.9:
+                write_file(os.path.join(right, name), size, t)
+            else:
+                write_file(os.path.join(right, name), size, t - 86400)
+        with open(os.path.join(a.out, "conflicts.txt"), "w") as out:
+            out.write("%d\n" % conflicts)
     else:
         os.makedirs(right)
         for i in range(a.copyset):

@@ -12,7 +12,9 @@
 # median of RUNS runs (default 3). With -B the Ordovin figures are taken for
 # a second build too (the code before a change), interleaved with the first,
 # and shown side by side. ordovin-sync --dry-run is timed on the same pair,
-# with its peak memory. Needs rsync, used only here (the program does not).
+# with its peak memory, and on a pair of as many files that mostly conflict
+# (the same time, another size: each refused and listed at the end), as text
+# and as JSON. Needs rsync, used only here (the program does not).
 #
 # -S adds the share: slowfs (a FUSE file system answering every request after
 # DELAY_US microseconds, default 1000) is mounted anew before each measured
@@ -103,10 +105,12 @@ gen=$here/gen_tree_pair.py
 
 mixed=$work/mixed-$files-s$seed
 flat=$work/flat-$files-s$seed
+refusals=$work/conflicts-$files-s$seed
 copyset=$work/copy-10000-s$seed
 mkdir -p "$work"
 [ -d "$mixed/L" ] || python3 "$gen" --seed "$seed" --files "$files" "$mixed"
 [ -d "$flat/L" ] || python3 "$gen" --seed "$seed" --flat "$files" "$flat"
+[ -d "$refusals/L" ] || python3 "$gen" --seed "$seed" --conflicts "$files" "$refusals"
 
 if [ "$share" = 1 ]; then
     spair=$work/mixed-10000-s$seed
@@ -133,7 +137,7 @@ synchome=$results/home
 mkdir -p "$synchome/.config/Ordovin"
 cat >"$synchome/.config/Ordovin/ovn_Profile.xml" <<XML
 <?xml version="1.0" encoding="UTF-8"?>
-<profiles><profil id="bench"><pfadLinks>$mixed/L</pfadLinks><pfadrechts>$mixed/R</pfadrechts><filter>'.*'</filter></profil></profiles>
+<profiles><profil id="bench"><pfadLinks>$mixed/L</pfadLinks><pfadrechts>$mixed/R</pfadrechts><filter>'.*'</filter></profil><profil id="refusals"><pfadLinks>$refusals/L</pfadLinks><pfadrechts>$refusals/R</pfadrechts><filter>'.*'</filter></profil></profiles>
 XML
 measured() { # command... -> prints {"s": wall seconds, "peak_kb": peak RSS}
     python3 - "$@" <<'PY'
@@ -154,7 +158,7 @@ seconds() { # command... -> prints wall seconds
 }
 
 # Warm the cache: every tree read once before anything is timed.
-"$floor" "$mixed/L" "$mixed/R" "$flat/L" "$flat/R" >/dev/null
+"$floor" "$mixed/L" "$mixed/R" "$flat/L" "$flat/R" "$refusals/L" "$refusals/R" >/dev/null
 rsync -rtn --update "$mixed/L/" "$mixed/R/" >/dev/null
 for b in "${builds[@]}"; do
     "${program[$b]}" "$mixed/L" "$mixed/R" >/dev/null 2>&1 || true
@@ -172,6 +176,13 @@ for ((i = 0; i < runs; i++)); do
         for side in left right; do
             HOME=$synchome XDG_CONFIG_HOME=$synchome/.config \
                 measured "${sync[$b]}" bench --from $side --dry-run >>"$results/sync-$side-$b"
+        done
+        for form in text json; do
+            as=()
+            [ $form = json ] && as=(--json)
+            HOME=$synchome XDG_CONFIG_HOME=$synchome/.config \
+                measured "${sync[$b]}" refusals --from left --dry-run "${as[@]}" \
+                >>"$results/sync-refusals-$form-$b"
         done
     done
 done
@@ -238,10 +249,10 @@ if [ "$share" = 1 ]; then
 fi
 
 python3 - "$results" "$files" "$runs" "${builds[*]}" "$(cut -d' ' -f1-3 /proc/loadavg)" "$share" \
-    "$delay" <<'EOF'
+    "$delay" "$(cat "$refusals/conflicts.txt")" <<'EOF'
 import json, statistics, sys
 d, files, runs, builds, load = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4].split(), sys.argv[5]
-share, delay = sys.argv[6] == "1", int(sys.argv[7])
+share, delay, refused = sys.argv[6] == "1", int(sys.argv[7]), int(sys.argv[8])
 def lines(name):
     return [l for l in open(f"{d}/{name}").read().splitlines() if l.strip()]
 def med(values):
@@ -260,6 +271,7 @@ ov = {b: js(f"ordovin-{b}") for b in builds}
 fl = {b: js(f"flat-{b}") for b in builds}
 cp = {b: js(f"copy-{b}") for b in builds}
 sy = {(b, side): js(f"sync-{side}-{b}") for b in builds for side in ("left", "right")}
+sr = {(b, form): js(f"sync-refusals-{form}-{b}") for b in builds for form in ("text", "json")}
 
 def fig(runs_of, step, key="s"):
     return med([r[step][key] for r in runs_of])
@@ -296,6 +308,11 @@ for side in ("left", "right"):
              f"{med([r['s'] for r in sy[b, side]]) / floor2:.2f}x floor2") for b in builds})
     own("  its peak memory (MB)",
         {b: (f"{med([r['peak_kb'] for r in sy[b, side]]) / 1024:.0f}", "") for b in builds})
+for form, option in (("text", ""), ("json", " --json")):
+    own(f"ordovin-sync --dry-run{option}, {refused:,} of {int(files):,} refused",
+        {b: (f"{med([r['s'] for r in sr[b, form]]):.3f}", "") for b in builds})
+    own("  its peak memory (MB)",
+        {b: (f"{med([r['peak_kb'] for r in sr[b, form]]) / 1024:.0f}", "") for b in builds})
 ref(f"floor: listing of one folder of {int(files):,} files", floor_flat, "1.00x")
 own("Ordovin: profile load of that folder",
     {b: (f"{fig(fl[b], 'load'):.3f}", f"{fig(fl[b], 'load') / floor_flat:.2f}x listing")

@@ -2,15 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when an include runs up a layer or files include each other in a circle.
 
-Layers, lowest first: options; catalogue; shellops and profiles; session;
-sync and ui. A file may include its own folder and any lower layer, never
+Layers, lowest first: options; catalogue; shellops and profiles; session and
+journal; sync and ui. A file may include its own folder and any lower layer, never
 one beside it; only ui/ holds widgets, and nothing outside it includes it.
 """
 import re
 import subprocess
 import sys
 
-RANK = {"options": 0, "catalogue": 1, "shellops": 2, "profiles": 2, "session": 3, "sync": 4,
+RANK = {"options": 0, "catalogue": 1, "shellops": 2, "profiles": 2, "session": 3, "journal": 3,
+        "sync": 4,
         "ui": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

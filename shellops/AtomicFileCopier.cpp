@@ -5,6 +5,7 @@
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/LinkText.h"
+#include "shellops/ChangeLog.h"
 #include "shellops/CopyContext.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
@@ -442,12 +443,28 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
     // Written down before the folder changes, so that a killed copy's next
     // one puts its time right.
     m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));
+    ChangeLog* const log = m_context.changes;
+    EntryChange change;
+    if (log) {
+        change.kind = present ? EntryChange::Replaced : EntryChange::Made;
+        change.path = p.item.target;
+        if (present)
+            change.keptState = EntryState::at(dirFd, p.name);
+    }
     if (present) {
         FailureCode code = FailureCode::NoTrashForOldVersion;
         int keepError = 0;
-        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name, &code, &keepError);
+        if (const QString why = m_versions.keep(dirFd, folder, p.folder, p.name, &code, &keepError,
+                                                log ? &change.kept : nullptr);
             !why.isEmpty())
             return discard({p.item.target, why, code, keepError});
+        // The old version as it was kept: a copy of its own where there
+        // are no hard links.
+        if (log && change.kept.where != KeptPlace::Nowhere)
+            change.keptState =
+                EntryState::at(AT_FDCWD, change.kept.where == KeptPlace::Trash
+                                             ? change.kept.folder + "/files/" + change.kept.name
+                                             : change.kept.folder + '/' + change.kept.name);
     }
     // A nameless copy that replaces gets a marked name for as long as two
     // calls take: a kill there leaves it, and the next copy removes it.
@@ -460,10 +477,29 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, ShellFailures* fai
                          p.source.size);
     // Where no target is, none may be replaced: one that appears meanwhile
     // is kept. A rename never replaces a folder either.
+    // Written down before it takes its place, as it will be there: the
+    // copy's inode, the source's size and time; a link as it was made.
+    qint64 told = -1;
+    if (log) {
+        if (p.isLink) {
+            change.state = EntryState::at(dirFd, p.link.name());
+        } else {
+            struct stat temp;
+            if (::fstat(p.temp.fd(), &temp) == 0)
+                change.state = EntryState::of(temp);
+            change.state.kind = EntryState::File;
+            change.state.size = qint64(p.source.size);
+            change.state.mtimeSec = qint64(p.temp.mtime().tv_sec);
+            change.state.mtimeNsec = qint32(p.temp.mtime().tv_nsec);
+        }
+        told = log->changing(change);
+    }
     if (p.isLink)
         err = present ? p.link.placeOver(dirFd, p.name) : p.link.placeNew(dirFd, p.name);
     else
         err = present ? p.temp.placeOver(dirFd, p.name) : p.temp.placeNew(dirFd, p.name);
+    if (err != 0 && log)
+        log->notMade(told);
     if (err == EEXIST && !present)
         return discard(CopyReason::failure(FailureCode::TargetAppeared, p.item.target));
     if (err != 0)

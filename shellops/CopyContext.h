@@ -11,6 +11,7 @@
 
 #ifndef Q_OS_WIN
 
+class ChangeLog;
 class TargetTree;
 
 // What the copies of one operation share, also between the threads that
@@ -30,6 +31,8 @@ public:
     VersionsFolder versionsFolder;
     // The target root no longer is the folder that was searched.
     std::atomic<bool> rootGone{false};
+    // Where each file placed is written down before; none: nowhere.
+    ChangeLog* changes = nullptr;
 
     // True for the first copy into the folder (below the root), which
     // clears the leftovers of killed copies there.

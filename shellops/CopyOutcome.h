@@ -16,6 +16,7 @@ public:
     void begin(int files, qint64 bytes) override;
     bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override;
     void finished(const ShellFailures& failures, bool cancelled) override;
+    ChangeLog* changeLog() override { return m_watcher.changeLog(); }
 
     // Whether the copy told its end (the shell of Windows tells nothing).
     bool known() const { return m_known; }

@@ -125,6 +125,23 @@ ShellFailure CopyReason::failure(FailureCode code, const QByteArray& path) {
     case FailureCode::NoTrashForOldVersion:
         text = noTrashForOldVersion();
         break;
+    case FailureCode::ChangedSinceRun:
+        text = QCoreApplication::translate("shellundo", "seit dem Lauf verändert",
+                                           "changed_since_run");
+        break;
+    case FailureCode::PlaceTaken:
+        text = QCoreApplication::translate("shellundo", "an seinem Platz steht jetzt etwas anderes",
+                                           "place_taken");
+        break;
+    case FailureCode::KeptVersionGone:
+        text = QCoreApplication::translate(
+            "shellundo", "nicht mehr im Papierkorb oder Versionsordner, wohin der Lauf es tat",
+            "kept_version_gone");
+        break;
+    case FailureCode::NoKeptVersion:
+        text = QCoreApplication::translate(
+            "shellundo", "der Lauf hat die alte Version nicht aufbewahrt", "no_kept_version");
+        break;
     case FailureCode::WriteError:
     case FailureCode::Unreadable:
     case FailureCode::OldVersionNotKept:

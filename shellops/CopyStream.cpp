@@ -165,6 +165,9 @@ void CopyStream::setFilesAtOnce(int files) {
 int CopyStream::open() {
     if (const int err = d->tree.open())
         return err == TargetTree::NotSearched ? NotSearched : err;
+    // Every change is written down before it is made, for an undo.
+    d->context.changes = d->progress.changeLog();
+    d->tree.setChangeLog(d->context.changes);
     // On a share every call waits for the server: several files at a time.
     int atOnce = d->filesAtOnce;
     if (atOnce == 0)

@@ -31,6 +31,8 @@ public:
     int placeOver(int dirFd, const QByteArray& target);
     // Removes the marked link, if there is one.
     void discard(int dirFd);
+    // Its marked name in its folder, while it has one.
+    const QByteArray& name() const { return m_name; }
 
     // The error of create() says that the file system holds no links (FAT,
     // exFAT): no failure of the copy, only a note.

@@ -47,23 +47,23 @@ OldVersions::OldVersions(VersionRules rules, VersionsFolder* folder)
 OldVersions::~OldVersions() = default;
 
 QString OldVersions::keep(int dirFd, const QByteArray& folder, const QByteArray& relative,
-                          const QByteArray& name, FailureCode* code, int* error) {
+                          const QByteArray& name, FailureCode* code, int* error, KeptPlace* kept) {
     *error = 0;
     switch (m_rules.keep) {
     case VersionRules::Drop:
         return QString();
     case VersionRules::Folder:
         *code = FailureCode::OldVersionNotKept;
-        return keepInFolder(dirFd, relative, name, error);
+        return keepInFolder(dirFd, relative, name, error, kept);
     case VersionRules::Trash:
         break;
     }
     *code = FailureCode::NoTrashForOldVersion;
-    return keepInTrash(dirFd, folder, relative, name, error);
+    return keepInTrash(dirFd, folder, relative, name, error, kept);
 }
 
 QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& relative,
-                                 const QByteArray& name, int* error) {
+                                 const QByteArray& name, int* error, KeptPlace* kept) {
     struct stat st;
     if (::fstat(dirFd, &st) != 0)
         return CopyReason::systemError(*error = errno);
@@ -81,14 +81,17 @@ QString OldVersions::keepInTrash(int dirFd, const QByteArray& folder, const QByt
             return CopyReason::noTrashForOldVersion();
         }
     }
-    if (const int err = trash->keepVersion(dirFd, folder, name))
+    QByteArray stored;
+    if (const int err = trash->keepVersion(dirFd, folder, name, &stored))
         return CopyReason::noTrashForOldVersion() + QStringLiteral(": ") +
                CopyReason::systemError(*error = err);
+    if (kept)
+        *kept = {KeptPlace::Trash, trash->path(), stored};
     return QString();
 }
 
 QString OldVersions::keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name,
-                                  int* error) {
+                                  int* error, KeptPlace* kept) {
     const int folderFd = m_folder ? m_folder->open() : -1;
     if (folderFd < 0)
         return CopyReason::oldVersionNotKept(
@@ -101,6 +104,9 @@ QString OldVersions::keepInFolder(int dirFd, const QByteArray& relative, const Q
         err = PlainCopy::copyAt(dirFd, name, to, name);
     ::close(to);
     *error = err;
+    if (err == 0 && kept)
+        *kept = {KeptPlace::Versions, m_folder->path(),
+                 relative.isEmpty() ? name : relative + '/' + name};
     return err ? CopyReason::oldVersionNotKept(CopyReason::systemError(err)) : QString();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "shellops/ChangeLog.h"
 #include "shellops/CopyPlan.h"
 #include "shellops/ShellFailure.h"
 
@@ -33,14 +34,16 @@ public:
     // Keeps the file name of the folder dirFd, whose absolute path is folder
     // and whose path below the target root is relative. Returns an empty
     // text, or why the file must not be replaced, with its code and the
-    // system's error behind it (0 when there is none).
+    // system's error behind it (0 when there is none). kept, when given,
+    // is set to where the version went.
     QString keep(int dirFd, const QByteArray& folder, const QByteArray& relative,
-                 const QByteArray& name, FailureCode* code, int* error);
+                 const QByteArray& name, FailureCode* code, int* error, KeptPlace* kept = nullptr);
 
 private:
     QString keepInTrash(int dirFd, const QByteArray& folder, const QByteArray& relative,
-                        const QByteArray& name, int* error);
-    QString keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name, int* error);
+                        const QByteArray& name, int* error, KeptPlace* kept);
+    QString keepInFolder(int dirFd, const QByteArray& relative, const QByteArray& name, int* error,
+                         KeptPlace* kept);
 
     VersionRules m_rules;
     std::map<dev_t, std::unique_ptr<XdgTrash>> m_trashes;

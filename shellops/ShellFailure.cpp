@@ -37,6 +37,14 @@ const char* failureCodeName(FailureCode code) {
         return "no-trash";
     case FailureCode::LinkNotHeld:
         return "link-not-held";
+    case FailureCode::ChangedSinceRun:
+        return "changed-since-run";
+    case FailureCode::PlaceTaken:
+        return "place-taken";
+    case FailureCode::KeptVersionGone:
+        return "kept-version-gone";
+    case FailureCode::NoKeptVersion:
+        return "no-kept-version";
     }
     return "write-error";
 }

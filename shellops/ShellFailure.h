@@ -26,6 +26,10 @@ enum class FailureCode : quint8 {
     SharedTarget,         // two sources for one target
     NoTrash,              // no trash for this place
     LinkNotHeld,          // the target's file system holds no links (FAT): a note
+    ChangedSinceRun,      // an undo: the entry is no longer as the run left it
+    PlaceTaken,           // an undo: another entry stands where one is to come back
+    KeptVersionGone,      // an undo: what the run kept is no longer where it went
+    NoKeptVersion,        // an undo: the run kept no old version
 };
 
 // One file that could not be copied or moved to the trash: the path concerned

@@ -4,6 +4,7 @@
 #include "shellops/CopyPlan.h"
 #include "shellops/ShellProgress.h"
 #include "shellops/TrashPlan.h"
+#include "shellops/UndoPlan.h"
 
 #include <QByteArray>
 #include <QList>
@@ -52,6 +53,17 @@ bool ShellCopyFiles(const QList<QByteArray>& sources, const QList<QByteArray>& t
 // only when every item went to the trash. On Windows the shell moves the
 // paths as they are.
 bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress = stderrShellProgress());
+
+// Undoes a run in the tree below the plan's root, step by step as the plan
+// has them (see UndoPlan), each only where the disk still shows what the
+// run left and, for what comes back, its place is free: nothing is ever
+// deleted (what goes goes to the trash, through ShellTrashItems), no link
+// below the root is followed, and a root that is no longer the one the run
+// changed takes nothing. A dry run looks and tells, and changes nothing.
+// Each entry is told (told, where given); a left one is a failure of the
+// progress too. True when nothing was left and nothing cancelled.
+bool ShellUndoItems(const UndoPlan& plan, ShellProgress& progress = stderrShellProgress(),
+                    const UndoTold& told = {});
 
 // Moves every path to the trash; never deletes for good. Below root (when
 // given) no link is followed on the way to a path. On Windows a path whose

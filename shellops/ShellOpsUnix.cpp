@@ -47,12 +47,13 @@ bool moveAllToTrash(const QList<QByteArray>& paths, ShellProgress& progress,
     const int count = int(paths.size());
     progress.begin(count, 0);
     ShellFailures failures;
+    ChangeLog* const log = progress.changeLog();
     int done = 0;
     for (; done < count; ++done) {
         if (!progress.step(done, 0, paths[done]))
             break;
         ShellFailure failure;
-        if (!XdgTrash::moveToTrash(paths[done], &failure, root))
+        if (!XdgTrash::moveToTrash(paths[done], &failure, root, log))
             failures.append(failure);
     }
     const bool cancelled = done < count;

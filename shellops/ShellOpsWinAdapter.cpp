@@ -77,3 +77,8 @@ bool ShellCopyItems(const CopyPlan& plan, const CopyRules& rules, ShellProgress&
 bool ShellDeleteFiles(const QList<QByteArray>& paths, ShellProgress& progress, const QByteArray&) {
     return moveAllToRecycleBin(paths, progress);
 }
+
+// Runs on Windows keep no journal: there is nothing to undo.
+bool ShellUndoItems(const UndoPlan& plan, ShellProgress&, const UndoTold&) {
+    return plan.steps.isEmpty();
+}

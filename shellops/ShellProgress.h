@@ -3,6 +3,8 @@
 
 #include "shellops/ShellFailure.h"
 
+class ChangeLog;
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -21,6 +23,9 @@ public:
     virtual bool step(int filesDone, qint64 bytesDone, const QByteArray& current) = 0;
     // Once at the end, also when nothing failed or after a cancel.
     virtual void finished(const ShellFailures& failures, bool cancelled) = 0;
+    // Where the operation writes down each change before it makes it (the
+    // run's journal), asked once before the first; none by default.
+    virtual ChangeLog* changeLog() { return nullptr; }
 };
 
 // For callers without a window: shows no progress and prints each failure

@@ -2,6 +2,7 @@
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/TemporaryName.h"
+#include "shellops/ChangeLog.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
 #include "shellops/FolderBeneath.h"
@@ -9,6 +10,7 @@
 #include "shellops/TargetTree.h"
 #include "shellops/XdgTrash.h"
 
+#include <QSet>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -89,8 +91,9 @@ class CheckedMove {
 public:
     // root: the profile's folder the entries lie below, which never gets a
     // trash inside it.
-    CheckedMove(XdgTrash& trash, ShellFailures& failures, QByteArray root)
-        : m_trash(trash), m_failures(failures), m_root(std::move(root)) {}
+    // log: where each move is written down before it is made (none: nowhere).
+    CheckedMove(XdgTrash& trash, ShellFailures& failures, QByteArray root, ChangeLog* log)
+        : m_trash(trash), m_failures(failures), m_root(std::move(root)), m_log(log) {}
 
     // The entry name of the open folder dirFd, whose path is folderPath.
     void move(int dirFd, const QByteArray& folderPath, const QByteArray& name,
@@ -168,7 +171,27 @@ private:
             m_failures.append({path, why, FailureCode::NoTrash, 0});
             return;
         }
-        if (const int err = m_trash.moveIn(dirFd, folderPath, name))
+        // Written down before it goes: as what, and where to.
+        qint64 told = -1;
+        const EntryState state = m_log ? EntryState::at(dirFd, name) : EntryState();
+        if (m_log && !m_timed.contains(folderPath)) {
+            m_timed.insert(folderPath);
+            struct stat folder;
+            if (::fstat(dirFd, &folder) == 0)
+                m_log->changing(
+                    {EntryChange::FolderTime, folderPath, EntryState::of(folder), {}, {}});
+        }
+        const int err = m_trash.moveIn(dirFd, folderPath, name, [&](const QByteArray& stored) {
+            if (m_log)
+                told = m_log->changing({EntryChange::Trashed,
+                                        path,
+                                        state,
+                                        {KeptPlace::Trash, m_trash.path(), stored},
+                                        {}});
+        });
+        if (err != 0 && told >= 0)
+            m_log->notMade(told);
+        if (err)
             m_failures.append(CopyReason::systemFailure(FailureCode::WriteError, path, err));
     }
 
@@ -179,6 +202,8 @@ private:
     XdgTrash& m_trash;
     ShellFailures& m_failures;
     const QByteArray m_root;
+    ChangeLog* m_log;
+    QSet<QByteArray> m_timed; // folders whose time before is written down
 };
 
 } // namespace
@@ -202,7 +227,7 @@ bool ShellTrashItems(const TrashPlan& plan, ShellProgress& progress) {
     }
     // One trash per medium, opened once.
     XdgTrash trash;
-    CheckedMove move(trash, failures, tree.root());
+    CheckedMove move(trash, failures, tree.root(), progress.changeLog());
     int done = 0;
     for (; done < count; ++done) {
         const TrashItem& item = items[done];

@@ -3,6 +3,8 @@
 
 #ifndef Q_OS_WIN
 
+#include "catalogue/FolderPath.h"
+#include "shellops/ChangeLog.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FolderBeneath.h"
@@ -75,6 +77,29 @@ bool TargetTree::stillThere() const {
     return m_fd >= 0 && ::stat(m_root.constData(), &st) == 0 && identityOf(st) == m_opened;
 }
 
+void TargetTree::setChangeLog(ChangeLog* log) {
+    const std::lock_guard<std::mutex> guard(m_lock);
+    m_changes = log;
+}
+
+QByteArray TargetTree::pathOf(const QByteArray& relative) const {
+    return relative.isEmpty() ? m_root : WithSeparator(m_root) + relative;
+}
+
+// The folder's time before anything in it changes, for an undo to give back.
+void TargetTree::noteTime(const QByteArray& relative) {
+    if (!m_changes || m_fd < 0)
+        return;
+    const int fd = FolderBeneath::open(m_fd, relative, O_PATH);
+    struct stat st;
+    if (fd < 0)
+        return;
+    if (::fstat(fd, &st) == 0)
+        m_changes->changing(
+            {EntryChange::FolderTime, pathOf(relative), EntryState::of(st), {}, {}});
+    ::close(fd);
+}
+
 bool TargetTree::relativeOf(const QByteArray& target, QByteArray* relative) const {
     const QByteArray prefix = m_root.endsWith('/') ? m_root : m_root + '/';
     if (!target.startsWith(prefix) || target.size() == prefix.size())
@@ -112,7 +137,7 @@ int TargetTree::make(const QByteArray& relative, const QByteArray& sourceFile) {
             const QByteArray sourceFolder = withoutLast(sourceFile, int(names.size() - i));
             touchLocked(parent, withoutLast(sourceFolder, 1));
             touchLocked(here, sourceFolder);
-            fd = makeBelow(at, names[i], sourceFolder);
+            fd = makeBelow(at, names[i], sourceFolder, here);
         }
         parent = here;
         const int err = errno;
@@ -134,7 +159,11 @@ void TargetTree::touch(const QByteArray& relative, const QByteArray& sourceFolde
 void TargetTree::touchLocked(const QByteArray& relative, const QByteArray& sourceFolder) {
     if (m_touched.contains(relative))
         return;
+    // The root's time first: its journal (TargetJournal) moves it.
+    if (m_touched.isEmpty() && !relative.isEmpty())
+        noteTime(QByteArray());
     m_touched.insert(relative, sourceFolder);
+    noteTime(relative);
     m_journal.folderTouched(m_fd, relative, sourceFolder);
 }
 
@@ -218,9 +247,20 @@ int TargetTree::finish() {
 
 // Made for the owner alone until it has the protection of the folder it
 // stands for, so that nobody enters it in between.
-int TargetTree::makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder) {
+int TargetTree::makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder,
+                          const QByteArray& relative) {
+    qint64 told = -1;
+    if (m_changes) {
+        EntryChange made{EntryChange::FolderMade, pathOf(relative), {}, {}, {}};
+        made.state.kind = EntryState::Folder;
+        told = m_changes->changing(made);
+    }
     if (::mkdirat(parentFd, name.constData(), 0700) != 0) {
-        if (errno != EEXIST)
+        const int err = errno;
+        if (told >= 0)
+            m_changes->notMade(told);
+        errno = err;
+        if (err != EEXIST)
             return -1;
         return ::openat(parentFd, name.constData(), kWalkFlags);
     }

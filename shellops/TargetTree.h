@@ -12,6 +12,8 @@
 
 #ifndef Q_OS_WIN
 
+class ChangeLog;
+
 // The target side of one copy: the folder every target lies below, opened
 // once by its path (which may well be a link), and the folders below it,
 // each reached from that descriptor without following any link
@@ -35,6 +37,10 @@ public:
     static constexpr int NotSearched = -1;
     // The root's path still leads to the folder that was opened.
     bool stillThere() const;
+    // From now on every folder made, and every folder's time before the
+    // tree first changes it (the root's with the first), is written down in
+    // log before; none: nowhere. Set after open.
+    void setChangeLog(ChangeLog* log);
 
     // The part of target below the root; false when it does not lie below
     // it or would leave it ("." or ".." components).
@@ -73,7 +79,10 @@ public:
 
 private:
     void touchLocked(const QByteArray& relative, const QByteArray& sourceFolder);
-    int makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder);
+    void noteTime(const QByteArray& relative);
+    QByteArray pathOf(const QByteArray& relative) const;
+    int makeBelow(int parentFd, const QByteArray& name, const QByteArray& sourceFolder,
+                  const QByteArray& relative);
 
     QByteArray m_root;
     std::optional<FolderIdentity> m_seen;
@@ -83,6 +92,7 @@ private:
     QHash<QByteArray, bool> m_withTemporaries;
     TargetJournal m_journal;
     bool m_keepJournal = false;
+    ChangeLog* m_changes = nullptr;
     // make() and touch() may be called from several threads; find() and
     // stillThere() change nothing.
     std::mutex m_lock;

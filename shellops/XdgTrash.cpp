@@ -4,6 +4,7 @@
 #ifndef Q_OS_WIN
 
 #include "catalogue/TemporaryName.h"
+#include "shellops/ChangeLog.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FdCloser.h"
 #include "shellops/FolderBeneath.h"
@@ -310,6 +311,7 @@ bool XdgTrash::openHome(const QByteArray& home, bool homeFromEnvironment, QStrin
     closeNoErrno(dataFd);
     m_home = true;
     m_top.clear();
+    m_path = data + "/Trash";
     return openParts(trash, why);
 }
 
@@ -324,16 +326,19 @@ bool XdgTrash::openVolume(const QByteArray& top, QString* why) {
     // A shared ".Trash" counts only as a real sticky folder, never a link.
     const int shared = ::openat(topFd, ".Trash", kDirFlags);
     struct stat st;
+    const QByteArray above = top.endsWith('/') ? top : top + '/';
     if (shared >= 0 && ::fstat(shared, &st) == 0 && (st.st_mode & S_ISVTX)) {
         trash = makeOwnFolder(shared, uid.constData());
         if (trash >= 0 && !ownFolder(trash))
             trash = closeNoErrno(trash);
+        m_path = above + ".Trash/" + uid;
     }
     closeNoErrno(shared);
     if (trash < 0) {
         trash = makeOwnFolder(topFd, (".Trash-" + uid).constData());
         if (trash >= 0 && !ownFolder(trash))
             trash = closeNoErrno(trash);
+        m_path = above + ".Trash-" + uid;
     }
     closeNoErrno(topFd);
     m_home = false;
@@ -487,17 +492,21 @@ void XdgTrash::settle(Claim& claim, bool arrived) {
     claim.markerFd = -1;
 }
 
-int XdgTrash::moveIn(int dirFd, const QByteArray& folder, const QByteArray& name) {
+int XdgTrash::moveIn(int dirFd, const QByteArray& folder, const QByteArray& name,
+                     const BeforeMove& before) {
     Claim c;
     if (const int err = claim(recordedPath(folder, name), &c))
         return err;
+    if (before)
+        before(c.stored);
     const int err = renameNoReplace(dirFd, name.constData(), m_files, c.stored.constData());
     settle(c, err == 0);
     m_moved = m_moved || err == 0;
     return err;
 }
 
-int XdgTrash::keepVersion(int dirFd, const QByteArray& folder, const QByteArray& name) {
+int XdgTrash::keepVersion(int dirFd, const QByteArray& folder, const QByteArray& name,
+                          QByteArray* stored) {
     Claim c;
     if (const int err = claim(recordedPath(folder, name), &c))
         return err;
@@ -505,10 +514,13 @@ int XdgTrash::keepVersion(int dirFd, const QByteArray& folder, const QByteArray&
     if (err == EPERM || err == EOPNOTSUPP || err == EMLINK || err == EXDEV || err == ENOSYS)
         err = PlainCopy::copyAt(dirFd, name, m_files, c.stored);
     settle(c, err == 0);
+    if (err == 0 && stored)
+        *stored = c.stored;
     return err;
 }
 
-bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const QByteArray& root) {
+bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const QByteArray& root,
+                           ChangeLog* log) {
     failure->path = path;
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray name = path.mid(slash + 1);
@@ -550,8 +562,22 @@ bool XdgTrash::moveToTrash(const QByteArray& path, ShellFailure* failure, const 
         failure->code = FailureCode::NoTrash;
         return false;
     }
-    if (err == 0)
-        err = trash.moveIn(dirFd, folder, name);
+    qint64 told = -1;
+    if (err == 0) {
+        const EntryState state = log ? EntryState::at(dirFd, name) : EntryState();
+        if (log && ::fstat(dirFd, &st) == 0)
+            log->changing({EntryChange::FolderTime, folder, EntryState::of(st), {}, {}});
+        err = trash.moveIn(dirFd, folder, name, [&](const QByteArray& stored) {
+            if (log)
+                told = log->changing({EntryChange::Trashed,
+                                      path,
+                                      state,
+                                      {KeptPlace::Trash, trash.path(), stored},
+                                      {}});
+        });
+    }
+    if (err != 0 && told >= 0)
+        log->notMade(told);
     ::close(dirFd);
     if (err == 0)
         return true;

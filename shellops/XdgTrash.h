@@ -5,9 +5,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 #ifndef Q_OS_WIN
+
+class ChangeLog;
 
 // The desktop's trash, laid out as the file managers of Linux desktops keep
 // it, of the file system a file lies on: the home trash for the home's file system, the
@@ -39,19 +42,28 @@ public:
     bool open(int dirFd, const QByteArray& folder, QString* why,
               const QByteArray& root = QByteArray());
 
+    // The open trash's folder, which holds files/ and info/.
+    const QByteArray& path() const { return m_path; }
+
+    // Told the name an entry gets in files/, right before it goes there.
+    using BeforeMove = std::function<void(const QByteArray& stored)>;
     // Moves the entry name of the folder opened with (its path folder) to
     // the trash, with its record: 0 or an errno value.
-    int moveIn(int dirFd, const QByteArray& folder, const QByteArray& name);
+    int moveIn(int dirFd, const QByteArray& folder, const QByteArray& name,
+               const BeforeMove& before = {});
     // Puts the file name of that folder into the trash, with its record, and
     // leaves it where it is: a version about to be replaced. A second name
     // where the file system has hard links, a flushed copy elsewhere, named
-    // only once complete. 0 or an errno value.
-    int keepVersion(int dirFd, const QByteArray& folder, const QByteArray& name);
+    // only once complete. 0 or an errno value; stored (when given) is set
+    // to its name in files/.
+    int keepVersion(int dirFd, const QByteArray& folder, const QByteArray& name,
+                    QByteArray* stored = nullptr);
 
     // Moves path to the trash. Below root (empty: the path's own folder) no
     // link is followed on the way. False with failure filled in otherwise.
+    // The move is written down in log, where given.
     static bool moveToTrash(const QByteArray& path, ShellFailure* failure,
-                            const QByteArray& root = QByteArray());
+                            const QByteArray& root = QByteArray(), ChangeLog* log = nullptr);
 
     // The longest name the trash gives an entry of its own; longer names are
     // shortened there (the record keeps the whole path).
@@ -84,7 +96,8 @@ private:
     bool m_open = false;
     bool m_home = false;
     bool m_moved = false;
-    QByteArray m_top; // the volume's top folder (real path) for a volume's trash
+    QByteArray m_top;  // the volume's top folder (real path) for a volume's trash
+    QByteArray m_path; // the trash's own folder
     int m_files = -1;
     int m_info = -1;
 };

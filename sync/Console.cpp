@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/Console.h"
 
+#include "sync/EscapedText.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -14,17 +18,35 @@ namespace {
 bool progressShown = false;
 QString messagePrefix;
 QByteArray pendingOut;
+QString outError;
 
 // A listing of a million files in one write per line would cost a second.
 constexpr qsizetype kOutChunk = 64 * 1024;
 
-void write(FILE* to, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to);
-    std::fflush(to);
+// False when the stream refused the bytes.
+bool write(FILE* to, const QByteArray& bytes) {
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), to) == size_t(bytes.size());
+    return std::fflush(to) == 0 && written;
+}
+
+bool isTerminal(FILE* stream) {
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stream));
+#else
+    return ::isatty(::fileno(stream));
+#endif
 }
 
 // Back to the start of the line and everything after it cleared.
 const QByteArray clearLine = "\r\x1b[K";
+
+void clearProgress() {
+    if (!progressShown)
+        return;
+    write(stderr, clearLine);
+    progressShown = false;
+}
 
 } // namespace
 
@@ -34,59 +56,70 @@ void Console::out(const QByteArray& bytes) {
         flushOut();
 }
 
+void Console::outLine(const QByteArray& line) {
+    static const bool terminal = isTerminal(stdout);
+    out(line);
+    if (terminal) {
+        // The progress line shares the terminal: it is drawn again later.
+        clearProgress();
+        flushOut();
+    }
+}
+
 void Console::flushOut() {
     if (pendingOut.isEmpty())
         return;
-    write(stdout, pendingOut);
+    errno = 0;
+    if (!write(stdout, pendingOut) && outError.isEmpty())
+        outError = QString::fromLocal8Bit(std::strerror(errno ? errno : EIO));
     pendingOut.clear();
 }
 
+QString Console::outFailure() {
+    return outError;
+}
+
 void Console::setMessagePrefix(const QString& prefix) {
-    messagePrefix = prefix;
+    messagePrefix = EscapedText::name(prefix);
 }
 
 void Console::message(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines = EscapedText::message(lines);
     if (!messagePrefix.isEmpty())
         lines = messagePrefix + lines.replace(u'\n', u'\n' + messagePrefix);
-    QByteArray bytes = lines.toLocal8Bit() + '\n';
-    if (progressShown) {
-        bytes.prepend(clearLine);
-        progressShown = false;
-    }
-    write(stderr, bytes);
-}
-
-void Console::list(const QString& head, qsizetype count,
-                   const std::function<QString(qsizetype)>& line) {
-    QString chunk = head;
-    bool fresh = false; // nothing in chunk yet, not even an empty line
-    for (qsizetype i = 0; i < count; ++i) {
-        if (chunk.size() >= kOutChunk) {
-            message(chunk);
-            chunk.clear();
-            fresh = true;
-        }
-        if (!fresh)
-            chunk += u'\n';
-        fresh = false;
-        chunk += line(i);
-    }
-    message(chunk);
+    clearProgress();
+    write(stderr, lines.toLocal8Bit() + '\n');
 }
 
 bool Console::errorIsTerminal() {
-#ifdef Q_OS_WIN
-    return _isatty(_fileno(stderr));
-#else
-    return ::isatty(STDERR_FILENO);
-#endif
+    return isTerminal(stderr);
 }
 
 void Console::progress(const QString& text) {
-    if (text.isEmpty() && !progressShown)
+    if (text.isEmpty()) {
+        clearProgress();
         return;
-    write(stderr, clearLine + text.toLocal8Bit());
-    progressShown = !text.isEmpty();
+    }
+    write(stderr, clearLine + EscapedText::message(text).toLocal8Bit());
+    progressShown = true;
+}
+
+Console::List::List(const QString& head) : m_chunk(head) {}
+
+Console::List::~List() {
+    message(m_chunk);
+}
+
+void Console::List::add(const QString& line) {
+    if (m_chunk.size() >= kOutChunk) {
+        message(m_chunk);
+        m_chunk.clear();
+        m_fresh = true;
+    }
+    if (!m_fresh)
+        m_chunk += u'\n';
+    m_fresh = false;
+    m_chunk += line;
 }

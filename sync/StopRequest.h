@@ -2,10 +2,10 @@
 #pragma once
 
 // While one lives, SIGINT and SIGTERM (Ctrl+C, "systemctl stop") do not end
-// the program but ask the copy to stop: the file under way is finished and
-// put in place, no further file is started. Before and after, the signals
-// act as usual; during the search they end the program, which has changed
-// nothing by then.
+// the program but ask the run to stop: the comparison ends between two
+// folders, the file under way is finished and put in place, no further file
+// is started, and the end is told. Before, the signals act as usual: while
+// the roots are read, nothing has changed yet.
 class StopRequest {
 public:
     StopRequest();

@@ -2,6 +2,7 @@
 #include "sync/SyncCommand.h"
 
 #include "catalogue/FileNameFilter.h"
+#include "journal/RunJournal.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
@@ -13,11 +14,13 @@
 #include "session/ProfileSettings.h"
 #include "shellops/ShellOps.h"
 #include "sync/Console.h"
+#include "sync/EscapedText.h"
 #include "sync/LastRunRecorder.h"
 #include "sync/StopRequest.h"
 #include "sync/SyncPlanner.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
+#include "sync/SyncUndo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,7 +40,8 @@ private:
 };
 
 QString noProfileYet(const QString& file) {
-    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") + QDir::toNativeSeparators(file);
+    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") +
+           EscapedText::name(QDir::toNativeSeparators(file));
 }
 
 } // namespace
@@ -47,6 +51,8 @@ int SyncCommand::run() {
         return listProfiles();
     if (m_options.lastRun)
         return showLastRun();
+    if (m_options.runs || m_options.undo)
+        return undoOrRuns();
     SyncReport report(m_options);
     LastRunRecorder recorder(m_options);
     // The record of the run for the window: one that cannot be kept is
@@ -65,21 +71,18 @@ int SyncCommand::run() {
             Console::message(why);
         return report.fail(exitCode, code, message);
     };
+    // Installed before the comparison, and kept until the end is told: a
+    // signal in the last moments must not take the summary away.
+    std::optional<StopRequest> stop;
     try {
-        if (const QString why = report.openLog(); !why.isEmpty())
-            throw BadInput("log-file",
-                           PascalFormat(QCoreApplication::translate(
-                                            "ordovinsync",
-                                            "Die Protokolldatei „%s“ lässt sich nicht öffnen: %s",
-                                            "log_file_unusable"),
-                                        {m_options.logFile, why}));
-        report.setName(m_options.profile);
+        report.open(m_options.profile);
         recorded(recorder.begin());
         const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
-        if (const auto unusable = ProfileSettings::unusableFolder(profile)) {
+        if (auto unusable = ProfileSettings::unusableFolder(profile)) {
+            unusable->path = EscapedText::name(unusable->path);
             // A folder there but unreadable (an I/O error) is no bad input.
             if (unusable->error != 0)
-                return report.fail(1, "unreadable-folder", unusable->message());
+                return failed(1, "unreadable-folder", unusable->message());
             throw BadInput(unusable->relative ? "relative-folder" : "missing-folder",
                            unusable->message());
         }
@@ -97,10 +100,10 @@ int SyncCommand::run() {
                         : QCoreApplication::translate(
                               "ordovinsync",
                               "Der Filter „%s“ des Profils ist ungültig:", "bad_filter"),
-                    {profile.filter}) +
+                    {EscapedText::name(profile.filter)}) +
                     QStringLiteral("\r\n") + e.message());
         }
-        searchAndCopy(profile, report, recorder);
+        searchAndCopy(profile, report, recorder, stop);
         LastRun outcome;
         report.fillRecord(outcome);
         recorded(recorder.end(outcome, !StopRequest::asked()));
@@ -159,13 +162,15 @@ Profile SyncCommand::storedProfile() const {
                     "ordovinsync",
                     "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
                     "profile_ambiguous"),
-                {QString::number(named.size()), m_options.profile}));
+                {QString::number(named.size()), EscapedText::name(m_options.profile)}));
     if (named.isEmpty()) {
         QString text =
             PascalFormat(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
                                                      "no_such_profile"),
-                         {m_options.profile});
+                         {EscapedText::name(m_options.profile)});
         names.removeDuplicates();
+        for (QString& name : names)
+            name = EscapedText::name(name);
         if (!names.isEmpty())
             text += QStringLiteral("\r\n") +
                     PascalFormat(QCoreApplication::translate(
@@ -225,8 +230,22 @@ int SyncCommand::showLastRun() const {
     return 0;
 }
 
+int SyncCommand::undoOrRuns() const {
+    try {
+        const Profile profile = m_options.withoutProfile() ? givenFolders() : storedProfile();
+        const SyncUndo undo(m_options, profile);
+        return m_options.runs ? undo.listRuns() : undo.undo();
+    } catch (const BadInput& e) {
+        Console::message(e.message());
+        return 2;
+    } catch (const std::exception& e) {
+        Console::message(QString::fromLocal8Bit(e.what()));
+        return 1;
+    }
+}
+
 void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
-                                LastRunRecorder& recorder) const {
+                                LastRunRecorder& recorder, std::optional<StopRequest>& stop) const {
     // Compared and copied folder by folder, as the walk goes: the run keeps
     // the folders on its way and the copies under way, not the trees.
     SessionSettings settings = ProfileSettings::settings(profile, m_options.hidden);
@@ -243,28 +262,57 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
     if (!errors.isEmpty())
         throw BadInput("filter-error", errors.join(QStringLiteral("\r\n")));
 
-    SyncProgress progress(Console::errorIsTerminal());
+    SyncProgress progress(Console::errorIsTerminal() && !m_options.quiet());
     SyncPlanner planner(m_options,
                         CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
                         report, progress);
     planner.setConflictMemory(&recorder.conflicts());
-    // A dry run changes nothing: a signal ends it at once. A real run stops
-    // after the file under way and puts in place what it began.
-    std::optional<StopRequest> stop;
+    // Every change is written down as it is made, so that the run can be undone.
+    std::optional<RunJournal> journal;
     if (!m_options.dryRun) {
-        stop.emplace();
-        progress.stopWhenAsked();
+        RunHeader header;
+        header.started = m_started;
+        header.program = QStringLiteral("ordovin-sync");
+        header.kind = RunHeader::Sync;
+        header.profile = m_options.profile;
+        header.left = QFile::encodeName(profile.left);
+        header.right = QFile::encodeName(profile.right);
+        header.side = opposite(m_options.from);
+        journal.emplace(header);
+        progress.setChangeLog(&*journal);
+        planner.setJournal(&*journal);
     }
+    // Ends the journal as the run ends; one that could not be kept makes
+    // the run incomplete.
+    const auto endJournal = [&] {
+        if (!journal)
+            return;
+        journal->finish(StopRequest::asked()     ? RunJournal::Outcome::Stopped
+                        : report.exitCode() == 0 ? RunJournal::Outcome::Done
+                                                 : RunJournal::Outcome::Incomplete);
+        if (const QString why = journal->failure(); !why.isEmpty())
+            report.otherFailure(why);
+    };
+    // A signal ends the comparison between two folders; a real run then
+    // finishes the file under way and puts in place what it began.
+    stop.emplace();
+    progress.stopWhenAsked();
+    bool compared = false;
     try {
-        walk.walk(m_options.from, planner, m_options.mirror, &progress);
+        compared = walk.walk(m_options.from, planner, m_options.mirror, &progress);
     } catch (const OvnError& e) {
         // What was begun is put in place and told before the run ends.
         Console::progress(QString());
         planner.finish(true);
+        endJournal();
         throw BadInput("filter-error", e.message());
     }
-    Console::progress(QString());
+    if (compared)
+        progress.planKnown();
     planner.finish(StopRequest::asked());
-    if (StopRequest::asked())
-        report.stopAsked();
+    Console::progress(QString());
+    // A dry run that compared everything lacks nothing.
+    if (!compared || (StopRequest::asked() && !m_options.dryRun))
+        report.stopAsked(!compared);
+    endJournal();
 }

@@ -3,9 +3,11 @@
 
 #include "profiles/ProfileStore.h"
 #include "shellops/CopyPlan.h"
+#include "sync/StopRequest.h"
 #include "sync/SyncOptions.h"
 
 #include <QDateTime>
+#include <optional>
 #include <utility>
 
 class LastRunRecorder;
@@ -26,19 +28,23 @@ public:
     // was held back or the run's temporary files failed; 24 when only
     // source entries vanished while they were read; 2 for bad input (no
     // such profile, a missing folder, a bad filter, an unreadable profile
-    // file, a log file that cannot be opened), with a message on standard
-    // error. A failure the run did not foresee is reported and counts as 1.
+    // file), with a message on standard error. A log file that cannot be
+    // opened is told and the run goes on (1 at the end). A failure the run
+    // did not foresee is reported and counts as 1.
     int run();
 
 private:
     int listProfiles() const;
     int showLastRun() const;
+    int undoOrRuns() const;
     // The stored profiles; throws BadInput where they cannot be read.
     ProfileList storedProfiles() const;
     Profile storedProfile() const;
     // The folders and the filter given instead of a profile.
     Profile givenFolders() const;
-    void searchAndCopy(const Profile& profile, SyncReport& report, LastRunRecorder& recorder) const;
+    // Installs stop before the comparison; it outlives the call.
+    void searchAndCopy(const Profile& profile, SyncReport& report, LastRunRecorder& recorder,
+                       std::optional<StopRequest>& stop) const;
     VersionRules versionRules() const;
 
     SyncOptions m_options;

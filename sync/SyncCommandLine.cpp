@@ -9,6 +9,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -29,6 +31,32 @@ int refuse(const QStringList& args, const QString& text) {
     return 2;
 }
 
+// A value that begins with "-" given after its option ("--versions
+// --dry-run"): most likely an option the user meant, which would else be
+// swallowed as the value. The offending option's name and the value, or
+// nothing. Follows QCommandLineParser's reading of the arguments.
+std::optional<std::pair<QString, QString>>
+valueLikeAnOption(const QStringList& args, const QList<QCommandLineOption>& options) {
+    QStringList withValue;
+    for (const QCommandLineOption& option : options)
+        if (!option.valueName().isEmpty())
+            withValue << option.names();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"--")
+            break;
+        if (!arg.startsWith(u"--") || arg.contains(u'='))
+            continue;
+        const QString name = arg.mid(2);
+        if (!withValue.contains(name) || i + 1 >= args.size())
+            continue;
+        const QString& value = args[++i];
+        if (value.startsWith(u'-'))
+            return std::pair{name, value};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
@@ -38,8 +66,16 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         "Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner "
         "(--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit "
         "denselben Regeln wie im Fenster.\n"
-        "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder "
-        "Ordner nicht lesbar, 2 falsche Eingabe.",
+        "Die Zusammenfassung zählt die Dateien, die „suchen“ auswählt: kopiert, abgelehnt und "
+        "nicht begonnen ergeben zusammen alle; Konflikte (gleiche Zeit, andere Größe) zählen "
+        "für sich.\n"
+        "Steuerzeichen und Bytes, die kein UTF-8 sind, stehen in Listen, Protokoll und "
+        "Meldungen wie bei rsync als \\#ooo (oktal, ein Zeilenumbruch als \\#012); --json "
+        "gibt jeden Namen genau wieder.\n"
+        "Ein Wert, der mit „-“ beginnt, gilt nur als --option=WERT.\n"
+        "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert, Ordner "
+        "nicht lesbar oder Spiegeln zurückgehalten, 24 Einträge der Quelle beim Lesen "
+        "verschwunden, sonst alles gut, 2 falsche Eingabe.",
         "description"));
     parser.addPositionalArgument(
         QStringLiteral("PROFIL"),
@@ -47,7 +83,10 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
                                     "profile_argument"),
         QCoreApplication::translate("ordovinsync", "PROFIL", "profile_syntax"));
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Long alone: rsync's -v is --verbose.
+    const QCommandLineOption version(
+        QStringLiteral("version"),
+        QCoreApplication::translate("ordovinsync", "Die Version anzeigen.", "version_option"));
     const QCommandLineOption from(
         QStringLiteral("from"),
         QCoreApplication::translate(
@@ -57,13 +96,25 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "from_option"),
         QStringLiteral("left|right"));
     const QCommandLineOption dryRun(
-        QStringLiteral("dry-run"),
+        {QStringLiteral("n"), QStringLiteral("dry-run")},
         QCoreApplication::translate(
             "ordovinsync",
             "Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, "
             "> ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem "
             "Pfad.",
             "dry_run_option"));
+    const QCommandLineOption verbose(
+        {QStringLiteral("v"), QStringLiteral("verbose")},
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Jeden Eintrag aufführen, sobald er erledigt ist, mit seinem Zeichen wie im "
+            "Probelauf (auf der Standardausgabe, mit --json auf der Standardfehlerausgabe).",
+            "verbose_option"));
+    const QCommandLineOption quiet(
+        {QStringLiteral("q"), QStringLiteral("quiet")},
+        QCoreApplication::translate(
+            "ordovinsync", "Nur melden, was nicht gelang: keine Zusammenfassung, kein Fortschritt.",
+            "quiet_option"));
     const QCommandLineOption allowNewer(
         QStringLiteral("allow-newer"),
         QCoreApplication::translate("ordovinsync", "Neuere Dateien mit älteren überschreiben.",
@@ -174,9 +225,28 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             "Ausgeben, wie der letzte Lauf des Profils ohne Fenster ausging: wann, Anzahlen, der "
             "erste Fehler, wo sein Protokoll steht.",
             "last_run_option"));
-    parser.addOptions({from, dryRun, mirror, maxDelete, allowNewer, allowReadOnly, hidden, json,
-                       versions, noVersions, logFile, left, right, filter, exclude, excludeFrom,
-                       lang, listProfiles, lastRun});
+    const QCommandLineOption runs(
+        QStringLiteral("runs"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Die Läufe des Ordnerpaars auflisten, die etwas geändert haben (auch die im Fenster): "
+            "Nummer, Datum, Seite, Anzahlen, ob rückgängig gemacht.",
+            "runs_option"));
+    const QCommandLineOption undo(
+        QStringLiteral("undo"),
+        QCoreApplication::translate(
+            "ordovinsync",
+            "Den neuesten noch nicht rückgängig gemachten Lauf des Ordnerpaars rückgängig machen "
+            "(oder Lauf RUN, nach dem Profil angegeben): Neues in den Papierkorb, Ersetztes und "
+            "in den Papierkorb Verschobenes zurück, wo es noch so ist, wie der Lauf es ließ. Mit "
+            "--dry-run nur den Plan auflisten.",
+            "undo_option"));
+    const QList<QCommandLineOption> all{from,         dryRun,     verbose,       quiet,  mirror,
+                                        maxDelete,    allowNewer, allowReadOnly, hidden, json,
+                                        versions,     noVersions, logFile,       left,   right,
+                                        filter,       exclude,    excludeFrom,   lang,   version,
+                                        listProfiles, lastRun,    runs,          undo};
+    parser.addOptions(all);
 
     if (!parser.parse(args))
         return refuse(args, parser.errorText());
@@ -189,6 +259,12 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             QStringLiteral("ordovin-sync %1\n").arg(QStringLiteral(ORDOVIN_VERSION)).toLocal8Bit());
         return 0;
     }
+    if (const auto loose = valueLikeAnOption(args, all))
+        return refuse(args, QCoreApplication::translate(
+                                "ordovinsync",
+                                "--%1 %2: ein Wert, der mit „-“ beginnt, gilt nur als --%1=%2.",
+                                "value_like_option")
+                                .arg(loose->first, loose->second));
 
     SyncOptions options;
     // Each of these once: which of two values was meant is unclear.
@@ -198,7 +274,7 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             return refuse(
                 args, QCoreApplication::translate(
                           "ordovinsync", "--%1 darf nur einmal angegeben werden.", "option_twice")
-                          .arg(once->names().constFirst()));
+                          .arg(once->names().constLast()));
     const QStringList names = parser.positionalArguments();
     // Questions about what is stored, answered without a run.
     if (parser.isSet(listProfiles) || parser.isSet(lastRun)) {
@@ -219,6 +295,62 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         options.listProfiles = parser.isSet(listProfiles);
         options.lastRun = parser.isSet(lastRun);
         options.profile = names.value(0);
+        return options;
+    }
+    // The runs of a pair, or the undo of one: the pair, a run, and no more.
+    if (parser.isSet(runs) || parser.isSet(undo)) {
+        if (parser.isSet(runs) && parser.isSet(undo))
+            return refuse(args, QCoreApplication::translate(
+                                    "ordovinsync", "--runs und --undo schließen einander aus.",
+                                    "runs_and_undo"));
+        for (const QCommandLineOption* other :
+             {&from, &mirror, &maxDelete, &allowNewer, &allowReadOnly, &hidden, &json, &versions,
+              &noVersions, &logFile, &filter, &exclude, &excludeFrom, &listProfiles, &lastRun})
+            if (parser.isSet(*other))
+                return refuse(args, QCoreApplication::translate(
+                                        "ordovinsync", "--%1 gilt nicht mit --runs oder --undo.",
+                                        "not_with_undo")
+                                        .arg(other->names().constLast()));
+        if (parser.isSet(dryRun) && parser.isSet(runs))
+            return refuse(
+                args, QCoreApplication::translate(
+                          "ordovinsync", "--%1 gilt nicht mit --runs oder --undo.", "not_with_undo")
+                          .arg(dryRun.names().constLast()));
+        QStringList rest = names;
+        if (parser.isSet(left) || parser.isSet(right)) {
+            if (!parser.isSet(left) || !parser.isSet(right) || parser.value(left).isEmpty() ||
+                parser.value(right).isEmpty())
+                return refuse(args,
+                              QCoreApplication::translate(
+                                  "ordovinsync", "--left und --right brauchen je einen Ordner.",
+                                  "folders_incomplete"));
+            options.left = parser.value(left);
+            options.right = parser.value(right);
+        } else if (rest.isEmpty()) {
+            return refuse(args, QCoreApplication::translate("ordovinsync", "Kein Profil angegeben.",
+                                                            "no_profile"));
+        } else {
+            options.profile = rest.takeFirst();
+        }
+        if (parser.isSet(undo) && !rest.isEmpty()) {
+            bool number = false;
+            options.undoRun = rest.constFirst().toLongLong(&number);
+            if (!number || options.undoRun < 1)
+                return refuse(args,
+                              QCoreApplication::translate(
+                                  "ordovinsync", "Ein Lauf ist eine Nummer aus --runs, nicht „%1“.",
+                                  "bad_run")
+                                  .arg(rest.constFirst()));
+            rest.removeFirst();
+        }
+        if (!rest.isEmpty())
+            return refuse(args,
+                          QCoreApplication::translate("ordovinsync", "Unerwartetes Argument: %1",
+                                                      "unexpected_argument")
+                              .arg(rest.constFirst()));
+        options.runs = parser.isSet(runs);
+        options.undo = parser.isSet(undo);
+        options.dryRun = parser.isSet(dryRun);
         return options;
     }
     const bool folders = parser.isSet(left) || parser.isSet(right);
@@ -283,6 +415,14 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
             args, QCoreApplication::translate(
                       "ordovinsync", "--from erwartet „left“ oder „right“, nicht „%1“.", "bad_side")
                       .arg(side));
+    if (parser.isSet(verbose) && parser.isSet(quiet))
+        return refuse(args, QCoreApplication::translate("ordovinsync",
+                                                        "-v und -q schließen einander aus.",
+                                                        "verbosity_conflict"));
+    if (parser.isSet(verbose))
+        options.verbosity = SyncOptions::Verbosity::Verbose;
+    else if (parser.isSet(quiet))
+        options.verbosity = SyncOptions::Verbosity::Quiet;
     options.dryRun = parser.isSet(dryRun);
     options.allowNewer = parser.isSet(allowNewer);
     options.allowReadOnly = parser.isSet(allowReadOnly);

@@ -4,6 +4,8 @@
 #include "sync/Console.h"
 #include "sync/Spool.h"
 
+#include <QByteArrayView>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstring>
@@ -38,6 +40,16 @@ void SyncJson::file(const QJsonObject& entry) {
 
 QByteArray SyncJson::record(const QJsonObject& entry) {
     return QJsonDocument(entry).toJson(QJsonDocument::Compact);
+}
+
+QByteArray SyncJson::record(const QString& text) {
+    return valueText(text);
+}
+
+void SyncJson::insertName(QJsonObject& object, const QString& key, const QByteArray& bytes) {
+    object.insert(key, QFile::decodeName(bytes));
+    if (!QByteArrayView(bytes).isValidUtf8())
+        object.insert(key + QStringLiteral("Base64"), QString::fromLatin1(bytes.toBase64()));
 }
 
 bool SyncJson::finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays) {

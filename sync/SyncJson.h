@@ -25,8 +25,13 @@ public:
     // when a spool could not be read back: the document then names the
     // arrays cut short ("incompleteLists") and its exit code is 1.
     bool finish(const QJsonObject& tail, const QList<std::pair<QString, Spool*>>& arrays = {});
-    // An entry as a spool keeps it.
+    // An entry as a spool keeps it: an object, or a text.
     static QByteArray record(const QJsonObject& entry);
+    static QByteArray record(const QString& text);
+    // A name or path as key, exactly: as text, and where its bytes are not
+    // valid UTF-8 (the text then has U+FFFD for what cannot be read) also
+    // the bytes themselves in Base64 as key + "Base64".
+    static void insertName(QJsonObject& object, const QString& key, const QByteArray& bytes);
 
     // The name of a system error, as a script reads it ("ENOSPC"); the
     // number where the system has no name for it.

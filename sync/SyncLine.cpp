@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncLine.h"
 
+#include "sync/EscapedText.h"
+
 QByteArray SyncLine::text() const {
     QByteArray out;
     out.reserve(relativePath.size() + 3);
     out += mark;
     out += ' ';
-    out += relativePath;
+    out += EscapedText::name(relativePath);
     if (refused())
-        out += " — " + reason.toLocal8Bit();
+        out += " — " + EscapedText::name(reason).toLocal8Bit();
     out += '\n';
     return out;
 }

@@ -43,6 +43,7 @@ struct SyncLine {
     bool known = false;
 
     bool refused() const { return mark == Refused; }
-    // The line as a dry run prints it and a log file keeps it, with its break.
+    // The line as a dry run prints it and a log file keeps it, with its break;
+    // the name and the reason escaped (EscapedText).
     QByteArray text() const;
 };

@@ -6,22 +6,26 @@
 
 // The file --log-file names: each run appends a line with its date, time and
 // profile, one line per copied, trashed or refused file with its mark, and
-// a summary. Made readable by its owner alone where it is new (it names
-// files); written in chunks, each appended whole.
+// a summary; every line begins with the run's id in brackets, so that runs
+// appending to one file at the same time can be told apart. Written in
+// chunks, each appended whole.
 class SyncLog {
 public:
-    SyncLog() = default;
+    explicit SyncLog(const QByteArray& runId) : m_runId('[' + runId + "] ") {}
     ~SyncLog();
     SyncLog(const SyncLog&) = delete;
     SyncLog& operator=(const SyncLog&) = delete;
 
-    // Opens path for appending, making it where missing. An empty text, or
-    // why it cannot be opened.
+    // Opens path for appending: a regular file of the running user, or a
+    // new one readable by its owner alone. A link (not followed), another
+    // user's file, a FIFO (never waited for), a device or a folder is not
+    // opened. An empty text, or why not.
     QString open(const QString& path);
     bool isOpen() const { return m_fd >= 0; }
     // A line of the program's own (date and time in front).
     void note(const QString& text);
-    // A line as it is (a file's: its name need not be valid UTF-8).
+    // Lines as they are, each ended by a line break (a file's: its name need
+    // not be valid UTF-8).
     void line(const QByteArray& bytes);
     // Writes what is kept; the first failure is kept for the end.
     void flush();
@@ -29,6 +33,7 @@ public:
     const QString& failure() const { return m_failure; }
 
 private:
+    const QByteArray m_runId;
     int m_fd = -1;
     QByteArray m_pending;
     QString m_failure;

@@ -19,6 +19,10 @@ struct SyncOptions {
     bool allowReadOnly = false; // "schreibgeschützte Dateien überschreiben"
     bool hidden = false;        // hidden files and folders take part
     bool json = false;          // one JSON document on standard output
+    // What a run tells besides the failures: only these (-q), the summary
+    // (the default), or also each entry as it is done (-v).
+    enum class Verbosity : quint8 { Quiet, Normal, Verbose };
+    Verbosity verbosity = Verbosity::Normal;
     // After the copies, what exists only on the other side goes to the trash.
     bool mirror = false;
     // The most entries a mirror moves (--max-delete); more moves none. -1:
@@ -36,6 +40,14 @@ struct SyncOptions {
     // (--list-profiles), or how the profile's last run went (--last-run).
     bool listProfiles = false;
     bool lastRun = false;
+    // Instead of a run: the runs of the pair that changed something
+    // (--runs), or the undo of one (--undo; undoRun 0: the newest not
+    // undone), which dryRun only lists.
+    bool runs = false;
+    bool undo = false;
+    qint64 undoRun = 0;
 
     bool withoutProfile() const { return profile.isEmpty(); }
+    bool quiet() const { return verbosity == Verbosity::Quiet; }
+    bool verbose() const { return verbosity == Verbosity::Verbose; }
 };

@@ -3,6 +3,7 @@
 
 #include "catalogue/FolderPath.h"
 #include "catalogue/FolderStatus.h"
+#include "journal/RunJournal.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
 #include "session/SessionTexts.h"
@@ -92,6 +93,8 @@ void SyncPlanner::roots(const PlanRoots& roots) {
     m_report.start(roots);
     if (m_options.dryRun)
         return;
+    if (m_journal)
+        m_journal->setRoot(roots.targetSeen);
     m_stream = std::make_unique<CopyStream>(
         roots.target, roots.targetSeen, roots.source, m_rules, m_progress,
         [this](qint64 number, const ShellFailure* failure) { copied(number, failure); });
@@ -103,15 +106,31 @@ void SyncPlanner::queue(SyncLine line, bool done) {
         m_report.line(line);
         return;
     }
-    m_waiting.push_back({std::move(line), done, true});
     ++m_lines;
+    // A final line behind a copy under way waits in a file, not in memory.
+    if (done && !m_waiting.empty()) {
+        m_after.push(line);
+        ++m_waiting.back().linesAfter;
+        return;
+    }
+    m_waiting.push_back({std::move(line), done, true});
     tellDone();
 }
 
-void SyncPlanner::tellDone() {
+void SyncPlanner::tellDone(bool last) {
+    // What a line says is done is in the journal on the disk first; the
+    // lines wait for a batch of them.
+    if (m_journal && !m_waiting.empty() && m_waiting.front().done && m_journal->unsynced()) {
+        if (!last && !m_journal->syncDue())
+            return;
+        m_journal->sync();
+    }
     while (!m_waiting.empty() && m_waiting.front().done) {
-        if (m_waiting.front().started)
-            m_report.line(m_waiting.front().line);
+        const Waiting& front = m_waiting.front();
+        if (front.started)
+            m_report.line(front.line);
+        for (qint64 i = 0; i < front.linesAfter; ++i)
+            m_report.line(m_after.pop());
         m_waiting.pop_front();
         ++m_firstWaiting;
     }
@@ -178,7 +197,9 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
         return;
     }
     m_copyLine.push_back(at);
-    if (!m_stream->add(item, item.bytes)) {
+    if (m_stream->add(item, item.bytes)) {
+        m_progress.planned(item.bytes);
+    } else {
         m_copyLine.pop_back();
         m_waiting.back().done = true;
         m_waiting.back().started = false;
@@ -331,7 +352,7 @@ void SyncPlanner::finish(bool stopped) {
             ++m_notStarted;
         }
     }
-    tellDone();
+    tellDone(true);
     m_report.notStarted(m_notStarted);
     if (m_trash.isEmpty())
         return;
@@ -349,6 +370,7 @@ void SyncPlanner::finish(bool stopped) {
 }
 
 void SyncPlanner::trash() {
+    m_progress.trashPlanned(m_trash.count());
     QList<TrashItem> batch;
     qint64 handed = 0;
     bool stopped = false;
@@ -394,6 +416,8 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
     TargetTree tree(m_roots.target, m_roots.targetSeen);
     const bool treeOpen = tree.open() == 0;
     if (treeOpen)
+        tree.setChangeLog(m_progress.changeLog());
+    if (treeOpen)
         for (const TrashItem& item : items) {
             QByteArray rel;
             if (!tree.relativeOf(item.path, &rel))
@@ -406,6 +430,8 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
 #endif
     SyncProgress& progress = m_progress;
     ShellTrashItems(plan, progress);
+    if (m_journal)
+        m_journal->sync();
 #ifndef Q_OS_WIN
     if (const int err = treeOpen && tree.stillThere() ? tree.finish() : 0)
         m_report.otherFailure(CopyReason::notOnDisk(err).reason);

@@ -7,6 +7,7 @@
 #include "sync/Spool.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncOptions.h"
+#include "sync/WaitingLines.h"
 
 #include <QList>
 #include <deque>
@@ -14,6 +15,7 @@
 
 class ConflictMemory;
 class CopyStream;
+class RunJournal;
 class SyncProgress;
 class SyncReport;
 
@@ -21,8 +23,9 @@ class SyncReport;
 // carries it out as it comes. A dry run hands each line to the report at
 // once. A real run copies each file as it is told of it (CopyStream), so the
 // copies go on while the comparison reads on; each line goes to the report
-// once its file is done, in the order they were told, and only the lines
-// still under way are kept. What a mirror trashes is kept until every copy
+// once its file is done, in the order they were told; only the lines of
+// copies under way are kept in memory, the final ones behind them wait in a
+// file (WaitingLines). What a mirror trashes is kept until every copy
 // is done, and then moved (finish).
 class SyncPlanner : public PlanSink {
 public:
@@ -52,6 +55,9 @@ public:
     // The conflicts reported by an earlier run: one met again unchanged is
     // told as such, and makes no failure.
     void setConflictMemory(ConflictMemory* memory) { m_conflictMemory = memory; }
+    // The run's journal: it learns the target root, and what it holds is
+    // on the disk before a line says it is done.
+    void setJournal(RunJournal* journal) { m_journal = journal; }
 
     // A line that is refused, with its reason.
     static void refuse(SyncLine& line, const QByteArray& code, const QString& reason,
@@ -62,13 +68,15 @@ private:
         SyncLine line;
         bool done = false;
         bool started = true;
+        qint64 linesAfter = 0; // final lines told after it, waiting in m_after
     };
 
     SyncLine copyLine(const CopyItem& item, bool targetReadOnly) const;
     SyncLine trashLine(const TrashItem& item) const;
     void queue(SyncLine line, bool done);
     void copied(qint64 number, const ShellFailure* failure);
-    void tellDone();
+    // last: the run's end, when no line waits for the journal any more.
+    void tellDone(bool last = false);
     // Why a mirror moves nothing: more entries than allowed. Empty when it may move them.
     QString mirrorHeldBack() const;
     void tellHeldBackFolders();
@@ -85,7 +93,8 @@ private:
     // Lines told and not handed on yet, from the oldest on; a copy's waits
     // for its file.
     std::deque<Waiting> m_waiting;
-    qint64 m_firstWaiting = 0;     // the number of m_waiting's front
+    qint64 m_firstWaiting = 0; // the number of m_waiting's front
+    WaitingLines m_after;
     std::deque<qint64> m_copyLine; // the line of each copy under way, by its number
     qint64 m_firstCopy = 0;
     qint64 m_lines = 0;
@@ -100,5 +109,6 @@ private:
     const QString m_conflictReason;
     const QString m_knownConflictReason;
     ConflictMemory* m_conflictMemory = nullptr;
+    RunJournal* m_journal = nullptr;
     const QString m_specialReason;
 };

@@ -9,27 +9,33 @@
 #include "sync/SyncOptions.h"
 
 #include <QElapsedTimer>
-#include <QJsonArray>
 #include <QStringList>
 
 // What a sync tells, as it goes and at its end. Standard output: for a dry
 // run the plan, one marked line per entry (SyncLine::text), or with --json
-// one JSON document (SyncJson) and nothing else. Standard error: the
-// folders that could not be read, the files not copied with their reasons
-// and a summary, each line with the run's name in front unless a log file
-// is kept. The log file (--log-file): a line at the start, one per copied,
-// trashed or refused entry, and a summary. Lines come final and in order;
-// what the end needs of them is kept, the rest is not.
+// one JSON document (SyncJson) and nothing else; with --verbose each entry
+// of a real run as it is done. Standard error: the folders that could not
+// be read, the files not copied with their reasons and a summary, each line
+// with the run's name in front unless a log file is kept (with --quiet only
+// what went wrong). The log file (--log-file): a line at the start, one per
+// copied, trashed or refused entry, and a summary, each with the run's id.
+// Lines come final and in order; what the end lists of them is kept in
+// spool files, not in memory.
+//
+// The counts add up: the files the search selected are copied, refused or
+// not started (a dry run: to be copied or refused); conflicts, special
+// files, links the target cannot hold and folders that could not be read
+// are counted apart.
 struct LastRun;
 
 class SyncReport {
 public:
     explicit SyncReport(const SyncOptions& options);
 
-    // Opens the log file, where one is asked for: an empty text or why not.
-    QString openLog();
-    // The run's name (the profile's), once known.
-    void setName(const QString& name);
+    // The run's name (the profile's; empty without one). Opens the log file
+    // where one is asked for; one that cannot be opened is told at once, and
+    // the run goes on without it (exit code 1 at the end).
+    void open(const QString& name);
     // The run has begun: its roots.
     void start(const PlanRoots& roots);
     // One line, final: a dry run's plan, or what became of an entry.
@@ -38,8 +44,9 @@ public:
     void notStarted(int files);
     // Entries of a mirror that a stop kept from the trash.
     void trashNotStarted(int entries);
-    // A stop was asked (SIGINT, SIGTERM) while the copy ran.
-    void stopAsked() { m_stopAsked = true; }
+    // A stop was asked (SIGINT, SIGTERM) while the run went on; comparison:
+    // it also ended the comparison before every folder was compared.
+    void stopAsked(bool comparison);
     // A failure of the copy that names no entry.
     void otherFailure(const QString& text) { m_otherFailures << text; }
     // Something the run did not do, and why, in a sentence of its own (a
@@ -52,8 +59,9 @@ public:
     // Tells the end (messages, summary, JSON, log) and returns the exit code:
     // 0 when everything was done or nothing was to do (for a dry run: the
     // plan has no refusal); 1 when an entry was refused or not done, a
-    // folder could not be read, the run was stopped or failed; else 24 when
-    // source entries vanished.
+    // folder could not be read, the run was stopped or failed, or its log
+    // or standard output could not be written; else 24 when source entries
+    // vanished.
     int finish();
     // Ends the run with a message and an exit code (2 for bad input, 1 for
     // a failure nobody foresaw); code names the reason for scripts.
@@ -64,55 +72,61 @@ public:
 
 private:
     void writeLogStart();
+    void tellEntry(const QByteArray& text);
     void printMessages();
-    QString summary() const;
+    QStringList summary() const;
     QString trashSummary() const;
+    QString stopMessage() const;
+    QString logEnd(int code) const;
     QJsonObject counts() const;
     QJsonObject tail() const;
     QList<std::pair<QString, Spool*>> spooledArrays();
-    static QJsonObject entry(const SyncLine& line);
+    int outputChecked(int code);
+    QJsonObject entry(const SyncLine& line) const;
 
     const SyncOptions m_options;
+    const QByteArray m_runId;
     QString m_name;
     PlanRoots m_roots;
     QElapsedTimer m_clock;
     SyncJson m_json;
     SyncLog m_log;
+    QString m_logUnusable; // why the log file could not be opened
     bool m_logStarted = false;
 
     // Counts.
-    int m_planned = 0;
+    int m_planned = 0; // the files the search selected
     qint64 m_plannedBytes = 0;
     int m_copied = 0;
     qint64 m_copiedBytes = 0;
-    int m_notCopied = 0; // refused (in a dry run: foreseen to be)
+    int m_refused = 0; // in a dry run: foreseen to be
+    qint64 m_refusedBytes = 0;
     int m_notStarted = 0;
     int m_trash = 0;
     int m_trashed = 0;
     int m_notTrashed = 0;
     int m_conflictCount = 0;
     int m_knownConflicts = 0; // of these, reported before (ConflictMemory)
-    QString m_firstFailure;
+    int m_specialCount = 0;
+    int m_linksNotHeldCount = 0;
+    int m_unreadableCount = 0;
     bool m_stopAsked = false;
-    // What the end tells, one line each: a path (shared with its line) and
-    // its reason (shared by all lines of one reason), made into text only
-    // when it is printed.
-    struct Listed {
-        QByteArray path;
-        QString reason;
-    };
-    QStringList m_unreadable; // "path — reason"
-    QByteArrayList m_specialFiles;
-    QByteArrayList m_linksNotHeld; // links the target could not hold
-    QList<Listed> m_notCopiedLines;
-    QList<Listed> m_notTrashedLines;
+    bool m_comparisonStopped = false;
+    QString m_firstFailure; // what the notice of a failed run names first
+    // What the end lists, one record a line: the path's bytes, and after a
+    // zero byte its reason (see SyncReport.cpp).
+    Spool m_unreadable;
+    Spool m_specialFiles;
+    Spool m_linksNotHeld; // links the target could not hold
+    Spool m_notCopiedList;
+    Spool m_notTrashedList;
     QStringList m_otherFailures;
     QStringList m_runFailures;
     QByteArrayList m_vanished;
     // What the JSON document lists after its files.
     Spool m_conflicts;
     Spool m_trashEntries;
-    Spool m_refused;
-    QJsonArray m_unreadableJson;
-    QJsonArray m_specialJson;
+    Spool m_refusedEntries;
+    Spool m_unreadableJson;
+    Spool m_specialJson;
 };

@@ -8,9 +8,15 @@
 #include "sync/SyncCommandLine.h"
 
 #include <QCoreApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
     SetUpProcessForCopies();
+#ifndef Q_OS_WIN
+    // A reader that went away (a pipe into head, a closed log reader) is a
+    // failed write, told and counted, not the end of a backup half-way.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ordovin-sync"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORDOVIN_VERSION));

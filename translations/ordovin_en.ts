@@ -542,11 +542,6 @@ right to left?</translation>
         <translation>--from expects “left” or “right”, not “%1”.</translation>
     </message>
     <message>
-        <source>%d von %d Dateien, %s von %s Bytes</source>
-        <comment>copy_progress</comment>
-        <translation>%d of %d files, %s of %s bytes</translation>
-    </message>
-    <message>
         <source>Nicht kopiert:</source>
         <comment>not_copied</comment>
         <translation>Not copied:</translation>
@@ -632,11 +627,6 @@ right to left?</translation>
         <translation>%d of %d entries that existed only on the target moved to the trash.</translation>
     </message>
     <message>
-        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s</source>
-        <comment>log_file_unusable</comment>
-        <translation>The log file “%s” cannot be opened: %s</translation>
-    </message>
-    <message>
         <source>Jeden Lauf an DATEI anhängen: Beginn mit Datum, Zeit und Profil, je kopierte, in den Papierkorb verschobene oder abgelehnte Datei eine Zeile mit ihrem Zeichen, am Ende Anzahlen, Bytes und Dauer.</source>
         <comment>log_file_option</comment>
         <translation>Append each run to FILE: its start with date, time and profile, a line with its mark for each file copied, moved to the trash or refused, and at the end counts, bytes and duration.</translation>
@@ -697,16 +687,6 @@ right to left?</translation>
         <translation>The log file “%s” is incomplete: %s</translation>
     </message>
     <message>
-        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt, %d in den Papierkorb; %s s; Rückgabewert %d</source>
-        <comment>log_end_dry</comment>
-        <translation>End of the dry run: %d files to copy (%s bytes), %d refused, %d to the trash; %s s; exit status %d</translation>
-    </message>
-    <message>
-        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d nicht kopiert, %d nicht begonnen, %d in den Papierkorb; %s s; Rückgabewert %d</source>
-        <comment>log_end</comment>
-        <translation>End: %d of %d files copied (%s bytes), %d not copied, %d not begun, %d to the trash; %s s; exit status %d</translation>
-    </message>
-    <message>
         <source>Ende mit Fehler; Rückgabewert %d</source>
         <comment>log_end_failed</comment>
         <translation>End with an error; exit status %d</translation>
@@ -715,13 +695,6 @@ right to left?</translation>
         <source>Der Filter „%s“ ist ungültig:</source>
         <comment>bad_given_filter</comment>
         <translation>The filter “%s” is invalid:</translation>
-    </message>
-    <message>
-        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
-Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert oder Ordner nicht lesbar, 2 falsche Eingabe.</source>
-        <comment>description</comment>
-        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
-Exit status: 0 everything copied or nothing to do, 1 not everything copied or folders unreadable, 2 bad input.</translation>
     </message>
     <message>
         <source>Nichts kopieren, nur den Plan auflisten: je Eintrag eine Zeile, ihr Zeichen (+ neu, &gt; ersetzt eine ältere Datei, - in den Papierkorb, ! abgelehnt, mit Grund) vor dem Pfad.</source>
@@ -807,11 +780,6 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>keine gewöhnliche Datei bis 1 MiB</source>
         <comment>exclude_from_not_regular</comment>
         <translation>not a regular file of up to 1 MiB</translation>
-    </message>
-    <message>
-        <source>%d Ordner gelesen, %d Dateien kopiert, %s Bytes</source>
-        <comment>walk_progress</comment>
-        <translation>%d folders read, %d files copied, %s bytes</translation>
     </message>
     <message>
         <source>Probelauf: %d Datei, %s Bytes, würde von links nach rechts kopiert.</source>
@@ -932,6 +900,254 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>verschwunden, während es gelesen wurde</source>
         <comment>vanished_line</comment>
         <translation>vanished while it was read</translation>
+    </message>
+    <message>
+        <source>Führt ein gespeichertes Profil ohne Fenster aus, oder ohne Profil zwei Ordner (--left, --right): „suchen“ auf einer Seite, dann „kopieren“ auf die andere, mit denselben Regeln wie im Fenster.
+Die Zusammenfassung zählt die Dateien, die „suchen“ auswählt: kopiert, abgelehnt und nicht begonnen ergeben zusammen alle; Konflikte (gleiche Zeit, andere Größe) zählen für sich.
+Steuerzeichen und Bytes, die kein UTF-8 sind, stehen in Listen, Protokoll und Meldungen wie bei rsync als \#ooo (oktal, ein Zeilenumbruch als \#012); --json gibt jeden Namen genau wieder.
+Ein Wert, der mit „-“ beginnt, gilt nur als --option=WERT.
+Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert, Ordner nicht lesbar oder Spiegeln zurückgehalten, 24 Einträge der Quelle beim Lesen verschwunden, sonst alles gut, 2 falsche Eingabe.</source>
+        <comment>description</comment>
+        <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
+The summary counts the files that “suchen” selects: copied, refused and not begun add up to all of them; conflicts (the same time, another size) count apart.
+Control characters and bytes that are not UTF-8 appear in lists, the log and messages as rsync writes them, as \#ooo (octal; a line break as \#012); --json gives every name exactly.
+A value that begins with “-” counts only as --option=VALUE.
+Exit status: 0 everything copied or nothing to do, 1 not everything copied, folders unreadable or the mirror held back, 24 entries of the source vanished while they were read, all else went well, 2 bad input.</translation>
+    </message>
+    <message>
+        <source>Die Version anzeigen.</source>
+        <comment>version_option</comment>
+        <translation>Show the version.</translation>
+    </message>
+    <message>
+        <source>Jeden Eintrag aufführen, sobald er erledigt ist, mit seinem Zeichen wie im Probelauf (auf der Standardausgabe, mit --json auf der Standardfehlerausgabe).</source>
+        <comment>verbose_option</comment>
+        <translation>List each entry once it is done, with its mark as in the dry run (on standard output; with --json on standard error).</translation>
+    </message>
+    <message>
+        <source>Nur melden, was nicht gelang: keine Zusammenfassung, kein Fortschritt.</source>
+        <comment>quiet_option</comment>
+        <translation>Report only what failed: no summary, no progress.</translation>
+    </message>
+    <message>
+        <source>--%1 %2: ein Wert, der mit „-“ beginnt, gilt nur als --%1=%2.</source>
+        <comment>value_like_option</comment>
+        <translation>--%1 %2: a value that begins with “-” counts only as --%1=%2.</translation>
+    </message>
+    <message>
+        <source>-v und -q schließen einander aus.</source>
+        <comment>verbosity_conflict</comment>
+        <translation>-v and -q exclude each other.</translation>
+    </message>
+    <message>
+        <source>keine gewöhnliche Datei (ein Ordner, ein Gerät oder eine benannte Pipe)</source>
+        <comment>log_not_regular</comment>
+        <translation>not a regular file (a folder, a device or a named pipe)</translation>
+    </message>
+    <message>
+        <source>ein Link, dem nicht gefolgt wird</source>
+        <comment>log_link</comment>
+        <translation>a link, which is not followed</translation>
+    </message>
+    <message>
+        <source>sie gehört einem anderen Benutzer</source>
+        <comment>log_foreign</comment>
+        <translation>it belongs to another user</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %s  %d Dateien kopiert, %d Ordner gelesen</source>
+        <comment>copy_progress_walking</comment>
+        <translation>%s bytes  %s  %d files copied, %d folders read</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %d %%  %s  %d von %d Dateien</source>
+        <comment>copy_progress_planned</comment>
+        <translation>%s bytes  %d %%  %s  %d of %d files</translation>
+    </message>
+    <message>
+        <source>%s Bytes  %d %%  %s  noch %s  %d von %d Dateien</source>
+        <comment>copy_progress_left</comment>
+        <translation>%s bytes  %d %%  %s  %s left  %d of %d files</translation>
+    </message>
+    <message>
+        <source>%d von %d Einträgen in den Papierkorb verschoben (%d %%)</source>
+        <comment>trash_progress</comment>
+        <translation>%d of %d entries moved to the trash (%d %%)</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei „%s“ lässt sich nicht öffnen: %s. Der Lauf geht ohne sie weiter.</source>
+        <comment>log_file_unusable</comment>
+        <translation>The log file “%s” cannot be opened: %s. The run goes on without it.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Datei würde abgelehnt.</source>
+        <comment>dry_run_refused_one</comment>
+        <translation>Dry run: %d file would be refused.</translation>
+    </message>
+    <message>
+        <source>Probelauf: %d Dateien würden abgelehnt.</source>
+        <comment>dry_run_refused</comment>
+        <translation>Dry run: %d files would be refused.</translation>
+    </message>
+    <message>
+        <source>Davon nicht kopiert: %d abgelehnt, %d nicht begonnen.</source>
+        <comment>not_copied_counts</comment>
+        <translation>Of these not copied: %d refused, %d not begun.</translation>
+    </message>
+    <message>
+        <source>%d Konflikt (gleiche Zeit, andere Größe): nicht kopiert.</source>
+        <comment>conflicts_one</comment>
+        <translation>%d conflict (the same time, another size): not copied.</translation>
+    </message>
+    <message>
+        <source>%d Konflikte (gleiche Zeit, andere Größe): nicht kopiert.</source>
+        <comment>conflicts</comment>
+        <translation>%d conflicts (the same time, another size): not copied.</translation>
+    </message>
+    <message>
+        <source>Probelauf auf Anfrage angehalten (SIGINT oder SIGTERM).</source>
+        <comment>dry_run_stop_asked</comment>
+        <translation>Dry run stopped on request (SIGINT or SIGTERM).</translation>
+    </message>
+    <message>
+        <source>Der Vergleich wurde angehalten, bevor alle Ordner verglichen waren: die Zahlen zählen nur, was bis dahin gefunden wurde.</source>
+        <comment>comparison_stopped</comment>
+        <translation>The comparison was stopped before every folder was compared: the counts take in only what was found until then.</translation>
+    </message>
+    <message>
+        <source>Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt; %d Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d Einträge in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end_dry</comment>
+        <translation>End of the dry run: %d files to copy (%s bytes), %d refused; %d conflicts, %d special files, %d folders unreadable; %d entries to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Ende: %d von %d Dateien kopiert (%s Bytes), %d abgelehnt, %d nicht begonnen; %d Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d von %d Einträgen in den Papierkorb; %s s; Rückgabewert %d</source>
+        <comment>log_end</comment>
+        <translation>End: %d of %d files copied (%s bytes), %d refused, %d not begun; %d conflicts, %d special files, %d folders unreadable; %d of %d entries moved to the trash; %s s; exit status %d</translation>
+    </message>
+    <message>
+        <source>Die Standardausgabe ließ sich nicht schreiben: %s</source>
+        <comment>stdout_failed</comment>
+        <translation>Standard output could not be written: %s</translation>
+    </message>
+    <message>
+        <source>Die Läufe des Ordnerpaars auflisten, die etwas geändert haben (auch die im Fenster): Nummer, Datum, Seite, Anzahlen, ob rückgängig gemacht.</source>
+        <comment>runs_option</comment>
+        <translation>List the runs of the folder pair that changed something (also those in the window): number, date, side, counts, whether undone.</translation>
+    </message>
+    <message>
+        <source>Den neuesten noch nicht rückgängig gemachten Lauf des Ordnerpaars rückgängig machen (oder Lauf RUN, nach dem Profil angegeben): Neues in den Papierkorb, Ersetztes und in den Papierkorb Verschobenes zurück, wo es noch so ist, wie der Lauf es ließ. Mit --dry-run nur den Plan auflisten.</source>
+        <comment>undo_option</comment>
+        <translation>Undo the newest run of the folder pair not yet undone (or run RUN, given after the profile): what it made to the trash, what it replaced or moved to the trash back, where it is still as the run left it. With --dry-run only list the plan.</translation>
+    </message>
+    <message>
+        <source>--runs und --undo schließen einander aus.</source>
+        <comment>runs_and_undo</comment>
+        <translation>--runs and --undo exclude each other.</translation>
+    </message>
+    <message>
+        <source>--%1 gilt nicht mit --runs oder --undo.</source>
+        <comment>not_with_undo</comment>
+        <translation>--%1 does not go with --runs or --undo.</translation>
+    </message>
+    <message>
+        <source>Ein Lauf ist eine Nummer aus --runs, nicht „%1“.</source>
+        <comment>bad_run</comment>
+        <translation>A run is a number from --runs, not “%1”.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <comment>runs_left</comment>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <comment>runs_right</comment>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>ordovin-sync nach %s</source>
+        <comment>runs_sync</comment>
+        <translation>ordovin-sync to the %s</translation>
+    </message>
+    <message>
+        <source>Fenster: kopieren nach %s</source>
+        <comment>runs_copy</comment>
+        <translation>window: copy to the %s</translation>
+    </message>
+    <message>
+        <source>Fenster: Löschen %s</source>
+        <comment>runs_trash</comment>
+        <translation>window: delete on the %s</translation>
+    </message>
+    <message>
+        <source>macht Lauf %s rückgängig, %s</source>
+        <comment>runs_undo</comment>
+        <translation>undoes run %s, %s</translation>
+    </message>
+    <message>
+        <source>%d zurück, %d in den Papierkorb</source>
+        <comment>runs_undo_counts</comment>
+        <translation>%d back, %d to the trash</translation>
+    </message>
+    <message>
+        <source>%d neu, %d ersetzt, %d in den Papierkorb</source>
+        <comment>runs_counts</comment>
+        <translation>%d new, %d replaced, %d to the trash</translation>
+    </message>
+    <message>
+        <source>, %d zurück</source>
+        <comment>runs_restored</comment>
+        <translation>, %d back</translation>
+    </message>
+    <message>
+        <source>läuft noch</source>
+        <comment>runs_running</comment>
+        <translation>still running</translation>
+    </message>
+    <message>
+        <source>teilweise rückgängig gemacht (Lauf %s)</source>
+        <comment>runs_partly_undone</comment>
+        <translation>partly undone (run %s)</translation>
+    </message>
+    <message>
+        <source>rückgängig gemacht (Lauf %s)</source>
+        <comment>runs_undone</comment>
+        <translation>undone (run %s)</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <comment>runs_killed</comment>
+        <translation>aborted</translation>
+    </message>
+    <message>
+        <source>Von diesem Ordnerpaar ist kein Lauf bekannt, der etwas geändert hat.</source>
+        <comment>no_runs</comment>
+        <translation>No run of this folder pair that changed something is known.</translation>
+    </message>
+    <message>
+        <source>Von diesem Ordnerpaar ist kein Lauf bekannt, der sich rückgängig machen ließe.</source>
+        <comment>nothing_to_undo</comment>
+        <translation>No run of this folder pair that could be undone is known.</translation>
+    </message>
+    <message>
+        <source>Gelassen, wie es ist:</source>
+        <comment>undo_left_head</comment>
+        <translation>Left as it is:</translation>
+    </message>
+    <message>
+        <source>Lauf %s rückgängig machen: %s Einträge, %s blieben, wie sie sind.</source>
+        <comment>undo_dry_summary</comment>
+        <translation>Undoing run %s: %s entries, %s would stay as they are.</translation>
+    </message>
+    <message>
+        <source>Lauf %s rückgängig gemacht: %s Einträge, %s gelassen, wie sie sind.</source>
+        <comment>undo_summary</comment>
+        <translation>Run %s undone: %s entries, %s left as they are.</translation>
+    </message>
+    <message>
+        <source>%s nach dem Halt nicht begonnen.</source>
+        <comment>undo_not_started</comment>
+        <translation>%s not begun after the stop.</translation>
     </message>
 </context>
 <context>
@@ -1349,6 +1565,71 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <comment>rs_mehr_als_die_haelfte</comment>
         <translation>Caution: %d of the %d entries of this side would go to the trash, more than half. Is part of the other side missing (a disk not mounted)?</translation>
     </message>
+    <message>
+        <source>Von diesem Ordnerpaar ist kein Lauf bekannt, der sich rückgängig machen ließe.</source>
+        <comment>rs_kein_lauf</comment>
+        <translation>No run of this folder pair that could be undone is known.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <comment>rs_links</comment>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <comment>rs_rechts</comment>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>ordovin-sync nach %s</source>
+        <comment>rs_lauf_sync</comment>
+        <translation>ordovin-sync to the %s</translation>
+    </message>
+    <message>
+        <source>kopieren nach %s</source>
+        <comment>rs_lauf_kopieren</comment>
+        <translation>copy to the %s</translation>
+    </message>
+    <message>
+        <source>Löschen %s</source>
+        <comment>rs_lauf_loeschen</comment>
+        <translation>delete on the %s</translation>
+    </message>
+    <message>
+        <source>Rückgängigmachen von Lauf %s, %s</source>
+        <comment>rs_lauf_rueckgaengig</comment>
+        <translation>undoing run %s, %s</translation>
+    </message>
+    <message>
+        <source>Lauf %s vom %s: %s</source>
+        <comment>rs_lauf</comment>
+        <translation>Run %s of %s: %s</translation>
+    </message>
+    <message>
+        <source>Letzten Lauf rückgängig machen?</source>
+        <comment>rs_rueckgaengig_frage</comment>
+        <translation>Undo the last run?</translation>
+    </message>
+    <message>
+        <source>%s Einträge zurück aus dem Papierkorb, %s alte Versionen zurück, %s Einträge in den Papierkorb; jeder nur, wo er noch ist, wie der Lauf ihn ließ.</source>
+        <comment>rs_rueckgaengig_umfang</comment>
+        <translation>%s entries back from the trash, %s old versions back, %s entries to the trash; each only where it still is as the run left it.</translation>
+    </message>
+    <message>
+        <source>Lauf %s rückgängig gemacht: %s Einträge</source>
+        <comment>rs_rueckgaengig_gemacht</comment>
+        <translation>Run %s undone: %s entries</translation>
+    </message>
+    <message>
+        <source>, %s gelassen, wie sie sind</source>
+        <comment>rs_rueckgaengig_gelassen</comment>
+        <translation>, %s left as they are</translation>
+    </message>
+    <message>
+        <source> (abgebrochen)</source>
+        <comment>rs_rueckgaengig_abgebrochen</comment>
+        <translation> (cancelled)</translation>
+    </message>
 </context>
 <context>
     <name>profilclass</name>
@@ -1430,6 +1711,37 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Der %s Pfad ist nicht absolut:</source>
         <comment>err_path_not_absolute</comment>
         <translation>The %s path is not absolute:</translation>
+    </message>
+</context>
+<context>
+    <name>runhistory</name>
+    <message>
+        <source>Einen Lauf %1 gibt es nicht.</source>
+        <comment>no_such_run</comment>
+        <translation>There is no run %1.</translation>
+    </message>
+    <message>
+        <source>Lauf %1 läuft noch.</source>
+        <comment>run_running</comment>
+        <translation>Run %1 is still running.</translation>
+    </message>
+    <message>
+        <source>Lauf %1 ist schon rückgängig gemacht (Lauf %2).</source>
+        <comment>run_undone</comment>
+        <translation>Run %1 is undone already (run %2).</translation>
+    </message>
+    <message>
+        <source>Lauf %1 hat danach dieselben Einträge geändert (%2); erst ihn rückgängig machen.</source>
+        <comment>later_run_touched</comment>
+        <translation>Run %1 changed the same entries later (%2); undo it first.</translation>
+    </message>
+</context>
+<context>
+    <name>runjournal</name>
+    <message>
+        <source>Das Journal des Laufs ließ sich nicht schreiben, er lässt sich nicht ganz rückgängig machen: %1</source>
+        <comment>journal_failed</comment>
+        <translation>The journal of the run could not be written; the run cannot be undone whole: %1</translation>
     </message>
 </context>
 <context>
@@ -1574,6 +1886,24 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
             <numerusform>%d of %Ln files were not moved to the trash.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Mache %d von %Ln Schritten rückgängig</source>
+        <comment>undoing</comment>
+        <translation>
+            <numerusform>Undoing %d of %Ln step</numerusform>
+            <numerusform>Undoing %d of %Ln steps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Diese Einträge blieben, wie sie sind:</source>
+        <comment>not_undone</comment>
+        <translation>These entries stayed as they are:</translation>
+    </message>
+    <message>
+        <source>%d Einträge ließen sich nicht rückgängig machen.</source>
+        <comment>not_undone_count</comment>
+        <translation>%d entries could not be undone.</translation>
+    </message>
 </context>
 <context>
     <name>shelltrash</name>
@@ -1581,6 +1911,29 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>kein Papierkorb für diesen Ort</source>
         <comment>no_trash</comment>
         <translation>no trash for this place</translation>
+    </message>
+</context>
+<context>
+    <name>shellundo</name>
+    <message>
+        <source>seit dem Lauf verändert</source>
+        <comment>changed_since_run</comment>
+        <translation>changed since the run</translation>
+    </message>
+    <message>
+        <source>an seinem Platz steht jetzt etwas anderes</source>
+        <comment>place_taken</comment>
+        <translation>something else stands in its place now</translation>
+    </message>
+    <message>
+        <source>nicht mehr im Papierkorb oder Versionsordner, wohin der Lauf es tat</source>
+        <comment>kept_version_gone</comment>
+        <translation>no longer in the trash or the versions folder where the run put it</translation>
+    </message>
+    <message>
+        <source>der Lauf hat die alte Version nicht aufbewahrt</source>
+        <comment>no_kept_version</comment>
+        <translation>the run kept no old version</translation>
     </message>
 </context>
 <context>
@@ -1834,6 +2187,16 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied or fo
         <source>Letzter Lauf ohne Fenster, %s: %s</source>
         <comment>lab_LastRun.Caption</comment>
         <translation>Last run without a window, %s: %s</translation>
+    </message>
+    <message>
+        <source>Letzten Lauf rückgängig machen</source>
+        <comment>bbt_Undo.Caption</comment>
+        <translation>Undo the last run</translation>
+    </message>
+    <message>
+        <source>Kein Lauf dieses Ordnerpaars, der sich rückgängig machen ließe.</source>
+        <comment>bbt_Undo.None</comment>
+        <translation>No run of this folder pair that could be undone.</translation>
     </message>
 </context>
 </TS>

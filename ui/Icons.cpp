@@ -56,6 +56,7 @@ const ButtonImage kButtons[] = {
     {OvnIcons::FolderClose, "folder", "folder-closed"},
     {OvnIcons::FolderDelete, "user-trash", "folder-delete"},
     {OvnIcons::Delete, "edit-delete", "delete"},
+    {OvnIcons::Undo, "edit-undo", "undo"},
 };
 
 // The image of each row kind, in the order of RowKind.

@@ -31,6 +31,7 @@ public:
         FolderClose = 13,
         FolderDelete = 14,
         Delete = 16,
+        Undo = 17,
     };
 
     // The button image at index; a null icon for an index without image.

@@ -152,6 +152,7 @@ void MainWindow::buildMiddleAndBottom() {
     middleColumn->addLayout(middleRow, 1);
     m_status = new StatusRow(m_middle);
     middleColumn->addWidget(m_status);
+    connect(m_status, &StatusRow::undoClicked, this, &MainWindow::undoLastRun);
     m_bottom = panel(this, "pan_Unten");
     m_bottom->setFixedHeight(66);
     auto* bottomRow = new QHBoxLayout(m_bottom);

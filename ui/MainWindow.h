@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "catalogue/FolderIdentity.h"
 #include "catalogue/Side.h"
+#include "journal/RunHeader.h"
 #include "profiles/Profile.h"
 #include "ui/PairTreeView.h"
 #include "ui/ShellProgressDialog.h"
@@ -30,6 +32,7 @@ class ProfileNameModel;
 class ProfileStore;
 class ProgramInfoDialog;
 class RowPair;
+class RunJournal;
 class ShellProgress;
 class SidePane;
 class SingleInstance;
@@ -122,9 +125,20 @@ private:
     void deleteFiles(Side side);
     void selectOneSideOnly(Side side);
     void deleteFolder(Side side);
+    // journal: where the work writes down its changes, finished on its
+    // thread once the work has ended.
     void runCommand(ShellProgressDialog::Operation operation,
                     const std::function<void(ShellProgress&)>& work,
-                    const std::function<void(const ShellRun::Tally&)>& then = {});
+                    const std::function<void(const ShellRun::Tally&)>& then = {},
+                    std::shared_ptr<RunJournal> journal = nullptr);
+    // The journal of a command that changes the tree of side.
+    std::shared_ptr<RunJournal> journalFor(RunHeader::Kind kind, Side changed) const;
+    // The root of side as it was read.
+    std::optional<FolderIdentity> rootSeen(Side side) const;
+
+    // Undo: the pair's last run not undone, on the button under the trees.
+    void showRunToUndo();
+    void undoLastRun();
 
     SingleInstance* m_channel;
     BusyState* m_busy = nullptr;

@@ -4,6 +4,7 @@
 // folder to the trash.
 #include "catalogue/FolderPath.h"
 #include "catalogue/SizeFormatter.h"
+#include "journal/RunJournal.h"
 #include "options/ErrorGuard.h"
 #include "options/MessagePresenter.h"
 #include "options/PascalFormat.h"
@@ -24,6 +25,7 @@
 #include "ui/TrashTexts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <memory>
@@ -176,20 +178,67 @@ void MainWindow::searchSlice() {
 // every path: then, enabled panels and a reload.
 void MainWindow::runCommand(ShellProgressDialog::Operation operation,
                             const std::function<void(ShellProgress&)>& work,
-                            const std::function<void(const ShellRun::Tally&)>& then) {
+                            const std::function<void(const ShellRun::Tally&)>& then,
+                            std::shared_ptr<RunJournal> journal) {
     m_busy->begin(BusyState::Work::Copying);
     auto* run = new ShellRun(this, operation, this);
-    connect(run, &ShellRun::finished, this, [this, run, then](std::exception_ptr error) {
+    run->setChangeLog(journal.get());
+    connect(run, &ShellRun::finished, this, [this, run, then, journal](std::exception_ptr error) {
         run->deleteLater();
         if (error)
             ErrorGuard([&] { std::rethrow_exception(error); });
         if (then)
             then(run->tally());
+        // A journal that could not be kept: the work cannot be undone whole.
+        if (journal && !journal->failure().isEmpty())
+            m_status->setStatus(m_status->status().isEmpty()
+                                    ? journal->failure()
+                                    : m_status->status() + QStringLiteral(" — ") +
+                                          journal->failure());
         m_busy->end();
         setPanelsEnabled(true);
         reload();
     });
-    run->start([work, &progress = run->progress()] { work(progress); });
+    run->start([work, journal, run, &progress = run->progress()] {
+        // The journal is on the disk before the window says what was done.
+        const auto end = [&] {
+            if (!journal)
+                return;
+            const ShellRun::Tally tally = run->tally();
+            journal->finish(tally.cancelled     ? RunJournal::Outcome::Stopped
+                            : tally.failed == 0 ? RunJournal::Outcome::Done
+                                                : RunJournal::Outcome::Incomplete);
+        };
+        try {
+            work(progress);
+        } catch (...) {
+            end();
+            throw;
+        }
+        end();
+    });
+}
+
+std::shared_ptr<RunJournal> MainWindow::journalFor(RunHeader::Kind kind, Side changed) const {
+    if (!m_shownProfile)
+        return nullptr;
+    RunHeader header;
+    header.started = QDateTime::currentDateTime();
+    header.program = QStringLiteral("ordovin");
+    header.kind = kind;
+    header.profile = m_shownProfile->name;
+    header.left = QFile::encodeName(m_shownProfile->left);
+    header.right = QFile::encodeName(m_shownProfile->right);
+    header.side = changed;
+    header.root = rootSeen(changed);
+    return std::make_shared<RunJournal>(header);
+}
+
+std::optional<FolderIdentity> MainWindow::rootSeen(Side side) const {
+    const auto& ids = m_session->rows().folderIds(side);
+    if (const auto it = ids.find(m_session->rows().root()); it != ids.end())
+        return it->second;
+    return std::nullopt;
 }
 
 // Below the question: how many files and bytes the copy takes, and how many
@@ -242,7 +291,8 @@ void MainWindow::copyFiles(Side side) {
             // Also when all arrived, without a box: the line under the trees.
             if (*outcome && (*outcome)->known())
                 m_status->setStatus(CopyTexts::outcome(**outcome));
-        });
+        },
+        journalFor(RunHeader::Copy, opposite(side)));
 }
 
 void MainWindow::deleteFiles(Side side) {
@@ -298,7 +348,8 @@ void MainWindow::deleteFiles(Side side) {
     };
     runCommand(
         ShellProgressDialog::Trash,
-        [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); }, said);
+        [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); }, said,
+        journalFor(RunHeader::Trash, side));
 }
 
 void MainWindow::selectOneSideOnly(Side side) {
@@ -337,5 +388,6 @@ void MainWindow::deleteFolder(Side side) {
             // A failure has its box; the line says only what was done.
             if (tally.done() == 1)
                 m_status->setStatus(TrashTexts::folderMoved(shown));
-        });
+        },
+        journalFor(RunHeader::Trash, side));
 }

@@ -82,6 +82,7 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
         for (const QString& error : errors)
             ProgramOptions::ShowError(error);
         reportUnreadable();
+        showRunToUndo();
         then(loaded);
     };
 }

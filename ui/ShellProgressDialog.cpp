@@ -87,6 +87,9 @@ void ShellProgressDialog::update(int filesDone, qint64 bytesDone, const QByteArr
         m_operation == Copy
             ? QCoreApplication::translate("shellprogress", "Kopiere %d von %Ln Dateien (%s Bytes)",
                                           "copying", m_files)
+        : m_operation == Undo
+            ? QCoreApplication::translate("shellprogress", "Mache %d von %Ln Schritten rückgängig",
+                                          "undoing", m_files)
             : QCoreApplication::translate("shellprogress",
                                           "Verschiebe %d von %Ln Dateien in den Papierkorb",
                                           "trashing", m_files);
@@ -114,19 +117,28 @@ void ShellProgressDialog::finished(const ShellFailures& all, bool) {
     const QString lead =
         copy ? QCoreApplication::translate("shellprogress",
                                            "Diese Dateien wurden nicht kopiert:", "not_copied")
-             : QCoreApplication::translate(
-                   "shellprogress",
-                   "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
+        : m_operation == Undo
+            ? QCoreApplication::translate("shellprogress",
+                                          "Diese Einträge blieben, wie sie sind:", "not_undone")
+            : QCoreApplication::translate(
+                  "shellprogress",
+                  "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
     const int total = int(std::max<qsizetype>(m_files, failures.size()));
-    const QString summary = PascalFormat(
-        copy ? QCoreApplication::translate("shellprogress",
-                                           "%d von %Ln Dateien wurden nicht kopiert.",
-                                           "not_copied_count", total)
-             : QCoreApplication::translate("shellprogress",
-                                           "%d von %Ln Dateien wurden nicht in den Papierkorb "
-                                           "verschoben.",
-                                           "not_trashed_count", total),
-        {QLocale().toString(failures.size())});
+    const QString summary =
+        m_operation == Undo
+            ? PascalFormat(QCoreApplication::translate(
+                               "shellprogress", "%d Einträge ließen sich nicht rückgängig machen.",
+                               "not_undone_count"),
+                           {QLocale().toString(failures.size())})
+            : PascalFormat(copy ? QCoreApplication::translate(
+                                      "shellprogress", "%d von %Ln Dateien wurden nicht kopiert.",
+                                      "not_copied_count", total)
+                                : QCoreApplication::translate(
+                                      "shellprogress",
+                                      "%d von %Ln Dateien wurden nicht in den Papierkorb "
+                                      "verschoben.",
+                                      "not_trashed_count", total),
+                           {QLocale().toString(failures.size())});
     QStringList lines;
     lines.reserve(failures.size());
     for (const ShellFailure& f : failures)

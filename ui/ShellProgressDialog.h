@@ -2,7 +2,7 @@
 #pragma once
 
 #include "shellops/ShellProgress.h"
-#include "ui/TransferRate.h"
+#include "shellops/TransferRate.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -21,7 +21,7 @@ class QWidget;
 // itself.
 class ShellProgressDialog : public ShellProgress {
 public:
-    enum Operation { Copy, Trash };
+    enum Operation { Copy, Trash, Undo };
 
     ShellProgressDialog(QWidget* parent, Operation operation);
     ~ShellProgressDialog() override;

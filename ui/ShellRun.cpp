@@ -55,6 +55,8 @@ public:
         m_posted = false;
     }
     void cancel() { m_cancelled = true; }
+    ChangeLog* changeLog() override { return m_changeLog; }
+    void setChangeLog(ChangeLog* log) { m_changeLog = log; }
     ShellFailures failures() {
         const std::lock_guard lock(m_mutex);
         return m_failures;
@@ -87,6 +89,7 @@ private:
     bool m_stopped = false;
     Tally m_tally;
     std::atomic<bool> m_cancelled{false};
+    ChangeLog* m_changeLog = nullptr; // set before the operation starts
 };
 
 ShellRun::ShellRun(QWidget* window, ShellProgressDialog::Operation operation, QObject* parent)
@@ -107,6 +110,10 @@ ShellRun::Tally ShellRun::tally() const {
 
 ShellProgress& ShellRun::progress() {
     return *m_relay;
+}
+
+void ShellRun::setChangeLog(ChangeLog* log) {
+    m_relay->setChangeLog(log);
 }
 
 void ShellRun::start(std::function<void()> work) {

@@ -28,6 +28,9 @@ public:
 
     // The progress to hand the operation; called on its thread.
     ShellProgress& progress();
+    // Where the operation writes down its changes (the run's journal), set
+    // before start; none by default.
+    void setChangeLog(ChangeLog* log);
     // Runs work on the thread; work hands progress() to the operation.
     void start(std::function<void()> work);
 

@@ -5,12 +5,15 @@
 #include "profiles/LastRunFile.h"
 #include "profiles/LastRunText.h"
 #include "ui/ElidedLabel.h"
+#include "ui/Icons.h"
 #include "ui/LastRunLog.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 
 StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pan_Status"));
@@ -43,6 +46,26 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
         if (m_run)
             LastRunLog::show(this, *m_run);
     });
+    m_undo = new QPushButton(QCoreApplication::translate(
+                                 "tovnmain", "Letzten Lauf rückgängig machen", "bbt_Undo.Caption"),
+                             this);
+    m_undo->setObjectName(QStringLiteral("bbt_Undo"));
+    m_undo->setIcon(OvnIcons::button(OvnIcons::Undo));
+    m_undo->setEnabled(false);
+    // Whole, whatever the lines beside it say: its text, its image and the
+    // style's margins.
+    const QStyle* style = m_undo->style();
+    const int frame = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, m_undo) +
+                           style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_undo));
+    m_undo->setMinimumWidth(
+        qMax(m_undo->sizeHint().width(), m_undo->fontMetrics().horizontalAdvance(m_undo->text()) +
+                                             m_undo->iconSize().width() + 4 + frame));
+    m_undo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+#ifdef Q_OS_WIN
+    // The shell of Windows tells no changes: no run there has a journal.
+    m_undo->hide();
+#endif
+    connect(m_undo, &QPushButton::clicked, this, &StatusRow::undoClicked);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 10, 0);
     row->setSpacing(24);
@@ -50,6 +73,7 @@ StatusRow::StatusRow(QWidget* parent) : QWidget(parent) {
     row->addWidget(m_status, 1);
     row->addWidget(m_lastRun, 1);
     row->addWidget(m_lastRunLog);
+    row->addWidget(m_undo);
     showLines();
 }
 
@@ -95,4 +119,14 @@ void StatusRow::setStatus(const QString& text) {
 
 QString StatusRow::status() const {
     return m_status->text();
+}
+
+void StatusRow::showRunToUndo(const QString& run) {
+    m_undo->setEnabled(!run.isEmpty());
+    m_undo->setToolTip(run.isEmpty() ? QCoreApplication::translate(
+                                           "tovnmain",
+                                           "Kein Lauf dieses Ordnerpaars, der sich rückgängig "
+                                           "machen ließe.",
+                                           "bbt_Undo.None")
+                                     : run);
 }

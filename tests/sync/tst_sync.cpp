@@ -409,7 +409,9 @@ private slots:
         QCOMPARE(sortedLines(again.out).size(), doc["conflicts"].toArray().size());
         const QString err = messages(again, "Kopie");
         QVERIFY2(err.startsWith(QStringLiteral("Nicht kopiert:\n")) &&
-                     err.endsWith(QStringLiteral("\nNichts zu kopieren.\n")),
+                     err.endsWith(QStringLiteral("\nNichts zu kopieren.\n%1 Konflikte (gleiche "
+                                                 "Zeit, andere Größe): nicht kopiert.\n")
+                                      .arg(doc["conflicts"].toArray().size())),
                  qPrintable(err));
 
         QCOMPARE(readFile(profileFile), profiles);
@@ -466,7 +468,8 @@ private slots:
         QCOMPARE(third.exitCode, 0);
         QCOMPARE(messages(third, "Einmal"),
                  QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe (schon gemeldet, "
-                                "unverändert)\nNichts zu kopieren.\n"));
+                                "unverändert)\nNichts zu kopieren.\n1 Konflikt (gleiche Zeit, "
+                                "andere Größe): nicht kopiert.\n"));
         QCOMPARE(QFileInfo(QFile::decodeName(fx.path("L/x"))).lastModified().toSecsSinceEpoch(),
                  qint64(t));
         QCOMPARE(QFileInfo(QFile::decodeName(fx.path("R/x"))).lastModified().toSecsSinceEpoch(),
@@ -612,7 +615,8 @@ private slots:
                               .arg(right.size()));
         else
             QCOMPARE(err, QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe\n"
-                                         "Nichts zu kopieren.\n"));
+                                         "Nichts zu kopieren.\n1 Konflikt (gleiche Zeit, andere "
+                                         "Größe): nicht kopiert.\n"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("L/x"))),
                  expected == "copied" ? right : QByteArray("ten bytes."));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
@@ -724,7 +728,7 @@ private slots:
             << "--left darf nur einmal angegeben werden." << QString("bad-arguments");
         for (const char* bad : {"-1", "zwei", "", "+3", "1.5"})
             QTest::newRow(qPrintable(QStringLiteral("--max-delete %1").arg(bad)))
-                << QStringList{"Gut", "--from", "left", "--mirror", "--max-delete", bad}
+                << QStringList{"Gut", "--from", "left", "--mirror", "--max-delete=" + QString(bad)}
                 << QStringLiteral("--max-delete erwartet eine Anzahl (0 oder mehr), nicht „%1“.")
                        .arg(bad)
                 << QString("bad-arguments");
@@ -1558,29 +1562,33 @@ private slots:
                  qPrintable(plain.err));
 
         const QStringList lines = QString::fromUtf8(readFile(log)).split(u'\n');
-        const QString stamp = QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
+        const QString id = QStringLiteral(R"(^\[[0-9a-f]{8}\] )");
+        const QString stamp = id + QStringLiteral(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d )");
         const QStringList expected{
             stamp + "Probelauf von „Log“ von links nach rechts$",
-            "^> alt.txt$",
-            "^! gleich.txt — gleiche Zeit, andere Größe$",
-            "^\\+ neu.txt$",
-            "^- weg.txt$",
-            stamp + R"(Ende des Probelaufs: 2 Dateien zu kopieren \(8 Bytes\), 1 abgelehnt, 1 )"
-                    R"(in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
+            id + "> alt.txt$",
+            id + "! gleich.txt — gleiche Zeit, andere Größe$",
+            id + "\\+ neu.txt$",
+            id + "- weg.txt$",
+            stamp + R"(Ende des Probelaufs: 2 Dateien zu kopieren \(8 Bytes\), 0 abgelehnt; 1 )"
+                    R"(Konflikte, 0 besondere Dateien, 0 Ordner nicht lesbar; 1 Einträge in den )"
+                    R"(Papierkorb; \d+\.\d s; Rückgabewert 1$)",
             stamp + "Lauf von „Log“ von links nach rechts$",
-            "^> alt.txt$",
-            "^! gleich.txt — gleiche Zeit, andere Größe$",
-            "^\\+ neu.txt$",
-            "^- weg.txt$",
-            stamp + R"(Ende: 2 von 2 Dateien kopiert \(8 Bytes\), 1 nicht kopiert, 0 nicht )"
-                    R"(begonnen, 1 in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
+            id + "> alt.txt$",
+            id + "! gleich.txt — gleiche Zeit, andere Größe$",
+            id + "\\+ neu.txt$",
+            id + "- weg.txt$",
+            stamp + R"(Ende: 2 von 2 Dateien kopiert \(8 Bytes\), 0 abgelehnt, 0 nicht )"
+                    R"(begonnen; 1 Konflikte, 0 besondere Dateien, 0 Ordner nicht lesbar; 1 von 1 )"
+                    R"(Einträgen in den Papierkorb; \d+\.\d s; Rückgabewert 1$)",
             "^$"};
         QCOMPARE(lines.size(), expected.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
             QVERIFY2(QRegularExpression(expected[i]).match(lines[i]).hasMatch(),
                      qPrintable(QString::number(i) + ": " + lines[i]));
 
-        // A run that cannot start says so there too; a log it cannot open is bad input.
+        // A run that cannot start says so there too; a log it cannot open is
+        // said, and the run goes on without it.
         QCOMPARE(run({"Fehlt", "--from", "left", "--log-file", log}).exitCode, 2);
         QVERIFY(readFile(log).contains("Es gibt kein Profil „Fehlt“."));
         QVERIFY(QRegularExpression(stamp + "Ende mit Fehler; Rückgabewert 2$",
@@ -1588,8 +1596,10 @@ private slots:
                     .match(QString::fromUtf8(readFile(log)))
                     .hasMatch());
         const Run noLog = run({"Log", "--from", "left", "--log-file", log + "/nowhere"});
-        QCOMPARE(noLog.exitCode, 2);
-        QVERIFY2(noLog.err.contains("Die Protokolldatei"), qPrintable(noLog.err));
+        QCOMPARE(noLog.exitCode, 1);
+        QVERIFY2(noLog.err.startsWith("Log: Die Protokolldatei „" + log +
+                                      "/nowhere“ lässt sich nicht öffnen: "),
+                 qPrintable(noLog.err));
     }
 
     // A stop (SIGTERM, as "systemctl stop" sends it) while the copy runs:

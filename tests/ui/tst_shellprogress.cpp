@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
+#include "shellops/TransferRate.h"
 #include "ui/QtMessagePresenter.h"
 #include "ui/ReadableAmounts.h"
 #include "ui/ShellProgressDialog.h"
 #include "ui/ShellRun.h"
-#include "ui/TransferRate.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

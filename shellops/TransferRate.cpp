@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/TransferRate.h"
+#include "shellops/TransferRate.h"
 
 #include <cmath>
 
