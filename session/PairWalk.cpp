@@ -52,7 +52,7 @@ PairWalk::Step PairWalk::run(SearchProgress* progress, Clock::time_point until) 
         const PerSide<RowData>& row = frame.folder.row(at);
         if (!row[Side::Left].isFolder()) {
             ++frame.next;
-            file(frame, at);
+            file(frame, at, row);
             continue;
         }
         // Between two folders everything told is complete.
@@ -161,10 +161,9 @@ void PairWalk::judge(Frame& frame, const QByteArray& targetAsListed, const RowDa
     m_whole.enter(std::move(self), whole, folder.read);
 }
 
-void PairWalk::file(const Frame& frame, size_t at) {
+void PairWalk::file(const Frame& frame, size_t at, const PerSide<RowData>& row) {
     const Side from = m_options.from;
     const WalkFolder& folder = frame.folder;
-    const PerSide<RowData>& row = folder.row(at);
     if (!row[from].name.isEmpty()) {
         m_sink.file(WalkFile(row, folder.rowPair(at), from, folder.paths, frame.targetDir));
         return;

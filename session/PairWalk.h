@@ -57,7 +57,7 @@ private:
     bool enter(size_t at, PerSide<QByteArray> paths);
     // What the pair just opened comes to, before its rows.
     void judge(Frame& frame, const QByteArray& targetAsListed, const RowData* targetEntry);
-    void file(const Frame& frame, size_t at);
+    void file(const Frame& frame, size_t at, const PerSide<RowData>& row);
     void leave();
     void faultFound(Side side, const QByteArray& path, int error);
     std::vector<FolderIdentity> notToEnter(Side side) const;
