@@ -208,10 +208,10 @@ QString stepJson(MainWindow& w, const Timing& t, bool search) {
     if (search)
         s += QStringLiteral(", \"anzDatLeft\": %1, \"CountLeft\": %2, \"anzDatRght\": %3, "
                             "\"CountRght\": %4")
-                 .arg(w.session().count(Side::Left).files)
-                 .arg(w.session().count(Side::Left).bytes)
-                 .arg(w.session().count(Side::Right).files)
-                 .arg(w.session().count(Side::Right).bytes);
+                 .arg(w.session().selection().count(Side::Left).files)
+                 .arg(w.session().selection().count(Side::Left).bytes)
+                 .arg(w.session().selection().count(Side::Right).files)
+                 .arg(w.session().selection().count(Side::Right).bytes);
     s += QStringLiteral(", \"rss_kb\": %1, \"peak_rss_kb\": %2}")
              .arg(statusKb("VmRSS"))
              .arg(statusKb("VmHWM"));

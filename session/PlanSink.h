@@ -20,8 +20,8 @@ struct PlanRoots {
 // What a search of one side and the copy of what it selects to the other
 // side come to, entry by entry in tree order (each folder's folders with
 // what they hold first, then its files, as the trees show them), and what
-// exists on the other side alone. Whoever compares the two trees tells it;
-// whoever copies, lists or counts listens.
+// exists on the other side alone. The walk over folder pairs tells it
+// (PairWalk through PlanTeller); whoever copies, lists or counts listens.
 class PlanSink {
 public:
     virtual ~PlanSink() = default;
@@ -32,7 +32,7 @@ public:
     // separator; error as FolderStatus has it): nothing below it on either
     // side is compared.
     virtual void unreadableFolder(Side side, const QByteArray& path, int error) = 0;
-    // A file the search selects, as ComparisonSession::planCopy plans it.
+    // A file the search selects, as the copy plans it (PlanItems::copyItem).
     // targetReadOnly: the target it replaces has no write permission while
     // the source has.
     virtual void copy(const CopyItem& item, bool targetReadOnly) = 0;
@@ -41,7 +41,7 @@ public:
     // A FIFO, a socket or a device the search would select: never copied.
     virtual void specialFile(const QByteArray& source) = 0;
     // An entry that exists on the target side alone, as high up as it can
-    // go whole (ComparisonSession::oneSideOnlyRows).
+    // go whole (WholeTracker).
     virtual void targetOnly(const TrashItem& item) = 0;
     // A target folder where the search met temporaries of killed copies.
     virtual void leftovers(const QByteArray& folder) = 0;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
 
 // What one tree row carries: a copy of its catalogue entry, taken at the
 // scan. The partner row is the same row pair seen from the other side.
@@ -37,4 +38,36 @@ struct RowData {
     QString timeText() const { return EntryTimeText(name, mtime); }
     // With thousands separators; empty for a folder and for a placeholder.
     QString sizeText() const { return isFolder() ? QString() : EntrySizeText(kind, name, bytes); }
+
+    // Takes an entry fresh from a comparison. The name moves over (the
+    // catalogue is refilled before its next use); a row's paths follow from
+    // where it stands, its texts from its data.
+    void take(CatalogueEntry& item);
+    // Makes this the row opposite an entry of kind that stands alone.
+    void makePlaceholder(EntryKind of);
 };
+
+// Inline: a search takes a million entries.
+inline void RowData::take(CatalogueEntry& item) {
+    kind = item.kind;
+    icon = item.icon;
+    name = std::move(item.name);
+    mtime = item.mtime;
+    bytes = item.bytes;
+    differs = item.differs;
+    special = item.special;
+    link = item.link;
+    readOnly = item.readOnly;
+    color = item.color;
+    fingerprint = item.fingerprint;
+    loaded = false;
+}
+
+inline void RowData::makePlaceholder(EntryKind of) {
+    kind = of;
+    differs = true;
+    if (of == EntryKind::File) {
+        color = EntryColor::Placeholder;
+        icon = ImgPlaceholder;
+    }
+}

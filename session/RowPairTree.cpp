@@ -10,34 +10,6 @@
 
 namespace {
 
-// Takes an entry into its row. The name moves over (the catalogue is
-// refilled before its next use); a row's paths follow from its place in
-// the tree, its texts from its data.
-void takeEntry(CatalogueEntry& item, RowData& entry) {
-    entry.kind = item.kind;
-    entry.icon = item.icon;
-    entry.name = std::move(item.name);
-    entry.mtime = item.mtime;
-    entry.bytes = item.bytes;
-    entry.differs = item.differs;
-    entry.special = item.special;
-    entry.link = item.link;
-    entry.readOnly = item.readOnly;
-    entry.color = item.color;
-    entry.fingerprint = item.fingerprint;
-    entry.loaded = false;
-}
-
-// The row opposite an entry that stands alone.
-void makePlaceholder(RowData& entry, EntryKind kind) {
-    entry.kind = kind;
-    entry.differs = true;
-    if (kind == EntryKind::File) {
-        entry.color = EntryColor::Placeholder;
-        entry.icon = ImgPlaceholder;
-    }
-}
-
 // Collects the rows of one folder as the comparison walks its entries.
 struct RowSink {
     RowPairPool& pool;
@@ -56,14 +28,14 @@ struct RowSink {
         if (a.kind == EntryKind::Equal)
             return;
         RowPair* pair = add(a.kind, true, true);
-        takeEntry(a, pair->entry[Side::Left]);
-        takeEntry(b, pair->entry[Side::Right]);
+        pair->entry[Side::Left].take(a);
+        pair->entry[Side::Right].take(b);
     }
     void alone(CatalogueEntry& item, bool left) {
         const Side side = left ? Side::Left : Side::Right;
         RowPair* pair = add(item.kind, left, !left);
-        makePlaceholder(pair->entry[opposite(side)], item.kind);
-        takeEntry(item, pair->entry[side]);
+        pair->entry[opposite(side)].makePlaceholder(item.kind);
+        pair->entry[side].take(item);
     }
 };
 
@@ -126,8 +98,8 @@ void RowPairTree::addRows(RowPair* parent, Catalogue& left, Catalogue& right) {
         if (a[i].kind == EntryKind::Equal)
             continue;
         RowPair* pair = sink.add(a[i].kind, !a[i].name.isEmpty(), !b[i].name.isEmpty());
-        takeEntry(a[i], pair->entry[Side::Left]);
-        takeEntry(b[i], pair->entry[Side::Right]);
+        pair->entry[Side::Left].take(a[i]);
+        pair->entry[Side::Right].take(b[i]);
     }
     insertRows(parent, m_newRows);
 }

@@ -47,6 +47,7 @@ public:
     // from them and the folder names above each row.
     void setRootPaths(const QByteArray& left, const QByteArray& right);
     const QByteArray& rootPath(Side side) const { return m_rootPath[side]; }
+    const PerSide<QByteArray>& rootPaths() const { return m_rootPath; }
     // The directory a row was listed in (as listed, for the first level;
     // with a trailing separator below); empty below a placeholder.
     QByteArray dirPath(const RowPair* pair, Side side) const;

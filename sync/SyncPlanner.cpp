@@ -6,7 +6,7 @@
 #include "journal/RunJournal.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
-#include "session/ComparisonSession.h"
+#include "session/SessionTexts.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
 #include "shellops/FolderBeneath.h"
@@ -71,7 +71,7 @@ QByteArray below(const QByteArray& path, const QByteArray& root) {
 SyncPlanner::SyncPlanner(const SyncOptions& options, const CopyRules& rules, SyncReport& report,
                          SyncProgress& progress)
     : m_options(options), m_rules(rules), m_report(report), m_progress(progress),
-      m_conflictReason(ComparisonSession::conflictReason()),
+      m_conflictReason(SessionTexts::conflictReason()),
       m_knownConflictReason(
           PascalFormat(QCoreApplication::translate(
                            "ordovinsync", "%s (schon gemeldet, unverändert)", "conflict_known"),

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "session/ComparisonSession.h"
+#include "session/SearchProgress.h"
 #include "shellops/ShellProgress.h"
 #include "shellops/TransferRate.h"
 

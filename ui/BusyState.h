@@ -2,7 +2,7 @@
 #pragma once
 
 #include "catalogue/Side.h"
-#include "session/ComparisonSession.h"
+#include "session/SearchProgress.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -177,7 +177,8 @@ void MainWindow::buildMiddleAndBottom() {
     QScrollBar* right = m_panes[Side::Right]->tree()->verticalScrollBar();
     connect(left, &QScrollBar::valueChanged, right, &QScrollBar::setValue);
     connect(right, &QScrollBar::valueChanged, left, &QScrollBar::setValue);
-    connect(m_session, &ComparisonSession::countsChanged, this, &MainWindow::countsChanged);
+    connect(&m_session->selection(), &TreeSelection::countsChanged, this,
+            &MainWindow::countsChanged);
     // Column dragging on the left tree only.
     m_panes[Side::Left]->tree()->header()->setSectionsMovable(true);
     m_panes[Side::Right]->tree()->header()->setSectionsMovable(false);
@@ -193,7 +194,8 @@ void MainWindow::connectPane(SidePane* pane) {
             [this, side](const QModelIndex& i) { treeExpanded(side, i, false); });
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, side](const QPoint& pos) { contextMenu(side, pos); });
-    connect(view, &PairTreeView::newSelectionStarts, m_session, &ComparisonSession::clearSelection);
+    connect(view, &PairTreeView::newSelectionStarts, &m_session->selection(),
+            &TreeSelection::clear);
     connect(view, &PairTreeView::deleteRequested, this, [this, side] { deleteFiles(side); });
     connect(pane, &SidePane::findClicked, this, [this, side] { find(side); });
     connect(pane, &SidePane::copyClicked, this, [this, side] { copyFiles(side); });

@@ -42,7 +42,7 @@ QString searchCancelledText() {
 
 void MainWindow::showCounts(int withBytes) {
     for (Side side : {Side::Left, Side::Right}) {
-        const SelectionCount& c = m_session->count(side);
+        const SelectionCount& c = m_session->selection().count(side);
         // Only the side whose own selection changed last shows its bytes.
         // German keeps "Dateien" for every count; a catalogue has its forms.
         const bool bytes = withBytes == (side == Side::Left ? 1 : 2);
@@ -67,10 +67,10 @@ void MainWindow::showCounts(int withBytes) {
 // count: the label names them and the files in them. Empty when none is
 // selected any more.
 QString MainWindow::wholeFoldersCount(Side side, bool withBytes) const {
-    const std::vector<RowPair*> folders = m_session->selectedOneSideFolders(side);
+    const std::vector<RowPair*> folders = m_session->selection().selectedOneSideFolders(side);
     if (folders.empty())
         return {};
-    const SelectionCount& c = m_session->count(side);
+    const SelectionCount& c = m_session->selection().count(side);
     int filesBelow = 0;
     qint64 bytes = c.bytes;
     for (RowPair* folder : folders)
@@ -100,7 +100,7 @@ void MainWindow::countsChanged(Side side) {
 }
 
 void MainWindow::resetSelection() {
-    m_session->clearSelection();
+    m_session->selection().clear();
     setPanelsEnabled(true);
     setCopyEnabled(false);
     showCounts(0);
@@ -142,7 +142,7 @@ void MainWindow::searchSlice() {
             return;
         // Every folder is read now: what the side holds alone is known whole.
         if (m_searchSelects == SearchSelects::OneSideOnly) {
-            m_session->selectOneSideOnly(m_searchSide);
+            m_session->selection().selectOneSideOnly(m_searchSide);
             m_wholeFoldersChosen[m_searchSide] = true;
         }
         // Right after the reset of a search the views' layout is pending, so
@@ -248,7 +248,7 @@ QString MainWindow::copyScope(Side side) const {
     int files = 0;
     int replacing = 0;
     qint64 bytes = 0;
-    for (const RowPair* row : m_session->selectedFiles(side)) {
+    for (const RowPair* row : m_session->selection().selectedFiles(side)) {
         ++files;
         bytes += row->entry[side].bytes;
         if (row->entry[opposite(side)].isCounted())
@@ -260,7 +260,7 @@ QString MainWindow::copyScope(Side side) const {
 void MainWindow::copyFiles(Side side) {
     if (m_busy->isBusy())
         return;
-    if (m_session->count(side).files < 1) {
+    if (m_session->selection().count(side).files < 1) {
         ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
         return;
     }
@@ -272,7 +272,7 @@ void MainWindow::copyFiles(Side side) {
     // What an earlier copy did is no news once files change again.
     m_status->setStatus(QString());
     auto plan = std::make_shared<CopyPlan>();
-    if (!ErrorGuard([&] { *plan = m_session->planCopy(side, m_top->allowNewer()); })) {
+    if (!ErrorGuard([&] { *plan = m_session->plans().planCopy(side, m_top->allowNewer()); })) {
         setPanelsEnabled(true);
         reload();
         return;
@@ -300,8 +300,8 @@ void MainWindow::deleteFiles(Side side) {
         return;
     // Folders count where they exist on this side alone, as "Alles nur hier
     // Vorhandene auswählen" selects them; they go with all they hold.
-    const std::vector<RowPair*> folders = m_session->selectedOneSideFolders(side);
-    if (m_session->count(side).files < 1 && folders.empty()) {
+    const std::vector<RowPair*> folders = m_session->selection().selectedOneSideFolders(side);
+    if (m_session->selection().count(side).files < 1 && folders.empty()) {
         ProgramOptions::ShowError(ProgramOptions::ErrNonDel());
         return;
     }
@@ -311,9 +311,9 @@ void MainWindow::deleteFiles(Side side) {
     }
     // Each entry as the search saw it, below the root as it was read: one
     // that changed since stays.
-    std::vector<RowPair*> rows = m_session->selectedFiles(side);
+    std::vector<RowPair*> rows = m_session->selection().selectedFiles(side);
     rows.insert(rows.end(), folders.begin(), folders.end());
-    const TrashPlan plan = m_session->planTrash(side, rows);
+    const TrashPlan plan = m_session->plans().planTrash(side, rows);
     QString question =
         side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
     if (!folders.empty())
@@ -328,8 +328,8 @@ void MainWindow::deleteFiles(Side side) {
     qint64 entries = 0;
     for (const TrashItem& item : plan.items)
         entries += item.entries;
-    const qint64 held = m_session->entriesRead(side);
-    if (m_session->selectedOneSideOnly(side) && entries * 2 > held)
+    const qint64 held = m_session->plans().entriesRead(side);
+    if (m_session->selection().selectedOneSideOnly(side) && entries * 2 > held)
         question += QStringLiteral("\r\n\r\n") +
                     PascalFormat(QCoreApplication::translate(
                                      "ovnmainfrm",
@@ -377,7 +377,7 @@ void MainWindow::deleteFolder(Side side) {
         return;
     m_status->setStatus(QString());
     // The folder as it was read, below the root as it was read.
-    const TrashPlan plan = m_session->planTrash(side, {const_cast<RowPair*>(row)});
+    const TrashPlan plan = m_session->plans().planTrash(side, {const_cast<RowPair*>(row)});
     runCommand(
         ShellProgressDialog::Trash,
         [plan, shown](ShellProgress& progress) {

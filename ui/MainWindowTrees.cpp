@@ -6,6 +6,7 @@
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
 #include "session/ProfileSettings.h"
+#include "session/SessionTexts.h"
 #include "ui/BusyState.h"
 #include "ui/MainWindow.h"
 #include "ui/PairTreeView.h"
@@ -36,7 +37,7 @@ void MainWindow::chooseProfile() {
             m_top->profileList()->setCurrentIndex(
                 current >= 0 && current < m_top->profileList()->count() ? current : -1);
         }
-        m_session->clearSelection();
+        m_session->selection().clear();
         showCounts(0);
     });
 }
@@ -93,9 +94,9 @@ void MainWindow::readingFinished() {
 }
 
 void MainWindow::reportUnreadable() {
-    const QStringList lines = m_session->takeUnreadableReport();
+    const QStringList lines = m_session->rows().takeUnreadableReport();
     if (!lines.isEmpty())
-        ProgramOptions::ShowError(ComparisonSession::unreadableMessage(lines));
+        ProgramOptions::ShowError(SessionTexts::unreadableMessage(lines));
 }
 
 void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded) {
@@ -160,8 +161,8 @@ void MainWindow::contextMenu(Side side, const QPoint& pos) {
         const bool folder = row->entry[side].isFolder();
         // A folder's menu works on that folder alone.
         if (folder) {
-            m_session->clearSelection();
-            m_session->select(side, row);
+            m_session->selection().clear();
+            m_session->selection().select(side, row);
         }
         for (SidePane* p : m_panes)
             p->setMenuFor(folder);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DirFixture.h"
+#include "SessionPairs.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "catalogue/Catalogue.h"
 #include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 
@@ -14,72 +15,27 @@
 #include <sys/sysmacros.h>
 #endif
 
-// A comparison session driven as the window and the unattended sync drive
-// it, with no window: load, open folders, search, plan the copy.
+using namespace sessionpairs;
+
+// A comparison session driven as the window drives it, with no window: load,
+// open folders, search, select, plan the copy and the trash.
 class TestSession : public QObject {
     Q_OBJECT
 
-    static constexpr time_t T = DirFixture::DefaultTime;
-
-    // left:  a/ (new.txt, same.txt, older.txt), only-left/ (x.txt),
-    //        newer.txt, orphan.txt, same.txt, .hidden
-    // right: a/ (same.txt, older.txt), newer.txt, same.txt, right-only.txt
-    static void build(const DirFixture& fx) {
-        for (const char* side : {"L", "R"})
-            fx.dir(side);
-        fx.dir("L/a");
-        fx.dir("R/a");
-        fx.dir("L/only-left");
-        fx.file("L/a/new.txt", T, 10);
-        fx.file("L/a/same.txt", T, 1);
-        fx.file("R/a/same.txt", T, 1);
-        fx.file("L/a/older.txt", T - 100, 2);
-        fx.file("R/a/older.txt", T, 2);
-        fx.file("L/only-left/x.txt", T, 30);
-        fx.file("L/newer.txt", T + 100, 5);
-        fx.file("R/newer.txt", T, 5);
-        fx.file("L/orphan.txt", T, 7);
-        fx.file("L/same.txt", T, 3);
-        fx.file("R/same.txt", T, 3);
-        fx.file("L/.hidden", T, 1);
-        fx.file("R/right-only.txt", T, 4);
-        fx.setTime("L/a", T);
-        fx.setTime("R/a", T);
+    static QList<QByteArray> selectedPaths(const ComparisonSession& session, Side side) {
+        QList<QByteArray> paths;
+        for (const RowPair* row : session.selection().selectedFiles(side))
+            paths.append(session.rows().allPath(row, side));
+        return paths;
     }
 
-    static SessionSettings settings(const DirFixture& fx, bool hidden = false) {
-        SessionSettings s;
-        s.roots = PerSide<QByteArray>{{fx.path("L"), fx.path("R")}};
-        s.filter = QStringLiteral(".*");
-        s.hidden = hidden;
-        return s;
-    }
-
-    static RowPair* child(RowPair* parent, const QByteArray& name) {
-        for (auto& c : parent->children)
-            if (c->entry[Side::Left].name == name || c->entry[Side::Right].name == name)
-                return c.get();
-        return nullptr;
-    }
-
-    static QStringList names(const RowPair* parent, Side side) {
-        QStringList out;
-        for (const auto& c : parent->children)
-            out << QString::fromUtf8(c->entry[side].name);
-        return out;
-    }
-
-    // Paths relative to a root, sorted.
-    static QStringList relative(const QList<QByteArray>& paths, const QByteArray& root) {
-        QStringList out;
-        for (const QByteArray& p : paths) {
-            if (!p.startsWith(root + '/'))
-                out << QStringLiteral("outside: ") + QString::fromUtf8(p);
-            else
-                out << QString::fromUtf8(p.mid(root.size() + 1));
-        }
-        out.sort();
-        return out;
+    static std::vector<RowPair*> conflicts(ComparisonSession& session) {
+        std::vector<RowPair*> rows;
+        RowPairTree::forEach(session.rows().root(), [&](RowPair* row) {
+            if (row->entry[Side::Left].color == EntryColor::Conflict)
+                rows.push_back(row);
+        });
+        return rows;
     }
 
 private slots:
@@ -112,15 +68,15 @@ private slots:
 #ifndef Q_OS_WIN
         ::chmod(fx.path("L/app/node_modules").constData(), 0755);
 #endif
-        QCOMPARE(session.takeUnreadableReport(), QStringList());
-        QCOMPARE(relative(session.selectedPaths(Side::Left), fx.path("L")),
+        QCOMPARE(session.rows().takeUnreadableReport(), QStringList());
+        QCOMPARE(relative(selectedPaths(session, Side::Left), fx.path("L")),
                  (QStringList{"keep.txt", "sub/keep.txt"}));
         QCOMPARE(names(child(session.rows().root(), "app"), Side::Right), QStringList());
     }
 
     void loadShowsTheFirstLevelAndOpensFoldersOnce() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession session;
         QCOMPARE(session.load(settings(fx)), QStringList());
         RowPair* root = session.rows().root();
@@ -147,7 +103,7 @@ private slots:
     // Each session reads its own settings: two in one process do not mix.
     void settingsBelongToTheirSession() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession plain, withHidden;
         plain.load(settings(fx));
         withHidden.load(settings(fx, true));
@@ -175,17 +131,17 @@ private slots:
         QFETCH(qint64, bytes);
         const Side from = Side(side);
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession session;
         session.load(settings(fx));
         QCOMPARE(session.search(from), int(expected.size()));
-        QCOMPARE(session.count(from).files, int(expected.size()));
-        QCOMPARE(session.count(from).bytes, bytes);
+        QCOMPARE(session.selection().count(from).files, int(expected.size()));
+        QCOMPARE(session.selection().count(from).bytes, bytes);
         const QByteArray root = session.settings().roots[from];
-        QCOMPARE(relative(session.selectedPaths(from), root), expected);
+        QCOMPARE(relative(selectedPaths(session, from), root), expected);
 
         // The plan sends each file to its own place on the other side.
-        const QList<CopyItem> plan = session.planCopy(from, false).items;
+        const QList<CopyItem> plan = session.plans().planCopy(from, false).items;
         QCOMPARE(plan.size(), expected.size());
         const QByteArray otherRoot = session.settings().roots[opposite(from)];
         QList<QByteArray> targets;
@@ -202,43 +158,34 @@ private slots:
     // allowed.
     void olderOverNewerOnlyWhenAllowed() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         ComparisonSession session;
         session.load(settings(fx));
         RowPair* a = child(session.rows().root(), "a");
         session.loadFolder(a);
-        QVERIFY(session.select(Side::Left, child(a, "older.txt")));
-        QCOMPARE(session.count(Side::Left).files, 1);
-        QVERIFY_THROWS_EXCEPTION(OvnError, session.planCopy(Side::Left, false));
-        const QList<CopyItem> plan = session.planCopy(Side::Left, true).items;
+        QVERIFY(session.selection().select(Side::Left, child(a, "older.txt")));
+        QCOMPARE(session.selection().count(Side::Left).files, 1);
+        QVERIFY_THROWS_EXCEPTION(OvnError, session.plans().planCopy(Side::Left, false));
+        const QList<CopyItem> plan = session.plans().planCopy(Side::Left, true).items;
         QCOMPARE(plan.size(), 1);
         QCOMPARE(plan[0].target, fx.path("R/a/older.txt"));
         QCOMPARE(plan[0].expect, CopyItem::TargetPresent);
-        session.clearSelection();
-        QCOMPARE(session.count(Side::Left).files, 0);
-        QVERIFY(session.planCopy(Side::Left, false).items.isEmpty());
+        session.selection().clear();
+        QCOMPARE(session.selection().count(Side::Left).files, 0);
+        QVERIFY(session.plans().planCopy(Side::Left, false).items.isEmpty());
     }
 
-    // Sizes and times as "suchen" meets them: the right x is later by
-    // seconds. Equal files get no row; the newer one is selected by its
-    // side's search with its counterpart; a conflict (the same time, another
-    // size) by no search, but a selection by hand plans it over its
-    // counterpart. The left x stands at an even second.
+    // Sizes and times as "suchen" meets them (the rules' table stands with
+    // the comparison): the right x is later by seconds. The newer one is
+    // selected by its side's search with its counterpart; a conflict (the
+    // same time, another size) by no search, but a selection by hand plans
+    // it over its counterpart.
     void searchBySizeAndTime_data() {
         QTest::addColumn<bool>("sameSize");
         QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("expected"); // "equal", "right newer" or "conflict"
-        const struct {
-            int seconds;
-            bool sameSizeEqual;
-        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
-                    {3599, false}, {3600, true}, {3601, true}};
-        for (const auto& row : rows) {
-            QTest::addRow("same size, %d s", row.seconds)
-                << true << row.seconds << (row.sameSizeEqual ? "equal" : "right newer");
-            QTest::addRow("other size, %d s", row.seconds)
-                << false << row.seconds << (row.seconds == 0 ? "conflict" : "right newer");
-        }
+        QTest::addColumn<QString>("expected"); // "right newer" or "conflict"
+        QTest::newRow("same size, 3599 s") << true << 3599 << "right newer";
+        QTest::newRow("other size, 0 s") << false << 0 << "conflict";
     }
 
     void searchBySizeAndTime() {
@@ -253,8 +200,8 @@ private slots:
         ComparisonSession session;
         session.load(settings(fx));
         RowPair* x = child(session.rows().root(), "x");
-        QCOMPARE(x != nullptr, expected != "equal");
-        QCOMPARE(session.conflicts().size(), size_t(expected == "conflict"));
+        QVERIFY(x);
+        QCOMPARE(conflicts(session).size(), size_t(expected == "conflict"));
 
         QCOMPARE(session.search(Side::Left), 0);
         QCOMPARE(session.rows().selectedCount(Side::Right), 0);
@@ -265,13 +212,13 @@ private slots:
             return;
         QCOMPARE(x->entry[Side::Left].color, EntryColor::Conflict);
         QCOMPARE(x->entry[Side::Right].color, EntryColor::Conflict);
-        QCOMPARE(session.conflicts(), std::vector<RowPair*>{x});
+        QCOMPARE(conflicts(session), std::vector<RowPair*>{x});
         // By hand: selected with its counterpart, counted, planned without
         // the refusal of an older file, over its counterpart.
-        QVERIFY(session.select(Side::Left, x));
+        QVERIFY(session.selection().select(Side::Left, x));
         QVERIFY(x->selected[Side::Right]);
-        QCOMPARE(session.count(Side::Left).bytes, qint64(10));
-        const QList<CopyItem> plan = session.planCopy(Side::Left, false).items;
+        QCOMPARE(session.selection().count(Side::Left).bytes, qint64(10));
+        const QList<CopyItem> plan = session.plans().planCopy(Side::Left, false).items;
         QCOMPARE(plan.size(), 1);
         QCOMPARE(plan[0].target, fx.path("R/x"));
         QCOMPARE(plan[0].expect, CopyItem::TargetPresent);
@@ -318,7 +265,7 @@ private slots:
         QCOMPARE(names(session.rows().root(), Side::Left), leftRows << "");
         session.search(Side::Left);
         QStringList planned;
-        for (const CopyItem& item : session.planCopy(Side::Left, false).items) {
+        for (const CopyItem& item : session.plans().planCopy(Side::Left, false).items) {
             QVERIFY(item.target.startsWith(fx.path("R") + '/'));
             const QByteArray rel = item.target.mid(fx.path("R").size() + 1);
             planned << QString::fromUtf8(rel);
@@ -456,12 +403,10 @@ private slots:
         QCOMPARE(names(session.rows().root(), Side::Right), (QStringList{"sub", "notes.txt"}));
         QCOMPARE(session.search(Side::Left), 2);
         QStringList targets;
-        for (const CopyItem& item : session.planCopy(Side::Left, false).items)
+        for (const CopyItem& item : session.plans().planCopy(Side::Left, false).items)
             targets << QString::fromUtf8(item.target.mid(fx.path(folder).size() + 1));
         targets.sort();
         QCOMPARE(targets, (QStringList{"notes.txt", "sub/notes.txt"}));
-        QCOMPARE(session.copyTarget(Side::Left, child(session.rows().root(), "Notes.txt")),
-                 fx.path(folder + "/notes.txt"));
 
         // A folder below a root that keeps case apart: only there they pair.
         if (!casefold) {
@@ -526,8 +471,8 @@ private slots:
         QVERIFY(session.search(Side::Left) >= 0);
 
         const Side on = Side(side);
-        const std::vector<RowPair*> rows = session.oneSideOnlyRows(on);
-        const TrashPlan plan = session.planTrash(on, rows);
+        const std::vector<RowPair*> rows = session.plans().oneSideOnlyRows(on);
+        const TrashPlan plan = session.plans().planTrash(on, rows);
         QCOMPARE(plan.root, s.roots[on]);
         QVERIFY(plan.rootSeen.has_value());
         QStringList got;
@@ -552,7 +497,7 @@ private slots:
 
     void aBadFilterIsReported() {
         DirFixture fx;
-        build(fx);
+        basic(fx);
         SessionSettings s = settings(fx);
         s.filter = QStringLiteral("(unclosed");
         ComparisonSession session;

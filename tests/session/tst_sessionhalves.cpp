@@ -1,46 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DirFixture.h"
+#include "SessionPairs.h"
 #include "TestEnv.h"
 #include "session/ComparisonSession.h"
 
 #include <QSignalSpy>
+
+using namespace sessionpairs;
 
 // The session as a window drives it while it goes on handling its events:
 // a load and a folder read in two halves, the reading on another thread,
 // and a search a slice at a time. Each gives what the call in one piece gives.
 class TestSessionHalves : public QObject {
     Q_OBJECT
-
-    static constexpr time_t T = DirFixture::DefaultTime;
-
-    // Folders f0..f9 on both sides, each with a newer file on the left, an
-    // orphan, a folder below with a file only on the right, and a few files
-    // at the top.
-    static void build(const DirFixture& fx) {
-        for (const char* side : {"L", "R"})
-            fx.dir(side);
-        for (int i = 0; i < 10; ++i) {
-            const QByteArray f = "f" + QByteArray::number(i);
-            for (const char* side : {"L/", "R/"}) {
-                fx.dir(side + f);
-                fx.dir(side + f + "/sub");
-            }
-            fx.file("L/" + f + "/newer", T + 100, 3);
-            fx.file("R/" + f + "/newer", T, 3);
-            fx.file("L/" + f + "/orphan", T, 5);
-            fx.file("R/" + f + "/sub/right", T, 7);
-        }
-        fx.file("L/top", T, 1);
-        fx.file("R/top", T - 100, 1);
-        fx.file("R/only-right", T, 2);
-    }
-
-    static SessionSettings settings(const DirFixture& fx) {
-        SessionSettings s;
-        s.roots = PerSide<QByteArray>{{fx.path("L"), fx.path("R")}};
-        s.filter = QStringLiteral(".*");
-        return s;
-    }
 
     // Every row pair as "depth left|right colour", and the selection.
     static QStringList dump(ComparisonSession& session) {
@@ -60,8 +31,8 @@ class TestSessionHalves : public QObject {
         });
         for (Side side : {Side::Left, Side::Right})
             out << QStringLiteral("count %1 %2")
-                       .arg(session.count(side).files)
-                       .arg(session.count(side).bytes);
+                       .arg(session.selection().count(side).files)
+                       .arg(session.selection().count(side).bytes);
         return out;
     }
 
@@ -83,7 +54,7 @@ class TestSessionHalves : public QObject {
 private slots:
     void loadInTwoHalves() {
         DirFixture fx;
-        build(fx);
+        tenFolders(fx);
         ComparisonSession whole;
         QVERIFY(whole.load(settings(fx)).isEmpty());
 
@@ -117,7 +88,7 @@ private slots:
     // as the call in one piece raises it.
     void loadInTwoHalvesReportsFilterErrors() {
         DirFixture fx;
-        build(fx);
+        tenFolders(fx);
         SessionSettings bad = settings(fx);
         bad.filter = QStringLiteral("(");
         ComparisonSession whole;
@@ -142,7 +113,7 @@ private slots:
         QFETCH(int, sliceMs);
         QFETCH(int, side);
         DirFixture fx;
-        build(fx);
+        tenFolders(fx);
         ComparisonSession whole;
         whole.load(settings(fx));
         const int expected = whole.search(Side(side));
@@ -164,14 +135,14 @@ private slots:
     // Cancelled between two slices: the selection stays as it was.
     void cancelledSearchInSlicesKeepsTheSelection() {
         DirFixture fx;
-        build(fx);
+        tenFolders(fx);
         ComparisonSession session;
         session.load(settings(fx));
         RowPair* top = nullptr;
         for (auto& row : session.rows().root()->children)
             if (row->entry[Side::Left].name == "top")
                 top = row.get();
-        QVERIFY(top && session.select(Side::Left, top));
+        QVERIFY(top && session.selection().select(Side::Left, top));
         const QStringList before = dump(session);
         CancelAfter cancel(3);
         session.startSearch(Side::Left, &cancel);

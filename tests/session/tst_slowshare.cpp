@@ -181,8 +181,10 @@ class TestSlowShare : public QObject {
             out << line + (row->unreadable ? "unreadable" : "");
         });
         for (Side side : {Side::Left, Side::Right})
-            out << QStringLiteral("count %1 %2").arg(s.count(side).files).arg(s.count(side).bytes);
-        for (const QString& line : s.takeUnreadableReport())
+            out << QStringLiteral("count %1 %2")
+                       .arg(s.selection().count(side).files)
+                       .arg(s.selection().count(side).bytes);
+        for (const QString& line : s.rows().takeUnreadableReport())
             out << QString(line).replace(QFile::decodeName(from), QFile::decodeName(to));
         return out;
     }
@@ -238,7 +240,8 @@ class TestSlowShare : public QObject {
         s.search(Side::Left);
         VersionRules drop;
         drop.keep = VersionRules::Drop;
-        ShellCopyItems(s.planCopy(Side::Left, false), CopyRules(false, false, drop), progress);
+        ShellCopyItems(s.plans().planCopy(Side::Left, false), CopyRules(false, false, drop),
+                       progress);
         return {};
     }
 
@@ -345,7 +348,7 @@ private slots:
         ComparisonSession probe;
         probe.load(settings(local + "/L", local + "/R"));
         probe.search(Side::Left);
-        QCOMPARE(probe.takeUnreadableReport().size(), 2);
+        QCOMPARE(probe.rows().takeUnreadableReport().size(), 2);
         compareSearches(local, qgetenv("OVN_TEST_SHARE"));
     }
 
@@ -366,12 +369,12 @@ private slots:
             if (!first && row->entry[Side::Left].isCounted())
                 first = row.get();
         QVERIFY(first);
-        s.select(Side::Left, first);
-        const SelectionCount before = s.count(Side::Left);
+        s.selection().select(Side::Left, first);
+        const SelectionCount before = s.selection().count(Side::Left);
         CancelAtOnce cancel;
         QCOMPARE(s.search(Side::Left, &cancel), -1);
-        QCOMPARE(s.count(Side::Left).files, before.files);
-        QCOMPARE(s.count(Side::Left).bytes, before.bytes);
+        QCOMPARE(s.selection().count(Side::Left).files, before.files);
+        QCOMPARE(s.selection().count(Side::Left).bytes, before.bytes);
         QVERIFY(first->selected[Side::Left]);
 
         ComparisonSession here;

@@ -580,25 +580,16 @@ private slots:
         QVERIFY(r.err.startsWith("Fehler beim Laden der Profile:"));
     }
 
-    // Sizes and times as the unattended run meets them, from the right
-    // side, whose x is later by seconds: equal files are not copied (exit
-    // 0), the newer one is (exit 0), a conflict (the same time, another
-    // size) is listed as not copied and left alone (exit 1).
+    // Sizes and times as the unattended run meets them (the rules' table
+    // stands with the comparison), from the right side, whose x is later by
+    // seconds: the newer one is copied (exit 0), a conflict (the same time,
+    // another size) is listed as not copied and left alone (exit 1).
     void sizeAndTime_data() {
         QTest::addColumn<bool>("sameSize");
         QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("expected"); // "equal", "copied" or "conflict"
-        const struct {
-            int seconds;
-            bool sameSizeEqual;
-        } rows[] = {{0, true},     {1, true},    {2, true},   {3, true},
-                    {3599, false}, {3600, true}, {3601, true}};
-        for (const auto& row : rows) {
-            QTest::addRow("same size, %d s", row.seconds)
-                << true << row.seconds << (row.sameSizeEqual ? "equal" : "copied");
-            QTest::addRow("other size, %d s", row.seconds)
-                << false << row.seconds << (row.seconds == 0 ? "conflict" : "copied");
-        }
+        QTest::addColumn<QString>("expected"); // "copied" or "conflict"
+        QTest::newRow("same size, 3599 s") << true << 3599 << "copied";
+        QTest::newRow("other size, 0 s") << false << 0 << "conflict";
     }
     void sizeAndTime() {
         QFETCH(bool, sameSize);
@@ -618,9 +609,7 @@ private slots:
         QCOMPARE(r.exitCode, expected == "conflict" ? 1 : 0);
         QCOMPARE(r.out, QByteArray());
         const QString err = messages(r, "Paar");
-        if (expected == "equal")
-            QCOMPARE(err, QStringLiteral("Nichts zu kopieren.\n"));
-        else if (expected == "copied")
+        if (expected == "copied")
             QCOMPARE(err, QStringLiteral("1 von 1 Dateien von rechts nach links kopiert, "
                                          "%1 Bytes.\n")
                               .arg(right.size()));

@@ -339,7 +339,7 @@ private slots:
                           arrowPoint(left, findRow(left, "Sub")));
         settle(*w);
         click(left, findRow(left, "red"), Qt::ControlModifier);
-        QCOMPARE(w->session().count(Side::Left).files, 3);
+        QCOMPARE(w->session().selection().count(Side::Left).files, 3);
         boxes->answers = {MessagePresenter::Yes};
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), Qt::LeftButton);
         settle(*w);
@@ -420,7 +420,7 @@ private slots:
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        QCOMPARE(w->session().count(Side::Left).files, 3);
+        QCOMPARE(w->session().selection().count(Side::Left).files, 3);
         fx->content(R("edited"), "edited on the right", T + 200);
         fx->content(R("appeared"), "made on the right", T - 200);
         boxes->answers = {MessagePresenter::Yes};
@@ -462,7 +462,7 @@ private slots:
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        QCOMPARE(w->session().count(Side::Left).files, 1);
+        QCOMPARE(w->session().selection().count(Side::Left).files, 1);
         const QByteArray edit = sameSize ? "OLD" : "edited after the search";
         fx->content(R("doc.txt"), edit, T + shift);
         boxes->answers = {MessagePresenter::Yes};
@@ -630,7 +630,7 @@ private slots:
         QCOMPARE(read(L("docs/other.txt")), QByteArray("other"));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        QCOMPARE(w->session().count(Side::Left).files, 0);
+        QCOMPARE(w->session().selection().count(Side::Left).files, 0);
     }
 
     // Entries "path=content@seconds" (a file, its folders made as needed) or
@@ -724,8 +724,8 @@ private slots:
         QPushButton* copy = fromLeft ? ui<QPushButton>(*w, "bbt_CopyLeftToRght")
                                      : ui<QPushButton>(*w, "bbt_CopyRghtToLeft");
         const auto counted = [&] {
-            return fromLeft ? w->session().count(Side::Left).files
-                            : w->session().count(Side::Right).files;
+            return fromLeft ? w->session().selection().count(Side::Left).files
+                            : w->session().selection().count(Side::Right).files;
         };
 
         QTest::mouseClick(find, Qt::LeftButton);
@@ -774,7 +774,7 @@ private slots:
         QCOMPARE(read(R("autumn")), QByteArray("new"));
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        QCOMPARE(w->session().count(Side::Left).files, 0);
+        QCOMPARE(w->session().selection().count(Side::Left).files, 0);
     }
 
     void deletingFilesSkipsPlaceholders() {
@@ -1036,7 +1036,7 @@ private slots:
         open();
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        QVERIFY(w->session().count(Side::Left).files > 0);
+        QVERIFY(w->session().selection().count(Side::Left).files > 0);
         QList<QPair<QByteArray, QByteArray>> copied;
         for (RowPair* row : w->session().rows().selectedRows(Side::Left))
             if (row->entry[Side::Left].isCounted())
@@ -1050,7 +1050,7 @@ private slots:
         // A fresh comparison finds nothing blue or green on the left.
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindLinks"), Qt::LeftButton);
         settle(*w);
-        QCOMPARE(w->session().count(Side::Left).files, 0);
+        QCOMPARE(w->session().selection().count(Side::Left).files, 0);
         for (const auto& [source, partner] : copied) {
             const QByteArray rel = source.mid(fx->path("L").size() + 1);
             QByteArray target = partner.isEmpty() ? fx->path("R/" + rel) : partner;

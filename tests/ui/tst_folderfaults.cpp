@@ -152,7 +152,7 @@ private slots:
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_FindRchts"), Qt::LeftButton);
         settle(*w);
         QVERIFY(boxes->boxes.isEmpty());
-        QCOMPARE(w->session().count(Side::Right).files, 0);
+        QCOMPARE(w->session().selection().count(Side::Right).files, 0);
         QTest::mouseClick(ui<QPushButton>(*w, "bbt_CopyRghtToLeft"), Qt::LeftButton);
         settle(*w);
         QCOMPARE(boxes->texts(), QStringList{"Keine Datei zu kopieren!"});
@@ -194,7 +194,7 @@ private slots:
         settle(*w);
         click(ui<PairTreeView>(*w, "trv_Links"),
               findRow(ui<PairTreeView>(*w, "trv_Links"), "f.txt"));
-        QCOMPARE(w->session().count(Side::Left).files, 1);
+        QCOMPARE(w->session().selection().count(Side::Left).files, 1);
         // Marked since the selection was made.
         w->session().rows().markUnreadable(
             SideTreeModel::pairOf(findRow(ui<PairTreeView>(*w, "trv_Links"), "D")),

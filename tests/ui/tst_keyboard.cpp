@@ -97,7 +97,7 @@ private slots:
         const int below = findRow(left(), current(left())).row();
         QVERIFY(below > 5);
         QCOMPARE(w->session().rows().selectedCount(Side::Left), below + 1);
-        QCOMPARE(w->session().count(Side::Left).files, below + 1);
+        QCOMPARE(w->session().selection().count(Side::Left).files, below + 1);
         key(left(), Qt::Key_PageUp, Qt::ShiftModifier);
         QCOMPARE(current(left()), QStringLiteral("f100"));
         QCOMPARE(selectedNames(*w, Side::Left), QStringList{"f100"});

@@ -320,7 +320,7 @@ private slots:
               Qt::ControlModifier);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
                  QStringLiteral("Ausgewählt: 2 Dateien, 120 Bytes"));
-        QCOMPARE(w->session().count(Side::Right).files, 2);
+        QCOMPARE(w->session().selection().count(Side::Right).files, 2);
         click(ui<PairTreeView>(*w, "trv_Links"), findRow(ui<PairTreeView>(*w, "trv_Links"), "a"),
               Qt::ControlModifier);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzLeft")->text(),
@@ -333,7 +333,7 @@ private slots:
               Qt::ControlModifier);
         QCOMPARE(ui<QLabel>(*w, "lab_AnzRght")->text(),
                  QStringLiteral("Ausgewählt: 0 Dateien, 0 Bytes"));
-        QVERIFY(w->session().count(Side::Right).bytes >= 0);
+        QVERIFY(w->session().selection().count(Side::Right).bytes >= 0);
     }
 
     void searchSelectsNewAndNewer() {
