@@ -11,7 +11,7 @@
 // "shapes" the load of files nested or attributed far beyond the store's
 // limits (refused) and of the largest allowed at the limits.
 
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 

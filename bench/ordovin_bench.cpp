@@ -20,8 +20,8 @@
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
-#include "options/MessagePresenter.h"
-#include "options/ProgramOptions.h"
+#include "base/MessagePresenter.h"
+#include "base/ProgramOptions.h"
 #include "session/ComparisonSession.h"
 #include "session/RowPairTree.h"
 #include "ui/MainWindow.h"

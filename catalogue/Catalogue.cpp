@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Catalogue.h"
 
+#include "base/ProgramOptions.h"
 #include "catalogue/DirReader.h"
 #include "catalogue/ExclusionPatterns.h"
 #include "catalogue/FileNameFilter.h"
@@ -12,7 +13,6 @@
 #include "catalogue/RootFolder.h"
 #include "catalogue/ScanEntryBuilder.h"
 #include "catalogue/TwoThreadScan.h"
-#include "options/ProgramOptions.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fileops/UndoPlan.h"
 #include "journal/RunRecord.h"
-#include "shellops/UndoPlan.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/LastRunFile.h"
 
+#include "base/OvnError.h"
+#include "base/ProgramOptions.h"
+#include "base/StateFolder.h"
 #include "options/AtomicFileWrite.h"
-#include "options/OvnError.h"
-#include "options/ProgramOptions.h"
 #include "options/RegularFileRead.h"
-#include "options/StateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>

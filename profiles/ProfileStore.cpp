@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/ProfileStore.h"
 
+#include "base/OvnError.h"
+#include "base/PascalFormat.h"
+#include "base/ProgramOptions.h"
+#include "base/XmlShapeCheck.h"
 #include "options/AtomicFileWrite.h"
-#include "options/OvnError.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
 #include "options/RegularFileRead.h"
-#include "options/XmlShapeCheck.h"
 #include "profiles/KeptCopy.h"
 #include "profiles/ProfileNameModel.h"
 #include "profiles/ProfileOrder.h"

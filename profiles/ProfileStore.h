@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 #include "profiles/Profile.h"
 
 #include <QObject>

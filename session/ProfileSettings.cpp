@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ProfileSettings.h"
 
+#include "base/PascalFormat.h"
 #include "catalogue/FolderStatus.h"
-#include "options/PascalFormat.h"
 #include "profiles/ProfileStore.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/SessionTexts.h"
 
+#include "base/PascalFormat.h"
 #include "catalogue/FolderStatus.h"
-#include "options/PascalFormat.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/SideScanner.h"
 
+#include "base/OvnError.h"
 #include "catalogue/Catalogue.h"
-#include "options/OvnError.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/TreePlans.h"
 
-#include "options/OvnError.h"
-#include "options/ProgramOptions.h"
+#include "base/OvnError.h"
+#include "base/ProgramOptions.h"
 #include "session/FolderRecords.h"
 #include "session/PairWalk.h"
 #include "session/PlanItems.h"

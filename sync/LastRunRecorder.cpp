@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/LastRunRecorder.h"
 
-#include "options/OvnError.h"
-#include "options/PascalFormat.h"
+#include "base/OvnError.h"
+#include "base/PascalFormat.h"
 #include "profiles/LastRunFile.h"
 
 #include <QCoreApplication>

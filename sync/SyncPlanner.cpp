@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncPlanner.h"
 
+#include "base/PascalFormat.h"
+#include "base/ProgramOptions.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/FolderStatus.h"
+#include "fileops/CopyReason.h"
+#include "fileops/CopyStream.h"
+#include "fileops/FileOperations.h"
+#include "fileops/FolderBeneath.h"
+#include "fileops/TargetTree.h"
 #include "journal/RunJournal.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
 #include "session/SessionTexts.h"
-#include "shellops/CopyReason.h"
-#include "shellops/CopyStream.h"
-#include "shellops/FolderBeneath.h"
-#include "shellops/ShellOps.h"
-#include "shellops/TargetTree.h"
 #include "sync/ConflictMemory.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
@@ -97,7 +97,7 @@ void SyncPlanner::roots(const PlanRoots& roots) {
         m_journal->setRoot(roots.targetSeen);
     m_stream = std::make_unique<CopyStream>(
         roots.target, roots.targetSeen, roots.source, m_rules, m_progress,
-        [this](qint64 number, const ShellFailure* failure) { copied(number, failure); });
+        [this](qint64 number, const OperationFailure* failure) { copied(number, failure); });
     m_openError = m_stream->open();
 }
 
@@ -178,7 +178,7 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
     }
     // The target root cannot be had: every file is refused for it.
     if (m_openError) {
-        const ShellFailure why =
+        const OperationFailure why =
             m_openError == CopyStream::NotSearched
                 ? CopyReason::failure(FailureCode::TargetRootGone, item.target)
                 : CopyReason::systemFailure(FailureCode::WriteError, item.target, m_openError);
@@ -208,7 +208,7 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
     tellDone();
 }
 
-void SyncPlanner::copied(qint64 number, const ShellFailure* failure) {
+void SyncPlanner::copied(qint64 number, const OperationFailure* failure) {
     const qint64 at = m_copyLine[size_t(number - m_firstCopy)];
     Waiting& waiting = m_waiting[size_t(at - m_firstWaiting)];
     if (failure && failure->code == FailureCode::LinkNotHeld)
@@ -340,7 +340,7 @@ void SyncPlanner::finish(bool stopped) {
     }
     if (m_stream) {
         m_stream->finish();
-        for (const ShellFailure& f : m_stream->failures())
+        for (const OperationFailure& f : m_stream->failures())
             if (f.path.isEmpty())
                 m_report.otherFailure(f.reason);
     }
@@ -429,7 +429,7 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
         }
 #endif
     SyncProgress& progress = m_progress;
-    ShellTrashItems(plan, progress);
+    moveItemsToTrash(plan, progress);
     if (m_journal)
         m_journal->sync();
 #ifndef Q_OS_WIN
@@ -446,7 +446,7 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
     QList<bool> failed(items.size(), false);
     // What stayed inside a folder that did not go whole, after its line.
     QHash<qsizetype, QList<SyncLine>> inside;
-    for (const ShellFailure& f : progress.failures()) {
+    for (const OperationFailure& f : progress.failures()) {
         qsizetype i = byPath.value(f.path, -1);
         if (i >= 0) {
             refuse(lines[i], failureCodeName(f.code), f.reason, f.error);

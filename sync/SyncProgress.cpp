@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncProgress.h"
 
+#include "base/PascalFormat.h"
 #include "catalogue/SizeFormatter.h"
-#include "options/PascalFormat.h"
 #include "sync/Console.h"
 #include "sync/StopRequest.h"
 
@@ -162,7 +162,7 @@ bool SyncProgress::step(int filesDone, qint64 bytesDone, const QByteArray&) {
     return true;
 }
 
-void SyncProgress::finished(const ShellFailures& failures, bool cancelled) {
+void SyncProgress::finished(const OperationFailures& failures, bool cancelled) {
     m_failures = failures;
     m_stopped = m_stopped && cancelled;
     if (m_trashTotal >= 0)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncReport.h"
 
+#include "base/PascalFormat.h"
 #include "catalogue/FolderStatus.h"
 #include "catalogue/SizeFormatter.h"
-#include "options/PascalFormat.h"
 #include "profiles/LastRun.h"
 #include "sync/Console.h"
 #include "sync/EscapedText.h"

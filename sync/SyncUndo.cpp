@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncUndo.h"
 
-#include "options/PascalFormat.h"
+#include "base/PascalFormat.h"
 #include "sync/Console.h"
 
 #include <QCoreApplication>
@@ -9,10 +9,10 @@
 
 #ifndef Q_OS_WIN
 
+#include "fileops/FileOperations.h"
 #include "journal/RunHistory.h"
 #include "journal/RunJournal.h"
 #include "journal/UndoPlanner.h"
-#include "shellops/ShellOps.h"
 #include "sync/StopRequest.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncProgress.h"
@@ -164,7 +164,7 @@ int SyncUndo::undo() const {
     int left = 0;
     int notStarted = 0;
     QStringList leftLines;
-    const auto told = [&](qint64 entry, UndoResult result, const ShellFailure* why) {
+    const auto told = [&](qint64 entry, UndoResult result, const OperationFailure* why) {
         const UndoPlanner::Entry& e = planner.entries()[entry];
         SyncLine line;
         line.kind = e.mark == '-' ? SyncLine::Kind::Trash : SyncLine::Kind::Copy;
@@ -191,7 +191,7 @@ int SyncUndo::undo() const {
         if (m_options.dryRun)
             Console::out(line.text());
     };
-    ShellUndoItems(plan, progress, told);
+    undoItems(plan, progress, told);
     QString journalFailure;
     if (journal) {
         journal->finish(StopRequest::asked() ? RunJournal::Outcome::Stopped
@@ -200,7 +200,7 @@ int SyncUndo::undo() const {
         journalFailure = journal->failure();
     }
     // Failures that name no entry: the flush at the end.
-    for (const ShellFailure& f : progress.failures())
+    for (const OperationFailure& f : progress.failures())
         if (f.path.isEmpty())
             leftLines << f.reason;
     if (!m_options.dryRun && !leftLines.isEmpty()) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/BusyState.h"
 
-#include "options/PascalFormat.h"
+#include "base/PascalFormat.h"
 #include "ui/BusyPanel.h"
 
 #include <QApplication>

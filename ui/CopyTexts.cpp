@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CopyTexts.h"
 
-#include "options/PascalFormat.h"
-#include "shellops/CopyOutcome.h"
+#include "base/PascalFormat.h"
+#include "fileops/CopyOutcome.h"
 #include "ui/ReadableAmounts.h"
 
 #include <QCoreApplication>

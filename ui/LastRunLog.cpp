@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/LastRunLog.h"
 
-#include "options/ProgramOptions.h"
+#include "base/ProgramOptions.h"
 #include "profiles/LastRunText.h"
 #include "ui/FailureListDialog.h"
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
-#include "options/ErrorGuard.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
-#include "options/SettingsFolder.h"
+#include "base/ErrorGuard.h"
+#include "base/PascalFormat.h"
+#include "base/ProgramOptions.h"
+#include "base/SettingsFolder.h"
 #include "profiles/ProfileNameModel.h"
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"

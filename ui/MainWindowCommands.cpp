@@ -2,23 +2,23 @@
 // The counts under the trees, "suchen", and the commands that change files:
 // copy the selection to the other side, move the selected files or one
 // folder to the trash.
+#include "base/ErrorGuard.h"
+#include "base/MessagePresenter.h"
+#include "base/PascalFormat.h"
+#include "base/ProgramOptions.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/SizeFormatter.h"
+#include "fileops/CopyOutcome.h"
+#include "fileops/FileOperations.h"
 #include "journal/RunJournal.h"
-#include "options/ErrorGuard.h"
-#include "options/MessagePresenter.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
 #include "session/RowPairTree.h"
-#include "shellops/CopyOutcome.h"
-#include "shellops/ShellOps.h"
 #include "ui/BusyState.h"
 #include "ui/CopyTexts.h"
 #include "ui/MainWindow.h"
+#include "ui/OperationProgressDialog.h"
+#include "ui/OperationRun.h"
 #include "ui/PairTreeView.h"
-#include "ui/ShellProgressDialog.h"
-#include "ui/ShellRun.h"
 #include "ui/SidePane.h"
 #include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
@@ -176,35 +176,36 @@ void MainWindow::searchSlice() {
 // Precondition and question are the caller's; this runs the shell
 // operation on a thread of its own, shows an error it raised, and then on
 // every path: then, enabled panels and a reload.
-void MainWindow::runCommand(ShellProgressDialog::Operation operation,
-                            const std::function<void(ShellProgress&)>& work,
-                            const std::function<void(const ShellRun::Tally&)>& then,
+void MainWindow::runCommand(OperationProgressDialog::Operation operation,
+                            const std::function<void(OperationProgress&)>& work,
+                            const std::function<void(const OperationRun::Tally&)>& then,
                             std::shared_ptr<RunJournal> journal) {
     m_busy->begin(BusyState::Work::Copying);
-    auto* run = new ShellRun(this, operation, this);
+    auto* run = new OperationRun(this, operation, this);
     run->setChangeLog(journal.get());
-    connect(run, &ShellRun::finished, this, [this, run, then, journal](std::exception_ptr error) {
-        run->deleteLater();
-        if (error)
-            ErrorGuard([&] { std::rethrow_exception(error); });
-        if (then)
-            then(run->tally());
-        // A journal that could not be kept: the work cannot be undone whole.
-        if (journal && !journal->failure().isEmpty())
-            m_status->setStatus(m_status->status().isEmpty()
-                                    ? journal->failure()
-                                    : m_status->status() + QStringLiteral(" — ") +
-                                          journal->failure());
-        m_busy->end();
-        setPanelsEnabled(true);
-        reload();
-    });
+    connect(run, &OperationRun::finished, this,
+            [this, run, then, journal](std::exception_ptr error) {
+                run->deleteLater();
+                if (error)
+                    ErrorGuard([&] { std::rethrow_exception(error); });
+                if (then)
+                    then(run->tally());
+                // A journal that could not be kept: the work cannot be undone whole.
+                if (journal && !journal->failure().isEmpty())
+                    m_status->setStatus(m_status->status().isEmpty()
+                                            ? journal->failure()
+                                            : m_status->status() + QStringLiteral(" — ") +
+                                                  journal->failure());
+                m_busy->end();
+                setPanelsEnabled(true);
+                reload();
+            });
     run->start([work, journal, run, &progress = run->progress()] {
         // The journal is on the disk before the window says what was done.
         const auto end = [&] {
             if (!journal)
                 return;
-            const ShellRun::Tally tally = run->tally();
+            const OperationRun::Tally tally = run->tally();
             journal->finish(tally.cancelled     ? RunJournal::Outcome::Stopped
                             : tally.failed == 0 ? RunJournal::Outcome::Done
                                                 : RunJournal::Outcome::Incomplete);
@@ -282,12 +283,12 @@ void MainWindow::copyFiles(Side side) {
     const CopyRules rules(m_top->allowNewer(), m_top->allowReadOnly(), versions);
     auto outcome = std::make_shared<std::optional<CopyOutcome>>();
     runCommand(
-        ShellProgressDialog::Copy,
-        [plan, rules, outcome](ShellProgress& progress) {
+        OperationProgressDialog::Copy,
+        [plan, rules, outcome](OperationProgress& progress) {
             outcome->emplace(*plan, progress);
-            ShellCopyItems(*plan, rules, **outcome);
+            copyItems(*plan, rules, **outcome);
         },
-        [this, plan, outcome](const ShellRun::Tally&) {
+        [this, plan, outcome](const OperationRun::Tally&) {
             // Also when all arrived, without a box: the line under the trees.
             if (*outcome && (*outcome)->known())
                 m_status->setStatus(CopyTexts::outcome(**outcome));
@@ -342,13 +343,13 @@ void MainWindow::deleteFiles(Side side) {
         return;
     m_status->setStatus(QString());
     // Without a box to click away: the line under the trees says what it did.
-    const auto said = [this, withFolders](const ShellRun::Tally& tally) {
+    const auto said = [this, withFolders](const OperationRun::Tally& tally) {
         if (tally.planned > 0)
             m_status->setStatus(TrashTexts::outcome(tally, withFolders));
     };
     runCommand(
-        ShellProgressDialog::Trash,
-        [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); }, said,
+        OperationProgressDialog::Trash,
+        [plan](OperationProgress& progress) { moveItemsToTrash(plan, progress); }, said,
         journalFor(RunHeader::Trash, side));
 }
 
@@ -379,12 +380,12 @@ void MainWindow::deleteFolder(Side side) {
     // The folder as it was read, below the root as it was read.
     const TrashPlan plan = m_session->plans().planTrash(side, {const_cast<RowPair*>(row)});
     runCommand(
-        ShellProgressDialog::Trash,
-        [plan, shown](ShellProgress& progress) {
-            if (!ShellTrashItems(plan, progress))
+        OperationProgressDialog::Trash,
+        [plan, shown](OperationProgress& progress) {
+            if (!moveItemsToTrash(plan, progress))
                 throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
         },
-        [this, shown](const ShellRun::Tally& tally) {
+        [this, shown](const OperationRun::Tally& tally) {
             // A failure has its box; the line says only what was done.
             if (tally.done() == 1)
                 m_status->setStatus(TrashTexts::folderMoved(shown));

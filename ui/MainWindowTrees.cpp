@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a profile into the two trees, opening folders on both sides at
 // once, and the trees' context menus.
-#include "options/ErrorGuard.h"
-#include "options/ProgramOptions.h"
+#include "base/ErrorGuard.h"
+#include "base/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
 #include "session/ProfileSettings.h"

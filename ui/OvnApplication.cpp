@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/OvnApplication.h"
 
-#include "options/ErrorGuard.h"
+#include "base/ErrorGuard.h"
 
 bool OvnApplication::notify(QObject* receiver, QEvent* event) {
     bool result = false;

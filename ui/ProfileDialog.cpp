@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProfileDialog.h"
 
+#include "base/ErrorGuard.h"
+#include "base/MessagePresenter.h"
+#include "base/PascalFormat.h"
+#include "base/ProgramOptions.h"
 #include "catalogue/FileNameFilter.h"
-#include "options/ErrorGuard.h"
-#include "options/MessagePresenter.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 #include "session/ProfileSettings.h"
 #include "ui/Icons.h"

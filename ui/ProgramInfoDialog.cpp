@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProgramInfoDialog.h"
 
-#include "options/ProgramOptions.h"
+#include "base/ProgramOptions.h"
 #include "ui/Icons.h"
 
 #include <QCoreApplication>

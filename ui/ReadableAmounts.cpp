@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ReadableAmounts.h"
 
-#include "options/PascalFormat.h"
+#include "base/PascalFormat.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SideTreeModel.h"
 
+#include "base/PascalFormat.h"
 #include "catalogue/LinkText.h"
-#include "options/PascalFormat.h"
 #include "session/RowPairTree.h"
 #include "ui/Icons.h"
 #include "ui/RowColors.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Startup.h"
 
-#include "options/LanguageLoader.h"
+#include "base/LanguageLoader.h"
 #include "ui/Icons.h"
 #include "ui/MainWindow.h"
 #include "ui/QtMessagePresenter.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StatusRow.h"
 
-#include "options/PascalFormat.h"
+#include "base/PascalFormat.h"
 #include "profiles/LastRunFile.h"
 #include "profiles/LastRunText.h"
 #include "ui/ElidedLabel.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TrashTexts.h"
 
-#include "options/PascalFormat.h"
+#include "base/PascalFormat.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,7 +24,7 @@ QString folderDestination() {
                                        "rs_ordner_in_papierkorb");
 }
 
-QString outcome(const ShellRun::Tally& tally, bool withFolders) {
+QString outcome(const OperationRun::Tally& tally, bool withFolders) {
     const int planned = tally.planned;
     const int done = tally.done();
     if (done == planned) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shellops/ProcessSetup.h"
+#include "fileops/ProcessSetup.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayCheck.h"
 #include "ui/OvnApplication.h"

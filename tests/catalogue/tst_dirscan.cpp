@@ -3,12 +3,12 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "base/OvnError.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/RootFolder.h"
 #include "catalogue/SizeFormatter.h"
-#include "options/OvnError.h"
 
 #include <QLocale>
 #include <cerrno>

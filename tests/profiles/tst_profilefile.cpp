@@ -3,8 +3,8 @@
 #include "PosixOnly.h"
 #include "ProfileToString.h"
 #include "TestEnv.h"
-#include "options/OvnError.h"
-#include "options/PascalFormat.h"
+#include "base/OvnError.h"
+#include "base/PascalFormat.h"
 #include "profiles/ProfileStore.h"
 
 #include <QDomDocument>

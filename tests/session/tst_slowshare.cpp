@@ -3,8 +3,8 @@
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "catalogue/ServerFileSystem.h"
+#include "fileops/FileOperations.h"
 #include "session/ComparisonSession.h"
-#include "shellops/ShellOps.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -233,27 +233,26 @@ class TestSlowShare : public QObject {
     }
 
     // Searches side L of root and copies what it selects into R.
-    static QStringList searchAndCopy(const QByteArray& root, ShellProgress& progress) {
+    static QStringList searchAndCopy(const QByteArray& root, OperationProgress& progress) {
         ComparisonSession s;
         if (!s.load(settings(root + "/L", root + "/R")).isEmpty())
             return {QStringLiteral("load failed")};
         s.search(Side::Left);
         VersionRules drop;
         drop.keep = VersionRules::Drop;
-        ShellCopyItems(s.plans().planCopy(Side::Left, false), CopyRules(false, false, drop),
-                       progress);
+        copyItems(s.plans().planCopy(Side::Left, false), CopyRules(false, false, drop), progress);
         return {};
     }
 
     // Records the failures of a copy.
-    class Failures : public ShellProgress {
+    class Failures : public OperationProgress {
     public:
         void begin(int, qint64) override {}
         bool step(int filesDone, qint64, const QByteArray&) override {
             return stopBefore < 0 || filesDone < stopBefore;
         }
-        void finished(const ShellFailures& failures, bool) override {
-            for (const ShellFailure& f : failures)
+        void finished(const OperationFailures& failures, bool) override {
+            for (const OperationFailure& f : failures)
                 lines << QString::fromUtf8(f.path.mid(f.path.indexOf("/R/"))) + u' ' + f.reason;
         }
         int stopBefore = -1;

@@ -6,7 +6,7 @@
 #include "RecordingPresenter.h"
 #include "Settle.h"
 #include "TestEnv.h"
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 #include "ui/MainWindow.h"
 #include "ui/ProfileDialog.h"
 #include "ui/VisibleBounds.h"

@@ -4,8 +4,8 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/LanguageLoader.h"
-#include "options/ProgramOptions.h"
+#include "base/LanguageLoader.h"
+#include "base/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 
