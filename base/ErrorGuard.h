@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/MessageBoxes.h"
 #include "base/OvnError.h"
-#include "base/ProgramOptions.h"
 
 #include <exception>
 
@@ -11,7 +11,7 @@
 template <class Work> bool ErrorGuard(Work&& work, const QString& lead = QString()) {
     auto show = [&](const QString& msg) {
         const QString text = lead.isEmpty() ? msg : lead + QStringLiteral("\r\n") + msg;
-        ProgramOptions::ShowError(text);
+        MessageBoxes::showError(text);
     };
     try {
         work();

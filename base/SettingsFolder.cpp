@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/SettingsFolder.h"
 
+#include "base/MessageTexts.h"
 #include "base/OvnError.h"
-#include "base/ProgramOptions.h"
+#include "base/ProgramInfo.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -35,7 +36,7 @@ QString SettingsFolder::path() {
     const QString roaming = roamingFolder();
     if (roaming.isEmpty())
         return QString();
-    QString below = ProgramOptions::ProgKonfigDir();
+    QString below = ProgramInfo::windowsSettingsFolder();
     below.remove(0, below.indexOf(u'\\', 1));
     return roaming + below;
 #else
@@ -45,14 +46,14 @@ QString SettingsFolder::path() {
     // Without one the folder would land in the file system's root.
     if (config.isEmpty())
         return QString();
-    return config + QStringLiteral("/") + ProgramOptions::ProgShrtName();
+    return config + QStringLiteral("/") + ProgramInfo::name();
 #endif
 }
 
 QString SettingsFolder::created() {
     const QString s = path();
     if (s.isEmpty() || (!QDir(s).exists() && !QDir().mkpath(s)))
-        throw OvnError(ProgramOptions::ErrCfgLoading());
+        throw OvnError(MessageTexts::settingsFolderFailed());
     return s;
 }
 

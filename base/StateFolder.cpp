@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/StateFolder.h"
 
-#include "base/ProgramOptions.h"
+#include "base/ProgramInfo.h"
 
 #include <QDir>
 
@@ -33,17 +33,17 @@ QString StateFolder::path() {
     const QString local = localFolder();
     if (local.isEmpty())
         return QString();
-    QString below = ProgramOptions::ProgKonfigDir();
+    QString below = ProgramInfo::windowsSettingsFolder();
     below.remove(0, below.indexOf(u'\\', 1));
     return local + below;
 #else
     // Only an absolute path counts, as the base directory rules have it.
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (QDir::isAbsolutePath(state))
-        return state + u'/' + ProgramOptions::ProgShrtName();
+        return state + u'/' + ProgramInfo::name();
     const QString home = QDir::homePath();
     if (home.isEmpty() || home == u"/")
         return QString();
-    return home + QStringLiteral("/.local/state/") + ProgramOptions::ProgShrtName();
+    return home + QStringLiteral("/.local/state/") + ProgramInfo::name();
 #endif
 }

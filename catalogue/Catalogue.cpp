@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Catalogue.h"
 
-#include "base/ProgramOptions.h"
+#include "base/PathBelow.h"
 #include "catalogue/DirReader.h"
 #include "catalogue/ExclusionPatterns.h"
 #include "catalogue/FileNameFilter.h"
@@ -25,7 +25,7 @@ namespace {
 // The folder's path below the root with "/" between names, as exclusion
 // patterns are written.
 QByteArray relativeFolder(const QByteArray& path, const QByteArray& root) {
-    QByteArray rel = ProgramOptions::RelativePath(path, root);
+    QByteArray rel = pathBelow(path, root);
 #ifdef Q_OS_WIN
     rel.replace('\\', '/');
 #endif
@@ -145,7 +145,7 @@ void Catalogue::release() {
 }
 
 QByteArray Catalogue::relativePath() const {
-    return ProgramOptions::RelativePath(m_directory, m_root);
+    return pathBelow(m_directory, m_root);
 }
 
 QByteArray Catalogue::allPath(const CatalogueEntry& item) const {

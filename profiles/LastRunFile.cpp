@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/LastRunFile.h"
 
+#include "base/MessageTexts.h"
 #include "base/OvnError.h"
-#include "base/ProgramOptions.h"
 #include "base/StateFolder.h"
 #include "options/AtomicFileWrite.h"
 #include "options/RegularFileRead.h"
@@ -82,7 +82,7 @@ std::optional<LastRun> LastRunFile::read(const QString& profile) {
 void LastRunFile::write(const LastRun& run) {
     const QString file = path(run.profile);
     if (file.isEmpty())
-        throw OvnError(ProgramOptions::ErrCfgLoading());
+        throw OvnError(MessageTexts::settingsFolderFailed());
     const QString dir = folder();
     const QString program = QFileInfo(dir).absolutePath();
     if (!QDir().mkpath(QFileInfo(program).absolutePath()))

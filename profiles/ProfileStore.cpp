@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/ProfileStore.h"
 
+#include "base/MessageTexts.h"
 #include "base/OvnError.h"
 #include "base/PascalFormat.h"
-#include "base/ProgramOptions.h"
 #include "base/XmlShapeCheck.h"
 #include "options/AtomicFileWrite.h"
 #include "options/RegularFileRead.h"
@@ -366,7 +366,7 @@ bool ProfileStore::save() {
         return false;
     // Never a file in some other place when the settings folder is missing.
     if (m_fileName.isEmpty())
-        throw OvnError(ProgramOptions::ErrCfgLoading());
+        throw OvnError(MessageTexts::settingsFolderFailed());
     if (m_readOnly)
         throw OvnError(ProfilErrSave());
     sortProfiles();

@@ -3,7 +3,7 @@
 
 #include "base/OvnError.h"
 #include "base/PascalFormat.h"
-#include "base/ProgramOptions.h"
+#include "base/ProgramInfo.h"
 #include "base/SettingsFolder.h"
 #include "catalogue/FileNameFilter.h"
 #include "fileops/FileOperations.h"
@@ -128,7 +128,7 @@ Profile SyncCommand::givenFolders() const {
 
 ProfileList SyncCommand::storedProfiles() const {
     const QString file =
-        SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
+        SettingsFolder::file(SettingsFolder::path(), ProgramInfo::profilesFileName());
     if (file.isEmpty() || !QFileInfo::exists(file))
         throw BadInput("no-profile-file", noProfileYet(file));
     ProfileStore store;
@@ -198,7 +198,7 @@ int SyncCommand::listProfiles() const {
     try {
         // No profile file yet: no profiles.
         const QString file =
-            SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
+            SettingsFolder::file(SettingsFolder::path(), ProgramInfo::profilesFileName());
         if (!file.isEmpty() && QFileInfo::exists(file))
             for (const Profile& p : storedProfiles())
                 Console::out((p.name + u'\n').toUtf8());

@@ -2,7 +2,7 @@
 #include "sync/SyncPlanner.h"
 
 #include "base/PascalFormat.h"
-#include "base/ProgramOptions.h"
+#include "base/PathBelow.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/FolderStatus.h"
 #include "fileops/CopyReason.h"
@@ -62,7 +62,7 @@ TrashItem itemOf(const QByteArray& record) {
 
 // Below root; the root itself is "./".
 QByteArray below(const QByteArray& path, const QByteArray& root) {
-    const QByteArray rel = ProgramOptions::RelativePath(path, root);
+    const QByteArray rel = pathBelow(path, root);
     return rel.isEmpty() ? QByteArrayLiteral("./") : rel;
 }
 

@@ -2,8 +2,9 @@
 #include "ui/MainWindow.h"
 
 #include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
 #include "base/PascalFormat.h"
-#include "base/ProgramOptions.h"
+#include "base/ProgramInfo.h"
 #include "base/SettingsFolder.h"
 #include "profiles/ProfileNameModel.h"
 #include "profiles/ProfileStore.h"
@@ -81,13 +82,13 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     // read or written: not in the root, not anywhere else.
     const QString dir = settingsFolder();
     auto settingsFile = [&dir](const QString& name) { return SettingsFolder::file(dir, name); };
-    m_state = std::make_unique<WindowStateFile>(settingsFile(ProgramOptions::ProgKonfigName()),
+    m_state = std::make_unique<WindowStateFile>(settingsFile(ProgramInfo::settingsFileName()),
                                                 QStringLiteral("MainForm"));
     m_state->read();
     restoreBounds();
 
-    m_profiles->setFileName(settingsFile(ProgramOptions::ProfilDatei()));
-    setWindowTitle(ProgramOptions::ProgShrtName());
+    m_profiles->setFileName(settingsFile(ProgramInfo::profilesFileName()));
+    setWindowTitle(ProgramInfo::name());
     setCopyEnabled(false);
     showCounts(0);
 
@@ -244,7 +245,7 @@ int MainWindow::fillProfileList() {
     const int n = int(m_listedProfiles.size());
     if (n == 0) {
         // The label keeps its last text.
-        ProgramOptions::ShowError(ProfileStore::ProfNotExists());
+        MessageBoxes::showError(ProfileStore::ProfNotExists());
         return 0;
     }
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")

@@ -3,9 +3,10 @@
 // copy the selection to the other side, move the selected files or one
 // folder to the trash.
 #include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
 #include "base/MessagePresenter.h"
+#include "base/MessageTexts.h"
 #include "base/PascalFormat.h"
-#include "base/ProgramOptions.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/SizeFormatter.h"
 #include "fileops/CopyOutcome.h"
@@ -262,12 +263,12 @@ void MainWindow::copyFiles(Side side) {
     if (m_busy->isBusy())
         return;
     if (m_session->selection().count(side).files < 1) {
-        ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
+        MessageBoxes::showError(MessageTexts::nothingToCopy());
         return;
     }
-    const QString question =
-        side == Side::Left ? ProgramOptions::QuestLCopy() : ProgramOptions::QuestRCopy();
-    if (ProgramOptions::ShowQuestion(question + QStringLiteral("\r\n\r\n") + copyScope(side)) !=
+    const QString question = side == Side::Left ? MessageTexts::askCopyLeftToRight()
+                                                : MessageTexts::askCopyRightToLeft();
+    if (MessageBoxes::showQuestion(question + QStringLiteral("\r\n\r\n") + copyScope(side)) !=
         MessagePresenter::Yes)
         return;
     // What an earlier copy did is no news once files change again.
@@ -303,11 +304,11 @@ void MainWindow::deleteFiles(Side side) {
     // Vorhandene auswählen" selects them; they go with all they hold.
     const std::vector<RowPair*> folders = m_session->selection().selectedOneSideFolders(side);
     if (m_session->selection().count(side).files < 1 && folders.empty()) {
-        ProgramOptions::ShowError(ProgramOptions::ErrNonDel());
+        MessageBoxes::showError(MessageTexts::nothingToDelete());
         return;
     }
     if (!folders.empty() && !m_top->allowFolderDelete()) {
-        ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
+        MessageBoxes::showError(MessageTexts::folderDeletionDenied());
         return;
     }
     // Each entry as the search saw it, below the root as it was read: one
@@ -316,7 +317,7 @@ void MainWindow::deleteFiles(Side side) {
     rows.insert(rows.end(), folders.begin(), folders.end());
     const TrashPlan plan = m_session->plans().planTrash(side, rows);
     QString question =
-        side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
+        side == Side::Left ? MessageTexts::askDeleteLeft() : MessageTexts::askDeleteRight();
     if (!folders.empty())
         question += QStringLiteral("\r\n") +
                     QCoreApplication::translate(
@@ -339,7 +340,7 @@ void MainWindow::deleteFiles(Side side) {
                                      "anderen Seite (ein Datenträger nicht eingehängt)?",
                                      "rs_mehr_als_die_haelfte"),
                                  {QString::number(entries), QString::number(held)});
-    if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
+    if (MessageBoxes::showQuestion(question) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
     // Without a box to click away: the line under the trees says what it did.
@@ -361,7 +362,7 @@ void MainWindow::deleteFolder(Side side) {
     if (m_busy->isBusy())
         return;
     if (!m_top->allowFolderDelete()) {
-        ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
+        MessageBoxes::showError(MessageTexts::folderDeletionDenied());
         return;
     }
     // The folder under the pop-up; a placeholder or no row is no folder to delete.
@@ -371,10 +372,10 @@ void MainWindow::deleteFolder(Side side) {
     const QByteArray path =
         WithSeparator(m_session->rows().dirPath(row, side)) + row->entry[side].name;
     const QString shown = QFile::decodeName(path);
-    const QString question =
-        side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();
-    if (ProgramOptions::ShowQuestion(PascalFormat(question, {shown}) + QStringLiteral("\r\n") +
-                                     TrashTexts::folderDestination()) != MessagePresenter::Yes)
+    const QString question = side == Side::Left ? MessageTexts::askDeleteLeftFolder()
+                                                : MessageTexts::askDeleteRightFolder();
+    if (MessageBoxes::showQuestion(PascalFormat(question, {shown}) + QStringLiteral("\r\n") +
+                                   TrashTexts::folderDestination()) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
     // The folder as it was read, below the root as it was read.
@@ -383,7 +384,7 @@ void MainWindow::deleteFolder(Side side) {
         OperationProgressDialog::Trash,
         [plan, shown](OperationProgress& progress) {
             if (!moveItemsToTrash(plan, progress))
-                throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
+                throw OvnError(MessageTexts::writeProtected() + QStringLiteral("\r\n") + shown);
         },
         [this, shown](const OperationRun::Tally& tally) {
             // A failure has its box; the line says only what was done.

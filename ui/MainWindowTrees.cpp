@@ -2,7 +2,7 @@
 // Loading a profile into the two trees, opening folders on both sides at
 // once, and the trees' context menus.
 #include "base/ErrorGuard.h"
-#include "base/ProgramOptions.h"
+#include "base/MessageBoxes.h"
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
 #include "session/ProfileSettings.h"
@@ -60,7 +60,7 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
         return then(false);
     const Profile& profile = *found;
     if (const auto missing = ProfileSettings::unusableFolder(profile)) {
-        ProgramOptions::ShowError(missing->message());
+        MessageBoxes::showError(missing->message());
         return then(false);
     }
     // What a copy did concerns the profile it copied.
@@ -80,7 +80,7 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
             m_status->setStatus(QString());
         // Each side reports its own error, the left first.
         for (const QString& error : errors)
-            ProgramOptions::ShowError(error);
+            MessageBoxes::showError(error);
         reportUnreadable();
         showRunToUndo();
         then(loaded);
@@ -96,7 +96,7 @@ void MainWindow::readingFinished() {
 void MainWindow::reportUnreadable() {
     const QStringList lines = m_session->rows().takeUnreadableReport();
     if (!lines.isEmpty())
-        ProgramOptions::ShowError(SessionTexts::unreadableMessage(lines));
+        MessageBoxes::showError(SessionTexts::unreadableMessage(lines));
 }
 
 void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded) {

@@ -2,8 +2,8 @@
 // "Letzten Lauf rückgängig machen": the pair's newest run not undone, from
 // its journal, undone on the worker thread as a run of its own.
 #include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
 #include "base/MessagePresenter.h"
-#include "base/ProgramOptions.h"
 #include "fileops/FileOperations.h"
 #include "journal/RunJournal.h"
 #include "ui/BusyState.h"
@@ -40,7 +40,7 @@ void MainWindow::undoLastRun() {
                                               QFile::encodeName(m_shownProfile->right));
     const RunHistory::Run* newest = history.newestNotUndone();
     if (!newest) {
-        ProgramOptions::ShowError(QCoreApplication::translate(
+        MessageBoxes::showError(QCoreApplication::translate(
             "ovnmainfrm",
             "Von diesem Ordnerpaar ist kein Lauf bekannt, der sich rückgängig "
             "machen ließe.",
@@ -50,15 +50,15 @@ void MainWindow::undoLastRun() {
     }
     const qint64 number = newest->record.header.number;
     if (const QString why = history.refusal(number); !why.isEmpty()) {
-        ProgramOptions::ShowError(why);
+        MessageBoxes::showError(why);
         return;
     }
     const std::optional<RunRecord> run = history.withChanges(number);
     if (!run)
         return;
     auto planner = std::make_shared<UndoPlanner>(*run);
-    if (ProgramOptions::ShowQuestion(UndoTexts::question(
-            run->header, planner->count('+'), planner->count('>'), planner->count('-'))) !=
+    if (MessageBoxes::showQuestion(UndoTexts::question(run->header, planner->count('+'),
+                                                       planner->count('>'), planner->count('-'))) !=
         MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());

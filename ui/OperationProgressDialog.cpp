@@ -2,8 +2,9 @@
 #include "ui/OperationProgressDialog.h"
 
 #include "base/MessagePresenter.h"
+#include "base/MessageTexts.h"
 #include "base/PascalFormat.h"
-#include "base/ProgramOptions.h"
+#include "base/ProgramInfo.h"
 #include "catalogue/SizeFormatter.h"
 #include "ui/ReadableAmounts.h"
 
@@ -63,7 +64,7 @@ bool OperationProgressDialog::step(int filesDone, qint64 bytesDone, const QByteA
 void OperationProgressDialog::show() {
     m_dialog = new QProgressDialog(m_parent);
     m_dialog->setObjectName(QStringLiteral("dlgShellProgress"));
-    m_dialog->setWindowTitle(ProgramOptions::ProgShrtName());
+    m_dialog->setWindowTitle(ProgramInfo::name());
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setMinimumDuration(0);
     // The bar is set directly: the dialog's own setValue would handle the
@@ -143,6 +144,6 @@ void OperationProgressDialog::finished(const OperationFailures& all, bool) {
     lines.reserve(failures.size());
     for (const OperationFailure& f : failures)
         lines << QFile::decodeName(f.path) + QStringLiteral(" — ") + f.reason;
-    messagePresenter().showFailureList(ProgramOptions::ProgShrtName() + ProgramOptions::ErrFehler(),
+    messagePresenter().showFailureList(ProgramInfo::name() + MessageTexts::errorCaptionSuffix(),
                                        summary, lead, lines);
 }

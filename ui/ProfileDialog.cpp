@@ -2,9 +2,10 @@
 #include "ui/ProfileDialog.h"
 
 #include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
 #include "base/MessagePresenter.h"
 #include "base/PascalFormat.h"
-#include "base/ProgramOptions.h"
+#include "base/ProgramInfo.h"
 #include "catalogue/FileNameFilter.h"
 #include "profiles/ProfileStore.h"
 #include "session/ProfileSettings.h"
@@ -353,7 +354,7 @@ void ProfileDialog::showEvent(QShowEvent* event) {
 }
 
 void ProfileDialog::prepareShowing() {
-    setWindowTitle(PascalFormat(captionFormat(), {ProgramOptions::ProgShrtName()}));
+    setWindowTitle(PascalFormat(captionFormat(), {ProgramInfo::name()}));
     // An edit left by Cancel ends there: this showing fills the fields with
     // another profile, which a save would otherwise write over the edited one.
     m_mode = Mode::Viewing;
@@ -388,7 +389,7 @@ void ProfileDialog::prepareShowing() {
 int ProfileDialog::fillProfileList() {
     const int n = m_store.count();
     if (n == 0) {
-        ProgramOptions::ShowError(ProfileStore::ProfNotExists());
+        MessageBoxes::showError(ProfileStore::ProfNotExists());
         return 0;
     }
     m_count->setText(countText(n));
@@ -402,7 +403,7 @@ bool ProfileDialog::showProfile(int index) {
     setFields(*profile);
     const QString missing = missingFolderMessage(*profile);
     if (!missing.isEmpty()) {
-        ProgramOptions::ShowError(missing);
+        MessageBoxes::showError(missing);
         return false;
     }
     m_position = index;
@@ -470,14 +471,14 @@ bool ProfileDialog::fieldsStorable() const {
     for (const auto& [field, what] : checked) {
         const QString bad = ProfileStore::unstorableCharacter(field->text(), true);
         if (!bad.isEmpty()) {
-            ProgramOptions::ShowError(PascalFormat(ProfileStore::ErrUnstorableChar(), {what, bad}));
+            MessageBoxes::showError(PascalFormat(ProfileStore::ErrUnstorableChar(), {what, bad}));
             return false;
         }
     }
     for (const QString& pattern : patternsOf(m_exclusions->toPlainText())) {
         const QString bad = ProfileStore::unstorableCharacter(pattern, true);
         if (!bad.isEmpty()) {
-            ProgramOptions::ShowError(
+            MessageBoxes::showError(
                 PascalFormat(ProfileStore::ErrUnstorableChar(), {pattern, bad}));
             return false;
         }
@@ -500,7 +501,7 @@ bool ProfileDialog::saveProfile() {
     const Profile saved = fields();
     // A relative folder would be taken from whatever folder the next start is in.
     if (const auto relative = ProfileSettings::relativeFolder(saved)) {
-        ProgramOptions::ShowError(relative->message());
+        MessageBoxes::showError(relative->message());
         return false;
     }
     if (m_mode == Mode::Editing)
@@ -535,7 +536,7 @@ bool ProfileDialog::hasUnsavedChanges() const {
 void ProfileDialog::accept() {
     // OK (or Enter) after typing a profile keeps it when the user says so.
     if (hasUnsavedChanges() &&
-        ProgramOptions::ShowQuestion(QCoreApplication::translate(
+        MessageBoxes::showQuestion(QCoreApplication::translate(
             "dlgsuchprofil", "Das Profil ist noch nicht gespeichert.\r\nJetzt speichern?",
             "rsnichtgespeichert")) == MessagePresenter::Yes &&
         !saveProfile())
@@ -559,6 +560,6 @@ void ProfileDialog::done(int result) {
     // Content of the file that this run had not loaded was kept: say where.
     const QString notice = m_store.takeKeptNotice();
     if (!notice.isEmpty())
-        ProgramOptions::ShowError(notice);
+        MessageBoxes::showError(notice);
     QDialog::done(result);
 }

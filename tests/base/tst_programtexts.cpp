@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
-#include "base/ProgramOptions.h"
+#include "base/MessageBoxes.h"
+#include "base/MessageTexts.h"
+#include "base/PathBelow.h"
 
 class TestOptionClass : public QObject {
     Q_OBJECT
@@ -47,12 +49,12 @@ private slots:
         QFETCH(QString, full);
         QFETCH(QString, base);
         QFETCH(QString, expected);
-        QCOMPARE(ProgramOptions::RelativePath(full, base), expected);
+        QCOMPARE(pathBelow(full, base), expected);
     }
 
     void errorBoxHasProgramCaption() {
         RecordingPresenter boxes;
-        ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
+        MessageBoxes::showError(MessageTexts::nothingToCopy());
         QCOMPARE(boxes.boxes.size(), 1);
         QCOMPARE(boxes.boxes[0].kind, QStringLiteral("error"));
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
@@ -62,17 +64,17 @@ private slots:
     void questionReturnsPressedButton() {
         RecordingPresenter boxes;
         boxes.answers = {MessagePresenter::Yes, MessagePresenter::No};
-        QCOMPARE(ProgramOptions::ShowQuestion(ProgramOptions::QuestLCopy()), 6);
-        QCOMPARE(ProgramOptions::ShowQuestion(ProgramOptions::QuestLCopy()), 7);
+        QCOMPARE(MessageBoxes::showQuestion(MessageTexts::askCopyLeftToRight()), 6);
+        QCOMPARE(MessageBoxes::showQuestion(MessageTexts::askCopyLeftToRight()), 7);
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin"));
         QCOMPARE(boxes.boxes[0].text,
                  QStringLiteral("Alle selektierten Dateien von\r\nlinks nach rechts kopieren?"));
     }
 
     void folderQuestionsDifferInOneLetter() {
-        QCOMPARE(ProgramOptions::QuestLDelDir(),
+        QCOMPARE(MessageTexts::askDeleteLeftFolder(),
                  QStringLiteral("Löschen des linken Ordners\r\n%s?"));
-        QCOMPARE(ProgramOptions::QuestRDelDir(),
+        QCOMPARE(MessageTexts::askDeleteRightFolder(),
                  QStringLiteral("Löschen des rechten Ordner\r\n%s?"));
     }
 };
