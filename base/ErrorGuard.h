@@ -8,7 +8,7 @@
 
 // Runs the work of an event handler; an error is shown in the error box
 // (after an optional lead text and a line break) and the program goes on.
-template <class Work> bool ErrorGuard(Work&& work, const QString& lead = QString()) {
+template <class Work> bool runShowingErrors(Work&& work, const QString& lead = QString()) {
     auto show = [&](const QString& msg) {
         const QString text = lead.isEmpty() ? msg : lead + QStringLiteral("\r\n") + msg;
         MessageBoxes::showError(text);

@@ -85,7 +85,7 @@ int compareNameKeys(const QByteArray& a, const QByteArray& b);
 
 // The names' own bytes, compared as unsigned, shorter first on a common
 // start. -1, 0 or 1.
-int CompareNameBytes(const QByteArray& a, const QByteArray& b);
+int compareNameBytes(const QByteArray& a, const QByteArray& b);
 
 // Catalogue order: folders before files, then by name key, then names with
 // equal keys by their own bytes (so twins such as A.txt and a.txt stand in

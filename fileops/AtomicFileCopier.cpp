@@ -152,7 +152,7 @@ int AtomicFileCopier::openSource(const CopyItem& item, struct stat* st,
     if (::fstatat(dirFd, name.constData(), &before, AT_SYMLINK_NOFOLLOW) != 0)
         return -1;
     if (S_ISLNK(before.st_mode)) {
-        if (const int err = ReadLinkText(dirFd, name, before.st_size, linkText)) {
+        if (const int err = readLinkText(dirFd, name, before.st_size, linkText)) {
             errno = err;
             return -1;
         }
@@ -260,7 +260,7 @@ bool AtomicFileCopier::prepare(const CopyItem& item, OperationFailure* failure) 
     p.device = tempStat.st_dev;
     auto alone = m_flushAlone.find(p.device);
     if (alone == m_flushAlone.end())
-        alone = m_flushAlone.insert(p.device, OnFuseFileSystem(out));
+        alone = m_flushAlone.insert(p.device, onFuseFileSystem(out));
     p.flushAlone = alone.value() || (m_rounds && p.device != m_rounds->device());
     if (const int err = FileProtection::apply(out, st, &tempStat))
         return writeError(err);
@@ -437,7 +437,7 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,
     // Protected by the user: no write bit, while its source has one. A copy
     // of a read-only file is read-only too and is replaced as any other.
     // The mode bits decide, also for root, whom they do not stop.
-    if (!m_rules.allowOverwriteWP && (st.st_mode & 0222) == 0 && (p.source.mode & 0222) != 0) {
+    if (!m_rules.allowReadOnlyTargets && (st.st_mode & 0222) == 0 && (p.source.mode & 0222) != 0) {
         *refusal = FailureCode::TargetReadOnly;
         return false;
     }
@@ -486,7 +486,7 @@ void AtomicFileCopier::putInPlace(Pending& p, int flushError, OperationFailures*
     // Nothing replaced is lost: the old version is kept before the copy
     // takes its place.
     const QByteArray folder =
-        p.folder.isEmpty() ? m_tree.root() : WithSeparator(m_tree.root()) + p.folder;
+        p.folder.isEmpty() ? m_tree.root() : withSeparator(m_tree.root()) + p.folder;
     // Written down before the folder changes, so that a killed copy's next
     // one puts its time right.
     m_tree.touch(p.folder, p.item.source.left(qMax<qsizetype>(p.item.source.lastIndexOf('/'), 1)));

@@ -53,10 +53,10 @@ struct VersionRules {
 // what becomes of them.
 struct CopyRules {
     CopyRules(bool allowNewer = false, bool allowReadOnly = false, VersionRules versions = {})
-        : allowNewerFiles(allowNewer), allowOverwriteWP(allowReadOnly),
+        : allowNewerFiles(allowNewer), allowReadOnlyTargets(allowReadOnly),
           versions(std::move(versions)) {}
-    bool allowNewerFiles = false;  // a target newer than its source
-    bool allowOverwriteWP = false; // a target the user made read-only
+    bool allowNewerFiles = false;      // a target newer than its source
+    bool allowReadOnlyTargets = false; // a target the user made read-only
     VersionRules versions;
 };
 

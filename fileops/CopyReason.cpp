@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fileops/CopyReason.h"
 
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,16 +70,17 @@ QString CopyReason::noTrashForOldVersion() {
 }
 
 QString CopyReason::oldVersionNotKept(const QString& why) {
-    return PascalFormat(QCoreApplication::translate("shellcopy",
-                                                    "alte Version nicht aufbewahrt: %s",
-                                                    "old_version_not_kept"),
-                        {why});
+    return fillPlaceholders(QCoreApplication::translate("shellcopy",
+                                                        "alte Version nicht aufbewahrt: %s",
+                                                        "old_version_not_kept"),
+                            {why});
 }
 
 QString CopyReason::sharedTarget(const QByteArray& target) {
-    return PascalFormat(QCoreApplication::translate(
-                            "shellcopy", "mehrere Quellen für dasselbe Ziel %s", "shared_target"),
-                        {QFile::decodeName(target)});
+    return fillPlaceholders(QCoreApplication::translate("shellcopy",
+                                                        "mehrere Quellen für dasselbe Ziel %s",
+                                                        "shared_target"),
+                            {QFile::decodeName(target)});
 }
 
 QString CopyReason::systemError(int err) {

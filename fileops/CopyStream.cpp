@@ -103,7 +103,7 @@ constexpr qint64 kBatchBytes = qint64(128) << 20;
 
 bool onFuse(const TargetTree& tree) {
     const int fd = tree.find(QByteArray());
-    const bool fuse = fd >= 0 && OnFuseFileSystem(fd);
+    const bool fuse = fd >= 0 && onFuseFileSystem(fd);
     if (fd >= 0)
         ::close(fd);
     return fuse;
@@ -184,8 +184,8 @@ int CopyStream::open() {
     // each flushed by itself. On a local disk a few, which share their
     // flushes; through FUSE (a USB disk's exFAT), where each file is flushed
     // by itself, one at a time.
-    const bool share = OnServerFileSystem(d->targetRoot) ||
-                       (!d->sourceRoot.isEmpty() && OnServerFileSystem(d->sourceRoot));
+    const bool share = onServerFileSystem(d->targetRoot) ||
+                       (!d->sourceRoot.isEmpty() && onServerFileSystem(d->sourceRoot));
     int atOnce = d->filesAtOnce;
     if (atOnce == 0)
         atOnce = share             ? ParallelCopy::ThreadsForShares

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #endif
 
-void SetUpProcessForCopies() {
+void setUpProcessForCopies() {
 #ifndef Q_OS_WIN
     std::signal(SIGXFSZ, SIG_IGN);
     // More would only make the batches longer than they need to be.

@@ -8,4 +8,4 @@
 //  - Copies waiting for their flush keep their temporary files open; the
 //    descriptor limit is raised towards the hard limit so that the batches
 //    are not cut short by the usual soft limit of 1024.
-void SetUpProcessForCopies();
+void setUpProcessForCopies();

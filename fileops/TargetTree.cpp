@@ -83,7 +83,7 @@ void TargetTree::setChangeLog(ChangeLog* log) {
 }
 
 QByteArray TargetTree::pathOf(const QByteArray& relative) const {
-    return relative.isEmpty() ? m_root : WithSeparator(m_root) + relative;
+    return relative.isEmpty() ? m_root : withSeparator(m_root) + relative;
 }
 
 // The folder's time before anything in it changes, for an undo to give back.
@@ -232,7 +232,7 @@ int TargetTree::finish() {
     // flushed. Through FUSE a flush of the whole file system reaches no
     // disk; the flush of a file there (the journal's) and of the root do.
     int err = m_fd < 0 || ::syncfs(m_fd) == 0 ? 0 : errno;
-    if (err == 0 && m_fd >= 0 && OnFuseFileSystem(m_fd)) {
+    if (err == 0 && m_fd >= 0 && onFuseFileSystem(m_fd)) {
         err = m_journal.flush();
         if (::fsync(m_fd) != 0 && errno != EINVAL && errno != ENOSYS && err == 0)
             err = errno;

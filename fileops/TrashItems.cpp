@@ -98,7 +98,7 @@ public:
     // The entry name of the open folder dirFd, whose path is folderPath.
     void move(int dirFd, const QByteArray& folderPath, const QByteArray& name,
               const TrashItem& item) {
-        const QByteArray path = WithSeparator(folderPath) + name;
+        const QByteArray path = withSeparator(folderPath) + name;
         struct stat st;
         if (!lookAt(dirFd, name, &st)) {
             changed(path);
@@ -134,7 +134,7 @@ public:
             if (const TrashItem* in = seenAs(item, n))
                 move(fd, path, n, *in);
             else
-                changed(WithSeparator(path) + n);
+                changed(withSeparator(path) + n);
         }
         changed(path);
     }
@@ -256,7 +256,7 @@ bool moveItemsToTrash(const TrashPlan& plan, OperationProgress& progress) {
         }
         const FdCloser closer(dirFd);
         const QByteArray folderPath =
-            folder.isEmpty() ? tree.root() : WithSeparator(tree.root()) + folder;
+            folder.isEmpty() ? tree.root() : withSeparator(tree.root()) + folder;
         move.move(dirFd, folderPath, name, item);
     }
     const bool cancelled = done < count;

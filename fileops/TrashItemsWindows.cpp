@@ -62,7 +62,7 @@ bool asSeen(const TrashItem& item, const Entry& now) {
 // The names in folder (never "." and "..", nor temporaries of killed
 // copies); false when it cannot be listed whole.
 bool listNames(const QByteArray& folder, std::vector<QByteArray>& names) {
-    const QString pattern = LongPath(WithSeparator(folder) + '*');
+    const QString pattern = LongPath(withSeparator(folder) + '*');
     WIN32_FIND_DATAW data;
     const HANDLE find = FindFirstFileExW(reinterpret_cast<const wchar_t*>(pattern.utf16()),
                                          FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
@@ -121,7 +121,7 @@ public:
         std::vector<QByteArray> names;
         listNames(path, names);
         for (const QByteArray& n : names) {
-            const QByteArray inner = WithSeparator(path) + n;
+            const QByteArray inner = withSeparator(path) + n;
             if (const TrashItem* in = seenAs(item, n))
                 move(inner, *in);
             else
@@ -139,7 +139,7 @@ private:
             return false;
         for (const QByteArray& n : names) {
             const TrashItem* in = seenAs(item, n);
-            const QByteArray inner = WithSeparator(folder) + n;
+            const QByteArray inner = withSeparator(folder) + n;
             Entry now;
             if (!in || !lookAt(inner, &now) || !asSeen(*in, now))
                 return false;
@@ -174,7 +174,7 @@ bool moveItemsToTrash(const TrashPlan& plan, OperationProgress& progress) {
         return true;
     progress.begin(count, 0);
     OperationFailures failures;
-    const QByteArray below = WithSeparator(plan.root);
+    const QByteArray below = withSeparator(plan.root);
     CheckedMove move(failures);
     int done = 0;
     for (; done < count; ++done) {

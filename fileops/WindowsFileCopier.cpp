@@ -69,7 +69,7 @@ DiskState stateOf(const QString& longPath) {
 }
 
 OperationFailure systemFailure(FailureCode code, const QByteArray& path, DWORD error) {
-    return {path, FolderErrorText(int(error)), code, int(error)};
+    return {path, folderErrorText(int(error)), code, int(error)};
 }
 
 QString folderOf(const QString& longPath) {
@@ -155,7 +155,7 @@ bool WindowsFileCopier::copy(const CopyItem& item, OperationFailure* failure) co
             compareFiles(t.time(), t.size, from.time(), from.size) == FileRelation::Newer)
             return FailureCode::TargetNewer;
         // Protected by the user; a copy of a read-only file is read-only too.
-        if (!m_rules.allowOverwriteWP && t.readOnly() && !from.readOnly())
+        if (!m_rules.allowReadOnlyTargets && t.readOnly() && !from.readOnly())
             return FailureCode::TargetReadOnly;
         return std::nullopt;
     };
@@ -249,7 +249,7 @@ bool WindowsFileCopier::copy(const CopyItem& item, OperationFailure* failure) co
             if (now.readOnly())
                 SetFileAttributesW(wide(targetPath), now.attributes);
             if (versions.keep == VersionRules::Folder)
-                *failure = {item.target, CopyReason::oldVersionNotKept(FolderErrorText(int(error))),
+                *failure = {item.target, CopyReason::oldVersionNotKept(folderErrorText(int(error))),
                             FailureCode::OldVersionNotKept, int(error)};
             else
                 *failure = systemFailure(FailureCode::WriteError, item.target, error);

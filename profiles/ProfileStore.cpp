@@ -3,7 +3,7 @@
 
 #include "base/MessageTexts.h"
 #include "base/OvnError.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "base/XmlShapeCheck.h"
 #include "options/AtomicFileWrite.h"
 #include "options/RegularFileRead.h"
@@ -22,10 +22,10 @@
 namespace {
 
 const QString tagRoot = QStringLiteral("profiles");
-const QString tagProfil = QStringLiteral("profil");
+const QString tagProfile = QStringLiteral("profil");
 const QString attrId = QStringLiteral("id");
-const QString tagLinks = QStringLiteral("pfadLinks");
-const QString tagRechts = QStringLiteral("pfadrechts"); // lower case r, as the file has always had
+const QString tagLeft = QStringLiteral("pfadLinks");
+const QString tagRight = QStringLiteral("pfadrechts"); // lower case r, as the file has always had
 const QString tagFilter = QStringLiteral("filter");
 // One per pattern, after the filter; a file without any loads as it always did.
 const QString tagAusschluss = QStringLiteral("ausschluss");
@@ -103,14 +103,14 @@ QString shapeFault(const XmlShapeCheck& shape) {
     case XmlShapeCheck::Within:
         break;
     case XmlShapeCheck::TooDeep:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "profilclass",
                 "mehr als %d Ebenen tief verschachtelt, zu tief für eine Profil-Datei",
                 "err_too_deep"),
             {QString::number(ProfileFileDepthLimit)});
     case XmlShapeCheck::TooManyAttributes:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "profilclass",
                 "ein Element mit mehr als %d Attributen, zu viele für eine Profil-Datei",
@@ -265,7 +265,7 @@ OvnError ProfileStore::unreadable(const QString& message, const QByteArray& byte
         const KeptCopy kept = KeptCopy::keepBeside(m_fileName, bytes);
         m_replaceable = contentHash(bytes);
         return OvnError(message + QStringLiteral("\r\n") +
-                        PascalFormat(KeptCopyNote(), {QDir::toNativeSeparators(kept.path)}));
+                        fillPlaceholders(KeptCopyNote(), {QDir::toNativeSeparators(kept.path)}));
     } catch (const OvnError& e) {
         return OvnError(message + QStringLiteral("\r\n") + e.message() + QStringLiteral("\r\n") +
                         NotKeptNote());
@@ -325,9 +325,9 @@ bool ProfileStore::load() {
                 continue;
             const QString name = child.nodeName();
             const QString text = child.firstChild().nodeValue();
-            if (name == tagLinks)
+            if (name == tagLeft)
                 profile.left = text;
-            else if (name == tagRechts)
+            else if (name == tagRight)
                 profile.right = text;
             else if (name == tagFilter)
                 profile.filter = unquoteFilter(text);
@@ -355,7 +355,7 @@ void ProfileStore::keepUnknownContent() {
         return;
     try {
         const KeptCopy kept = KeptCopy::keepBeside(m_fileName, file.bytes);
-        m_keptNotice = PascalFormat(KeptAtSaveNote(), {QDir::toNativeSeparators(kept.path)});
+        m_keptNotice = fillPlaceholders(KeptAtSaveNote(), {QDir::toNativeSeparators(kept.path)});
     } catch (const OvnError& e) {
         throw OvnError(e.message() + QStringLiteral("\r\n") + NotKeptNote());
     }
@@ -379,7 +379,7 @@ bool ProfileStore::save() {
         for (const QString& text : texts) {
             const QString bad = unstorableCharacter(text);
             if (!bad.isEmpty())
-                throw OvnError(PascalFormat(ErrUnstorableChar(), {profile.name, bad}));
+                throw OvnError(fillPlaceholders(ErrUnstorableChar(), {profile.name, bad}));
         }
     }
 
@@ -389,11 +389,11 @@ bool ProfileStore::save() {
     QDomElement root = doc.createElement(tagRoot);
     doc.appendChild(root);
     for (const Profile& profile : std::as_const(m_profiles)) {
-        QDomElement element = doc.createElement(tagProfil);
+        QDomElement element = doc.createElement(tagProfile);
         element.setAttribute(attrId, profile.name);
         root.appendChild(element);
-        appendTextElement(doc, element, tagLinks, profile.left);
-        appendTextElement(doc, element, tagRechts, profile.right);
+        appendTextElement(doc, element, tagLeft, profile.left);
+        appendTextElement(doc, element, tagRight, profile.right);
         appendTextElement(doc, element, tagFilter, quoteFilter(profile.filter));
         for (const QString& pattern : profile.exclusions)
             appendTextElement(doc, element, tagAusschluss, pattern);

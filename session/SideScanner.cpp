@@ -9,7 +9,7 @@ namespace {
 void scanInto(SideScanner::Folder& f) {
     try {
         if (!f.path.isEmpty())
-            f.coll->scan(f.path, *f.settings, f.status, f.avoid);
+            f.catalogue->scan(f.path, *f.settings, f.status, f.avoid);
     } catch (...) {
         f.error = std::current_exception();
     }

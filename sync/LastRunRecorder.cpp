@@ -2,7 +2,7 @@
 #include "sync/LastRunRecorder.h"
 
 #include "base/OvnError.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "profiles/LastRunFile.h"
 
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ QString LastRunRecorder::written(const LastRun& run) const {
         LastRunFile::write(run);
         return QString();
     } catch (const OvnError& e) {
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync", "Der Stand des Laufs für das Fenster lässt sich nicht speichern: %s",
                 "last_run_unwritable"),

@@ -2,7 +2,7 @@
 #include "sync/SyncCommand.h"
 
 #include "base/OvnError.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "base/ProgramInfo.h"
 #include "base/SettingsFolder.h"
 #include "catalogue/FileNameFilter.h"
@@ -93,7 +93,7 @@ int SyncCommand::run() {
         } catch (const OvnError& e) {
             throw BadInput(
                 "bad-filter",
-                PascalFormat(
+                fillPlaceholders(
                     m_options.withoutProfile()
                         ? QCoreApplication::translate(
                               "ordovinsync", "Der Filter „%s“ ist ungültig:", "bad_given_filter")
@@ -157,7 +157,7 @@ Profile SyncCommand::storedProfile() const {
     if (named.size() > 1)
         throw BadInput(
             "ambiguous-profile",
-            PascalFormat(
+            fillPlaceholders(
                 QCoreApplication::translate(
                     "ordovinsync",
                     "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
@@ -165,15 +165,16 @@ Profile SyncCommand::storedProfile() const {
                 {QString::number(named.size()), EscapedText::name(m_options.profile)}));
     if (named.isEmpty()) {
         QString text =
-            PascalFormat(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
-                                                     "no_such_profile"),
-                         {EscapedText::name(m_options.profile)});
+            fillPlaceholders(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
+                                                         "no_such_profile"),
+                             {EscapedText::name(m_options.profile)});
         names.removeDuplicates();
         for (QString& name : names)
             name = EscapedText::name(name);
         if (!names.isEmpty())
-            text += QStringLiteral("\r\n") +
-                    PascalFormat(QCoreApplication::translate(
+            text +=
+                QStringLiteral("\r\n") +
+                fillPlaceholders(QCoreApplication::translate(
                                      "ordovinsync", "Vorhandene Profile: %s", "existing_profiles"),
                                  {names.join(QStringLiteral(", "))});
         throw BadInput("no-such-profile", text);
@@ -220,7 +221,7 @@ int SyncCommand::showLastRun() const {
     else if (last)
         lines = LastRunText::lines(*last);
     if (lines.isEmpty()) {
-        Console::message(PascalFormat(
+        Console::message(fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync", "Von „%s“ ist kein Lauf ohne Fenster bekannt.", "no_last_run"),
             {m_options.profile}));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncPlanner.h"
 
-#include "base/PascalFormat.h"
 #include "base/PathBelow.h"
+#include "base/Placeholders.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/FolderStatus.h"
 #include "fileops/CopyReason.h"
@@ -73,9 +73,9 @@ SyncPlanner::SyncPlanner(const SyncOptions& options, const CopyRules& rules, Syn
     : m_options(options), m_rules(rules), m_report(report), m_progress(progress),
       m_conflictReason(SessionTexts::conflictReason()),
       m_knownConflictReason(
-          PascalFormat(QCoreApplication::translate(
-                           "ordovinsync", "%s (schon gemeldet, unverändert)", "conflict_known"),
-                       {m_conflictReason})),
+          fillPlaceholders(QCoreApplication::translate(
+                               "ordovinsync", "%s (schon gemeldet, unverändert)", "conflict_known"),
+                           {m_conflictReason})),
       m_specialReason(QCoreApplication::translate(
           "ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)", "special_file")) {}
 
@@ -143,14 +143,14 @@ void SyncPlanner::unreadableFolder(Side side, const QByteArray& path, int error)
     line.folder = true;
     line.source = path;
     const bool source = side == m_options.from;
-    line.relativePath = WithSeparator(below(path, source ? m_roots.source : m_roots.target));
+    line.relativePath = withSeparator(below(path, source ? m_roots.source : m_roots.target));
     refuse(line, "unreadable-folder",
-           PascalFormat(
+           fillPlaceholders(
                source ? QCoreApplication::translate("ordovinsync", "Quellordner nicht lesbar: %s",
                                                     "source_folder_unreadable")
                       : QCoreApplication::translate("ordovinsync", "Zielordner nicht lesbar: %s",
                                                     "target_folder_unreadable"),
-               {FolderErrorText(error)}),
+               {folderErrorText(error)}),
            error);
     queue(std::move(line), true);
 }
@@ -252,7 +252,7 @@ SyncLine SyncPlanner::trashLine(const TrashItem& item) const {
     line.target = item.path;
     line.relativePath = below(item.path, m_roots.target);
     if (item.folder)
-        line.relativePath = WithSeparator(line.relativePath);
+        line.relativePath = withSeparator(line.relativePath);
     return line;
 }
 
@@ -278,8 +278,8 @@ void SyncPlanner::vanished(const QByteArray& source) {
 
 void SyncPlanner::emptySource(const QByteArray& source, const QByteArray& target) {
     if (m_options.mirror)
-        m_emptySources.append({WithSeparator(below(source, m_roots.source)),
-                               WithSeparator(below(target, m_roots.target))});
+        m_emptySources.append({withSeparator(below(source, m_roots.source)),
+                               withSeparator(below(target, m_roots.target))});
 }
 
 void SyncPlanner::targetEntries(qint64 count) {
@@ -290,7 +290,7 @@ QString SyncPlanner::mirrorHeldBack() const {
     if (m_options.maxDelete >= 0) {
         if (m_trashEntries <= m_options.maxDelete)
             return QString();
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync",
                 "Nichts in den Papierkorb verschoben: %d Einträge, die nur im "
@@ -301,7 +301,7 @@ QString SyncPlanner::mirrorHeldBack() const {
     // Half of the target, at most: more looks like a source gone missing.
     if (m_trashEntries * 2 <= m_targetEntries)
         return QString();
-    return PascalFormat(
+    return fillPlaceholders(
         QCoreApplication::translate(
             "ordovinsync",
             "Nichts in den Papierkorb verschoben: %d der %d Einträge des Ziels kämen hinein, mehr "
@@ -313,7 +313,7 @@ QString SyncPlanner::mirrorHeldBack() const {
 
 void SyncPlanner::tellHeldBackFolders() {
     for (const auto& [source, target] : std::as_const(m_emptySources))
-        m_report.runFailure(PascalFormat(
+        m_report.runFailure(fillPlaceholders(
             QCoreApplication::translate("ordovinsync",
                                         "Der Quellordner „%s“ ist leer, der Zielordner „%s“ nicht: "
                                         "nichts darin kommt in den "
@@ -396,7 +396,7 @@ void SyncPlanner::trash() {
         m_report.runFailure(m_trash.failure());
         // What could not be read back is not known: it stays where it is.
         const int rest = int(m_trash.count() - handed);
-        m_report.runFailure(PascalFormat(
+        m_report.runFailure(fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync", "Darum kamen %d Einträge nicht in den Papierkorb.", "spool_rest"),
             {QString::number(rest)}));
@@ -425,7 +425,7 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
             QByteArray folder, name;
             FolderBeneath::split(rel, &folder, &name);
             tree.touch(folder,
-                       folder.isEmpty() ? m_roots.source : WithSeparator(m_roots.source) + folder);
+                       folder.isEmpty() ? m_roots.source : withSeparator(m_roots.source) + folder);
         }
 #endif
     SyncProgress& progress = m_progress;

@@ -11,7 +11,7 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
-    SetUpProcessForCopies();
+    setUpProcessForCopies();
 #ifndef Q_OS_WIN
     // A reader that went away (a pipe into head, a closed log reader) is a
     // failed write, told and counted, not the end of a backup half-way.

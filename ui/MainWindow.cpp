@@ -3,7 +3,7 @@
 
 #include "base/ErrorGuard.h"
 #include "base/MessageBoxes.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "base/ProgramInfo.h"
 #include "base/SettingsFolder.h"
 #include "profiles/ProfileNameModel.h"
@@ -210,7 +210,7 @@ void MainWindow::connectPane(SidePane* pane) {
 
 QString MainWindow::settingsFolder() {
     QString result;
-    ErrorGuard([&] { result = SettingsFolder::created(); });
+    runShowingErrors([&] { result = SettingsFolder::created(); });
     return result;
 }
 
@@ -231,8 +231,8 @@ void MainWindow::firstShow() {
     bool ok = false;
     const int stored = m_state->value(QStringLiteral("aktuellesProfil")).toInt(&ok);
     m_currentProfile = ok ? stored : 0;
-    ErrorGuard([this] { m_profiles->setLoaded(m_profiles->load()); },
-               ProfileStore::ProfilErrLoad());
+    runShowingErrors([this] { m_profiles->setLoaded(m_profiles->load()); },
+                     ProfileStore::ProfilErrLoad());
     selectStoredProfile(fillProfileList());
     chooseProfile();
 }
@@ -250,7 +250,7 @@ int MainWindow::fillProfileList() {
     }
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
-    m_top->setProfileCount(PascalFormat(fmt, {QString::number(n)}));
+    m_top->setProfileCount(fillPlaceholders(fmt, {QString::number(n)}));
     return n;
 }
 
@@ -335,5 +335,5 @@ void MainWindow::writeWindowState() {
     m_state->setValue(QStringLiteral("Width"), QString::number(bounds.width()));
     m_state->setValue(QStringLiteral("Height"), QString::number(bounds.height()));
     m_state->setValue(QStringLiteral("aktuellesProfil"), QString::number(m_currentProfile));
-    ErrorGuard([this] { m_state->write(); }, windowStateError());
+    runShowingErrors([this] { m_state->write(); }, windowStateError());
 }

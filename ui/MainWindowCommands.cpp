@@ -6,7 +6,7 @@
 #include "base/MessageBoxes.h"
 #include "base/MessagePresenter.h"
 #include "base/MessageTexts.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/SizeFormatter.h"
 #include "fileops/CopyOutcome.h"
@@ -55,10 +55,10 @@ void MainWindow::showCounts(int withBytes) {
             m_wholeFoldersChosen[side] = false;
         }
         m_panes[side]->setCountText(
-            bytes ? PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                             "Ausgewählt: %Ln Dateien, %s Bytes",
-                                                             "frm_anzsaetkb", c.files),
-                                 {FormatSize(c.bytes)})
+            bytes ? fillPlaceholders(QCoreApplication::translate(
+                                         "ovnmainfrm", "Ausgewählt: %Ln Dateien, %s Bytes",
+                                         "frm_anzsaetkb", c.files),
+                                     {formatSize(c.bytes)})
                   : QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %Ln Dateien",
                                                 "frm_anzsaetze", c.files));
     }
@@ -85,15 +85,16 @@ QString MainWindow::wholeFoldersCount(Side side, bool withBytes) const {
     QStringList numbers{locale.toString(c.files), locale.toString(qsizetype(folders.size())),
                         locale.toString(filesBelow)};
     if (!withBytes)
-        return PascalFormat(QCoreApplication::translate(
-                                "ovnmainfrm", "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien",
-                                "frm_anzordner"),
-                            numbers);
-    return PascalFormat(
+        return fillPlaceholders(
+            QCoreApplication::translate("ovnmainfrm",
+                                        "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien",
+                                        "frm_anzordner"),
+            numbers);
+    return fillPlaceholders(
         QCoreApplication::translate("ovnmainfrm",
                                     "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien, %s Bytes",
                                     "frm_anzordnerkb"),
-        numbers << FormatSize(bytes));
+        numbers << formatSize(bytes));
 }
 
 void MainWindow::countsChanged(Side side) {
@@ -134,7 +135,7 @@ void MainWindow::find(Side side, SearchSelects selects) {
 void MainWindow::searchSlice() {
     bool ended = true; // also when the search throws: it has ended then
     int found = -1;
-    const bool failed = !ErrorGuard([&] {
+    const bool failed = !runShowingErrors([&] {
         ended = m_session->advanceSearch(std::chrono::milliseconds(m_busy->searchSliceMs()));
         if (!ended)
             return;
@@ -188,7 +189,7 @@ void MainWindow::runCommand(OperationProgressDialog::Operation operation,
             [this, run, then, journal](std::exception_ptr error) {
                 run->deleteLater();
                 if (error)
-                    ErrorGuard([&] { std::rethrow_exception(error); });
+                    runShowingErrors([&] { std::rethrow_exception(error); });
                 if (then)
                     then(run->tally());
                 // A journal that could not be kept: the work cannot be undone whole.
@@ -274,7 +275,8 @@ void MainWindow::copyFiles(Side side) {
     // What an earlier copy did is no news once files change again.
     m_status->setStatus(QString());
     auto plan = std::make_shared<CopyPlan>();
-    if (!ErrorGuard([&] { *plan = m_session->plans().planCopy(side, m_top->allowNewer()); })) {
+    if (!runShowingErrors(
+            [&] { *plan = m_session->plans().planCopy(side, m_top->allowNewer()); })) {
         setPanelsEnabled(true);
         reload();
         return;
@@ -333,13 +335,13 @@ void MainWindow::deleteFiles(Side side) {
     const qint64 held = m_session->plans().entriesRead(side);
     if (m_session->selection().selectedOneSideOnly(side) && entries * 2 > held)
         question += QStringLiteral("\r\n\r\n") +
-                    PascalFormat(QCoreApplication::translate(
-                                     "ovnmainfrm",
-                                     "Achtung: %d der %d Einträge dieser Seite kämen in den "
-                                     "Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
-                                     "anderen Seite (ein Datenträger nicht eingehängt)?",
-                                     "rs_mehr_als_die_haelfte"),
-                                 {QString::number(entries), QString::number(held)});
+                    fillPlaceholders(QCoreApplication::translate(
+                                         "ovnmainfrm",
+                                         "Achtung: %d der %d Einträge dieser Seite kämen in den "
+                                         "Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
+                                         "anderen Seite (ein Datenträger nicht eingehängt)?",
+                                         "rs_mehr_als_die_haelfte"),
+                                     {QString::number(entries), QString::number(held)});
     if (MessageBoxes::showQuestion(question) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
@@ -370,11 +372,11 @@ void MainWindow::deleteFolder(Side side) {
     if (!row || !row->entry[side].isFolder() || row->entry[side].name.isEmpty())
         return;
     const QByteArray path =
-        WithSeparator(m_session->rows().dirPath(row, side)) + row->entry[side].name;
+        withSeparator(m_session->rows().dirPath(row, side)) + row->entry[side].name;
     const QString shown = QFile::decodeName(path);
     const QString question = side == Side::Left ? MessageTexts::askDeleteLeftFolder()
                                                 : MessageTexts::askDeleteRightFolder();
-    if (MessageBoxes::showQuestion(PascalFormat(question, {shown}) + QStringLiteral("\r\n") +
+    if (MessageBoxes::showQuestion(fillPlaceholders(question, {shown}) + QStringLiteral("\r\n") +
                                    TrashTexts::folderDestination()) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());

@@ -74,7 +74,7 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
     m_session->startLoad(ProfileSettings::settings(profile, m_top->hidden()));
     m_afterReading = [this, then, another] {
         QStringList errors;
-        const bool loaded = ErrorGuard([&] { errors = m_session->finishLoad(); });
+        const bool loaded = runShowingErrors([&] { errors = m_session->finishLoad(); });
         m_busy->end();
         if (loaded && another)
             m_status->setStatus(QString());
@@ -117,7 +117,7 @@ void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded
     m_busy->begin(BusyState::Work::Reading, QFile::decodeName(path));
     m_session->startLoadFolder(row);
     m_afterReading = [this, side, row] {
-        const bool loaded = ErrorGuard([this] { m_session->finishLoadFolder(); });
+        const bool loaded = runShowingErrors([this] { m_session->finishLoadFolder(); });
         m_busy->end();
         reportUnreadable();
         PairTreeView* view = m_panes[side]->tree();

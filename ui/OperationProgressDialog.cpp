@@ -3,7 +3,7 @@
 
 #include "base/MessagePresenter.h"
 #include "base/MessageTexts.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "base/ProgramInfo.h"
 #include "catalogue/SizeFormatter.h"
 #include "ui/ReadableAmounts.h"
@@ -39,11 +39,12 @@ QString OperationProgressDialog::rateText(int filesDone, qint64 bytesDone) {
         return QCoreApplication::translate("shellprogress", "Geschwindigkeit wird gemessen …",
                                            "rate_unknown");
     if (byFiles)
-        return PascalFormat(QCoreApplication::translate(
-                                "shellprogress", "%s Dateien/s, noch etwa %s", "rate_files_left"),
-                            {QLocale().toString(perSecond, 'f', perSecond < 10 ? 1 : 0),
-                             readableDuration(m_fileRate.msLeft(m_files - filesDone))});
-    return PascalFormat(
+        return fillPlaceholders(QCoreApplication::translate("shellprogress",
+                                                            "%s Dateien/s, noch etwa %s",
+                                                            "rate_files_left"),
+                                {QLocale().toString(perSecond, 'f', perSecond < 10 ? 1 : 0),
+                                 readableDuration(m_fileRate.msLeft(m_files - filesDone))});
+    return fillPlaceholders(
         QCoreApplication::translate("shellprogress", "%s/s, noch etwa %s", "rate_left"),
         {readableSize(qint64(perSecond)), readableDuration(m_rate.msLeft(m_bytes - bytesDone))});
 }
@@ -94,8 +95,8 @@ void OperationProgressDialog::update(int filesDone, qint64 bytesDone, const QByt
             : QCoreApplication::translate("shellprogress",
                                           "Verschiebe %d von %Ln Dateien in den Papierkorb",
                                           "trashing", m_files);
-    QString label = PascalFormat(
-        what, {QLocale().toString(std::min(filesDone + 1, m_files)), FormatSize(bytesDone)});
+    QString label = fillPlaceholders(
+        what, {QLocale().toString(std::min(filesDone + 1, m_files)), formatSize(bytesDone)});
     if (m_operation == Copy)
         label += QStringLiteral("\n") + rateText(filesDone, bytesDone);
     m_dialog->setLabelText(label + QStringLiteral("\n") + QFile::decodeName(current));
@@ -127,19 +128,21 @@ void OperationProgressDialog::finished(const OperationFailures& all, bool) {
     const int total = int(std::max<qsizetype>(m_files, failures.size()));
     const QString summary =
         m_operation == Undo
-            ? PascalFormat(QCoreApplication::translate(
-                               "shellprogress", "%d Einträge ließen sich nicht rückgängig machen.",
-                               "not_undone_count"),
-                           {QLocale().toString(failures.size())})
-            : PascalFormat(copy ? QCoreApplication::translate(
-                                      "shellprogress", "%d von %Ln Dateien wurden nicht kopiert.",
-                                      "not_copied_count", total)
-                                : QCoreApplication::translate(
-                                      "shellprogress",
-                                      "%d von %Ln Dateien wurden nicht in den Papierkorb "
-                                      "verschoben.",
-                                      "not_trashed_count", total),
-                           {QLocale().toString(failures.size())});
+            ? fillPlaceholders(
+                  QCoreApplication::translate("shellprogress",
+                                              "%d Einträge ließen sich nicht rückgängig machen.",
+                                              "not_undone_count"),
+                  {QLocale().toString(failures.size())})
+            : fillPlaceholders(
+                  copy ? QCoreApplication::translate("shellprogress",
+                                                     "%d von %Ln Dateien wurden nicht kopiert.",
+                                                     "not_copied_count", total)
+                       : QCoreApplication::translate(
+                             "shellprogress",
+                             "%d von %Ln Dateien wurden nicht in den Papierkorb "
+                             "verschoben.",
+                             "not_trashed_count", total),
+                  {QLocale().toString(failures.size())});
     QStringList lines;
     lines.reserve(failures.size());
     for (const OperationFailure& f : failures)

@@ -5,6 +5,6 @@
 
 bool OvnApplication::notify(QObject* receiver, QEvent* event) {
     bool result = false;
-    ErrorGuard([&] { result = QApplication::notify(receiver, event); });
+    runShowingErrors([&] { result = QApplication::notify(receiver, event); });
     return result;
 }

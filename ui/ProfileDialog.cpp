@@ -4,7 +4,7 @@
 #include "base/ErrorGuard.h"
 #include "base/MessageBoxes.h"
 #include "base/MessagePresenter.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "base/ProgramInfo.h"
 #include "catalogue/FileNameFilter.h"
 #include "profiles/ProfileStore.h"
@@ -38,7 +38,7 @@ QString countText(int n) {
     const QString format =
         n > 1 ? QCoreApplication::translate("dlgsuchprofil", "%d Profile", "rsprofile")
               : QCoreApplication::translate("dlgsuchprofil", "%d Profil", "rsprofil");
-    return PascalFormat(format, {QString::number(n)});
+    return fillPlaceholders(format, {QString::number(n)});
 }
 QString sideText(bool left) {
     return left ? QCoreApplication::translate("dlgsuchprofil", "linke", "rslinke")
@@ -79,7 +79,7 @@ QString missingFolderMessage(const Profile& profile) {
     const bool leftThere = folderExists(profile.left);
     if (leftThere && folderExists(profile.right))
         return {};
-    return PascalFormat(ProfileStore::pathNotExists(), {sideText(!leftThere)}) +
+    return fillPlaceholders(ProfileStore::pathNotExists(), {sideText(!leftThere)}) +
            QStringLiteral("\r\n") + (leftThere ? profile.right : profile.left);
 }
 
@@ -354,7 +354,7 @@ void ProfileDialog::showEvent(QShowEvent* event) {
 }
 
 void ProfileDialog::prepareShowing() {
-    setWindowTitle(PascalFormat(captionFormat(), {ProgramInfo::name()}));
+    setWindowTitle(fillPlaceholders(captionFormat(), {ProgramInfo::name()}));
     // An edit left by Cancel ends there: this showing fills the fields with
     // another profile, which a save would otherwise write over the edited one.
     m_mode = Mode::Viewing;
@@ -369,7 +369,7 @@ void ProfileDialog::prepareShowing() {
     if (!m_store.isLoaded()) {
         const ProfileList held = m_store.profiles();
         bool loaded = false;
-        ErrorGuard([&] { loaded = m_store.load(); }, ProfileStore::ProfilErrLoad());
+        runShowingErrors([&] { loaded = m_store.load(); }, ProfileStore::ProfilErrLoad());
         if (loaded)
             m_store.setLoaded(true);
         else
@@ -471,7 +471,8 @@ bool ProfileDialog::fieldsStorable() const {
     for (const auto& [field, what] : checked) {
         const QString bad = ProfileStore::unstorableCharacter(field->text(), true);
         if (!bad.isEmpty()) {
-            MessageBoxes::showError(PascalFormat(ProfileStore::ErrUnstorableChar(), {what, bad}));
+            MessageBoxes::showError(
+                fillPlaceholders(ProfileStore::ErrUnstorableChar(), {what, bad}));
             return false;
         }
     }
@@ -479,7 +480,7 @@ bool ProfileDialog::fieldsStorable() const {
         const QString bad = ProfileStore::unstorableCharacter(pattern, true);
         if (!bad.isEmpty()) {
             MessageBoxes::showError(
-                PascalFormat(ProfileStore::ErrUnstorableChar(), {pattern, bad}));
+                fillPlaceholders(ProfileStore::ErrUnstorableChar(), {pattern, bad}));
             return false;
         }
     }
@@ -489,7 +490,8 @@ bool ProfileDialog::fieldsStorable() const {
 bool ProfileDialog::filterUsable() const {
     // Checked as a load checks it, on a name: an empty or broken expression
     // would fail each side's scan and leave half-filled trees.
-    return ErrorGuard([this] { FileNameFilter(m_filter->text()).matches("x"); }, badFilterLead());
+    return runShowingErrors([this] { FileNameFilter(m_filter->text()).matches("x"); },
+                            badFilterLead());
 }
 
 bool ProfileDialog::saveProfile() {
@@ -556,7 +558,7 @@ void ProfileDialog::chooseFolder(QLineEdit* field) {
 }
 
 void ProfileDialog::done(int result) {
-    ErrorGuard([this] { m_store.save(); }, ProfileStore::ProfilErrSave());
+    runShowingErrors([this] { m_store.save(); }, ProfileStore::ProfilErrSave());
     // Content of the file that this run had not loaded was kept: say where.
     const QString notice = m_store.takeKeptNotice();
     if (!notice.isEmpty())

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TrashTexts.h"
 
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -62,14 +62,14 @@ QString outcome(const OperationRun::Tally& tally, bool withFolders) {
                      : QCoreApplication::translate(
                            "ovnmainfrm", "%s von %Ln Dateien in den Papierkorb verschoben",
                            "rs_papierkorb_teils", planned);
-    return PascalFormat(format, {QLocale().toString(done)});
+    return fillPlaceholders(format, {QLocale().toString(done)});
 }
 
 QString folderMoved(const QString& path) {
-    return PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                    "Ordner in den Papierkorb verschoben: %s",
-                                                    "rs_ordner_papierkorb"),
-                        {path});
+    return fillPlaceholders(QCoreApplication::translate("ovnmainfrm",
+                                                        "Ordner in den Papierkorb verschoben: %s",
+                                                        "rs_ordner_papierkorb"),
+                            {path});
 }
 
 } // namespace TrashTexts

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = handleCommandLine(argc, argv))
         return *exitCode;
-    SetUpProcessForCopies();
+    setUpProcessForCopies();
     std::optional<DisplayCheck> display(std::in_place);
     OvnApplication app(argc, argv);
     display.reset();

@@ -206,7 +206,7 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, expected);
         QLocale::setDefault(locale);
-        QCOMPARE(FormatSize(bytes), expected);
+        QCOMPARE(formatSize(bytes), expected);
         SizeFormatter many;
         QCOMPARE(many.format(bytes), expected);
         QCOMPARE(many.format(bytes), expected); // the repeated value

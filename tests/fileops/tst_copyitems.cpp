@@ -450,7 +450,7 @@ private slots:
             target = at("exfat/dst");
             // A disk through FUSE is no share: left alone, it is copied one
             // file at a time.
-            QVERIFY(!OnServerFileSystem(unmount.point));
+            QVERIFY(!onServerFileSystem(unmount.point));
         }
         QVERIFY(::mkdir(at("src"), 0755) == 0 && ::mkdir(target, 0755) == 0);
         constexpr int kFiles = 150;

@@ -4,7 +4,7 @@
 #include "ProfileToString.h"
 #include "TestEnv.h"
 #include "base/OvnError.h"
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "profiles/ProfileStore.h"
 
 #include <QDomDocument>
@@ -48,7 +48,7 @@ class TestProfileFile : public QObject {
         return QDir::toNativeSeparators(dir->filePath(name));
     }
     QString keptNote(const QString& name) const {
-        return PascalFormat(ProfileStore::KeptCopyNote(), {path(name)});
+        return fillPlaceholders(ProfileStore::KeptCopyNote(), {path(name)});
     }
 
 private slots:
@@ -484,8 +484,9 @@ private slots:
         QVERIFY(readAll(path()).contains("id=\"Neu\""));
         if (kept) {
             QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), meanwhile);
-            QCOMPARE(store->takeKeptNotice(), PascalFormat(ProfileStore::KeptAtSaveNote(),
-                                                           {path("ovn_Profile.aufbewahrt.xml")}));
+            QCOMPARE(store->takeKeptNotice(),
+                     fillPlaceholders(ProfileStore::KeptAtSaveNote(),
+                                      {path("ovn_Profile.aufbewahrt.xml")}));
         } else {
             QVERIFY(!QFile::exists(path("ovn_Profile.aufbewahrt.xml")));
             QVERIFY(store->takeKeptNotice().isEmpty());
@@ -558,8 +559,8 @@ private slots:
                         QVERIFY(store->save());
                     } else {
                         QVERIFY2(!carried || text == c, qPrintable(where + ": " + error));
-                        QCOMPARE(error, PascalFormat(ProfileStore::ErrUnstorableChar(),
-                                                     {profile.name, where.left(6).toUpper()}));
+                        QCOMPARE(error, fillPlaceholders(ProfileStore::ErrUnstorableChar(),
+                                                         {profile.name, where.left(6).toUpper()}));
                         QCOMPARE(readAll(path()), before);
                     }
                 }

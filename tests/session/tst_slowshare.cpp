@@ -44,7 +44,7 @@ class TestSlowShare : public QObject {
                        {QFile::decodeName(backing), m_dir.path(),
                         QString::number(delayMicroseconds), QStringLiteral("-f")});
             for (int i = 0; i < 1000 && m_fs.state() != QProcess::NotRunning; ++i) {
-                if (OnServerFileSystem(m_path)) {
+                if (onServerFileSystem(m_path)) {
                     m_mounted = true;
                     return;
                 }
@@ -191,8 +191,8 @@ class TestSlowShare : public QObject {
 
     // Both searches on the folder itself, then on the share.
     static void compareSearches(const QByteArray& local, const QByteArray& share) {
-        QVERIFY(!OnServerFileSystem(local));
-        QVERIFY(OnServerFileSystem(share));
+        QVERIFY(!onServerFileSystem(local));
+        QVERIFY(onServerFileSystem(share));
         for (Side side : {Side::Left, Side::Right}) {
             ComparisonSession here, there;
             QVERIFY(here.load(settings(local + "/L", local + "/R")).isEmpty());

@@ -77,7 +77,7 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             ::close(pipeFds[0]);
-            SetUpProcessForCopies();
+            setUpProcessForCopies();
             struct rlimit limit;
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 64 * 1024;

@@ -279,7 +279,7 @@ private slots:
     // list the first is shown. A profile shown with both folders becomes
     // the current one.
     void openingSelectsAktProfil_data() {
-        QTest::addColumn<int>("aktProfil");
+        QTest::addColumn<int>("profileIndex");
         QTest::addColumn<int>("shown");
         QTest::newRow("second") << 1 << 1;
         QTest::newRow("equal to the count") << 3 << 0;
@@ -287,14 +287,14 @@ private slots:
         QTest::newRow("far beyond") << 99 << 0;
     }
 
-    void openingSelectsAktProfil() {
-        QFETCH(int, aktProfil);
+    void openingSelectsCurrentProfile() {
+        QFETCH(int, profileIndex);
         QFETCH(int, shown);
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
-        d.setCurrentProfile(aktProfil);
+        d.setCurrentProfile(profileIndex);
         openDialog(d);
         QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), shown);
         QCOMPARE(fields(d).join(u'|'), abcOnDisk().at(shown));

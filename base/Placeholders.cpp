@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "base/PascalFormat.h"
+#include "base/Placeholders.h"
 
-QString PascalFormat(const QString& format, const QStringList& args) {
+QString fillPlaceholders(const QString& format, const QStringList& args) {
     QString out;
     out.reserve(format.size() + 32);
     qsizetype next = 0;

@@ -6,4 +6,4 @@
 
 // Fills the "%s" and "%d" placeholders of a resource text in order, as the
 // texts are written with them ("%d Profile", "Der %s Pfad existiert nicht:").
-QString PascalFormat(const QString& format, const QStringList& args);
+QString fillPlaceholders(const QString& format, const QStringList& args);
