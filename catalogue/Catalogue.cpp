@@ -125,11 +125,6 @@ CatalogueEntry& Catalogue::add() {
     return m_items.emplace_back();
 }
 
-CatalogueEntry& Catalogue::insert(int i) {
-    Q_ASSERT(i >= 0 && i <= count());
-    return *m_items.emplace(m_items.begin() + i);
-}
-
 void Catalogue::sort() {
     NameKeyOrder keys;
     keys.reserve(m_items.size(), 0);
@@ -138,10 +133,6 @@ void Catalogue::sort() {
     std::vector<CatalogueEntry> sorted;
     appendInOrder(sorted, m_items, keys.sorted());
     m_items.swap(sorted);
-}
-
-void Catalogue::release() {
-    std::vector<CatalogueEntry>().swap(m_items);
 }
 
 QByteArray Catalogue::relativePath() const {

@@ -32,8 +32,6 @@ public:
     int count(char mark) const;
 
 private:
-    qint64 entryOf(const QByteArray& path, char mark, bool folder);
-
     UndoPlan m_plan;
     QList<Entry> m_entries;
 };

@@ -32,8 +32,6 @@ struct RowData {
     bool isFolder() const { return kind == EntryKind::Folder; }
     // A real file: counted by the selection counters.
     bool isCounted() const { return kind == EntryKind::File && color != EntryColor::Placeholder; }
-    // A file a search selects when it is to be copied: special files never are.
-    bool isCopyable() const { return isCounted() && !special; }
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
     QString timeText() const { return entryTimeText(name, mtime); }
     // With thousands separators; empty for a folder and for a placeholder.
