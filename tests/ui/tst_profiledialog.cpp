@@ -278,7 +278,7 @@ private slots:
     // The wanted position is the main window's current profile; outside the
     // list the first is shown. A profile shown with both folders becomes
     // the current one.
-    void openingSelectsAktProfil_data() {
+    void openingSelectsCurrentProfile_data() {
         QTest::addColumn<int>("profileIndex");
         QTest::addColumn<int>("shown");
         QTest::newRow("second") << 1 << 1;
