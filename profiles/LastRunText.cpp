@@ -48,16 +48,17 @@ QString LastRunText::counts(const LastRun& run) {
         {QString::number(run.copied), QString::number(run.planned)})};
     if (run.notCopied > 0)
         parts << fillPlaceholders(
-            QCoreApplication::translate("lastrun", "%d nicht kopiert", "not_copied"),
+            QCoreApplication::translate("lastrun", "%d nicht kopiert", "count_not_copied"),
             {QString::number(run.notCopied)});
     if (run.trashed > 0)
-        parts << fillPlaceholders(
-            QCoreApplication::translate("lastrun", "%d in den Papierkorb verschoben", "trashed"),
-            {QString::number(run.trashed)});
+        parts << fillPlaceholders(QCoreApplication::translate("lastrun",
+                                                              "%d in den Papierkorb verschoben",
+                                                              "count_trashed"),
+                                  {QString::number(run.trashed)});
     if (run.notTrashed > 0)
         parts << fillPlaceholders(
             QCoreApplication::translate("lastrun", "%d nicht in den Papierkorb verschoben",
-                                        "not_trashed"),
+                                        "count_not_trashed"),
             {QString::number(run.notTrashed)});
     if (run.unreadableFolders > 0)
         parts << fillPlaceholders(

@@ -406,7 +406,7 @@ QString SyncReport::trashSummary() const {
         QCoreApplication::translate(
             "ordovinsync",
             "%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.",
-            "trashed"),
+            "sync_trashed"),
         {number(m_trashed), number(m_trash)});
 }
 
@@ -460,7 +460,7 @@ void SyncReport::printMessages() {
     }
     if (!m_notCopiedList.isEmpty() || !m_otherFailures.isEmpty()) {
         Console::List lines(
-            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied"));
+            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "sync_not_copied"));
         m_notCopiedList.forEach([&](const QByteArray& record) {
             lines.add(listedText(record));
             return true;
@@ -479,7 +479,7 @@ void SyncReport::printMessages() {
     for (const QString& text : std::as_const(m_runFailures))
         Console::message(EscapedText::message(text));
     list(QCoreApplication::translate("ordovinsync",
-                                     "Nicht in den Papierkorb verschoben:", "not_trashed"),
+                                     "Nicht in den Papierkorb verschoben:", "sync_not_trashed"),
          m_notTrashedList);
     if (m_stopAsked)
         Console::message(stopMessage());

@@ -118,13 +118,13 @@ void OperationProgressDialog::finished(const OperationFailures& all, bool) {
     const bool copy = m_operation == Copy;
     const QString lead =
         copy ? QCoreApplication::translate("shellprogress",
-                                           "Diese Dateien wurden nicht kopiert:", "not_copied")
+                                           "Diese Dateien wurden nicht kopiert:", "list_not_copied")
         : m_operation == Undo
             ? QCoreApplication::translate("shellprogress",
                                           "Diese Einträge blieben, wie sie sind:", "not_undone")
             : QCoreApplication::translate(
                   "shellprogress",
-                  "Diese Dateien wurden nicht in den Papierkorb verschoben:", "not_trashed");
+                  "Diese Dateien wurden nicht in den Papierkorb verschoben:", "list_not_trashed");
     const int total = int(std::max<qsizetype>(m_files, failures.size()));
     const QString summary =
         m_operation == Undo
