@@ -95,12 +95,12 @@ void fillFolder(const QByteArray& dir, int files) {
     }
 }
 
-CatalogueEntry fileItem(const QByteArray& name, qint64 zeitUtc) {
+CatalogueEntry fileItem(const QByteArray& name, qint64 mtimeUtc) {
     CatalogueEntry it;
     it.kind = EntryKind::File;
     it.icon = ImgFile;
     it.name = name;
-    it.mtime = zeitUtc;
+    it.mtime = mtimeUtc;
     return it;
 }
 

@@ -40,7 +40,7 @@ private:
 };
 
 QString noProfileYet(const QString& file) {
-    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") +
+    return ProfileStore::noProfiles() + QStringLiteral("\r\n") +
            EscapedText::name(QDir::toNativeSeparators(file));
 }
 
@@ -141,7 +141,7 @@ ProfileList SyncCommand::storedProfiles() const {
         throw;
     } catch (const OvnError& e) {
         throw BadInput("profile-file-error",
-                       ProfileStore::ProfilErrLoad() + QStringLiteral("\r\n") + e.message());
+                       ProfileStore::loadFailed() + QStringLiteral("\r\n") + e.message());
     }
     return store.profiles();
 }

@@ -232,7 +232,7 @@ void MainWindow::firstShow() {
     const int stored = m_state->value(QStringLiteral("aktuellesProfil")).toInt(&ok);
     m_currentProfile = ok ? stored : 0;
     runShowingErrors([this] { m_profiles->setLoaded(m_profiles->load()); },
-                     ProfileStore::ProfilErrLoad());
+                     ProfileStore::loadFailed());
     selectStoredProfile(fillProfileList());
     chooseProfile();
 }
@@ -245,7 +245,7 @@ int MainWindow::fillProfileList() {
     const int n = int(m_listedProfiles.size());
     if (n == 0) {
         // The label keeps its last text.
-        MessageBoxes::showError(ProfileStore::ProfNotExists());
+        MessageBoxes::showError(ProfileStore::noProfiles());
         return 0;
     }
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")

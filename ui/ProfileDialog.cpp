@@ -369,7 +369,7 @@ void ProfileDialog::prepareShowing() {
     if (!m_store.isLoaded()) {
         const ProfileList held = m_store.profiles();
         bool loaded = false;
-        runShowingErrors([&] { loaded = m_store.load(); }, ProfileStore::ProfilErrLoad());
+        runShowingErrors([&] { loaded = m_store.load(); }, ProfileStore::loadFailed());
         if (loaded)
             m_store.setLoaded(true);
         else
@@ -389,7 +389,7 @@ void ProfileDialog::prepareShowing() {
 int ProfileDialog::fillProfileList() {
     const int n = m_store.count();
     if (n == 0) {
-        MessageBoxes::showError(ProfileStore::ProfNotExists());
+        MessageBoxes::showError(ProfileStore::noProfiles());
         return 0;
     }
     m_count->setText(countText(n));
@@ -472,7 +472,7 @@ bool ProfileDialog::fieldsStorable() const {
         const QString bad = ProfileStore::unstorableCharacter(field->text(), true);
         if (!bad.isEmpty()) {
             MessageBoxes::showError(
-                fillPlaceholders(ProfileStore::ErrUnstorableChar(), {what, bad}));
+                fillPlaceholders(ProfileStore::unstorableCharacterText(), {what, bad}));
             return false;
         }
     }
@@ -480,7 +480,7 @@ bool ProfileDialog::fieldsStorable() const {
         const QString bad = ProfileStore::unstorableCharacter(pattern, true);
         if (!bad.isEmpty()) {
             MessageBoxes::showError(
-                fillPlaceholders(ProfileStore::ErrUnstorableChar(), {pattern, bad}));
+                fillPlaceholders(ProfileStore::unstorableCharacterText(), {pattern, bad}));
             return false;
         }
     }
@@ -558,7 +558,7 @@ void ProfileDialog::chooseFolder(QLineEdit* field) {
 }
 
 void ProfileDialog::done(int result) {
-    runShowingErrors([this] { m_store.save(); }, ProfileStore::ProfilErrSave());
+    runShowingErrors([this] { m_store.save(); }, ProfileStore::saveFailed());
     // Content of the file that this run had not loaded was kept: say where.
     const QString notice = m_store.takeKeptNotice();
     if (!notice.isEmpty())

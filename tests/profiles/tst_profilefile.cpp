@@ -48,7 +48,7 @@ class TestProfileFile : public QObject {
         return QDir::toNativeSeparators(dir->filePath(name));
     }
     QString keptNote(const QString& name) const {
-        return fillPlaceholders(ProfileStore::KeptCopyNote(), {path(name)});
+        return fillPlaceholders(ProfileStore::keptCopyNote(), {path(name)});
     }
 
 private slots:
@@ -327,7 +327,7 @@ private slots:
         store->setFileName(path("datei/ovn_Profile.xml"));
         const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.startsWith(path("datei/ovn_Profile.xml") + ": "), qPrintable(error));
-        QVERIFY(!error.contains(ProfileStore::NotKeptNote()));
+        QVERIFY(!error.contains(ProfileStore::notKeptNote()));
     }
 
     void loadFailures_data() {
@@ -425,7 +425,7 @@ private slots:
         }
         const QString load = errorOf([&] { store->load(); });
         QCOMPARE(load, path() + QStringLiteral(": ") + reason + QStringLiteral("\r\n") +
-                           ProfileStore::NotKeptNote());
+                           ProfileStore::notKeptNote());
         QVERIFY(store->profiles().isEmpty());
         store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(errorOf([&] { store->save(); }).startsWith(path() + QStringLiteral(": ") + reason));
@@ -450,7 +450,7 @@ private slots:
         store->setReadOnly(true);
         const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.startsWith(path() + ":3:11: "), qPrintable(error));
-        QVERIFY2(!error.contains(ProfileStore::NotKeptNote()), qPrintable(error));
+        QVERIFY2(!error.contains(ProfileStore::notKeptNote()), qPrintable(error));
         store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(!errorOf([&] { store->save(); }).isEmpty());
         QCOMPARE(readAll(path()), broken);
@@ -485,7 +485,7 @@ private slots:
         if (kept) {
             QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), meanwhile);
             QCOMPARE(store->takeKeptNotice(),
-                     fillPlaceholders(ProfileStore::KeptAtSaveNote(),
+                     fillPlaceholders(ProfileStore::keptAtSaveNote(),
                                       {path("ovn_Profile.aufbewahrt.xml")}));
         } else {
             QVERIFY(!QFile::exists(path("ovn_Profile.aufbewahrt.xml")));
@@ -514,7 +514,7 @@ private slots:
         const QStringList errors = QString::fromUtf8(child.text).split(u'\x1e');
         QCOMPARE(errors.size(), 2);
         for (const QString& error : errors)
-            QVERIFY2(error.endsWith(ProfileStore::NotKeptNote()), qPrintable(error));
+            QVERIFY2(error.endsWith(ProfileStore::notKeptNote()), qPrintable(error));
         QCOMPARE(readAll(path()), broken);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ovn_Profile.xml"});
@@ -559,7 +559,7 @@ private slots:
                         QVERIFY(store->save());
                     } else {
                         QVERIFY2(!carried || text == c, qPrintable(where + ": " + error));
-                        QCOMPARE(error, fillPlaceholders(ProfileStore::ErrUnstorableChar(),
+                        QCOMPARE(error, fillPlaceholders(ProfileStore::unstorableCharacterText(),
                                                          {profile.name, where.left(6).toUpper()}));
                         QCOMPARE(readAll(path()), before);
                     }

@@ -177,7 +177,7 @@ class TestSyncUndo : public QObject {
 
 private slots:
     void init() {
-        fixture::resetKonfigDir();
+        fixture::resetConfigDir();
         emptyState();
         fx = std::make_unique<DirFixture>();
     }

@@ -25,7 +25,7 @@
 namespace {
 
 QString profileFile() {
-    return fixture::konfigDir() + QStringLiteral("/ovn_Profile.xml");
+    return fixture::configDir() + QStringLiteral("/ovn_Profile.xml");
 }
 
 // The profiles in the file on disk as "name|links|rechts|filter"; any other
@@ -79,7 +79,7 @@ void choose(QComboBox* combo, int row) {
 
 // The current profile's position as the window-state file keeps it.
 QString storedPosition() {
-    WindowStateFile state(fixture::konfigDir() + QStringLiteral("/Ordovin.xml"),
+    WindowStateFile state(fixture::configDir() + QStringLiteral("/Ordovin.xml"),
                           QStringLiteral("MainForm"));
     state.read();
     return state.value(QStringLiteral("aktuellesProfil"));
@@ -180,7 +180,7 @@ class TestProfileDialog : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_tmp.isValid()); }
 
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     void namesTextsAndStartState() {
         RecordingPresenter boxes;
@@ -676,13 +676,13 @@ private slots:
     void failedLoadThenSaveKeepsTheOldBytes() {
         const QByteArray old("<profiles><profil id=\"M\xfcller\"><pfadLinks>/alt</pfadLinks>"
                              "</profil></profiles>");
-        QDir().mkpath(fixture::konfigDir());
+        QDir().mkpath(fixture::configDir());
         {
             QFile f(profileFile());
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(old);
         }
-        const QString kept = fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml";
+        const QString kept = fixture::configDir() + "/ovn_Profile.aufbewahrt.xml";
         const QString where =
             "Die Datei ist unverändert aufbewahrt als:\r\n" + QDir::toNativeSeparators(kept);
         RecordingPresenter boxes;

@@ -155,7 +155,7 @@ private slots:
 
         // A profile file that does not load, and where its bytes are kept.
         {
-            QFile broken(fixture::konfigDir() + "/ovn_Profile.xml");
+            QFile broken(fixture::configDir() + "/ovn_Profile.xml");
             QVERIFY(broken.open(QIODevice::WriteOnly));
             broken.write("<profile/>");
         }
