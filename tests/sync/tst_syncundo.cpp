@@ -11,7 +11,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <dirent.h>
 #include <filesystem>
 
@@ -42,10 +41,12 @@ class TestSyncUndo : public QObject {
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        // LeakSanitizer cannot work under a tracer, nor in a process killed.
+        // LeakSanitizer cannot work in a process killed; a library preloaded
+        // comes before the sanitizer's.
         const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
         env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+                   asan + (asan.isEmpty() ? "" : ":") +
+                       QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(command, args);
@@ -57,19 +58,12 @@ class TestSyncUndo : public QObject {
         }
         r.out = p.readAllStandardOutput();
         r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        // Under strace a child killed by a signal makes strace exit with 128 + it.
-        r.killed = p.exitStatus() != QProcess::NormalExit || p.exitCode() == 128 + SIGKILL;
+        r.killed = p.exitStatus() != QProcess::NormalExit;
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         return r;
     }
 
     static Run sync(const QStringList& args) { return start(program(), args); }
-
-    static bool canTrace() {
-        return QProcess::execute(
-                   QStringLiteral("strace"),
-                   {"-qq", "-o", "/dev/null", "-e", "inject=getpid:retval=1", "/bin/true"}) == 0;
-    }
 
     QByteArray L(const QByteArray& rel = {}) const {
         return fx->path(rel.isEmpty() ? "L" : "L/" + rel);
@@ -309,20 +303,24 @@ private slots:
     }
     void aKilledRunIsUndoneFromItsJournal() {
         QFETCH(QString, calls);
-        if (!canTrace())
-            QSKIP("strace cannot trace here");
+        // The nth call of the whole run, whichever thread makes it (strace
+        // counts each thread by itself: the calls it reached moved with the
+        // timing of the copies).
+        const QString killat = QCoreApplication::applicationDirPath() + "/killat.so";
+        if (!QFile::exists(killat))
+            QSKIP("killat.so was not built (no C compiler)");
         int n = 1;
         int aborted = 0; // kills the journal shows as such
         for (; n < 200; ++n) {
             init();
             mixedPair();
             const auto before = snapshot(R());
+            QProcessEnvironment kill;
+            kill.insert(QStringLiteral("LD_PRELOAD"), killat);
+            kill.insert(QStringLiteral("KILLAT_CALLS"), calls);
+            kill.insert(QStringLiteral("KILLAT_WHEN"), QString::number(n));
             const Run killed =
-                start(QStringLiteral("strace"),
-                      QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
-                                  "inject=" + calls + ":signal=SIGKILL:when=" + QString::number(n),
-                                  program()} +
-                          pair() + QStringList{"--from", "left", "--mirror"});
+                start(program(), pair() + QStringList{"--from", "left", "--mirror"}, kill);
             const QByteArray when = "killed at " + calls.toLatin1() + " " + QByteArray::number(n);
             if (!killed.killed) {
                 QVERIFY2(killed.exitCode == 0, qPrintable(killed.err));
