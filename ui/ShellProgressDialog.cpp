@@ -12,9 +12,20 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <chrono>
 
-ShellProgressDialog::ShellProgressDialog(QWidget* parent, Operation operation)
-    : m_parent(parent), m_operation(operation) {}
+namespace {
+
+qint64 steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+ShellProgressDialog::ShellProgressDialog(QWidget* parent, Operation operation, Clock clock)
+    : m_parent(parent), m_operation(operation),
+      m_clock(clock ? std::move(clock) : Clock(&steadyMs)) {}
 
 ShellProgressDialog::~ShellProgressDialog() {
     delete m_dialog;
@@ -24,11 +35,15 @@ void ShellProgressDialog::begin(int files, qint64 bytes) {
     m_files = files;
     m_bytes = bytes;
     m_nextUpdateMs = ShowAfterMs;
-    m_clock.start();
+    m_startMs = m_clock();
+}
+
+qint64 ShellProgressDialog::elapsedMs() const {
+    return m_clock() - m_startMs;
 }
 
 QString ShellProgressDialog::rateText(int filesDone, qint64 bytesDone) {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = elapsedMs();
     m_rate.add(now, bytesDone);
     m_fileRate.add(now, filesDone);
     // Small files take their time by their number more than by their bytes.
@@ -50,7 +65,7 @@ QString ShellProgressDialog::rateText(int filesDone, qint64 bytesDone) {
 // Called for every file and chunk: until the next update is due it only
 // reads the clock. A Cancel click is answered at the next step.
 bool ShellProgressDialog::step(int filesDone, qint64 bytesDone, const QByteArray& current) {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = elapsedMs();
     if (now < m_nextUpdateMs)
         return !m_cancelled;
     m_nextUpdateMs = now + UpdateEveryMs;

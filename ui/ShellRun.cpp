@@ -92,8 +92,10 @@ private:
     ChangeLog* m_changeLog = nullptr; // set before the operation starts
 };
 
-ShellRun::ShellRun(QWidget* window, ShellProgressDialog::Operation operation, QObject* parent)
-    : QObject(parent), m_dialog(window, operation), m_relay(std::make_unique<Relay>(this)) {
+ShellRun::ShellRun(QWidget* window, ShellProgressDialog::Operation operation, QObject* parent,
+                   ShellProgressDialog::Clock clock)
+    : QObject(parent), m_dialog(window, operation, std::move(clock)),
+      m_relay(std::make_unique<Relay>(this)) {
     m_dialog.setOnCancel([this] { m_relay->cancel(); });
 }
 

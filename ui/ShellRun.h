@@ -22,7 +22,8 @@ class QWidget;
 class ShellRun : public QObject {
     Q_OBJECT
 public:
-    ShellRun(QWidget* window, ShellProgressDialog::Operation operation, QObject* parent = nullptr);
+    ShellRun(QWidget* window, ShellProgressDialog::Operation operation, QObject* parent = nullptr,
+             ShellProgressDialog::Clock clock = {});
     // Waits for an operation still running.
     ~ShellRun() override;
 

@@ -13,14 +13,13 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <thread>
 
 // The windows' progress box and failure list of a copy or trash operation.
 class TestShellProgress : public QObject {
@@ -32,23 +31,32 @@ class TestShellProgress : public QObject {
         return parent.findChild<QProgressDialog*>(QStringLiteral("dlgShellProgress"));
     }
 
+    // The time the box reads, moved by the test alone.
+    std::atomic<qint64> m_now{0};
+    ShellProgressDialog::Clock clock() {
+        return [this] { return m_now.load(); };
+    }
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() { m_now = 1'000'000; }
 
     void quickWorkShowsNoBox() {
         QWidget parent;
-        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy, clock());
         progress.begin(2, 10);
         QVERIFY(progress.step(0, 0, "/a"));
+        m_now += ShellProgressDialog::ShowAfterMs - 1;
+        QVERIFY(progress.step(1, 5, "/b"));
         QVERIFY(!box(parent));
     }
 
     void slowWorkShowsBoxAndCancelStops() {
         QWidget parent;
         parent.show();
-        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy, clock());
         progress.begin(3, 300);
-        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        m_now += ShellProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(1, 100, "/data/b.txt"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
@@ -63,15 +71,16 @@ private slots:
     void shownBoxIsUpdatedAtItsOwnPace() {
         QWidget parent;
         parent.show();
-        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy, clock());
         progress.begin(1000, 1000);
-        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        m_now += ShellProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(1, 1, "/data/first.txt"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
+        m_now += ShellProgressDialog::UpdateEveryMs - 1;
         QVERIFY(progress.step(2, 2, "/data/second.txt"));
         QVERIFY(d->labelText().contains(QStringLiteral("/data/first.txt")));
-        QTest::qWait(ShellProgressDialog::UpdateEveryMs + 20);
+        m_now += 1;
         QVERIFY(progress.step(500, 500, "/data/later.txt"));
         QVERIFY(d->labelText().contains(QStringLiteral("/data/later.txt")));
         QCOMPARE(d->value(), 500);
@@ -84,31 +93,30 @@ private slots:
         RecordingPresenter boxes;
         QWidget parent;
         parent.show();
-        ShellRun run(&parent, ShellProgressDialog::Copy);
+        ShellRun run(&parent, ShellProgressDialog::Copy, nullptr, clock());
         std::atomic<int> started{0};
         std::atomic<bool> stopped{false};
         ShellProgress& progress = run.progress();
+        // Files, one after another, until the operation is told to stop.
         run.start([&] {
-            constexpr int Files = 1000;
-            progress.begin(Files, Files);
+            progress.begin(1000, 1000);
             int i = 0;
-            for (; i < Files; ++i) {
-                if (!progress.step(i, i, "/data/f" + QByteArray::number(i)))
-                    break;
-                started = i + 1;
-                QThread::msleep(5);
+            while (progress.step(i, i, "/data/f" + QByteArray::number(i))) {
+                started = ++i;
+                std::this_thread::yield();
             }
-            stopped = i < Files;
-            progress.finished({{"/data/f0", QStringLiteral("Ziel ist schreibgeschützt")}}, stopped);
+            stopped = true;
+            progress.finished({{"/data/f0", QStringLiteral("Ziel ist schreibgeschützt")}}, true);
         });
         QSignalSpy finished(&run, &ShellRun::finished);
-        QTRY_VERIFY_WITH_TIMEOUT(box(parent) && box(parent)->isVisible(), 5000);
+        QTRY_VERIFY(started > 0);
+        m_now += ShellProgressDialog::ShowAfterMs;
+        QTRY_VERIFY(box(parent) && box(parent)->isVisible());
         QTRY_VERIFY(box(parent)->labelText().contains(QStringLiteral("/data/f")));
         QVERIFY(finished.isEmpty());
         QTest::mouseClick(box(parent)->findChild<QPushButton*>(), Qt::LeftButton);
         QVERIFY(finished.wait(5000));
         QVERIFY(stopped);
-        QVERIFY(started < 1000);
         QCOMPARE(boxes.texts(), QStringList{"Diese Dateien wurden nicht kopiert:\r\n/data/f0 — "
                                             "Ziel ist schreibgeschützt"});
         QVERIFY(!box(parent));
@@ -119,19 +127,18 @@ private slots:
     void shownBoxTellsSpeedAndTimeLeft() {
         QWidget parent;
         parent.show();
-        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy, clock());
         progress.begin(3, 3'000'000);
-        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        m_now += ShellProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(0, 0, "/data/a"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
         QCOMPARE(d->labelText().split(u'\n').value(1),
                  QStringLiteral("Geschwindigkeit wird gemessen …"));
-        QTest::qWait(TransferRate::LeastSpanMs + 50);
+        // A megabyte in half a second: two megabytes left take one more.
+        m_now += TransferRate::LeastSpanMs;
         QVERIFY(progress.step(1, 1'000'000, "/data/b"));
-        static const QRegularExpression told(QStringLiteral("^[0-9,]+ [kMG]B/s, noch etwa .+ s$"));
-        const QString line = d->labelText().split(u'\n').value(1);
-        QVERIFY2(told.match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(d->labelText().split(u'\n').value(1), QStringLiteral("2,0 MB/s, noch etwa 1,0 s"));
     }
 
     // A copy of small files says how many files a second it copies, and the
@@ -139,18 +146,17 @@ private slots:
     void smallFilesTellFilesASecond() {
         QWidget parent;
         parent.show();
-        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy);
+        ShellProgressDialog progress(&parent, ShellProgressDialog::Copy, clock());
         progress.begin(2000, 2000 * 1000);
-        QTest::qWait(ShellProgressDialog::ShowAfterMs + 50);
+        m_now += ShellProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(0, 0, "/data/a"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
-        QTest::qWait(TransferRate::LeastSpanMs + 50);
+        // A thousand files in half a second: the other thousand take as long.
+        m_now += TransferRate::LeastSpanMs;
         QVERIFY(progress.step(1000, 1000 * 1000, "/data/b"));
-        static const QRegularExpression told(
-            QStringLiteral("^[0-9.]+ Dateien/s, noch etwa (unter 0,1|[0-9,]+) s$"));
-        const QString line = d->labelText().split(u'\n').value(1);
-        QVERIFY2(told.match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(d->labelText().split(u'\n').value(1),
+                 QStringLiteral("2.000 Dateien/s, noch etwa 0,5 s"));
     }
 
     // The speed is taken over the last seconds: it follows a copy that
