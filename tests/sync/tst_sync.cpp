@@ -489,8 +489,8 @@ private slots:
         QVERIFY(r.err.startsWith("Fehler beim Laden der Profile:"));
     }
 
-    // Sizes and times as the unattended run meets them (the rules' table
-    // stands with the comparison), from the right side, whose x is later by
+    // Sizes and times as the unattended run meets them (their table stands
+    // at the rule, compareFiles), from the right side, whose x is later by
     // seconds: the newer one is copied (exit 0), a conflict (the same time,
     // another size) is listed as not copied and left alone (exit 1).
     void sizeAndTime_data() {
