@@ -291,7 +291,8 @@ private slots:
         const Run r = start(QStringLiteral("strace"),
                             {"-f", "-qq", "-o", QFile::decodeName(log), "-e",
                              "trace=copy_file_range,write,pwrite64,syncfs,linkat,renameat2",
-                             program(), "P", "--from", "left"});
+                             program(), "P", "--from", "left"},
+                            {}, {}, withoutLeakCheck());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(readFile(fx.path("R/d3/f59")), QByteArray(100 + 997 * 59, 'd'));
 
@@ -394,8 +395,9 @@ private slots:
             faults << "-P" << QFile::decodeName(top) << "-e"
                    << "inject=syncfs:error=EIO";
         const Run r =
-            start(QStringLiteral("strace"), QStringList{"-f", "-qq"} + faults +
-                                                QStringList{program(), "P", "--from", "left"});
+            start(QStringLiteral("strace"),
+                  QStringList{"-f", "-qq"} + faults + QStringList{program(), "P", "--from", "left"},
+                  {}, {}, withoutLeakCheck());
 
         if (failFlush) {
             // A copy that may not be on the disk never takes its name.

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 // The windows' progress box and failure list of a copy or trash operation.
@@ -33,13 +34,20 @@ class TestShellProgress : public QObject {
 
     // The time the box reads, moved by the test alone.
     std::atomic<qint64> m_now{0};
+    std::atomic<int> m_reads{0};
     ShellProgressDialog::Clock clock() {
-        return [this] { return m_now.load(); };
+        return [this] {
+            ++m_reads;
+            return m_now.load();
+        };
     }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void init() { m_now = 1'000'000; }
+    void init() {
+        m_now = 1'000'000;
+        m_reads = 0;
+    }
 
     void quickWorkShowsNoBox() {
         QWidget parent;
@@ -94,7 +102,6 @@ private slots:
         QWidget parent;
         parent.show();
         ShellRun run(&parent, ShellProgressDialog::Copy, nullptr, clock());
-        std::atomic<int> started{0};
         std::atomic<bool> stopped{false};
         ShellProgress& progress = run.progress();
         // Files, one after another, until the operation is told to stop.
@@ -102,14 +109,16 @@ private slots:
             progress.begin(1000, 1000);
             int i = 0;
             while (progress.step(i, i, "/data/f" + QByteArray::number(i))) {
-                started = ++i;
-                std::this_thread::yield();
+                ++i;
+                // Paced: nothing to spin for while the box comes up.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             stopped = true;
             progress.finished({{"/data/f0", QStringLiteral("Ziel ist schreibgeschützt")}}, true);
         });
         QSignalSpy finished(&run, &ShellRun::finished);
-        QTRY_VERIFY(started > 0);
+        // The box has begun on the window's thread once it read its clock.
+        QTRY_VERIFY(m_reads > 0);
         m_now += ShellProgressDialog::ShowAfterMs;
         QTRY_VERIFY(box(parent) && box(parent)->isVisible());
         QTRY_VERIFY(box(parent)->labelText().contains(QStringLiteral("/data/f")));
