@@ -144,7 +144,7 @@ DirReader::DirReader(const QByteArray& dir) {
     if (dir.size() < PATH_MAX) {
         // fdopendir costs two more calls per folder.
         d = opendir(dir.constData());
-    } else if (const int fd = OpenDirectory(dir); fd >= 0 && !(d = fdopendir(fd))) {
+    } else if (const int fd = openDirectory(dir); fd >= 0 && !(d = fdopendir(fd))) {
         const int error = errno;
         ::close(fd);
         errno = error;

@@ -122,7 +122,7 @@ int askFolder(int fd, std::span<const CatalogueEntry> entries, bool whole) {
 
 } // namespace
 
-bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root,
+bool folderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root,
                        std::span<const CatalogueEntry> entries, bool whole, qint64& type,
                        qint8& deviceAnswer) {
     type = 0;
@@ -156,7 +156,7 @@ bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root,
 
 #else
 
-bool FolderIgnoresCase(int, quint64, const RootFileSystem&, std::span<const CatalogueEntry>, bool,
+bool folderIgnoresCase(int, quint64, const RootFileSystem&, std::span<const CatalogueEntry>, bool,
                        qint64& type, qint8& deviceAnswer) {
     type = 0;
     deviceAnswer = -1;

@@ -10,12 +10,12 @@
 #include <unistd.h>
 #endif
 
-std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path) {
+std::vector<FolderIdentity> folderAndAncestors(const QByteArray& path) {
     std::vector<FolderIdentity> chain;
 #ifdef Q_OS_WIN
     Q_UNUSED(path);
 #else
-    int fd = OpenDirectory(path, DirectoryUse::Walk);
+    int fd = openDirectory(path, DirectoryUse::Walk);
     while (fd >= 0) {
         struct stat st;
         if (::fstat(fd, &st) != 0)
@@ -25,7 +25,7 @@ std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path) {
         if (std::find(chain.begin(), chain.end(), id) != chain.end())
             break;
         chain.push_back(id);
-        const int parent = ::openat(fd, "..", OpenFlags(DirectoryUse::Walk));
+        const int parent = ::openat(fd, "..", openFlags(DirectoryUse::Walk));
         ::close(fd);
         fd = parent;
     }

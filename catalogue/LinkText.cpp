@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text) {
+int readLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text) {
 #ifdef Q_OS_WIN
     Q_UNUSED(dirFd);
     Q_UNUSED(name);
@@ -32,10 +32,10 @@ int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* tex
 #endif
 }
 
-QByteArray LinkTextOf(const QByteArray& path) {
+QByteArray linkTextOf(const QByteArray& path) {
     QByteArray text;
 #ifndef Q_OS_WIN
-    ReadLinkText(AT_FDCWD, path, 0, &text);
+    readLinkText(AT_FDCWD, path, 0, &text);
 #else
     Q_UNUSED(path);
 #endif

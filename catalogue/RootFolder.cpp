@@ -41,7 +41,7 @@ int RootFolder::openFolder(const QByteArray&) {
 int RootFolder::openRoot() {
     if (m_fd >= 0)
         return 0;
-    const int fd = OpenDirectory(m_path, DirectoryUse::Walk);
+    const int fd = openDirectory(m_path, DirectoryUse::Walk);
     if (fd < 0)
         return errno;
     struct stat st;
@@ -85,7 +85,7 @@ int RootFolder::openFolder(const QByteArray& path) {
     QByteArray relative = path.size() > n ? path.mid(n) : QByteArray();
     while (relative.endsWith('/'))
         relative.chop(1);
-    const int fd = OpenDirectoryAt(root, relative.isEmpty() ? QByteArrayLiteral(".") : relative);
+    const int fd = openDirectoryAt(root, relative.isEmpty() ? QByteArrayLiteral(".") : relative);
     const int err = errno;
     ::close(root);
     errno = err;

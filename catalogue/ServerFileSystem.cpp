@@ -31,7 +31,7 @@ bool waitsOnServer(unsigned long type) {
 } // namespace
 #endif
 
-bool OnServerFileSystem(const QByteArray& path) {
+bool onServerFileSystem(const QByteArray& path) {
 #ifdef Q_OS_WIN
     // The listing brings every entry's data; nothing is asked per entry.
     Q_UNUSED(path);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "options/AtomicFileWrite.h"
 
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 
 #include <QDir>
 #include <QFile>

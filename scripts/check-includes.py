@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when an include runs up a layer or files include each other in a circle.
 
-Layers, lowest first: options; catalogue; shellops and profiles; session and
+Layers, lowest first: base; options; catalogue; fileops and profiles; session and
 journal; sync and ui. A file may include its own folder and any lower layer, never
 one beside it; only ui/ holds widgets, and nothing outside it includes it.
 """
@@ -10,7 +10,7 @@ import re
 import subprocess
 import sys
 
-RANK = {"options": 0, "catalogue": 1, "shellops": 2, "profiles": 2, "session": 3, "journal": 3,
+RANK = {"base": 0, "options": 0.5, "catalogue": 1, "fileops": 2, "profiles": 2, "session": 3, "journal": 3,
         "sync": 4,
         "ui": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

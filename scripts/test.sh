@@ -17,7 +17,7 @@ bash scripts/check-format.sh
 python3 scripts/check-includes.py
 
 threaded=(tst_dirscan tst_requestpool tst_readahead tst_planwalk tst_session tst_sessionhalves
-  tst_slowshare tst_parallelcopy tst_flushrounds tst_shellcopy tst_copysafety tst_sync tst_busy
+  tst_slowshare tst_parallelcopy tst_flushrounds tst_copyitems tst_copysafety tst_sync tst_busy
   tst_runjournal)
 
 # Tests run steps as another user (nobody), who may not enter the clone

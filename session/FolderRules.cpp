@@ -12,7 +12,7 @@ NameMatch nameMatch(const PerSide<FolderStatus>& status, bool ignoreCase) {
 std::vector<FolderIdentity> rootsAndAbove(const PerSide<QByteArray>& roots) {
     std::vector<FolderIdentity> out;
     for (Side side : {Side::Left, Side::Right}) {
-        const std::vector<FolderIdentity> chain = FolderAndAncestors(roots[side]);
+        const std::vector<FolderIdentity> chain = folderAndAncestors(roots[side]);
         out.insert(out.end(), chain.begin(), chain.end());
     }
     return out;

@@ -3,7 +3,7 @@
 #include "SessionPairs.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 #include "session/ComparisonSession.h"
 #include "session/PairWalk.h"
 #include "session/PlanTeller.h"

@@ -2,8 +2,8 @@
 #include "SessionPairs.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "base/OvnError.h"
 #include "catalogue/Catalogue.h"
-#include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 
 #include <QProcess>

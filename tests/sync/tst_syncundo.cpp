@@ -5,8 +5,8 @@
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
 #include "Unprivileged.h"
+#include "base/StateFolder.h"
 #include "catalogue/TemporaryName.h"
-#include "options/StateFolder.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -105,7 +105,7 @@ class TestSyncUndo : public QObject {
 
 private slots:
     void init() {
-        fixture::resetKonfigDir();
+        fixture::resetConfigDir();
         emptyState();
         fx = std::make_unique<DirFixture>();
     }
