@@ -11,7 +11,7 @@
 #include "shellops/FdCloser.h"
 #include "shellops/FileProtection.h"
 #include "shellops/FlushRounds.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 #include "shellops/TargetTree.h"
 

@@ -5,7 +5,7 @@
 #include "shellops/ChangeLog.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/ShellOps.h"
 #include "shellops/TargetTree.h"
 #include "shellops/XdgTrash.h"

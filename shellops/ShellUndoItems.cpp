@@ -3,7 +3,7 @@
 #include "shellops/ChangeLog.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 #include "shellops/PlainCopy.h"
 #include "shellops/ShellOps.h"

@@ -6,7 +6,7 @@
 #include "catalogue/TemporaryName.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FdCloser.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 
 #include <QList>

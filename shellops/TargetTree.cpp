@@ -7,7 +7,7 @@
 #include "shellops/ChangeLog.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FileProtection.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 
 #include <QList>

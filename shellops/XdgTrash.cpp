@@ -7,7 +7,7 @@
 #include "shellops/ChangeLog.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FdCloser.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/MediumTop.h"
 #include "shellops/PlainCopy.h"
 

@@ -9,7 +9,7 @@
 #include "session/SessionTexts.h"
 #include "shellops/CopyReason.h"
 #include "shellops/CopyStream.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/ShellOps.h"
 #include "shellops/TargetTree.h"
 #include "sync/ConflictMemory.h"
