@@ -10,9 +10,9 @@
 #include <windows.h>
 #else
 #include "catalogue/FileFingerprint.h"
-#include "fs/OpenDirectory.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
+#include "fs/OpenDirectory.h"
 
 #include <algorithm>
 #include <cerrno>

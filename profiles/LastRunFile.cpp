@@ -2,9 +2,9 @@
 #include "profiles/LastRunFile.h"
 
 #include "fs/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 #include "options/OvnError.h"
 #include "options/ProgramOptions.h"
-#include "fs/RegularFileRead.h"
 #include "options/StateFolder.h"
 
 #include <QCryptographicHash>

@@ -2,10 +2,10 @@
 #include "profiles/ProfileStore.h"
 
 #include "fs/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
-#include "fs/RegularFileRead.h"
 #include "options/XmlShapeCheck.h"
 #include "profiles/KeptCopy.h"
 #include "profiles/ProfileNameModel.h"
