@@ -26,7 +26,11 @@ int RootFolder::openRoot() {
         return st.error().code;
     const FolderIdentity id{st->device, st->inode};
     if (m_seen && id != m_id)
+#ifdef ESTALE
         return ESTALE;
+#else
+        return ENOENT; // the C library of Windows names no stale handles
+#endif
     m_seen = true;
     m_id = id;
     m_root = std::move(root).value();
