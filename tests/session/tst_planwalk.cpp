@@ -145,9 +145,8 @@ private slots:
         QVERIFY2(recorder.events.contains(unreadable), qPrintable(recorder.events.join('\n')));
         for (const QString& e : recorder.events)
             QVERIFY2(!e.contains("/zu/f"), qPrintable(e)); // nothing planned from it
-        QVERIFY(recorder.events.contains(QStringLiteral(
-                    "copy /L/sub/b.txt -> /R/sub/b.txt expect 0 bytes 1 seen - ro 0")) ||
-                std::any_of(recorder.events.begin(), recorder.events.end(),
+        // The rest is planned as ever.
+        QVERIFY(std::any_of(recorder.events.begin(), recorder.events.end(),
                             [](const QString& e) { return e.startsWith("copy /L/sub/b.txt"); }));
     }
 
