@@ -30,8 +30,10 @@ int lookAtFolder(const QString& path) {
 #ifdef Q_OS_WIN
     return QFileInfo(path).isDir() ? 0 : -1;
 #else
-    const int error =
-        FileSystem::local().openFolder(QFile::encodeName(path), FolderUse::Walk).code();
+    const Result<std::unique_ptr<FolderHandle>> folder =
+        FileSystem::local().openFolder(QFile::encodeName(path), FolderUse::Walk);
+    // Opened, it is a folder; whether it can be looked at, its status says.
+    const int error = folder ? folder.value()->status().code() : folder.code();
     return error == 0 ? 0 : error == ENOENT || error == ENOTDIR || path.isEmpty() ? -1 : error;
 #endif
 }

@@ -504,10 +504,14 @@ private slots:
         MemoryFileSystem disk;
         for (int i = 0; i < 3000; ++i)
             disk.addFile("/Peek/f" + QByteArray::number(i), "x");
-        disk.fail(MemoryFileSystem::Call::Status, EACCES, "f1700");
-        disk.fail(MemoryFileSystem::Call::Status, EIO, "f2500");
         RequestPool pool(8);
         for (RequestPool* requests : {static_cast<RequestPool*>(nullptr), &pool}) {
+            disk.clearFaults();
+            disk.fail(MemoryFileSystem::Call::Status, EACCES, "f1700");
+            // Answered first, perhaps, but later in the listing. (Two
+            // threads building a large folder each keep their own first.)
+            if (requests)
+                disk.fail(MemoryFileSystem::Call::Status, EIO, "f2500");
             ScanSettings how = memorySettings(disk);
             how.requests = requests;
             Catalogue c;
