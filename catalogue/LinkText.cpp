@@ -32,12 +32,12 @@ int readLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* tex
 #endif
 }
 
-QByteArray linkTextOf(const QByteArray& path) {
-    QByteArray text;
-#ifndef Q_OS_WIN
-    readLinkText(AT_FDCWD, path, 0, &text);
-#else
+QByteArray linkTextOf(const QByteArray& path, FileSystem& fileSystem) {
+#ifdef Q_OS_WIN
     Q_UNUSED(path);
+    Q_UNUSED(fileSystem);
+    return {};
+#else
+    return fileSystem.readLink(path).valueOr({});
 #endif
-    return text;
 }

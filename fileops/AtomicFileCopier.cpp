@@ -11,9 +11,9 @@
 #include "fileops/FdCloser.h"
 #include "fileops/FileProtection.h"
 #include "fileops/FlushRounds.h"
-#include "fileops/FolderBeneath.h"
 #include "fileops/FuseFileSystem.h"
 #include "fileops/TargetTree.h"
+#include "fs/FolderBeneath.h"
 
 #include <QString>
 #include <algorithm>
@@ -429,8 +429,8 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,
     }
     if (!m_rules.allowNewerFiles &&
         compareFiles({st.st_mtim.tv_sec, qint32(st.st_mtim.tv_nsec)}, st.st_size,
-                     {p.source.mtime.tv_sec, qint32(p.source.mtime.tv_nsec)},
-                     p.source.size) == FileRelation::Newer) {
+                     {p.source.mtime.tv_sec, qint32(p.source.mtime.tv_nsec)}, p.source.size,
+                     m_rules.times) == FileRelation::Newer) {
         *refusal = FailureCode::TargetNewer;
         return false;
     }

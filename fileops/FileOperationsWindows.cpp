@@ -4,7 +4,7 @@
 #include "fileops/FileOperations.h"
 #include "fileops/OperationProgress.h"
 #include "fileops/WindowsRecycleBin.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 
 #include <QCoreApplication>
 

@@ -6,8 +6,8 @@
 #include "catalogue/TemporaryName.h"
 #include "fileops/CopyTemporary.h"
 #include "fileops/FdCloser.h"
-#include "fileops/FolderBeneath.h"
 #include "fileops/FuseFileSystem.h"
+#include "fs/FolderBeneath.h"
 
 #include <QList>
 #include <cerrno>

@@ -7,8 +7,8 @@
 #include "fileops/ChangeLog.h"
 #include "fileops/CopyTemporary.h"
 #include "fileops/FileProtection.h"
-#include "fileops/FolderBeneath.h"
 #include "fileops/FuseFileSystem.h"
+#include "fs/FolderBeneath.h"
 
 #include <QList>
 #include <cerrno>

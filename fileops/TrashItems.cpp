@@ -6,9 +6,9 @@
 #include "fileops/CopyReason.h"
 #include "fileops/FdCloser.h"
 #include "fileops/FileOperations.h"
-#include "fileops/FolderBeneath.h"
 #include "fileops/TargetTree.h"
 #include "fileops/XdgTrash.h"
+#include "fs/FolderBeneath.h"
 
 #include <QSet>
 #include <cerrno>

@@ -5,7 +5,7 @@
 #include "fileops/CopyReason.h"
 #include "fileops/FileOperations.h"
 #include "fileops/WindowsRecycleBin.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 
 #include <QCoreApplication>
 #include <vector>

@@ -4,10 +4,10 @@
 #include "fileops/CopyReason.h"
 #include "fileops/FdCloser.h"
 #include "fileops/FileOperations.h"
-#include "fileops/FolderBeneath.h"
 #include "fileops/FuseFileSystem.h"
 #include "fileops/PlainCopy.h"
 #include "fileops/TargetTree.h"
+#include "fs/FolderBeneath.h"
 
 #include <QHash>
 #include <cerrno>

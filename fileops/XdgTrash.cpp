@@ -7,9 +7,9 @@
 #include "fileops/ChangeLog.h"
 #include "fileops/CopyTemporary.h"
 #include "fileops/FdCloser.h"
-#include "fileops/FolderBeneath.h"
 #include "fileops/MediumTop.h"
 #include "fileops/PlainCopy.h"
+#include "fs/FolderBeneath.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

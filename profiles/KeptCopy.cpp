@@ -2,7 +2,7 @@
 #include "profiles/KeptCopy.h"
 
 #include "base/OvnError.h"
-#include "options/AtomicFileWrite.h"
+#include "fs/AtomicFileWrite.h"
 
 #include <QDir>
 #include <QFile>

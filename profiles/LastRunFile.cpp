@@ -4,8 +4,8 @@
 #include "base/MessageTexts.h"
 #include "base/OvnError.h"
 #include "base/StateFolder.h"
-#include "options/AtomicFileWrite.h"
-#include "options/RegularFileRead.h"
+#include "fs/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 
 #include <QCryptographicHash>
 #include <QDir>

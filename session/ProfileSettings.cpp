@@ -3,6 +3,7 @@
 
 #include "base/Placeholders.h"
 #include "catalogue/FolderStatus.h"
+#include "fs/FileSystem.h"
 #include "profiles/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -10,10 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -33,10 +30,11 @@ int lookAtFolder(const QString& path) {
 #ifdef Q_OS_WIN
     return QFileInfo(path).isDir() ? 0 : -1;
 #else
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : -1;
-    return errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? -1 : errno;
+    const Result<EntryStatus> st = FileSystem::local().statusOf(QFile::encodeName(path), true);
+    if (st)
+        return st->isFolder() ? 0 : -1;
+    const int error = st.code();
+    return error == ENOENT || error == ENOTDIR || path.isEmpty() ? -1 : error;
 #endif
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileFixture.h"
-#include "fileops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

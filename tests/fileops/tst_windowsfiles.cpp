@@ -8,7 +8,7 @@
 #include "catalogue/FolderStatus.h"
 #include "fileops/FileOperations.h"
 #include "fileops/TrashPlan.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 
 #include <QDirIterator>
 #include <qt_windows.h>
@@ -134,7 +134,7 @@ private slots:
         RootFileSystem fs;
         qint64 type = 0;
         qint8 deviceAnswer = -1;
-        QVERIFY(folderIgnoresCase(-1, 0, fs, {}, true, type, deviceAnswer));
+        QVERIFY(folderIgnoresCase(nullptr, 0, fs, {}, true, type, deviceAnswer));
         Catalogue left = scan(fx.path("L"), fx.path("L"));
         Catalogue right = scan(fx.path("R"), fx.path("R"));
         compareCatalogues(left, right, NameMatch::IgnoreAsciiCase);
