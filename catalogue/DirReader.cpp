@@ -116,10 +116,16 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
             m_skippedHidden = true;
             continue;
         }
-        const bool isDir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        // A junction or symbolic link names another place: never entered nor
+        // copied (other reparse points, such as files kept in the cloud, are
+        // what they show).
+        const bool elsewhere = (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                               IsReparseTagNameSurrogate(fd.dwReserved0);
+        const bool isDir = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !elsewhere;
         batch.add(name.constData(), size_t(name.size()), isDir,
                   (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow,
                   fileTimeToUnix(fd.ftLastWriteTime), fileTimeNanoseconds(fd.ftLastWriteTime));
+        batch.entries.back().isSpecial = elsewhere;
         // A folder's read-only attribute says nothing about its files.
         batch.entries.back().readOnly = !isDir && (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
         // A folder's too: one put in another's place was made at another time.

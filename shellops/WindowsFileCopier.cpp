@@ -68,6 +68,18 @@ DiskState stateOf(const QString& longPath) {
     return s;
 }
 
+// A junction or symbolic link, not a reparse point that only keeps the
+// file elsewhere (in the cloud, deduplicated).
+bool namesAnotherPlace(const QString& longPath) {
+    WIN32_FIND_DATAW data;
+    const HANDLE find =
+        FindFirstFileExW(wide(longPath), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return true;
+    FindClose(find);
+    return IsReparseTagNameSurrogate(data.dwReserved0);
+}
+
 ShellFailure systemFailure(FailureCode code, const QByteArray& path, DWORD error) {
     return {path, FolderErrorText(int(error)), code, int(error)};
 }
@@ -118,7 +130,8 @@ bool WindowsFileCopier::copy(const CopyItem& item, ShellFailure* failure) const 
     if (!from.present)
         return fail(FailureCode::Unreadable, item.source,
                     from.error ? from.error : DWORD(ERROR_FILE_NOT_FOUND));
-    if (from.folder())
+    // CopyFileEx would follow a link to what it names.
+    if (from.folder() || (from.link() && namesAnotherPlace(source)))
         return refuse(FailureCode::NotRegularFile, item.source);
 
     // The folders on the way, made where missing; none of them a link.
