@@ -1,23 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/FileTime.h"
+
 #include <QtGlobal>
 
 class Catalogue;
-
-// The tolerances under which two last-write times count as equal. Both are
-// on in every run of the program; tests turn them off to see the rules.
-struct TimeRules {
-    bool ignoreHourShift = true; // exactly one hour apart (FAT, a clock change)
-    bool ignoreSmallDiff = true; // under 3 seconds apart (FAT's two-second steps)
-};
-
-// A last write as the file system keeps it: seconds since 1970 (UTC) and
-// the nanoseconds within that second.
-struct FileTime {
-    qint64 seconds = 0;
-    qint32 nanoseconds = 0; // 0 .. 999,999,999
-};
 
 // The step a time was stored in, as far as its value tells: the largest
 // power of ten of nanoseconds (up to a second) that divides it, and two

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "catalogue/FolderIdentity.h"
-#include "catalogue/ListedBatch.h"
+#include "fs/ListedBatch.h"
 
 #include <QByteArray>
 #include <QtGlobal>

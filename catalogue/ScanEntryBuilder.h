@@ -2,8 +2,8 @@
 #pragma once
 
 #include "catalogue/CatalogueEntry.h"
-#include "catalogue/ListedBatch.h"
 #include "catalogue/NameKeyOrder.h"
+#include "fs/ListedBatch.h"
 
 #include <vector>
 

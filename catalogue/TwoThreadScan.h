@@ -2,7 +2,7 @@
 #pragma once
 
 #include "catalogue/CatalogueEntry.h"
-#include "catalogue/ListedBatch.h"
+#include "fs/ListedBatch.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/KeptCopy.h"
 
-#include "options/AtomicFileWrite.h"
+#include "fs/AtomicFileWrite.h"
 #include "options/OvnError.h"
 
 #include <QDir>

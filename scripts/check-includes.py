@@ -2,17 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when an include runs up a layer or files include each other in a circle.
 
-Layers, lowest first: options; catalogue; shellops and profiles; session and
-journal; sync and ui. A file may include its own folder and any lower layer, never
+Layers, lowest first: base and options; fs (the way to the disk); catalogue;
+shellops and profiles; session and journal; sync and ui. A file may include its own folder and any lower layer, never
 one beside it; only ui/ holds widgets, and nothing outside it includes it.
 """
 import re
 import subprocess
 import sys
 
-RANK = {"options": 0, "catalogue": 1, "shellops": 2, "profiles": 2, "session": 3, "journal": 3,
-        "sync": 4,
-        "ui": 4}
+RANK = {"base": 0, "options": 0, "fs": 1, "catalogue": 2, "shellops": 3, "profiles": 3,
+        "session": 4, "journal": 4,
+        "sync": 5,
+        "ui": 5}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 files = [f for f in subprocess.run(["git", "ls-files", "*.h", "*.cpp"], capture_output=True,

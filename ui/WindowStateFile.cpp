@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowStateFile.h"
 
-#include "options/AtomicFileWrite.h"
+#include "fs/AtomicFileWrite.h"
 
 #include <QDomDocument>
 #include <QFile>
