@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
+#include "Junction.h"
 #include "RecordingProgress.h"
 #include "TestEnv.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/Comparison.h"
 #include "catalogue/FolderCase.h"
 #include "catalogue/FolderStatus.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 #include "shellops/ShellOps.h"
 #include "shellops/WindowsRecycleBin.h"
 
 #include <QDirIterator>
 #include <qt_windows.h>
-#include <winioctl.h>
 
 // The copy and the comparison on Windows' own disk (under Wine: Wine's view
 // of the build machine's): names that differ only in case, FAT's
@@ -101,46 +101,6 @@ class TestWindowsDisk : public QObject {
         for (const ShellFailure& f : progress.failures)
             out << f.code;
         return out;
-    }
-
-    // A junction at link to the folder target, as mklink /J makes one: the
-    // system's error where it makes none.
-    static DWORD makeJunction(const QByteArray& link, const QByteArray& target) {
-        if (!CreateDirectoryW(wide(LongPath(link)), nullptr))
-            return GetLastError();
-        const HANDLE h =
-            CreateFileW(wide(LongPath(link)), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (h == INVALID_HANDLE_VALUE)
-            return GetLastError();
-        const std::u16string substitute = u"\\??\\" + LongPath(target).mid(4).toStdU16String();
-        const std::u16string print = LongPath(target).mid(4).toStdU16String();
-        // REPARSE_DATA_BUFFER's mount point form: the tag, the lengths, then
-        // both names, each ending in a zero.
-        struct MountPoint {
-            DWORD tag;
-            WORD dataLength;
-            WORD reserved;
-            WORD substituteOffset, substituteLength, printOffset, printLength;
-            char16_t names[1024];
-        } data{};
-        const WORD subBytes = WORD(substitute.size() * 2);
-        const WORD printBytes = WORD(print.size() * 2);
-        data.tag = IO_REPARSE_TAG_MOUNT_POINT;
-        data.substituteLength = subBytes;
-        data.printOffset = WORD(subBytes + 2);
-        data.printLength = printBytes;
-        std::copy(substitute.begin(), substitute.end(), data.names);
-        std::copy(print.begin(), print.end(), data.names + substitute.size() + 1);
-        data.dataLength = WORD(8 + subBytes + 2 + printBytes + 2);
-        DWORD returned = 0;
-        const bool made = DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, &data, data.dataLength + 8u,
-                                          nullptr, 0, &returned, nullptr);
-        const DWORD error = made ? 0 : GetLastError();
-        CloseHandle(h);
-        if (!made)
-            RemoveDirectoryW(wide(LongPath(link)));
-        return error;
     }
 
 private slots:
@@ -355,11 +315,7 @@ private slots:
         QVERIFY(write(fx.path("Elsewhere/fremd.txt"), "fremd", T));
         QVERIFY(write(fx.path("L/x.txt"), "x", T));
         const QByteArray link = fx.path(where == "source" ? "L/j" : "R/j");
-        if (const DWORD error = makeJunction(link, fx.path("Elsewhere"));
-            error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
-            QSKIP("this system makes no junctions (Wine 8 has no reparse points)");
-        else
-            QCOMPARE(error, DWORD(0));
+        OVN_MAKE_JUNCTION(link, fx.path("Elsewhere"));
         if (where == "source") {
             Catalogue l = scan(fx.path("L"), fx.path("L"));
             QCOMPARE(l.count(), 2);
