@@ -96,8 +96,62 @@ int errnoOf(DWORD error) {
     }
 }
 
+namespace {
+
+QString systemText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const QString out = n ? QString::fromWCharArray(text, int(n)).trimmed() : QString();
+    LocalFree(text);
+    return out;
+}
+
+// The Windows error nearest to an errno value this layer gives by itself.
+DWORD windowsErrorFor(int code) {
+    switch (code) {
+    case ENOENT:
+        return ERROR_FILE_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+        return ERROR_ACCESS_DENIED;
+    case EEXIST:
+        return ERROR_ALREADY_EXISTS;
+    case ENOTDIR:
+    case EISDIR:
+        return ERROR_DIRECTORY;
+    case ENOTEMPTY:
+        return ERROR_DIR_NOT_EMPTY;
+    case EXDEV:
+        return ERROR_NOT_SAME_DEVICE;
+    case EINVAL:
+        return ERROR_INVALID_NAME;
+    case ENAMETOOLONG:
+        return ERROR_FILENAME_EXCED_RANGE;
+    case ELOOP:
+        return ERROR_CANT_RESOLVE_FILENAME;
+    case EOPNOTSUPP:
+    case ENOTSUP:
+        return ERROR_NOT_SUPPORTED;
+    default:
+        return ERROR_GEN_FAILURE;
+    }
+}
+
+} // namespace
+
 Error errorOf(DWORD error, QByteArray path) {
-    return Error::fromCode(errnoOf(error), std::move(path));
+    return {errnoOf(error), std::move(path), systemText(error)};
+}
+
+Error refusal(int code, QByteArray path) {
+    return {code, std::move(path), systemText(windowsErrorFor(code))};
+}
+
+Error about(Error error, QByteArray path) {
+    error.path = std::move(path);
+    return error;
 }
 
 Error lastError(QByteArray path) {
@@ -114,10 +168,10 @@ QString longPathOf(const QByteArray& path) {
 Result<HANDLE> openBelow(HANDLE folder, const QByteArray& name, ACCESS_MASK access,
                          ULONG disposition, ULONG options) {
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\'))
-        return Error::fromCode(EINVAL, name);
+        return refusal(EINVAL, name);
     const QString wideName = QString::fromUtf8(name);
     if (wideName.size() > 32767)
-        return Error::fromCode(ENAMETOOLONG, name);
+        return refusal(ENAMETOOLONG, name);
     UNICODE_STRING u;
     u.Buffer = const_cast<PWSTR>(wide(wideName));
     u.Length = USHORT(wideName.size() * 2);
@@ -206,19 +260,19 @@ Result<QByteArray> linkTextOf(HANDLE handle, const QByteArray& path) {
     DWORD returned = 0;
     if (!DeviceIoControl(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer, sizeof(buffer),
                          &returned, nullptr))
-        return GetLastError() == ERROR_NOT_A_REPARSE_POINT ? Error::fromCode(EINVAL, path)
+        return GetLastError() == ERROR_NOT_A_REPARSE_POINT ? refusal(EINVAL, path)
                                                            : lastError(path);
     const auto* data = reinterpret_cast<const ReparseData*>(buffer);
     const char* names = buffer + sizeof(ReparseData);
     if (data->tag == IO_REPARSE_TAG_SYMLINK)
         names += sizeof(ULONG); // its flags
     else if (data->tag != IO_REPARSE_TAG_MOUNT_POINT)
-        return Error::fromCode(EINVAL, path);
+        return refusal(EINVAL, path);
     const bool printed = data->printLength > 0;
     const WORD offset = printed ? data->printOffset : data->substituteOffset;
     const WORD length = printed ? data->printLength : data->substituteLength;
     if (names + offset + length > buffer + returned)
-        return Error::fromCode(EINVAL, path);
+        return refusal(EINVAL, path);
     return QString::fromWCharArray(reinterpret_cast<const wchar_t*>(names + offset), length / 2)
         .toUtf8();
 }
@@ -243,7 +297,7 @@ Result<void> setModeOf(HANDLE handle, quint32 mode, const QByteArray& path) {
 
 Result<void> renameTo(HANDLE handle, HANDLE folder, const QByteArray& name, bool replace) {
     if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\'))
-        return Error::fromCode(EINVAL, name);
+        return refusal(EINVAL, name);
     const QString wideName = QString::fromUtf8(name);
     QByteArray buffer(qsizetype(sizeof(RenameInformation) + wideName.size() * 2), '\0');
     auto* info = reinterpret_cast<RenameInformation*>(buffer.data());

@@ -39,8 +39,15 @@ private:
 
 // The errno value for a Win32 error code, or the code itself where none fits.
 int errnoOf(DWORD error);
+// The error with the system's own text (Qt would read an errno value as a
+// Windows code there and tell another text).
 Error errorOf(DWORD error, QByteArray path = {});
 Error lastError(QByteArray path = {});
+// The errno value code as this layer gives it, with the text of the nearest
+// Windows error.
+Error refusal(int code, QByteArray path = {});
+// error, about path.
+Error about(Error error, QByteArray path);
 
 // The path (UTF-8, either separator, absolute or relative to the working
 // folder) as the wide calls take it past 260 characters.

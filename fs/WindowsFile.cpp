@@ -45,7 +45,7 @@ Result<void> WindowsFile::writeAt(qint64 offset, const char* data, qint64 length
         if (!WriteFile(m_handle, data, DWORD(qMin(length, MaxPiece)), &written, &o))
             return lastError(m_path);
         if (written == 0)
-            return Error::fromCode(EIO, m_path);
+            return refusal(EIO, m_path);
         offset += written;
         data += written;
         length -= written;
@@ -56,7 +56,7 @@ Result<void> WindowsFile::writeAt(qint64 offset, const char* data, qint64 length
 // The copy inside the file system is CopyFileEx's, by paths: here the
 // caller reads and writes.
 Result<qint64> WindowsFile::copyFrom(FileHandle&, qint64, qint64, qint64) {
-    return Error::fromCode(EOPNOTSUPP, m_path);
+    return refusal(EOPNOTSUPP, m_path);
 }
 
 Result<FileHandle::Extent> WindowsFile::dataAt(qint64 offset) {
@@ -94,7 +94,7 @@ Result<void> WindowsFile::setMode(quint32 mode) {
 
 // Windows has owners of its own (security descriptors), not Linux's numbers.
 Result<void> WindowsFile::setOwner(quint32, quint32) {
-    return Error::fromCode(ENOTSUP, m_path);
+    return refusal(ENOTSUP, m_path);
 }
 
 Result<void> WindowsFile::flush(Flush) {

@@ -25,7 +25,7 @@ Result<std::unique_ptr<FolderHandle>> WindowsFileSystem::openFolder(const QByteA
     if (!s)
         return s.error();
     if (!s->isFolder())
-        return Error::fromCode(ENOTDIR, path);
+        return WindowsCalls::refusal(ENOTDIR, path);
     QByteArray native = path;
     native.replace('/', '\\');
     return std::unique_ptr<FolderHandle>(std::make_unique<WindowsFolder>(held.release(), native));

@@ -130,7 +130,7 @@ WindowsFolder::openFolder(const QByteArray& relative, FolderUse use, PathLinks l
         if (!s)
             return s.error();
         if (!s->isFolder())
-            return Error::fromCode(ENOTDIR, path);
+            return refusal(ENOTDIR, path);
         return std::unique_ptr<FolderHandle>(std::make_unique<WindowsFolder>(held.release(), path));
     }
     QByteArray rel = relative;
@@ -142,11 +142,11 @@ WindowsFolder::openFolder(const QByteArray& relative, FolderUse use, PathLinks l
         if (name.isEmpty())
             continue;
         if (!validName(name))
-            return Error::fromCode(EINVAL, relative);
+            return refusal(EINVAL, relative);
         Result<HANDLE> h = openBelow(current, name, access, FILE_OPEN, FILE_DIRECTORY_FILE);
         path += '\\' + name;
         if (!h)
-            return Error::fromCode(h.code(), path);
+            return about(h.error(), path);
         held.emplace(*h);
         current = held->get();
         // Opened itself: a junction stops the way here.
@@ -154,9 +154,9 @@ WindowsFolder::openFolder(const QByteArray& relative, FolderUse use, PathLinks l
         if (!s)
             return s.error();
         if (s->isLink())
-            return Error::fromCode(ELOOP, path);
+            return refusal(ELOOP, path);
         if (!s->isFolder())
-            return Error::fromCode(ENOTDIR, path);
+            return refusal(ENOTDIR, path);
     }
     if (!held)
         return openFolder({}, use, PathLinks::Followed);
@@ -170,7 +170,7 @@ Result<std::unique_ptr<FileHandle>> WindowsFolder::openFile(const QByteArray& na
     if (!entry)
         return entry.error();
     if ((*entry)->status.isLink())
-        return Error::fromCode(ELOOP, pathOf(name));
+        return refusal(ELOOP, pathOf(name));
     return std::unique_ptr<FileHandle>(
         std::make_unique<WindowsFile>((*entry)->handle.release(), pathOf(name)));
 }
@@ -181,39 +181,39 @@ Result<std::unique_ptr<FileHandle>> WindowsFolder::createFile(const QByteArray& 
     Result<HANDLE> h = openBelow(m_handle, name, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_CREATE,
                                  FILE_NON_DIRECTORY_FILE);
     if (!h)
-        return Error::fromCode(h.code(), pathOf(name));
+        return about(h.error(), pathOf(name));
     return std::unique_ptr<FileHandle>(std::make_unique<WindowsFile>(*h, pathOf(name)));
 }
 
 // Windows makes no file without a name: the copy writes a temporary beside
 // its target instead.
 Result<std::unique_ptr<FileHandle>> WindowsFolder::createNameless(quint32) {
-    return Error::fromCode(EOPNOTSUPP, m_path);
+    return refusal(EOPNOTSUPP, m_path);
 }
 
 Result<void> WindowsFolder::nameFile(FileHandle&, const QByteArray& name) {
-    return Error::fromCode(EOPNOTSUPP, pathOf(name));
+    return refusal(EOPNOTSUPP, pathOf(name));
 }
 
 Result<void> WindowsFolder::rename(const QByteArray& from, FolderHandle& target,
                                    const QByteArray& to, RenameMode mode) {
     auto* into = dynamic_cast<WindowsFolder*>(&target);
     if (!into)
-        return Error::fromCode(EXDEV, pathOf(from));
+        return refusal(EXDEV, pathOf(from));
     // Windows swaps no two names in one step.
     if (mode == RenameMode::Exchange)
-        return Error::fromCode(EOPNOTSUPP, pathOf(from));
+        return refusal(EOPNOTSUPP, pathOf(from));
     if (!validName(to))
-        return Error::fromCode(EINVAL, into->pathOf(to));
+        return refusal(EINVAL, into->pathOf(to));
     Result<HANDLE> h = openBelow(m_handle, from, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN, 0);
     if (!h)
-        return Error::fromCode(h.code(), pathOf(from));
+        return about(h.error(), pathOf(from));
     const OwnedHandle held(*h);
     // The name of what it replaces never stands empty: one step, as
     // MoveFileEx takes it.
     Result<void> renamed = renameTo(held.get(), into->m_handle, to, mode == RenameMode::Replace);
     if (!renamed)
-        return Error::fromCode(renamed.code(), into->pathOf(to));
+        return about(renamed.error(), into->pathOf(to));
     return {};
 }
 
@@ -221,14 +221,14 @@ Result<void> WindowsFolder::hardLink(const QByteArray& from, FolderHandle& targe
                                      const QByteArray& to) {
     auto* into = dynamic_cast<WindowsFolder*>(&target);
     if (!into)
-        return Error::fromCode(EXDEV, pathOf(from));
+        return refusal(EXDEV, pathOf(from));
     if (!validName(to))
-        return Error::fromCode(EINVAL, into->pathOf(to));
+        return refusal(EINVAL, into->pathOf(to));
     Result<EntryStatus> s = statusAt(from);
     if (!s)
         return s.error();
     if (!s->isFile())
-        return Error::fromCode(EPERM, pathOf(from));
+        return refusal(EPERM, pathOf(from));
     if (!CreateHardLinkW(wide(longPathOf(into->pathOf(to))), wide(longPathOf(pathOf(from))),
                          nullptr))
         return lastError(into->pathOf(to));
@@ -239,12 +239,12 @@ Result<void> WindowsFolder::remove(const QByteArray& name, Remove what) {
     auto entry = openEntry(m_handle, name, DELETE | FILE_WRITE_ATTRIBUTES,
                            what == Remove::Folder ? FILE_DIRECTORY_FILE : 0);
     if (!entry)
-        return Error::fromCode(entry.code(), pathOf(name));
+        return about(entry.error(), pathOf(name));
     const EntryStatus& s = (*entry)->status;
     if (what == Remove::File && s.isFolder())
-        return Error::fromCode(EISDIR, pathOf(name));
+        return refusal(EISDIR, pathOf(name));
     if (what == Remove::Folder && !s.isFolder())
-        return Error::fromCode(ENOTDIR, pathOf(name));
+        return refusal(ENOTDIR, pathOf(name));
     const HANDLE h = (*entry)->handle.get();
     // As on Linux, a read-only file goes all the same.
     const bool readOnly = s.isFile() && s.readOnly();
@@ -266,21 +266,21 @@ Result<void> WindowsFolder::makeFolder(const QByteArray& name, quint32) {
     Result<HANDLE> h =
         openBelow(m_handle, name, FILE_LIST_DIRECTORY, FILE_CREATE, FILE_DIRECTORY_FILE);
     if (!h)
-        return Error::fromCode(h.code(), pathOf(name));
+        return about(h.error(), pathOf(name));
     CloseHandle(*h);
     return {};
 }
 
 // Making a link takes a privilege there, and no link is backed up as one.
 Result<void> WindowsFolder::makeLink(const QByteArray& name, const QByteArray&) {
-    return Error::fromCode(EOPNOTSUPP, pathOf(name));
+    return refusal(EOPNOTSUPP, pathOf(name));
 }
 
 Result<void> WindowsFolder::setTimesAt(const QByteArray& name, FileTime modified,
                                        const FileTime* accessed) {
     Result<HANDLE> h = openBelow(m_handle, name, FILE_WRITE_ATTRIBUTES, FILE_OPEN, 0);
     if (!h)
-        return Error::fromCode(h.code(), pathOf(name));
+        return about(h.error(), pathOf(name));
     const OwnedHandle held(*h);
     const FILETIME written = fileTimeFrom(modified);
     FILETIME read{};
@@ -295,13 +295,13 @@ Result<void> WindowsFolder::setModeAt(const QByteArray& name, quint32 mode) {
     Result<HANDLE> h =
         openBelow(m_handle, name, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, FILE_OPEN, 0);
     if (!h)
-        return Error::fromCode(h.code(), pathOf(name));
+        return about(h.error(), pathOf(name));
     const OwnedHandle held(*h);
     return setModeOf(held.get(), mode, pathOf(name));
 }
 
 Result<void> WindowsFolder::setOwnerAt(const QByteArray& name, quint32, quint32) {
-    return Error::fromCode(ENOTSUP, pathOf(name));
+    return refusal(ENOTSUP, pathOf(name));
 }
 
 // NTFS keeps its names in its journal; a folder takes no flush there.
