@@ -127,7 +127,7 @@ private slots:
         RootFileSystem fs;
         qint64 type = 0;
         qint8 deviceAnswer = -1;
-        QVERIFY(FolderIgnoresCase(-1, 0, fs, {}, true, type, deviceAnswer));
+        QVERIFY(FolderIgnoresCase(nullptr, 0, fs, {}, true, type, deviceAnswer));
         const QByteArray leftFolder = fx.path("L/" + folder);
         const QByteArray rightFolder =
             fx.path("R/" + (right.contains('/') ? right.left(right.indexOf('/')) : ""));
