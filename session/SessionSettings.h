@@ -26,9 +26,11 @@ struct SessionSettings {
     // folder of old versions): wherever they lie below a root, they are no
     // data and never listed.
     QList<QByteArray> ownPaths;
-    // The disk both roots lie on; null: the local one (tests put one in
+    // The disk each root lies on; null: the local one (tests put one in
     // memory here).
-    FileSystem* fileSystem = nullptr;
+    PerSide<FileSystem*> fileSystems = {};
 
-    FileSystem& disk() const { return fileSystem ? *fileSystem : FileSystem::local(); }
+    FileSystem& disk(Side side) const {
+        return fileSystems[side] ? *fileSystems[side] : FileSystem::local();
+    }
 };
