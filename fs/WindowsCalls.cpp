@@ -96,8 +96,6 @@ int errnoOf(DWORD error) {
     }
 }
 
-namespace {
-
 QString systemText(DWORD error) {
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(
@@ -108,7 +106,6 @@ QString systemText(DWORD error) {
     return out;
 }
 
-// The Windows error nearest to an errno value this layer gives by itself.
 DWORD windowsErrorFor(int code) {
     switch (code) {
     case ENOENT:
@@ -134,12 +131,12 @@ DWORD windowsErrorFor(int code) {
     case EOPNOTSUPP:
     case ENOTSUP:
         return ERROR_NOT_SUPPORTED;
-    default:
+    case EIO:
         return ERROR_GEN_FAILURE;
+    default:
+        return DWORD(code);
     }
 }
-
-} // namespace
 
 Error errorOf(DWORD error, QByteArray path) {
     return {errnoOf(error), std::move(path), systemText(error)};

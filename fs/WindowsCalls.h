@@ -43,6 +43,25 @@ int errnoOf(DWORD error);
 // Windows code there and tell another text).
 Error errorOf(DWORD error, QByteArray path = {});
 Error lastError(QByteArray path = {});
+// The Windows error nearest to an errno value of this layer; a code that
+// is none (a Windows code passed on as it is) stays.
+DWORD windowsErrorFor(int code);
+// Windows' text for a Windows error; empty where it has none.
+QString systemText(DWORD error);
+
+// A digest of the last-write and creation times (100 ns steps since 1601),
+// which a file or folder put in another's place does not share. Never 0.
+inline quint32 writeAndCreationDigest(quint64 writtenTicks, quint64 createdTicks) {
+    quint64 h = 0xcbf29ce484222325ULL;
+    for (const quint64 v : {writtenTicks, createdTicks}) {
+        h ^= v;
+        h *= 0x100000001b3ULL;
+        h ^= h >> 29;
+    }
+    const quint32 folded = quint32(h ^ (h >> 32));
+    return folded ? folded : 1;
+}
+
 // The errno value code as this layer gives it, with the text of the nearest
 // Windows error.
 Error refusal(int code, QByteArray path = {});

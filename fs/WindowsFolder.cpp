@@ -96,6 +96,10 @@ Result<bool> WindowsFolder::readNames(ListedBatch& batch, size_t maxEntries) {
         listed.isLink = link;
         listed.isSpecial = e->FileAttributes & FILE_ATTRIBUTE_DEVICE;
         listed.readOnly = !folder && (e->FileAttributes & FILE_ATTRIBUTE_READONLY);
+        listed.hidden = e->FileAttributes & FILE_ATTRIBUTE_HIDDEN;
+        // A folder's too: one put in another's place was made at another time.
+        listed.fingerprint = writeAndCreationDigest(quint64(ticksOf(e->LastWriteTime)),
+                                                    quint64(ticksOf(e->CreationTime)));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "catalogue/FolderStatus.h"
 #include "catalogue/TemporaryName.h"
 #include "fs/LongPath.h"
+#include "fs/WindowsCalls.h"
 #include "shellops/CopyReason.h"
 #include "shellops/WindowsRecycleBin.h"
 
@@ -81,7 +82,7 @@ bool namesAnotherPlace(const QString& longPath) {
 }
 
 ShellFailure systemFailure(FailureCode code, const QByteArray& path, DWORD error) {
-    return {path, FolderErrorText(int(error)), code, int(error)};
+    return {path, FolderErrorText(WindowsCalls::errnoOf(error)), code, int(error)};
 }
 
 QString folderOf(const QString& longPath) {
@@ -262,8 +263,10 @@ bool WindowsFileCopier::copy(const CopyItem& item, ShellFailure* failure) const 
             if (now.readOnly())
                 SetFileAttributesW(wide(targetPath), now.attributes);
             if (versions.keep == VersionRules::Folder)
-                *failure = {item.target, CopyReason::oldVersionNotKept(FolderErrorText(int(error))),
-                            FailureCode::OldVersionNotKept, int(error)};
+                *failure = {
+                    item.target,
+                    CopyReason::oldVersionNotKept(FolderErrorText(WindowsCalls::errnoOf(error))),
+                    FailureCode::OldVersionNotKept, int(error)};
             else
                 *failure = systemFailure(FailureCode::WriteError, item.target, error);
             return false;
