@@ -7,7 +7,7 @@
 #include <cstring>
 #endif
 
-QString FolderErrorText(int error) {
+QString folderErrorText(int error) {
 #ifdef Q_OS_WIN
     // The errno values of the file-system layer, told in Windows' words.
     const QString text = WindowsCalls::systemText(WindowsCalls::windowsErrorFor(error));

@@ -3,7 +3,7 @@
 
 #ifndef Q_OS_WIN
 
-#include "options/StateFolder.h"
+#include "base/StateFolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

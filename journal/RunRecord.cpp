@@ -6,7 +6,7 @@
 #include "journal/JournalFolder.h"
 #include "journal/JournalText.h"
 
-#include "shellops/FdCloser.h"
+#include "fileops/FdCloser.h"
 
 #include <QSet>
 #include <sys/file.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ProfileSettings.h"
 
+#include "base/Placeholders.h"
 #include "catalogue/FolderStatus.h"
 #include "fs/FileSystem.h"
-#include "options/PascalFormat.h"
 #include "profiles/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -42,13 +42,13 @@ int lookAtFolder(const QString& path) {
 
 QString ProfileSettings::UnusableFolder::message() const {
     if (error != 0)
-        return PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                        "Der %s Ordner lässt sich nicht lesen: %s",
-                                                        "rs_ordner_nicht_lesbar_weil"),
-                            {side, FolderErrorText(error)}) +
+        return fillPlaceholders(QCoreApplication::translate(
+                                    "ovnmainfrm", "Der %s Ordner lässt sich nicht lesen: %s",
+                                    "rs_ordner_nicht_lesbar_weil"),
+                                {side, folderErrorText(error)}) +
                QStringLiteral("\r\n") + path;
-    return PascalFormat(relative ? ProfileStore::pathNotAbsolute() : ProfileStore::pathNotExists(),
-                        {side}) +
+    return fillPlaceholders(
+               relative ? ProfileStore::pathNotAbsolute() : ProfileStore::pathNotExists(), {side}) +
            QStringLiteral("\r\n") + path;
 }
 

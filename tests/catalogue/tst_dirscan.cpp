@@ -3,13 +3,13 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "base/OvnError.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/RootFolder.h"
 #include "catalogue/SizeFormatter.h"
 #include "fs/MemoryFileSystem.h"
-#include "options/OvnError.h"
 
 #include <QLocale>
 #include <cerrno>
@@ -207,7 +207,7 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, expected);
         QLocale::setDefault(locale);
-        QCOMPARE(FormatSize(bytes), expected);
+        QCOMPARE(formatSize(bytes), expected);
         SizeFormatter many;
         QCOMPARE(many.format(bytes), expected);
         QCOMPARE(many.format(bytes), expected); // the repeated value

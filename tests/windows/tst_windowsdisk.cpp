@@ -8,8 +8,8 @@
 #include "catalogue/FolderCase.h"
 #include "catalogue/FolderStatus.h"
 #include "fs/LongPath.h"
-#include "shellops/ShellOps.h"
-#include "shellops/WindowsRecycleBin.h"
+#include "fileops/FileOperations.h"
+#include "fileops/WindowsRecycleBin.h"
 
 #include <QDirIterator>
 #include <qt_windows.h>
@@ -98,7 +98,7 @@ class TestWindowsDisk : public QObject {
 
     static QList<FailureCode> codes(const RecordingProgress& progress) {
         QList<FailureCode> out;
-        for (const ShellFailure& f : progress.failures)
+        for (const OperationFailure& f : progress.failures)
             out << f.code;
         return out;
     }
@@ -141,7 +141,7 @@ private slots:
         plan.targetRoot = fx.path("R");
         plan.items = {CopyItem(fx.path("L/" + left), fx.path("R/" + right))};
         RecordingProgress progress;
-        QVERIFY(ShellCopyItems(plan, CopyRules(false, false, {VersionRules::Drop, {}}), progress));
+        QVERIFY(copyItems(plan, CopyRules(false, false, {VersionRules::Drop, {}}), progress));
         const QString rightName = QString::fromUtf8(right.mid(right.lastIndexOf('/') + 1));
         QCOMPARE(namesIn(rightFolder), QStringList{rightName});
         QCOMPARE(read(fx.path("R/" + right)), QByteArray("neu"));
@@ -159,7 +159,7 @@ private slots:
         plan.targetRoot = fx.path("R");
         plan.items = {CopyItem(fx.path("L/Neu.txt"), fx.path("R/Neu.txt"), CopyItem::TargetAbsent)};
         RecordingProgress progress;
-        QVERIFY(!ShellCopyItems(plan, CopyRules(), progress));
+        QVERIFY(!copyItems(plan, CopyRules(), progress));
         QCOMPARE(codes(progress), QList<FailureCode>{FailureCode::TargetAppeared});
         QCOMPARE(namesIn(fx.path("R")), QStringList{"neu.txt"});
         QCOMPARE(read(fx.path("R/neu.txt")), QByteArray("rechts"));
@@ -247,7 +247,7 @@ private slots:
                                targetThere ? CopyItem::TargetPresent : CopyItem::TargetAbsent)};
         RecordingProgress progress;
         const bool copied =
-            ShellCopyItems(plan, CopyRules(false, allowed, {VersionRules::Drop, {}}), progress);
+            copyItems(plan, CopyRules(false, allowed, {VersionRules::Drop, {}}), progress);
         const QByteArray content = read(target);
         const bool readOnlyNow = readOnly(target);
         setReadOnly(source, false);
@@ -278,7 +278,7 @@ private slots:
         plan.targetRoot = fx.path("R");
         plan.items = {CopyItem(source, target, CopyItem::TargetAbsent)};
         RecordingProgress progress;
-        QVERIFY(ShellCopyItems(plan, CopyRules(), progress));
+        QVERIFY(copyItems(plan, CopyRules(), progress));
         QCOMPARE(read(target), QByteArray("erste"));
         auto compared = [&] {
             Catalogue l = scan(fx.path("L"), fx.path("L/" + rel));
@@ -292,7 +292,7 @@ private slots:
         QCOMPARE(compared(), QStringLiteral("newer"));
         plan.items = {CopyItem(source, target)};
         const QByteArray versions = fx.path("V");
-        QVERIFY(ShellCopyItems(plan, CopyRules(false, false, {VersionRules::Folder, versions}),
+        QVERIFY(copyItems(plan, CopyRules(false, false, {VersionRules::Folder, versions}),
                                progress));
         QCOMPARE(read(target), QByteArray("zweite"));
         QCOMPARE(read(versions + '/' + rel + "/Größe.txt"), QByteArray("erste"));
@@ -329,7 +329,7 @@ private slots:
             plan.items = {
                 CopyItem(fx.path("L/x.txt"), fx.path("R/j/x.txt"), CopyItem::TargetAbsent)};
             RecordingProgress progress;
-            QVERIFY(!ShellCopyItems(plan, CopyRules(), progress));
+            QVERIFY(!copyItems(plan, CopyRules(), progress));
             QCOMPARE(codes(progress), QList<FailureCode>{FailureCode::LinkInTarget});
         }
         QCOMPARE(namesIn(fx.path("Elsewhere")), QStringList{"fremd.txt"});
@@ -354,7 +354,7 @@ private slots:
         plan.targetRoot = fx.path("R");
         plan.items = {CopyItem(fx.path("L/" + name + ".txt"), fx.path("R/" + name + ".txt"))};
         RecordingProgress progress;
-        QVERIFY(ShellCopyItems(plan, CopyRules(), progress));
+        QVERIFY(copyItems(plan, CopyRules(), progress));
         QCOMPARE(read(fx.path("R/" + name + ".txt")), QByteArray("neu"));
         QCOMPARE(namesIn(fx.path("R")), QStringList{QString::fromUtf8(name + ".txt")});
         if (unixHome.isEmpty())
