@@ -7,9 +7,9 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FolderCase.h"
 #include "catalogue/FolderStatus.h"
-#include "fs/LongPath.h"
 #include "fileops/FileOperations.h"
 #include "fileops/WindowsRecycleBin.h"
+#include "fs/LongPath.h"
 
 #include <QDirIterator>
 #include <qt_windows.h>
@@ -127,7 +127,7 @@ private slots:
         RootFileSystem fs;
         qint64 type = 0;
         qint8 deviceAnswer = -1;
-        QVERIFY(FolderIgnoresCase(nullptr, 0, fs, {}, true, type, deviceAnswer));
+        QVERIFY(folderIgnoresCase(nullptr, 0, fs, {}, true, type, deviceAnswer));
         const QByteArray leftFolder = fx.path("L/" + folder);
         const QByteArray rightFolder =
             fx.path("R/" + (right.contains('/') ? right.left(right.indexOf('/')) : ""));
@@ -292,8 +292,8 @@ private slots:
         QCOMPARE(compared(), QStringLiteral("newer"));
         plan.items = {CopyItem(source, target)};
         const QByteArray versions = fx.path("V");
-        QVERIFY(copyItems(plan, CopyRules(false, false, {VersionRules::Folder, versions}),
-                               progress));
+        QVERIFY(
+            copyItems(plan, CopyRules(false, false, {VersionRules::Folder, versions}), progress));
         QCOMPARE(read(target), QByteArray("zweite"));
         QCOMPARE(read(versions + '/' + rel + "/Größe.txt"), QByteArray("erste"));
         QCOMPARE(compared(), QStringLiteral("equal"));
