@@ -31,8 +31,8 @@ Result<std::unique_ptr<FolderHandle>> WindowsFileSystem::openFolder(const QByteA
     return std::unique_ptr<FolderHandle>(std::make_unique<WindowsFolder>(held.release(), native));
 }
 
-Result<EntryStatus> WindowsFileSystem::statusOf(const QByteArray& path) {
-    Result<HANDLE> h = WindowsCalls::openPath(path, FILE_READ_ATTRIBUTES, false);
+Result<EntryStatus> WindowsFileSystem::statusOf(const QByteArray& path, bool followLink) {
+    Result<HANDLE> h = WindowsCalls::openPath(path, FILE_READ_ATTRIBUTES, followLink);
     if (!h)
         return h.error();
     const WindowsCalls::OwnedHandle held(*h);
