@@ -13,9 +13,20 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <chrono>
 
-OperationProgressDialog::OperationProgressDialog(QWidget* parent, Operation operation)
-    : m_parent(parent), m_operation(operation) {}
+namespace {
+
+qint64 steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+OperationProgressDialog::OperationProgressDialog(QWidget* parent, Operation operation, Clock clock)
+    : m_parent(parent), m_operation(operation),
+      m_clock(clock ? std::move(clock) : Clock(&steadyMs)) {}
 
 OperationProgressDialog::~OperationProgressDialog() {
     delete m_dialog;
@@ -25,11 +36,15 @@ void OperationProgressDialog::begin(int files, qint64 bytes) {
     m_files = files;
     m_bytes = bytes;
     m_nextUpdateMs = ShowAfterMs;
-    m_clock.start();
+    m_startMs = m_clock();
+}
+
+qint64 OperationProgressDialog::elapsedMs() const {
+    return m_clock() - m_startMs;
 }
 
 QString OperationProgressDialog::rateText(int filesDone, qint64 bytesDone) {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = elapsedMs();
     m_rate.add(now, bytesDone);
     m_fileRate.add(now, filesDone);
     // Small files take their time by their number more than by their bytes.
@@ -52,7 +67,7 @@ QString OperationProgressDialog::rateText(int filesDone, qint64 bytesDone) {
 // Called for every file and chunk: until the next update is due it only
 // reads the clock. A Cancel click is answered at the next step.
 bool OperationProgressDialog::step(int filesDone, qint64 bytesDone, const QByteArray& current) {
-    const qint64 now = m_clock.elapsed();
+    const qint64 now = elapsedMs();
     if (now < m_nextUpdateMs)
         return !m_cancelled;
     m_nextUpdateMs = now + UpdateEveryMs;

@@ -4,7 +4,6 @@
 #include "fileops/OperationProgress.h"
 #include "fileops/TransferRate.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <functional>
 
@@ -22,8 +21,11 @@ class QWidget;
 class OperationProgressDialog : public OperationProgress {
 public:
     enum Operation { Copy, Trash, Undo };
+    // Milliseconds on a clock that never goes back; the system's steady
+    // clock unless another is handed in (a test's, which it moves itself).
+    using Clock = std::function<qint64()>;
 
-    OperationProgressDialog(QWidget* parent, Operation operation);
+    OperationProgressDialog(QWidget* parent, Operation operation, Clock clock = {});
     ~OperationProgressDialog() override;
 
     void begin(int files, qint64 bytes) override;
@@ -50,7 +52,10 @@ private:
     QPointer<QProgressDialog> m_dialog;
     QProgressBar* m_bar = nullptr; // the dialog's
     std::function<void()> m_onCancel;
-    QElapsedTimer m_clock;
+    qint64 elapsedMs() const;
+
+    Clock m_clock;
+    qint64 m_startMs = 0;
     TransferRate m_rate;
     TransferRate m_fileRate; // the same over the files done
     qint64 m_nextUpdateMs = 0;

@@ -93,8 +93,9 @@ private:
 };
 
 OperationRun::OperationRun(QWidget* window, OperationProgressDialog::Operation operation,
-                           QObject* parent)
-    : QObject(parent), m_dialog(window, operation), m_relay(std::make_unique<Relay>(this)) {
+                           QObject* parent, OperationProgressDialog::Clock clock)
+    : QObject(parent), m_dialog(window, operation, std::move(clock)),
+      m_relay(std::make_unique<Relay>(this)) {
     m_dialog.setOnCancel([this] { m_relay->cancel(); });
 }
 

@@ -23,7 +23,7 @@ class OperationRun : public QObject {
     Q_OBJECT
 public:
     OperationRun(QWidget* window, OperationProgressDialog::Operation operation,
-                 QObject* parent = nullptr);
+                 QObject* parent = nullptr, OperationProgressDialog::Clock clock = {});
     // Waits for an operation still running.
     ~OperationRun() override;
 

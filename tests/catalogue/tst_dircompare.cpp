@@ -306,15 +306,12 @@ private slots:
 
     // The tolerances are for copies of one content: files of one size. For
     // different sizes the exact times decide, and the same time is a
-    // conflict on both sides. The right file is later by seconds (the left
-    // one at an even second, as FAT stores it).
-    void sizeAndTime_data() {
+    // conflict on both sides. b is later than a by seconds (a at an even
+    // second, as FAT stores it); each relation read from both files' sides.
+    void fileRelations_data() {
         QTest::addColumn<bool>("sameSize");
         QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("left");
-        QTest::addColumn<QString>("right");
-        const QString equal = QStringLiteral("H:x g2"), older = QStringLiteral("F:x r3*"),
-                      newer = QStringLiteral("F:x g2*"), conflict = QStringLiteral("F:x c6*");
+        QTest::addColumn<int>("relation"); // of a to b
         const struct {
             int seconds;
             bool sameSizeEqual; // within the tolerances
@@ -322,13 +319,42 @@ private slots:
                     {3599, false}, {3600, true}, {3601, true}};
         for (const auto& row : rows) {
             QTest::addRow("same size, %d s", row.seconds)
-                << true << row.seconds << (row.sameSizeEqual ? equal : older)
-                << (row.sameSizeEqual ? equal : newer);
+                << true << row.seconds
+                << int(row.sameSizeEqual ? FileRelation::Equal : FileRelation::Older);
             QTest::addRow("other size, %d s", row.seconds)
-                << false << row.seconds << (row.seconds == 0 ? conflict : older)
-                << (row.seconds == 0 ? conflict : newer);
+                << false << row.seconds
+                << int(row.seconds == 0 ? FileRelation::Conflict : FileRelation::Older);
         }
-        QTest::newRow("other size, left later by 1 s") << false << -1 << newer << older;
+        QTest::newRow("other size, a later by 1 s") << false << -1 << int(FileRelation::Newer);
+    }
+
+    void fileRelations() {
+        QFETCH(bool, sameSize);
+        QFETCH(int, seconds);
+        QFETCH(int, relation);
+        const FileTime a{DirFixture::DefaultTime, 0};
+        const FileTime b{DirFixture::DefaultTime + seconds, 0};
+        const qint64 bBytes = sameSize ? 10 : 28;
+        QCOMPARE(int(compareFiles(a, 10, b, bBytes)), relation);
+        const FileRelation mirrored = relation == int(FileRelation::Older) ? FileRelation::Newer
+                                      : relation == int(FileRelation::Newer)
+                                          ? FileRelation::Older
+                                          : FileRelation(relation);
+        QCOMPARE(compareFiles(b, bBytes, a, 10), mirrored);
+    }
+
+    // The relation read from the disk becomes the colours of both sides:
+    // equal files of one size are hidden, files of another size at the same
+    // time are a conflict on both sides (the table above stands at the rule).
+    void sizeAndTime_data() {
+        QTest::addColumn<bool>("sameSize");
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("same size, 3600 s") << true << 3600 << "H:x g2"
+                                           << "H:x g2";
+        QTest::newRow("other size, 0 s") << false << 0 << "F:x c6*"
+                                         << "F:x c6*";
     }
 
     void sizeAndTime() {

@@ -59,13 +59,15 @@ public:
         setTime(rel, mtime, nsec);
     }
 
-    // A file holding bytes.
-    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) const {
-        QFile f(QFile::decodeName(path(rel)));
-        QVERIFY(f.open(QIODevice::WriteOnly));
+    // A file at an absolute path holding bytes, last written at mtime.
+    static void write(const QByteArray& path, const QByteArray& bytes, time_t mtime) {
+        QFile f(QFile::decodeName(path));
+        QVERIFY2(f.open(QIODevice::WriteOnly | QIODevice::Truncate), path.constData());
         f.write(bytes);
+        f.flush(); // or the write at closing moves the time again
+        QVERIFY(
+            f.setFileTime(QDateTime::fromSecsSinceEpoch(mtime), QFileDevice::FileModificationTime));
         f.close();
-        setTime(rel, mtime);
     }
 
     void dir(const QByteArray& rel, time_t mtime = DefaultTime) const {
@@ -76,12 +78,16 @@ public:
     // Folders too: QFile opens no folder there. nsec: the nanoseconds
     // within the second, in the 100 ns steps the system keeps.
     void setTime(const QByteArray& rel, time_t mtime, long nsec = 0) const {
-        const QString p = QDir::toNativeSeparators(QFile::decodeName(path(rel)));
+        setTimeOf(path(rel), mtime, nsec);
+    }
+    // The same at an absolute path.
+    static void setTimeOf(const QByteArray& path, time_t mtime, long nsec = 0) {
+        const QString p = QDir::toNativeSeparators(QFile::decodeName(path));
         const HANDLE h =
             CreateFileW(reinterpret_cast<const wchar_t*>(p.utf16()), FILE_WRITE_ATTRIBUTES,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        QVERIFY2(h != INVALID_HANDLE_VALUE, path(rel).constData());
+        QVERIFY2(h != INVALID_HANDLE_VALUE, path.constData());
         // 100 ns steps since 1601.
         const quint64 ticks =
             (quint64(mtime) + 11'644'473'600ULL) * 10'000'000ULL + quint64(nsec / 100);
@@ -107,13 +113,14 @@ public:
         setTime(rel, mtime, nsec);
     }
 
-    // A file holding bytes.
-    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) const {
-        QFile f(QFile::decodeName(path(rel)));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        f.close();
-        setTime(rel, mtime);
+    // A file at an absolute path holding bytes, last written at mtime.
+    static void write(const QByteArray& path, const QByteArray& bytes, time_t mtime) {
+        const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+        QVERIFY2(fd >= 0, path.constData());
+        const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        ::close(fd);
+        QVERIFY2(written, path.constData());
+        setTimeOf(path, mtime);
     }
 
     void dir(const QByteArray& rel, time_t mtime = DefaultTime) const {
@@ -124,8 +131,12 @@ public:
 
     // nsec: the nanoseconds within the second.
     void setTime(const QByteArray& rel, time_t mtime, long nsec = 0) const {
+        setTimeOf(path(rel), mtime, nsec);
+    }
+    // The same at an absolute path; of a link itself, not what it leads to.
+    static void setTimeOf(const QByteArray& path, time_t mtime, long nsec = 0) {
         const timespec times[2] = {{mtime, nsec}, {mtime, nsec}};
-        QCOMPARE(::utimensat(AT_FDCWD, path(rel).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
     }
 
     // Whether the fixture's file system takes names differing in case for
@@ -143,6 +154,12 @@ public:
     }
 
 #endif
+
+    // A file holding bytes.
+    void content(const QByteArray& rel, const QByteArray& bytes, time_t mtime) const {
+        write(path(rel), bytes, mtime);
+        setTime(rel, mtime);
+    }
 
     // An even second, so that the 2-second rounding keeps it.
     static constexpr time_t DefaultTime = 1'600'000'000;

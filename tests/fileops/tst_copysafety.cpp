@@ -10,8 +10,8 @@
 #include "fileops/CopyReason.h"
 #include "fileops/FileOperations.h"
 
-#include <atomic>
 #include <memory>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -363,11 +363,14 @@ private slots:
     void specialFilesAreNeverOpened() {
         const QByteArray fifo = at("L/pipe");
         QVERIFY(::mkfifo(fifo.constData(), 0644) == 0);
-        std::atomic<bool> writerIn{false};
+        // Every open of the FIFO is told here the moment it is made.
+        const int opens = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(opens >= 0);
+        QVERIFY(::inotify_add_watch(opens, fifo.constData(), IN_OPEN) >= 0);
+        // A writer, so that a copy that opened the FIFO would not block.
         std::thread writer([&] {
             // Blocks until somebody opens the FIFO for reading.
             const int fd = ::open(fifo.constData(), O_WRONLY | O_CLOEXEC);
-            writerIn = true;
             if (fd >= 0)
                 ::close(fd);
         });
@@ -381,8 +384,9 @@ private slots:
 
         const bool ok = copyItems(plan({"pipe", "socket"}), CopyRules{}, progress);
 
-        ::usleep(100000);
-        const bool opened = writerIn;
+        char events[4096];
+        const bool opened = ::read(opens, events, sizeof events) > 0;
+        ::close(opens);
         // Let the writer go.
         ::close(::open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         writer.join();

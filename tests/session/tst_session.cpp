@@ -129,6 +129,10 @@ private slots:
         ComparisonSession session;
         session.load(settings(fx));
         QCOMPARE(session.search(from), int(expected.size()));
+        // The newer file with its counterpart (newer.txt on the left,
+        // a/older.txt on the right), an orphan alone.
+        QCOMPARE(session.rows().selectedCount(from), int(expected.size()));
+        QCOMPARE(session.rows().selectedCount(opposite(from)), 1);
         QCOMPARE(session.selection().count(from).files, int(expected.size()));
         QCOMPARE(session.selection().count(from).bytes, bytes);
         const QByteArray root = session.settings().roots[from];
@@ -169,44 +173,26 @@ private slots:
         QVERIFY(session.plans().planCopy(Side::Left, false).items.isEmpty());
     }
 
-    // Sizes and times as "suchen" meets them (the rules' table stands with
-    // the comparison): the right x is later by seconds. The newer one is
-    // selected by its side's search with its counterpart; a conflict (the
-    // same time, another size) by no search, but a selection by hand plans
-    // it over its counterpart.
-    void searchBySizeAndTime_data() {
-        QTest::addColumn<bool>("sameSize");
-        QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("expected"); // "right newer" or "conflict"
-        QTest::newRow("same size, 3599 s") << true << 3599 << "right newer";
-        QTest::newRow("other size, 0 s") << false << 0 << "conflict";
-    }
-
-    void searchBySizeAndTime() {
-        QFETCH(bool, sameSize);
-        QFETCH(int, seconds);
-        QFETCH(QString, expected);
+    // Sizes and times as "suchen" meets them (their table stands at the
+    // rule, compareFiles): a conflict (the same time, another size) is selected
+    // by no search, but a selection by hand plans it over its counterpart.
+    void aConflictIsSelectedOnlyByHand() {
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
         fx.file("L/x", T, 10);
-        fx.file("R/x", T + seconds, sameSize ? 10 : 28);
+        fx.file("R/x", T, 28);
         ComparisonSession session;
         session.load(settings(fx));
         RowPair* x = child(session.rows().root(), "x");
         QVERIFY(x);
-        QCOMPARE(conflicts(session).size(), size_t(expected == "conflict"));
-
-        QCOMPARE(session.search(Side::Left), 0);
-        QCOMPARE(session.rows().selectedCount(Side::Right), 0);
-        const int right = session.search(Side::Right);
-        QCOMPARE(right, int(expected == "right newer"));
-        QCOMPARE(session.rows().selectedCount(Side::Left), right);
-        if (expected != "conflict")
-            return;
         QCOMPARE(x->entry[Side::Left].color, EntryColor::Conflict);
         QCOMPARE(x->entry[Side::Right].color, EntryColor::Conflict);
         QCOMPARE(conflicts(session), std::vector<RowPair*>{x});
+        for (Side side : {Side::Left, Side::Right}) {
+            QCOMPARE(session.search(side), 0);
+            QCOMPARE(session.rows().selectedCount(opposite(side)), 0);
+        }
         // By hand: selected with its counterpart, counted, planned without
         // the refusal of an older file, over its counterpart.
         QVERIFY(session.selection().select(Side::Left, x));

@@ -36,10 +36,14 @@ inline QString program() {
 }
 
 // command with args; inChild runs in the child before the program starts
-// (POSIX only: a test that needs it does not run on Windows).
+// (POSIX only: a test that needs it does not run on Windows); with: variables
+// set for it besides the test's own.
 inline Run start(const QString& command, const QStringList& args,
-                 const std::function<void()>& inChild = {}, const QString& workingDir = {}) {
+                 const std::function<void()>& inChild = {}, const QString& workingDir = {},
+                 const QProcessEnvironment& with = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : with.keys())
+        env.insert(name, with.value(name));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -77,6 +81,19 @@ inline Run start(const QString& command, const QStringList& args,
 inline Run run(const QStringList& args, const QString& workingDir = {}) {
     return start(program(), args, {}, workingDir);
 }
+inline Run run(const QStringList& args, const std::function<void()>& inChild) {
+    return start(program(), args, inChild);
+}
+
+// LeakSanitizer cannot work under a tracer, nor in a process killed; a
+// library preloaded comes before the sanitizer's.
+inline QProcessEnvironment withoutLeakCheck(QProcessEnvironment with = {}) {
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    with.insert(QStringLiteral("ASAN_OPTIONS"),
+                asan + (asan.isEmpty() ? "" : ":") +
+                    QStringLiteral("detect_leaks=0:verify_asan_link_order=0"));
+    return with;
+}
 
 // The same, traced by strace with these arguments first (a fault injected);
 // without strace, or where it cannot trace, the test is skipped.
@@ -85,14 +102,12 @@ inline bool canTrace() {
                                                         "inject=getpid:retval=1", "/bin/true"}) ==
            0;
 }
-inline Run traced(const QStringList& strace, const QStringList& args) {
-    // LeakSanitizer cannot work under a tracer; the child alone goes without it.
-    const QByteArray asan = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
-    const Run r = start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-o", "/dev/null"} +
-                                                      strace + QStringList{program()} + args);
-    qputenv("ASAN_OPTIONS", asan);
-    return r;
+inline Run traced(const QStringList& strace, const QStringList& args,
+                  const QProcessEnvironment& with = {}) {
+    return start(QStringLiteral("strace"),
+                 QStringList{"-f", "-qq", "-o", "/dev/null"} + strace + QStringList{program()} +
+                     args,
+                 {}, {}, withoutLeakCheck(with));
 }
 
 inline QJsonObject json(const QByteArray& out) {
@@ -120,6 +135,10 @@ inline QByteArray readFile(const QByteArray& path) {
     ::close(fd);
     return bytes;
 #endif
+}
+
+inline QByteArray readFile(const QString& path) {
+    return readFile(QFile::encodeName(path));
 }
 
 // A link counts, also one that leads nowhere.

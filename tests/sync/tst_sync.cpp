@@ -3,6 +3,7 @@
 #include "FuseExfat.h"
 #include "PosixOnly.h"
 #include "ProfileFixture.h"
+#include "SyncRun.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "profiles/LastRunFile.h"
@@ -27,58 +28,13 @@
 #endif
 #include <sys/stat.h>
 
+using namespace syncrun;
+
 // ordovin-sync, run as cron or a timer would run it: no display, the
 // profile file in the (temporary) home, the outcome in the exit code, on
 // standard output and on standard error.
 class TestSync : public QObject {
     Q_OBJECT
-
-    struct Run {
-        int exitCode = -1;
-        QByteArray out;
-        QString err;
-    };
-
-    static QString program() { return QCoreApplication::applicationDirPath() + "/ordovin-sync"; }
-
-    static Run run(const QStringList& args, const std::function<void()>& inChild = {}) {
-        return start(program(), args, inChild);
-    }
-
-    // inChild runs in the child before the program starts.
-    static Run start(const QString& command, const QStringList& args,
-                     const std::function<void()>& inChild = {}, const QString& workingDir = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        QProcess p;
-        p.setProcessEnvironment(env);
-#ifdef Q_OS_WIN
-        Q_UNUSED(inChild);
-#else
-        if (inChild)
-            p.setChildProcessModifier(inChild);
-#endif
-        if (!workingDir.isEmpty())
-            p.setWorkingDirectory(workingDir);
-        p.start(command, args);
-        Run r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-#ifdef Q_OS_WIN
-        // Text written there ends its lines with CR LF.
-        r.out.replace("\r\n", "\n");
-        r.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-#endif
-        return r;
-    }
 
     // Standard error without the run's name before each line (a run without
     // --log-file puts it there); a line without it is marked, so it shows.
@@ -120,27 +76,6 @@ class TestSync : public QObject {
         return lines;
     }
 
-    static QByteArray readFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
-    static void writeFile(const QByteArray& path, const QByteArray& bytes, time_t mtime) {
-        QFile f(QFile::decodeName(path));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-#ifdef Q_OS_WIN
-        f.flush(); // or the write at closing moves the time again
-        QVERIFY(
-            f.setFileTime(QDateTime::fromSecsSinceEpoch(mtime), QFileDevice::FileModificationTime));
-        f.close();
-#else
-        f.close();
-        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
-#endif
-    }
-
     // What the settings folder holds, to show that a run leaves it alone.
     static QStringList settingsFiles() {
         return QDir(fixture::configDir())
@@ -178,32 +113,6 @@ class TestSync : public QObject {
         return run(QStringList{"--left", QFile::decodeName(fx.path(left)), "--right",
                                QFile::decodeName(fx.path(right)), "--from", "left"} +
                    more);
-    }
-
-    static bool canTrace() {
-        return QProcess::execute(
-                   QStringLiteral("strace"),
-                   {"-qq", "-o", "/dev/null", "-e", "inject=getpid:retval=1", "/bin/true"}) == 0;
-    }
-
-    // The program under strace, with the faults straceArgs inject.
-    static Run traced(const QStringList& straceArgs, const QStringList& args,
-                      const QMap<QString, QString>& environment = {}) {
-        // LeakSanitizer cannot work under a tracer; the child alone goes without it.
-        const QByteArray asan = qgetenv("ASAN_OPTIONS");
-        qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
-        QMap<QString, QByteArray> before;
-        for (auto it = environment.begin(); it != environment.end(); ++it) {
-            before.insert(it.key(), qgetenv(qPrintable(it.key())));
-            qputenv(qPrintable(it.key()), it.value().toLocal8Bit());
-        }
-        const auto restore = qScopeGuard([&] {
-            qputenv("ASAN_OPTIONS", asan);
-            for (auto it = before.begin(); it != before.end(); ++it)
-                qputenv(qPrintable(it.key()), it.value());
-        });
-        return start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-o", "/dev/null"} +
-                                                   straceArgs + QStringList{program()} + args);
     }
 
 #ifdef Q_OS_WIN
@@ -440,8 +349,8 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         const time_t t = DirFixture::DefaultTime;
-        writeFile(fx.path("L/x"), "ten bytes.", t);
-        writeFile(fx.path("R/x"), "twenty-eight bytes, saved on", t);
+        fx.content("L/x", "ten bytes.", t);
+        fx.content("R/x", "twenty-eight bytes, saved on", t);
         fixture::writeProfiles(
             {{"Einmal", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         QStringList first{"Einmal", "--from", "left"};
@@ -449,9 +358,9 @@ private slots:
             first << "--dry-run";
         QCOMPARE(run(first).exitCode, 1);
         if (between == "target")
-            writeFile(fx.path("R/x"), "another size", t);
+            fx.content("R/x", "another size", t);
         if (between == "source")
-            writeFile(fx.path("L/x"), "eleven byte", t);
+            fx.content("L/x", "eleven byte", t);
 
         const QString side = between == "right" ? "right" : "left";
         const Run second = run({"Einmal", "--from", side, "--json"});
@@ -484,9 +393,9 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         const time_t t = DirFixture::DefaultTime;
-        writeFile(fx.path("L/neu"), "neu", t);
-        writeFile(fx.path("L/x"), "ten bytes.", t);
-        writeFile(fx.path("R/x"), "twenty-eight bytes, saved on", t);
+        fx.content("L/neu", "neu", t);
+        fx.content("L/x", "ten bytes.", t);
+        fx.content("R/x", "twenty-eight bytes, saved on", t);
         fixture::writeProfiles(
             {{"Nacht", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QString record = LastRunFile::path("Nacht");
@@ -580,8 +489,8 @@ private slots:
         QVERIFY(r.err.startsWith("Fehler beim Laden der Profile:"));
     }
 
-    // Sizes and times as the unattended run meets them (the rules' table
-    // stands with the comparison), from the right side, whose x is later by
+    // Sizes and times as the unattended run meets them (their table stands
+    // at the rule, compareFiles), from the right side, whose x is later by
     // seconds: the newer one is copied (exit 0), a conflict (the same time,
     // another size) is listed as not copied and left alone (exit 1).
     void sizeAndTime_data() {
@@ -599,9 +508,9 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         const time_t t = DirFixture::DefaultTime;
-        writeFile(fx.path("L/x"), "ten bytes.", t);
+        fx.content("L/x", "ten bytes.", t);
         const QByteArray right = sameSize ? "TEN BYTES." : "twenty-eight bytes, saved on";
-        writeFile(fx.path("R/x"), right, t + seconds);
+        fx.content("R/x", right, t + seconds);
         fixture::writeProfiles(
             {{"Paar", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
 
@@ -617,9 +526,8 @@ private slots:
             QCOMPARE(err, QStringLiteral("Nicht kopiert:\nx — gleiche Zeit, andere Größe\n"
                                          "Nichts zu kopieren.\n1 Konflikt (gleiche Zeit, andere "
                                          "Größe): nicht kopiert.\n"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("L/x"))),
-                 expected == "copied" ? right : QByteArray("ten bytes."));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/x"))), right);
+        QCOMPARE(readFile(fx.path("L/x")), expected == "copied" ? right : QByteArray("ten bytes."));
+        QCOMPARE(readFile(fx.path("R/x")), right);
     }
 
     // A file backed up and rewritten with the same size 0.6 s later: where
@@ -630,20 +538,20 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         const QByteArray source = fx.path("L/notes.txt");
-        writeFile(source, "first", DirFixture::DefaultTime);
+        DirFixture::write(source, "first", DirFixture::DefaultTime);
         fx.setTime("L/notes.txt", DirFixture::DefaultTime, 123456789);
         fixture::writeProfiles(
             {{"Moment", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         QCOMPARE(run({"Moment", "--from", "left"}).exitCode, 0);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("first"));
+        QCOMPARE(readFile(fx.path("R/notes.txt")), QByteArray("first"));
 
-        writeFile(source, "again", DirFixture::DefaultTime);
+        DirFixture::write(source, "again", DirFixture::DefaultTime);
         fx.setTime("L/notes.txt", DirFixture::DefaultTime, 723456789);
         const Run second = run({"Moment", "--from", "left"});
         QCOMPARE(second.exitCode, 0);
         QCOMPARE(messages(second, "Moment"),
                  QStringLiteral("1 von 1 Dateien von links nach rechts kopiert, 5 Bytes.\n"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/notes.txt"))), QByteArray("again"));
+        QCOMPARE(readFile(fx.path("R/notes.txt")), QByteArray("again"));
         QCOMPARE(messages(run({"Moment", "--from", "left"}), "Moment"),
                  QStringLiteral("Nichts zu kopieren.\n"));
     }
@@ -792,8 +700,8 @@ private slots:
         fx.dir("far/away/L");
         fx.dir("L");
         fx.dir("R");
-        writeFile(fx.path("far/away/L/echt.txt"), "a", t);
-        writeFile(fx.path("L/falsch.txt"), "b", t);
+        fx.content("far/away/L/echt.txt", "a", t);
+        fx.content("L/falsch.txt", "b", t);
         QCOMPARE(::symlink("far/away/sub", fx.path("lnk").constData()), 0);
         const Run r = start(program(),
                             {"--left", "lnk/../L/", "--right", "./R//", "--from", "left", "--json"},
@@ -802,7 +710,7 @@ private slots:
         const QJsonObject doc = json(r);
         QCOMPARE(doc["sourceRoot"].toString(), QFile::decodeName(fx.path("far/away/L")));
         QCOMPARE(doc["targetRoot"].toString(), QFile::decodeName(fx.path("R")));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/echt.txt"))), QByteArray("a"));
+        QCOMPARE(readFile(fx.path("R/echt.txt")), QByteArray("a"));
         QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/falsch.txt"))));
     }
 
@@ -815,9 +723,9 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         fx.dir("L/sub");
-        writeFile(fx.path("L/sub/a.txt"), "a", t);
-        writeFile(fx.path("L/b.jpg"), "b", t);
-        writeFile(fx.path("R/old.txt"), "old", t);
+        fx.content("L/sub/a.txt", "a", t);
+        fx.content("L/b.jpg", "b", t);
+        fx.content("R/old.txt", "old", t);
         QVERIFY(!QFileInfo::exists(fixture::configDir()));
 
         const Run dry = start(program(),
@@ -840,8 +748,8 @@ private slots:
         QVERIFY(doc["profile"].isNull());
         QCOMPARE(doc["sourceRoot"].toString(), QFile::decodeName(fx.path("L")));
         QCOMPARE(doc["counts"]["copied"].toInt(), 2);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.jpg"))), QByteArray("b"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("a"));
+        QCOMPARE(readFile(fx.path("R/b.jpg")), QByteArray("b"));
+        QCOMPARE(readFile(fx.path("R/sub/a.txt")), QByteArray("a"));
         QVERIFY(!QFileInfo::exists(fixture::configDir()));
     }
 
@@ -1022,12 +930,7 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("permission bits: POSIX only");
 #else
-        if (::geteuid() == 0) {
-            const QString beside =
-                QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
-            if (!QFile::exists(beside))
-                QVERIFY(QFile::copy(program(), beside));
-        }
+        programBesideUnprivilegedCopy();
         OVN_RUN_UNPRIVILEGED();
         fixture::writeProfiles({{"a", "/l", "/r", ".*"}});
         const QString file = fixture::configDir() + "/ovn_Profile.xml";
@@ -1060,8 +963,8 @@ private slots:
         DirFixture fx;
         fx.dir("L");
         fx.dir("R");
-        writeFile(fx.path("L/a.txt"), "a", DirFixture::DefaultTime);
-        writeFile(fx.path("L/b.txt"), "bb", DirFixture::DefaultTime);
+        fx.content("L/a.txt", "a", DirFixture::DefaultTime);
+        fx.content("L/b.txt", "bb", DirFixture::DefaultTime);
         fixture::writeProfiles(
             {{"P", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         // LeakSanitizer cannot work under a tracer; the child alone goes without it.
@@ -1073,8 +976,8 @@ private slots:
                   {"-f", "-qq", "-o", "/dev/null", "-e", "trace=syncfs", "-e",
                    "inject=syncfs:signal=" + signal, program(), "P", "--from", "left", "--json"});
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("a"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.txt"))), QByteArray("bb"));
+        QCOMPARE(readFile(fx.path("R/a.txt")), QByteArray("a"));
+        QCOMPARE(readFile(fx.path("R/b.txt")), QByteArray("bb"));
         QVERIFY2(messages(r, "P").contains("Auf Anfrage angehalten (SIGINT oder SIGTERM)"),
                  qPrintable(r.err));
         const QJsonObject doc = json(r);
@@ -1100,10 +1003,10 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
         fx.dir("R");
-        writeFile(fx.path("L/a.txt"), "neu", t);
-        writeFile(fx.path("R/a.txt"), "alt", t - 3600 * 24);
+        fx.content("L/a.txt", "neu", t);
+        fx.content("R/a.txt", "alt", t - 3600 * 24);
         QCOMPARE(::chmod(fx.path("R/a.txt").constData(), 0444), 0);
-        writeFile(fx.path("L/b.txt"), "nur links", t);
+        fx.content("L/b.txt", "nur links", t);
         fixture::writeProfiles(
             {{"Schutz", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
 
@@ -1112,8 +1015,8 @@ private slots:
             args << "--json";
         const Run r = run(args);
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("alt"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.txt"))), QByteArray("nur links"));
+        QCOMPARE(readFile(fx.path("R/a.txt")), QByteArray("alt"));
+        QCOMPARE(readFile(fx.path("R/b.txt")), QByteArray("nur links"));
         const QString err = messages(r, "Schutz");
         QVERIFY2(err.contains("Nicht kopiert:\na.txt — Ziel ist schreibgeschützt\n"),
                  qPrintable(r.err));
@@ -1137,7 +1040,7 @@ private slots:
 
         const Run allowed = run({"Schutz", "--from", "left", "--allow-read-only"});
         QCOMPARE(allowed.exitCode, 0);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/a.txt"))), QByteArray("neu"));
+        QCOMPARE(readFile(fx.path("R/a.txt")), QByteArray("neu"));
     }
 
     // Patterns given for one run leave files and folders out, beside the
@@ -1149,8 +1052,8 @@ private slots:
             fx.dir(d);
         for (const char* f : {"L/node_modules/x.js", "L/.cache/y", "L/a.tmp", "L/sub/b.tmp",
                               "L/keep.txt", "L/sub/keep.txt", "L/notes.bak"})
-            writeFile(fx.path(f), "x", t);
-        writeFile(fx.path("patterns"), "# caches\n*.tmp\n\n.cache/\n", t);
+            DirFixture::write(fx.path(f), "x", t);
+        fx.content("patterns", "# caches\n*.tmp\n\n.cache/\n", t);
 #ifndef Q_OS_WIN
         QCOMPARE(::mkfifo(fx.path("pipe").constData(), 0644), 0);
 #endif
@@ -1190,8 +1093,8 @@ private slots:
         fx.dir("R");
         fx.dir("L/sub");
         fx.dir("R/sub");
-        writeFile(fx.path("L/sub/a.txt"), "new", t);
-        writeFile(fx.path("R/sub/a.txt"), "last good", t - 3600 * 24);
+        fx.content("L/sub/a.txt", "new", t);
+        fx.content("R/sub/a.txt", "last good", t - 3600 * 24);
         fixture::writeProfiles({{"Versionen", QFile::decodeName(fx.path("L")),
                                  QFile::decodeName(fx.path("R")), ".*"}});
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
@@ -1202,7 +1105,7 @@ private slots:
         const Run r = run(QStringList{"Versionen", "--from", "left"} + options);
 
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("new"));
+        QCOMPARE(readFile(fx.path("R/sub/a.txt")), QByteArray("new"));
         const QStringList runs = QDir(versions).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         if (kept == "trash") {
 #ifdef Q_OS_WIN
@@ -1241,17 +1144,17 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         for (const char* d : {"L", "R", "L/sub", "R/sub", "R/gone", "R/gone/b", "R/partial"})
             fx.dir(d);
-        writeFile(fx.path("L/keep.txt"), "new", t);
-        writeFile(fx.path("R/keep.txt"), "old", t - 3600 * 24);
-        writeFile(fx.path("L/sub/new.txt"), "new", t);
-        writeFile(fx.path("L/sub/same.txt"), "same", t);
-        writeFile(fx.path("R/sub/same.txt"), "same", t);
-        writeFile(fx.path("R/sub/stale.txt"), "stale", t);
-        writeFile(fx.path("R/gone/a"), "a", t);
-        writeFile(fx.path("R/gone/b/c"), "c", t);
-        writeFile(fx.path("R/partial/.hidden"), "not part of the profile", t);
-        writeFile(fx.path("R/partial/v.txt"), "v", t);
-        writeFile(fx.path("R/r.txt"), "r", t);
+        fx.content("L/keep.txt", "new", t);
+        fx.content("R/keep.txt", "old", t - 3600 * 24);
+        fx.content("L/sub/new.txt", "new", t);
+        fx.content("L/sub/same.txt", "same", t);
+        fx.content("R/sub/same.txt", "same", t);
+        fx.content("R/sub/stale.txt", "stale", t);
+        fx.content("R/gone/a", "a", t);
+        fx.content("R/gone/b/c", "c", t);
+        fx.content("R/partial/.hidden", "not part of the profile", t);
+        fx.content("R/partial/v.txt", "v", t);
+        fx.content("R/r.txt", "r", t);
         fixture::writeProfiles(
             {{"Spiegel", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
@@ -1274,11 +1177,10 @@ private slots:
         QCOMPARE(doc["counts"]["trashed"].toInt(), 4);
         QCOMPARE(doc["trash"][0]["relativePath"].toString(), QStringLiteral("gone/"));
         QCOMPARE(doc["trash"][0]["folder"].toBool(), true);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/keep.txt"))), QByteArray("new"));
+        QCOMPARE(readFile(fx.path("R/keep.txt")), QByteArray("new"));
         for (const char* rel : {"R/gone", "R/sub/stale.txt", "R/partial/v.txt", "R/r.txt"})
             QVERIFY2(!QFileInfo::exists(QFile::decodeName(fx.path(rel))), rel);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/partial/.hidden"))),
-                 QByteArray("not part of the profile"));
+        QCOMPARE(readFile(fx.path("R/partial/.hidden")), QByteArray("not part of the profile"));
 #ifdef Q_OS_WIN
         // Wine's recycle bin: the desktop trash of the Wine pass's own home,
         // which all its tests share (a name taken gets a suffix there).
@@ -1319,9 +1221,9 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         for (const char* d : {"L", "R", "elsewhere", "elsewhere/deep"})
             fx.dir(d);
-        writeFile(fx.path("elsewhere/keep.txt"), "not the backup's", t);
-        writeFile(fx.path("elsewhere/deep/more.txt"), "nor this", t);
-        writeFile(fx.path("L/real.conf"), "real", t);
+        fx.content("elsewhere/keep.txt", "not the backup's", t);
+        fx.content("elsewhere/deep/more.txt", "nor this", t);
+        fx.content("L/real.conf", "real", t);
         const struct {
             const char* link;
             const char* text;
@@ -1367,10 +1269,8 @@ private slots:
                      QByteArray(l.text));
             QCOMPARE(qint64(st.st_mtim.tv_sec), qint64(timeOf(l.link)));
         }
-        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/keep.txt"))),
-                 QByteArray("not the backup's"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("elsewhere/deep/more.txt"))),
-                 QByteArray("nor this"));
+        QCOMPARE(readFile(fx.path("elsewhere/keep.txt")), QByteArray("not the backup's"));
+        QCOMPARE(readFile(fx.path("elsewhere/deep/more.txt")), QByteArray("nor this"));
         QVERIFY(!QFileInfo::exists(trash + "/files/keep.txt"));
 
         const Run again = run({"Links", "--from", "left", "--mirror"});
@@ -1392,14 +1292,14 @@ private slots:
             QSKIP(why.constData());
         const time_t t = DirFixture::DefaultTime;
         fx.dir("R/Fotos");
-        writeFile(fx.path("R/photo.jpg"), "old photo", t - 100);
-        writeFile(fx.path("R/Notes.TXT"), "notes", t);
-        writeFile(fx.path("R/Fotos/a.jpg"), "a", t);
+        fx.content("R/photo.jpg", "old photo", t - 100);
+        fx.content("R/Notes.TXT", "notes", t);
+        fx.content("R/Fotos/a.jpg", "a", t);
         fx.dir("L/fotos");
-        writeFile(fx.path("L/Photo.JPG"), "new photo", t);
-        writeFile(fx.path("L/notes.txt"), "notes", t);
-        writeFile(fx.path("L/fotos/A.JPG"), "a", t);
-        writeFile(fx.path("L/new.txt"), "new", t);
+        fx.content("L/Photo.JPG", "new photo", t);
+        fx.content("L/notes.txt", "notes", t);
+        fx.content("L/fotos/A.JPG", "a", t);
+        fx.content("L/new.txt", "new", t);
         fx.setTime("L/new.txt", t, 123456789);
         QCOMPARE(::symlink("Photo.JPG", fx.path("L/link").constData()), 0);
         fixture::writeProfiles(
@@ -1414,7 +1314,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QCOMPARE(messages(r, "Stick"),
                  linkNote + "2 von 2 Dateien von links nach rechts kopiert, 12 Bytes.\n");
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/photo.jpg"))), QByteArray("new photo"));
+        QCOMPARE(readFile(fx.path("R/photo.jpg")), QByteArray("new photo"));
         QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{"Fotos", "new.txt", "Notes.TXT", "photo.jpg"}));
@@ -1476,25 +1376,25 @@ private slots:
         if (fixture == "fifo")
             QCOMPARE(::mkfifo(fx.path("L/a.txt").constData(), 0644), 0);
         else if (fixture != "target only" && fixture != "target folder")
-            writeFile(fx.path("L/a.txt"), "left", t);
+            fx.content("L/a.txt", "left", t);
         // A source that holds nothing would keep the mirror from the target.
         if (fixture == "target only" || fixture == "target folder") {
-            writeFile(fx.path("L/same.txt"), "same", t);
-            writeFile(fx.path("R/same.txt"), "same", t);
+            fx.content("L/same.txt", "same", t);
+            fx.content("R/same.txt", "same", t);
         }
         if (fixture == "newer" || fixture == "read-only")
-            writeFile(fx.path("R/a.txt"), "right", t - 100);
+            fx.content("R/a.txt", "right", t - 100);
         else if (fixture == "equal")
-            writeFile(fx.path("R/a.txt"), "righ", t);
+            fx.content("R/a.txt", "righ", t);
         else if (fixture == "older")
-            writeFile(fx.path("R/a.txt"), "right", t + 100);
+            fx.content("R/a.txt", "right", t + 100);
         else if (fixture == "conflict")
-            writeFile(fx.path("R/a.txt"), "right", t);
+            fx.content("R/a.txt", "right", t);
         else if (fixture == "target only")
-            writeFile(fx.path("R/b.txt"), "b", t);
+            fx.content("R/b.txt", "b", t);
         else if (fixture == "target folder") {
             fx.dir("R/d");
-            writeFile(fx.path("R/d/c.txt"), "c", t);
+            fx.content("R/d/c.txt", "c", t);
         }
         if (fixture == "read-only")
             QCOMPARE(::chmod(fx.path("R/a.txt").constData(), 0444), 0);
@@ -1540,12 +1440,12 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
         fx.dir("R");
-        writeFile(fx.path("L/neu.txt"), "neu", t);
-        writeFile(fx.path("L/alt.txt"), "neuer", t);
-        writeFile(fx.path("R/alt.txt"), "alt", t - 100);
-        writeFile(fx.path("L/gleich.txt"), "links", t);
-        writeFile(fx.path("R/gleich.txt"), "rechts", t);
-        writeFile(fx.path("R/weg.txt"), "weg", t);
+        fx.content("L/neu.txt", "neu", t);
+        fx.content("L/alt.txt", "neuer", t);
+        fx.content("R/alt.txt", "alt", t - 100);
+        fx.content("L/gleich.txt", "links", t);
+        fx.content("R/gleich.txt", "rechts", t);
+        fx.content("R/weg.txt", "weg", t);
         fixture::writeProfiles(
             {{"Log", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QString log = QFile::decodeName(fx.path("sync.log"));
@@ -1616,8 +1516,8 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         for (int i = 0; i < 20; ++i)
-            writeFile(fx.path("L/f" + QByteArray::number(100 + i)), "data",
-                      DirFixture::DefaultTime);
+            DirFixture::write(fx.path("L/f" + QByteArray::number(100 + i)), "data",
+                              DirFixture::DefaultTime);
         fixture::writeProfiles(
             {{"Halt", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
         const QByteArray asan = qgetenv("ASAN_OPTIONS");
@@ -1653,7 +1553,7 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
         fx.dir("R");
-        writeFile(fx.path("L/ro.txt"), "version 1", t);
+        fx.content("L/ro.txt", "version 1", t);
         QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0444), 0);
         fixture::writeProfiles(
             {{"Lesen", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
@@ -1661,13 +1561,13 @@ private slots:
         QVERIFY(
             !(QFileInfo(QFile::decodeName(fx.path("R/ro.txt"))).permissions() & QFile::WriteOwner));
         QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0644), 0);
-        writeFile(fx.path("L/ro.txt"), "version 2", t + 100);
+        fx.content("L/ro.txt", "version 2", t + 100);
         QCOMPARE(::chmod(fx.path("L/ro.txt").constData(), 0444), 0);
 
         const Run r = run({"Lesen", "--from", "left"});
 
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/ro.txt"))), QByteArray("version 2"));
+        QCOMPARE(readFile(fx.path("R/ro.txt")), QByteArray("version 2"));
     }
 
     // Exit code 1: a write the disk refuses, even to root (here a file-size
@@ -1681,9 +1581,9 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
         fx.dir("R");
-        writeFile(fx.path("L/gross.bin"), QByteArray(256 * 1024, 'n'), t);
-        writeFile(fx.path("R/gross.bin"), "alt", t - 3600 * 24);
-        writeFile(fx.path("L/klein.txt"), "klein", t);
+        fx.content("L/gross.bin", QByteArray(256 * 1024, 'n'), t);
+        fx.content("R/gross.bin", "alt", t - 3600 * 24);
+        fx.content("L/klein.txt", "klein", t);
         fixture::writeProfiles(
             {{"Voll", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
 
@@ -1700,8 +1600,8 @@ private slots:
         QVERIFY2(err.contains(QRegularExpression(R"(Nicht kopiert:\ngross\.bin — \S[^\n]*\n)")),
                  qPrintable(r.err));
         QVERIFY2(err.contains("1 von 2 Dateien von links nach rechts kopiert"), qPrintable(r.err));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/gross.bin"))), QByteArray("alt"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/klein.txt"))), QByteArray("klein"));
+        QCOMPARE(readFile(fx.path("R/gross.bin")), QByteArray("alt"));
+        QCOMPARE(readFile(fx.path("R/klein.txt")), QByteArray("klein"));
         // No half-written temporary file is left beside the target.
         QCOMPARE(QDir(QFile::decodeName(fx.path("R")))
                      .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
@@ -1714,13 +1614,7 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("permission bits: POSIX only");
 #else
-        if (::geteuid() == 0) {
-            // The copy of this test that runs as nobody starts the program beside it.
-            const QString beside =
-                QFileInfo(unprivileged::programCopy()).absolutePath() + "/ordovin-sync";
-            if (!QFile::exists(beside))
-                QVERIFY(QFile::copy(program(), beside));
-        }
+        programBesideUnprivilegedCopy();
         OVN_RUN_UNPRIVILEGED();
         DirFixture fx;
         fx.dir("L");
@@ -1766,10 +1660,10 @@ private slots:
         const time_t t = DirFixture::DefaultTime;
         fx.dir("L");
         fx.dir("R");
-        writeFile(fx.path("L/.thesis.ovn-draft1"), "draft", t);
-        writeFile(fx.path("L/.x.ovn-ABC123"), "mine", t);
-        writeFile(fx.path("R/.cfg.ovn-legacy"), "kept", t);
-        writeFile(fx.path("L/plain.txt"), "plain", t);
+        fx.content("L/.thesis.ovn-draft1", "draft", t);
+        fx.content("L/.x.ovn-ABC123", "mine", t);
+        fx.content("R/.cfg.ovn-legacy", "kept", t);
+        fx.content("L/plain.txt", "plain", t);
         QCOMPARE(::mkfifo(fx.path("L/pipe").constData(), 0644), 0);
         fixture::writeProfiles(
             {{"Aehnlich", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
@@ -1781,8 +1675,8 @@ private slots:
                                  "+ .thesis.ovn-draft1", "+ .x.ovn-ABC123", "+ plain.txt"}));
         const Run r = run({"Aehnlich", "--from", "left", "--hidden", "--json"});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/.thesis.ovn-draft1"))), QByteArray("draft"));
-        QCOMPARE(readFile(QFile::decodeName(fx.path("R/.cfg.ovn-legacy"))), QByteArray("kept"));
+        QCOMPARE(readFile(fx.path("R/.thesis.ovn-draft1")), QByteArray("draft"));
+        QCOMPARE(readFile(fx.path("R/.cfg.ovn-legacy")), QByteArray("kept"));
         QVERIFY2(
             messages(r, "Aehnlich")
                 .contains("Besondere Dateien (FIFO, Socket, Gerät) werden nie kopiert:\npipe\n"),
@@ -1807,19 +1701,19 @@ private slots:
         fx.dir("R");
         fx.dir("L/zzz");
         fx.dir("private");
-        writeFile(fx.path("private/victim.conf"), "root's", t - 100);
+        fx.content("private/victim.conf", "root's", t - 100);
         QCOMPARE(::chmod(fx.path("private/victim.conf").constData(), 0600), 0);
         QCOMPARE(::symlink(fx.path("private").constData(), fx.path("R/zzz").constData()), 0);
         if (::geteuid() == 0)
             QCOMPARE(::lchown(fx.path("R/zzz").constData(), 65534, 65534), 0);
-        writeFile(fx.path("L/zzz/victim.conf"), "attacker's", t);
+        fx.content("L/zzz/victim.conf", "attacker's", t);
         fixture::writeProfiles(
             {{"Link", QFile::decodeName(fx.path("L")), QFile::decodeName(fx.path("R")), ".*"}});
 
         const Run r = run({"Link", "--from", "left", "--allow-newer"});
 
         QCOMPARE(r.exitCode, 1);
-        QCOMPARE(readFile(QFile::decodeName(fx.path("private/victim.conf"))), QByteArray("root's"));
+        QCOMPARE(readFile(fx.path("private/victim.conf")), QByteArray("root's"));
         QCOMPARE(uint(QFileInfo(QFile::decodeName(fx.path("private/victim.conf"))).permissions()),
                  uint(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
         QVERIFY2(messages(r, "Link").contains(
@@ -1850,7 +1744,8 @@ private slots:
         fx.dir("mnt/backup");
         fx.dir("L/d");
         for (int i = 0; i < 200; ++i)
-            writeFile(fx.path("L/d/f" + QByteArray::number(i)), QByteArray(1024 * 1024, 'x'), t);
+            DirFixture::write(fx.path("L/d/f" + QByteArray::number(i)),
+                              QByteArray(1024 * 1024, 'x'), t);
         fixture::writeProfiles({{"Medium", QFile::decodeName(fx.path("L")),
                                  QFile::decodeName(fx.path("mnt/backup")), ".*"}});
         // Unmounted as soon as the copy has made the first folder, with the
@@ -1934,7 +1829,7 @@ private slots:
         for (const char* d : {"L", "R", "R/photos", "empty"})
             fx.dir(d);
         for (const char* f : {"R/a.txt", "R/photos/p1.jpg", "R/photos/p2.jpg"})
-            writeFile(fx.path(f), f, t);
+            DirFixture::write(fx.path(f), f, t);
         QByteArray left = "L";
         std::optional<Tmpfs> medium;
         if (source == "link") {
@@ -1944,28 +1839,28 @@ private slots:
             // Mounted, the source holds what the target holds; then unmounted.
             if (source == "inner mount") {
                 fx.dir("L/photos");
-                writeFile(fx.path("L/a.txt"), "R/a.txt", t);
-                writeFile(fx.path("R/stale.txt"), "gone from the source", t);
+                fx.content("L/a.txt", "R/a.txt", t);
+                fx.content("R/stale.txt", "gone from the source", t);
             }
             medium.emplace(fx.path(source == "unmounted" ? "L" : "L/photos"));
             if (!medium->mounted)
                 QSKIP("mounting a tmpfs needs root");
             if (source == "unmounted") {
-                writeFile(fx.path("L/a.txt"), "R/a.txt", t);
+                fx.content("L/a.txt", "R/a.txt", t);
                 fx.dir("L/photos");
             }
             for (const char* f : {"photos/p1.jpg", "photos/p2.jpg"})
-                writeFile(fx.path("L/" + QByteArray(f)), "R/" + QByteArray(f), t);
+                DirFixture::write(fx.path("L/" + QByteArray(f)), "R/" + QByteArray(f), t);
             fx.setTime("L/photos", t);
             QCOMPARE(runFolders(fx, {"--dry-run"}).out, QByteArray());
             medium->unmount();
         } else if (source == "hidden only") {
-            writeFile(fx.path("L/.hidden"), "not part of the run", t);
+            fx.content("L/.hidden", "not part of the run", t);
         } else if (source == "one file") {
             fx.dir("L/photos");
-            writeFile(fx.path("L/photos/p1.jpg"), "R/photos/p1.jpg", t);
-            writeFile(fx.path("L/a.txt"), "R/a.txt", t);
-            writeFile(fx.path("R/stale.txt"), "gone from the source", t);
+            fx.content("L/photos/p1.jpg", "R/photos/p1.jpg", t);
+            fx.content("L/a.txt", "R/a.txt", t);
+            fx.content("R/stale.txt", "gone from the source", t);
         }
         const QStringList before = tree(fx.path("R"));
 
@@ -2004,8 +1899,8 @@ private slots:
             QSKIP("mounting a tmpfs needs root");
         for (int i = 0; i < 3; ++i) {
             const QByteArray name = "/f" + QByteArray::number(i);
-            writeFile(fx.path("L") + name, "same", t);
-            writeFile(fx.path("R") + name, "same", t);
+            DirFixture::write(fx.path("L") + name, "same", t);
+            DirFixture::write(fx.path("R") + name, "same", t);
         }
         const QByteArray log = fx.path("strace.log");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -2080,14 +1975,14 @@ private slots:
         fx.dir("R");
         for (int i = 0; i < equal; ++i) {
             const QByteArray name = "/same" + QByteArray::number(i);
-            writeFile(fx.path("L") + name, "same", t);
-            writeFile(fx.path("R") + name, "same", t);
+            DirFixture::write(fx.path("L") + name, "same", t);
+            DirFixture::write(fx.path("R") + name, "same", t);
         }
         const QByteArray dir = folder ? QByteArray("R/old") : QByteArray("R");
         if (folder)
             fx.dir(dir);
         for (int i = 0; i < alone; ++i)
-            writeFile(fx.path(dir) + "/alone" + QByteArray::number(i), "alone", t);
+            DirFixture::write(fx.path(dir) + "/alone" + QByteArray::number(i), "alone", t);
         const QStringList before = tree(fx.path("R"));
         const bool dry = options.contains("--dry-run");
 
@@ -2123,10 +2018,10 @@ private slots:
         for (const char* d : {"L", "R", "L/d", "R/d"})
             fx.dir(d);
         for (const char* f : {"keep.txt", "d/vanishing-entry.txt", "d/also.txt"}) {
-            writeFile(fx.path("L/" + QByteArray(f)), f, t);
-            writeFile(fx.path("R/" + QByteArray(f)), f, t);
+            DirFixture::write(fx.path("L/" + QByteArray(f)), f, t);
+            DirFixture::write(fx.path("R/" + QByteArray(f)), f, t);
         }
-        writeFile(fx.path("R/d/stale.txt"), "only in the target", t);
+        fx.content("R/d/stale.txt", "only in the target", t);
         const QStringList args{"--left",     QFile::decodeName(fx.path("L")),
                                "--right",    QFile::decodeName(fx.path("R")),
                                "--from",     "left",
@@ -2172,7 +2067,7 @@ private slots:
         QCOMPARE(doc["exitCode"].toInt(), 24);
         QCOMPARE(doc["vanished"].toArray(), QJsonArray{"d/vanishing-entry.txt"});
         QCOMPARE(doc["counts"]["trashed"].toInt(), 1);
-        QVERIFY(readFile(QFile::decodeName(fx.path("sync.log")))
+        QVERIFY(readFile(fx.path("sync.log"))
                     .contains("d/vanishing-entry.txt — verschwunden, während es gelesen wurde\n"));
     }
 
@@ -2215,11 +2110,11 @@ private slots:
         constexpr int alone = 300;
         for (int i = 0; i < conflicts; ++i) {
             const QByteArray name = "/conflict" + QByteArray::number(i);
-            writeFile(fx.path("L") + name, "left", t);
-            writeFile(fx.path("R") + name, "right!", t);
+            DirFixture::write(fx.path("L") + name, "left", t);
+            DirFixture::write(fx.path("R") + name, "right!", t);
         }
         for (int i = 0; i < alone; ++i)
-            writeFile(fx.path("R") + "/alone" + QByteArray::number(i), "alone", t);
+            DirFixture::write(fx.path("R") + "/alone" + QByteArray::number(i), "alone", t);
         QStringList faults;
         if (fault == "full") {
             // Filled to the last block.
@@ -2247,7 +2142,8 @@ private slots:
                                "--right",  QFile::decodeName(fx.path("R")),
                                "--from",   "left",
                                "--mirror", "--json"};
-        const QMap<QString, QString> env{{"TMPDIR", QFile::decodeName(fx.path("tmp"))}};
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("TMPDIR"), QFile::decodeName(fx.path("tmp")));
         const Run r =
             fault == "full" ? traced({"-e", "trace=none"}, args, env) : traced(faults, args, env);
 
@@ -2302,8 +2198,8 @@ private slots:
         for (const char* f : {"medium/.Trash-0/files/old.txt", "medium/lost+found/#123",
                               "medium/Versionen/2026-01-01_00.00.00/a.txt", "medium/sync.log",
                               "L/sub/lost+found/data.txt", "L/quelle.log"})
-            writeFile(fx.path(f), f, t);
-        writeFile(fx.path("L/a.txt"), "a", t);
+            DirFixture::write(fx.path(f), f, t);
+        fx.content("L/a.txt", "a", t);
         const QStringList own{"--versions", QFile::decodeName(fx.path("medium/Versionen")),
                               "--log-file", QFile::decodeName(fx.path("medium/sync.log"))};
         const QStringList housekeeping{".Trash-0/",

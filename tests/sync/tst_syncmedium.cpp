@@ -6,6 +6,7 @@
 // run, and the times of folders and the leftovers of killed runs.
 #include "DirFixture.h"
 #include "ProfileFixture.h"
+#include "SyncRun.h"
 #include "TestEnv.h"
 #include "catalogue/TemporaryName.h"
 
@@ -18,90 +19,20 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+using namespace syncrun;
+
 namespace {
 
 constexpr time_t T = 1'700'000'000; // even: FAT keeps times to two seconds
 
-struct Run {
-    int exitCode = -1;
-    bool killed = false;
-    QByteArray out;
-    QString err;
-};
-
-QString program() {
-    return QCoreApplication::applicationDirPath() + "/ordovin-sync";
-}
-
-Run start(const QString& command, const QStringList& args) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    // LeakSanitizer cannot work under a tracer, nor in a process killed.
-    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-               asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(command, args);
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    // Under strace a child killed by a signal makes strace exit with 128 + it.
-    r.killed = p.exitStatus() != QProcess::NormalExit || p.exitCode() == 128 + SIGKILL;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return r;
-}
-
+// Runs here follow kills or are killed: none checks for leaks.
 Run sync(const QStringList& args) {
-    return start(program(), args);
-}
-
-// The sync under strace, which injects what faults says.
-Run traced(const QStringList& faults, const QStringList& args) {
-    return start(QStringLiteral("strace"), QStringList{"-f", "-qq", "-o", "/dev/null"} + faults +
-                                               QStringList{program()} + args);
-}
-
-bool canTrace() {
-    return QProcess::execute(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "-e",
-                                                        "inject=getpid:retval=1", "/bin/true"}) ==
-           0;
-}
-
-void writeFile(const QByteArray& path, const QByteArray& bytes, time_t mtime) {
-    QFile f(QFile::decodeName(path));
-    QVERIFY2(f.open(QIODevice::WriteOnly), path.constData());
-    f.write(bytes);
-    f.close();
-    const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
-}
-
-void setTime(const QByteArray& path, time_t mtime) {
-    const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
-}
-
-QByteArray readFile(const QByteArray& path) {
-    QFile f(QFile::decodeName(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    return start(program(), args, {}, {}, withoutLeakCheck());
 }
 
 time_t mtimeOf(const QByteArray& path) {
     struct stat st;
     return ::lstat(path.constData(), &st) == 0 ? st.st_mtim.tv_sec : -1;
-}
-
-bool exists(const QByteArray& path) {
-    struct stat st;
-    return ::lstat(path.constData(), &st) == 0;
 }
 
 QByteArrayList namesIn(const QByteArray& folder) {
@@ -218,12 +149,12 @@ class TestSyncMedium : public QObject {
         QVERIFY(QDir().mkpath(QFile::decodeName(left + "/sub")));
         QVERIFY(QDir().mkpath(QFile::decodeName(left + "/.hidden")));
         QVERIFY(QDir().mkpath(QFile::decodeName(right + "/sub")));
-        writeFile(left + "/a.txt", "new version", T + 100);
-        writeFile(left + "/sub/b.txt", "b", T);
-        writeFile(left + "/.hidden/c.txt", "c", T);
-        setTime(left + "/sub", T - 1000);
-        writeFile(right + "/a.txt", "old version", T - 100000);
-        setTime(right + "/sub", T - 5000);
+        DirFixture::write(left + "/a.txt", "new version", T + 100);
+        DirFixture::write(left + "/sub/b.txt", "b", T);
+        DirFixture::write(left + "/.hidden/c.txt", "c", T);
+        DirFixture::setTimeOf(left + "/sub", T - 1000);
+        DirFixture::write(right + "/a.txt", "old version", T - 100000);
+        DirFixture::setTimeOf(right + "/sub", T - 5000);
     }
 
     // What the backup holds once a run went through, whatever was killed
@@ -312,7 +243,8 @@ private slots:
                        {"P", "--from", "left", "--hidden"});
             const QByteArray when =
                 kind.toLatin1() + " killed at " + calls.toLatin1() + " " + QByteArray::number(n);
-            if (!killed.killed) {
+            // Under strace a program killed makes strace exit with 128 + its signal.
+            if (killed.signal == 0 && killed.exitCode != 128 + SIGKILL) {
                 // Past the last such call: the run went through by itself.
                 QVERIFY2(killed.exitCode == 0, qPrintable(killed.err));
                 checkBackup(left, right, top, "unkilled");
@@ -351,15 +283,16 @@ private slots:
             const QByteArray folder = "L/d" + QByteArray::number(d);
             fx.dir(folder);
             for (int i = 0; i < 60; ++i)
-                writeFile(fx.path(folder + "/f" + QByteArray::number(i)),
-                          QByteArray(100 + 997 * i, char('a' + d)), T);
+                DirFixture::write(fx.path(folder + "/f" + QByteArray::number(i)),
+                                  QByteArray(100 + 997 * i, char('a' + d)), T);
         }
         profile(fx.path("L"), fx.path("R"));
         const QByteArray log = fx.path("trace.log");
         const Run r = start(QStringLiteral("strace"),
                             {"-f", "-qq", "-o", QFile::decodeName(log), "-e",
                              "trace=copy_file_range,write,pwrite64,syncfs,linkat,renameat2",
-                             program(), "P", "--from", "left"});
+                             program(), "P", "--from", "left"},
+                            {}, {}, withoutLeakCheck());
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(readFile(fx.path("R/d3/f59")), QByteArray(100 + 997 * 59, 'd'));
 
@@ -450,7 +383,7 @@ private slots:
         }
         fx.dir("L");
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
-            writeFile(fx.path("L/") + name, name, T);
+            DirFixture::write(fx.path("L/") + name, name, T);
         profile(fx.path("L"), top);
         const QByteArray log = fx.path("trace.log");
         const QString set =
@@ -462,8 +395,9 @@ private slots:
             faults << "-P" << QFile::decodeName(top) << "-e"
                    << "inject=syncfs:error=EIO";
         const Run r =
-            start(QStringLiteral("strace"), QStringList{"-f", "-qq"} + faults +
-                                                QStringList{program(), "P", "--from", "left"});
+            start(QStringLiteral("strace"),
+                  QStringList{"-f", "-qq"} + faults + QStringList{program(), "P", "--from", "left"},
+                  {}, {}, withoutLeakCheck());
 
         if (failFlush) {
             // A copy that may not be on the disk never takes its name.
@@ -508,8 +442,8 @@ private slots:
         fx.dir("R");
         fx.dir("versions");
         fx.dir("elsewhere");
-        writeFile(fx.path("L/a.txt"), "new version", T + 100);
-        writeFile(fx.path("R/a.txt"), "old version", T);
+        fx.content("L/a.txt", "new version", T + 100);
+        fx.content("R/a.txt", "old version", T);
         profile(fx.path("L"), fx.path("R"));
         // Every name the run can pick in the next seconds is taken.
         QByteArrayList made;
@@ -524,7 +458,7 @@ private slots:
                 continue;
             }
             QCOMPARE(::mkdir(path.constData(), 0755), 0);
-            writeFile(path + "/a.txt", "an earlier run's version", T - 100);
+            DirFixture::write(path + "/a.txt", "an earlier run's version", T - 100);
             if (taken == "other user")
                 QCOMPARE(::chown(path.constData(), 65534, 65534) == 0 || ::geteuid() != 0, true);
         }
@@ -566,14 +500,14 @@ private slots:
         fx.dir("R");
         fx.dir("L/sub");
         fx.dir("R/sub");
-        writeFile(fx.path("L/sub/keep.txt"), "keep", T);
-        writeFile(fx.path("R/sub/keep.txt"), "keep", T);
-        writeFile(fx.path("R/sub/gone.txt"), "only in the backup", T);
-        writeFile(fx.path("R/alone.txt"), "only in the backup", T);
-        setTime(fx.path("L/sub"), T - 1000);
-        setTime(fx.path("R/sub"), T - 1000);
-        setTime(fx.path("L"), T - 2000);
-        setTime(fx.path("R"), T - 2000);
+        fx.content("L/sub/keep.txt", "keep", T);
+        fx.content("R/sub/keep.txt", "keep", T);
+        fx.content("R/sub/gone.txt", "only in the backup", T);
+        fx.content("R/alone.txt", "only in the backup", T);
+        DirFixture::setTimeOf(fx.path("L/sub"), T - 1000);
+        DirFixture::setTimeOf(fx.path("R/sub"), T - 1000);
+        DirFixture::setTimeOf(fx.path("L"), T - 2000);
+        DirFixture::setTimeOf(fx.path("R"), T - 2000);
         profile(fx.path("L"), fx.path("R"));
 
         const Run r = sync({"P", "--from", "left", "--mirror"});
@@ -593,10 +527,10 @@ private slots:
         fx.dir("R");
         fx.dir("L/sub");
         fx.dir("R/sub");
-        writeFile(fx.path("L/sub/same.txt"), "same", T);
-        writeFile(fx.path("R/sub/same.txt"), "same", T);
+        fx.content("L/sub/same.txt", "same", T);
+        fx.content("R/sub/same.txt", "same", T);
         const QByteArray leftover = fx.path("R/sub/" + TemporaryName::make("same.txt"));
-        writeFile(leftover, "half a copy", T);
+        DirFixture::write(leftover, "half a copy", T);
         profile(fx.path("L"), fx.path("R"));
 
         const Run r = sync({"P", "--from", "left"});
@@ -629,9 +563,9 @@ private slots:
         fx.dir("L");
         const QByteArray right = top + "/a/backup";
         QVERIFY(QDir().mkpath(QFile::decodeName(right)));
-        writeFile(fx.path("L/a.txt"), "new version", T + 100);
-        writeFile(right + "/a.txt", "old version", T);
-        writeFile(right + "/gone.txt", "only in the backup", T);
+        fx.content("L/a.txt", "new version", T + 100);
+        DirFixture::write(right + "/a.txt", "old version", T);
+        DirFixture::write(right + "/gone.txt", "only in the backup", T);
         profile(fx.path("L"), right);
         const QString above = QFile::decodeName(top + "/a");
 

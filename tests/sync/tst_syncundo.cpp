@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirFixture.h"
 #include "ProfileFixture.h"
+#include "SyncRun.h"
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
 #include "Unprivileged.h"
@@ -11,9 +12,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
-#include <csignal>
 #include <dirent.h>
 #include <filesystem>
+
+using namespace syncrun;
 
 // A run of ordovin-sync undone with --undo: the tree it changed is as it was
 // before, byte for byte and time for time, wherever the disk still shows
@@ -21,54 +23,13 @@
 class TestSyncUndo : public QObject {
     Q_OBJECT
 
-    struct Run {
-        int exitCode = -1;
-        bool killed = false;
-        QByteArray out;
-        QString err;
-    };
-
     static constexpr time_t T = DirFixture::DefaultTime;
 
     std::unique_ptr<DirFixture> fx;
 
-    static QString program() { return QCoreApplication::applicationDirPath() + "/ordovin-sync"; }
-
-    static Run start(const QString& command, const QStringList& args,
-                     const QProcessEnvironment& with = {}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& name : with.keys())
-            env.insert(name, with.value(name));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        // LeakSanitizer cannot work under a tracer, nor in a process killed.
-        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(command, args);
-        Run r;
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            return r;
-        }
-        r.out = p.readAllStandardOutput();
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        // Under strace a child killed by a signal makes strace exit with 128 + it.
-        r.killed = p.exitStatus() != QProcess::NormalExit || p.exitCode() == 128 + SIGKILL;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return r;
-    }
-
-    static Run sync(const QStringList& args) { return start(program(), args); }
-
-    static bool canTrace() {
-        return QProcess::execute(
-                   QStringLiteral("strace"),
-                   {"-qq", "-o", "/dev/null", "-e", "inject=getpid:retval=1", "/bin/true"}) == 0;
+    // Runs here follow kills or are killed: none checks for leaks.
+    static Run sync(const QStringList& args) {
+        return start(program(), args, {}, {}, withoutLeakCheck());
     }
 
     QByteArray L(const QByteArray& rel = {}) const {
@@ -76,39 +37,6 @@ class TestSyncUndo : public QObject {
     }
     QByteArray R(const QByteArray& rel = {}) const {
         return fx->path(rel.isEmpty() ? "R" : "R/" + rel);
-    }
-
-    // Raw calls: a name need not be valid UTF-8.
-    static void write(const QByteArray& path, const QByteArray& bytes, time_t mtime) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        QVERIFY2(fd >= 0, path.constData());
-        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-        ::close(fd);
-        setTime(path, mtime);
-    }
-    static void setTime(const QByteArray& path, time_t mtime) {
-        const timespec times[2] = {{mtime, 0}, {mtime, 0}};
-        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW), 0);
-    }
-    static void folder(const QByteArray& path, time_t mtime) {
-        QVERIFY(::mkdir(path.constData(), 0755) == 0 || errno == EEXIST);
-        setTime(path, mtime);
-    }
-    static QByteArray read(const QByteArray& path) {
-        const int fd = ::open(path.constData(), O_RDONLY);
-        if (fd < 0)
-            return QByteArray("<missing>");
-        QByteArray out;
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0)
-            out.append(buf, n);
-        ::close(fd);
-        return out;
-    }
-    static bool exists(const QByteArray& path) {
-        struct stat st;
-        return ::lstat(path.constData(), &st) == 0;
     }
 
     static treesnapshot::Snapshot snapshot(const QByteArray& root) {
@@ -141,34 +69,34 @@ class TestSyncUndo : public QObject {
     // to replace, a file and a folder the target holds alone, names that
     // need escaping.
     void mixedPair() {
-        folder(L(), T);
-        folder(R(), T);
-        write(L("new.txt"), "new", T + 10);
-        folder(L("d"), T);
-        folder(L("d/e"), T);
-        write(L("d/e/deep.txt"), "deep", T + 20);
-        write(L("r.txt"), "newer", T + 100);
-        write(R("r.txt"), "older", T);
-        write(R("only.txt"), "only", T + 30);
-        folder(R("od"), T);
-        folder(R("od/sub"), T);
-        write(R("od/sub/x"), "x", T + 40);
-        setTime(R("od/sub"), T + 1);
-        setTime(R("od"), T + 2);
-        write(L("odd name\n%2F.txt"), "odd", T + 50);
-        write(R("\xff only"), "latin", T + 60);
+        fx->dir("L", T);
+        fx->dir("R", T);
+        DirFixture::write(L("new.txt"), "new", T + 10);
+        fx->dir("L/d", T);
+        fx->dir("L/d/e", T);
+        DirFixture::write(L("d/e/deep.txt"), "deep", T + 20);
+        DirFixture::write(L("r.txt"), "newer", T + 100);
+        DirFixture::write(R("r.txt"), "older", T);
+        DirFixture::write(R("only.txt"), "only", T + 30);
+        fx->dir("R/od", T);
+        fx->dir("R/od/sub", T);
+        DirFixture::write(R("od/sub/x"), "x", T + 40);
+        DirFixture::setTimeOf(R("od/sub"), T + 1);
+        DirFixture::setTimeOf(R("od"), T + 2);
+        DirFixture::write(L("odd name\n%2F.txt"), "odd", T + 50);
+        DirFixture::write(R("\xff only"), "latin", T + 60);
         // Links, copied and moved as links.
         QCOMPARE(::symlink("new.txt", L("ln").constData()), 0);
-        setTime(L("ln"), T + 70);
+        DirFixture::setTimeOf(L("ln"), T + 70);
         QCOMPARE(::symlink("nowhere", R("dangling").constData()), 0);
-        setTime(R("dangling"), T + 80);
+        DirFixture::setTimeOf(R("dangling"), T + 80);
         // What both sides hold alike: a mirror moves no more than half the target.
         for (const char* same : {"same1", "same2", "same3", "same4", "same5", "same6"}) {
-            write(L(same), same, T);
-            write(R(same), same, T);
+            DirFixture::write(L(same), same, T);
+            DirFixture::write(R(same), same, T);
         }
-        setTime(L(), T);
-        setTime(R(), T + 3);
+        DirFixture::setTimeOf(L(), T);
+        DirFixture::setTimeOf(R(), T + 3);
     }
 
     QStringList pair() const {
@@ -220,21 +148,21 @@ private slots:
         const auto before = snapshot(R());
         const Run run = sync(pair() + QStringList{"--from", "left", "--mirror"} + options);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(read(R("r.txt")), QByteArray("newer"));
+        QCOMPARE(readFile(R("r.txt")), QByteArray("newer"));
         QVERIFY(!exists(R("only.txt")));
 
         QSet<QByteArray> changed;
         if (after == "change new.txt") {
-            write(R("new.txt"), "edited", T + 10);
+            DirFixture::write(R("new.txt"), "edited", T + 10);
             changed << "new.txt";
         } else if (after == "change r.txt") {
-            write(R("r.txt"), "edited", T + 100);
+            DirFixture::write(R("r.txt"), "edited", T + 100);
             changed << "r.txt";
         } else if (after == "take only.txt") {
-            write(R("only.txt"), "another", T + 30);
+            DirFixture::write(R("only.txt"), "another", T + 30);
             changed << "only.txt";
         } else if (after == "take od") {
-            folder(R("od"), T);
+            fx->dir("R/od", T);
             changed << "od"
                     << "od/sub"
                     << "od/sub/x";
@@ -289,7 +217,7 @@ private slots:
         // What the run left and the undo took away is in the trash, never
         // deleted; what came back from it left no record there.
         if (left.isEmpty() && !options.contains("--no-versions")) {
-            QCOMPARE(read(R("r.txt")), QByteArray("older"));
+            QCOMPARE(readFile(R("r.txt")), QByteArray("older"));
             const QByteArrayList trashed = inTrash();
             QCOMPARE(trashed.size(), 5);
             QVERIFY(trashed.contains("new.txt") && trashed.contains("deep.txt") &&
@@ -309,22 +237,26 @@ private slots:
     }
     void aKilledRunIsUndoneFromItsJournal() {
         QFETCH(QString, calls);
-        if (!canTrace())
-            QSKIP("strace cannot trace here");
+        // The nth call of the whole run, whichever thread makes it (strace
+        // counts each thread by itself: the calls it reached moved with the
+        // timing of the copies).
+        const QString killat = QCoreApplication::applicationDirPath() + "/killat.so";
+        if (!QFile::exists(killat))
+            QSKIP("killat.so was not built (no C compiler)");
         int n = 1;
         int aborted = 0; // kills the journal shows as such
         for (; n < 200; ++n) {
             init();
             mixedPair();
             const auto before = snapshot(R());
-            const Run killed =
-                start(QStringLiteral("strace"),
-                      QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls, "-e",
-                                  "inject=" + calls + ":signal=SIGKILL:when=" + QString::number(n),
-                                  program()} +
-                          pair() + QStringList{"--from", "left", "--mirror"});
+            QProcessEnvironment kill;
+            kill.insert(QStringLiteral("LD_PRELOAD"), killat);
+            kill.insert(QStringLiteral("KILLAT_CALLS"), calls);
+            kill.insert(QStringLiteral("KILLAT_WHEN"), QString::number(n));
+            const Run killed = start(program(), pair() + QStringList{"--from", "left", "--mirror"},
+                                     {}, {}, withoutLeakCheck(kill));
             const QByteArray when = "killed at " + calls.toLatin1() + " " + QByteArray::number(n);
-            if (!killed.killed) {
+            if (killed.signal == 0) {
                 QVERIFY2(killed.exitCode == 0, qPrintable(killed.err));
                 break;
             }
@@ -392,28 +324,28 @@ private slots:
     // A chosen run is undone only when no later run that stands touched
     // the same entries.
     void aChosenRunWaitsForLaterOnesOnItsEntries() {
-        folder(L(), T);
-        folder(R(), T);
-        write(L("a.txt"), "a1", T + 10);
+        fx->dir("L", T);
+        fx->dir("R", T);
+        DirFixture::write(L("a.txt"), "a1", T + 10);
         QCOMPARE(sync(pair() + QStringList{"--from", "left"}).exitCode, 0);
-        write(L("b.txt"), "b", T + 10);
+        DirFixture::write(L("b.txt"), "b", T + 10);
         QCOMPARE(sync(pair() + QStringList{"--from", "left"}).exitCode, 0);
-        write(L("a.txt"), "a2", T + 20);
+        DirFixture::write(L("a.txt"), "a2", T + 20);
         QCOMPARE(sync(pair() + QStringList{"--from", "left"}).exitCode, 0);
         // Run 3 replaced what run 1 made: run 1 waits for it.
         const Run refused = sync(pair() + QStringList{"--undo", "1"});
         QCOMPARE(refused.exitCode, 1);
         QVERIFY2(refused.err.contains("Lauf 3 hat danach dieselben Einträge geändert"),
                  qPrintable(refused.err));
-        QCOMPARE(read(R("a.txt")), QByteArray("a2"));
+        QCOMPARE(readFile(R("a.txt")), QByteArray("a2"));
         // Run 2 touched other entries: it goes on its own.
         const Run second = sync(pair() + QStringList{"--undo", "2"});
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
         QVERIFY(!exists(R("b.txt")));
-        QCOMPARE(read(R("a.txt")), QByteArray("a2"));
+        QCOMPARE(readFile(R("a.txt")), QByteArray("a2"));
         QCOMPARE(sync(pair() + QStringList{"--undo", "2"}).exitCode, 1);
         QCOMPARE(sync(pair() + QStringList{"--undo", "3"}).exitCode, 0);
-        QCOMPARE(read(R("a.txt")), QByteArray("a1"));
+        QCOMPARE(readFile(R("a.txt")), QByteArray("a1"));
         QCOMPARE(sync(pair() + QStringList{"--undo", "1"}).exitCode, 0);
         QVERIFY(!exists(R("a.txt")));
         QCOMPARE(sync(pair() + QStringList{"--undo", "99"}).exitCode, 1);
@@ -438,9 +370,9 @@ private slots:
 
     // The journals are the user's alone, follow no link, and the old ones go.
     void journalsArePrivateAndPruned() {
-        folder(L(), T);
-        folder(R(), T);
-        write(L("f0"), "0", T);
+        fx->dir("L", T);
+        fx->dir("R", T);
+        DirFixture::write(L("f0"), "0", T);
         QCOMPARE(sync(pair() + QStringList{"--from", "left"}).exitCode, 0);
         const QByteArray runs = QFile::encodeName(StateFolder::path()) + "/runs";
         QDir pairs(QFile::decodeName(runs));
@@ -454,7 +386,7 @@ private slots:
         }
         QCOMPARE(::lstat((pairFolder + "/1.journal").constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0600));
-        const QByteArray journal = read(pairFolder + "/1.journal");
+        const QByteArray journal = readFile(pairFolder + "/1.journal");
         QVERIFY2(journal.startsWith("ordovin-journal 1\nrun 1\n"), journal.constData());
         QVERIFY2(QRegularExpression(QStringLiteral("\nmade \\d+ f0 f,1,1600000000.000000000,"))
                      .match(QString::fromUtf8(journal))
@@ -464,18 +396,18 @@ private slots:
 
         // 25 runs: the 20 newest stay; an old one goes by its age.
         for (int i = 1; i < 25; ++i) {
-            write(L("f" + QByteArray::number(i)), "x", T);
+            DirFixture::write(L("f" + QByteArray::number(i)), "x", T);
             QCOMPARE(sync(pair() + QStringList{"--from", "left"}).exitCode, 0);
         }
         QStringList kept = QDir(QFile::decodeName(pairFolder)).entryList(QDir::Files);
         QCOMPARE(kept.size(), 20);
         QVERIFY(kept.contains("25.journal") && kept.contains("6.journal") &&
                 !kept.contains("5.journal"));
-        QByteArray old = read(pairFolder + "/10.journal");
+        QByteArray old = readFile(pairFolder + "/10.journal");
         const qsizetype at = old.indexOf("started ");
         old = old.left(at) + "started 2020-01-01T00:00:00.000Z" + old.mid(old.indexOf('\n', at));
-        write(pairFolder + "/10.journal", old, T);
-        write(L("f-last"), "x", T);
+        DirFixture::write(pairFolder + "/10.journal", old, T);
+        DirFixture::write(L("f-last"), "x", T);
         QCOMPARE(sync(pair() + QStringList{"--from", "left"}).exitCode, 0);
         kept = QDir(QFile::decodeName(pairFolder)).entryList(QDir::Files);
         QVERIFY2(!kept.contains("10.journal") && kept.contains("11.journal") &&
@@ -486,15 +418,15 @@ private slots:
         // run that cannot keep its journal says so.
         emptyState();
         const QByteArray elsewhere = fx->path("elsewhere");
-        folder(elsewhere, T);
+        fx->dir("elsewhere", T);
         QDir().mkpath(StateFolder::path());
         QCOMPARE(::symlink(elsewhere.constData(), runs.constData()), 0);
-        write(L("g"), "g", T);
+        DirFixture::write(L("g"), "g", T);
         const Run linked = sync(pair() + QStringList{"--from", "left"});
         QCOMPARE(linked.exitCode, 1);
         QVERIFY2(linked.err.contains("Das Journal des Laufs ließ sich nicht schreiben"),
                  qPrintable(linked.err));
-        QCOMPARE(read(R("g")), QByteArray("g"));
+        QCOMPARE(readFile(R("g")), QByteArray("g"));
         QVERIFY(QDir(QFile::decodeName(elsewhere)).isEmpty());
     }
 
@@ -516,17 +448,18 @@ private slots:
         const QByteArray home = qgetenv("OVN_FOREIGN_HOME");
         if (home.isEmpty())
             QSKIP("only root makes a home of another user");
-        folder(L(), T);
-        folder(R(), T);
-        write(L("a"), "a", T);
+        fx->dir("L", T);
+        fx->dir("R", T);
+        DirFixture::write(L("a"), "a", T);
         QProcessEnvironment env;
         env.insert(QStringLiteral("HOME"), QFile::decodeName(home));
         env.insert(QStringLiteral("XDG_STATE_HOME"), QFile::decodeName(home) + "/.local/state");
-        const Run r = start(program(), pair() + QStringList{"--from", "left"}, env);
+        const Run r =
+            start(program(), pair() + QStringList{"--from", "left"}, {}, {}, withoutLeakCheck(env));
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains("Das Journal des Laufs ließ sich nicht schreiben"),
                  qPrintable(r.err));
-        QCOMPARE(read(R("a")), QByteArray("a"));
+        QCOMPARE(readFile(R("a")), QByteArray("a"));
         QVERIFY(QDir(QFile::decodeName(home)).isEmpty());
     }
 
@@ -548,8 +481,8 @@ private slots:
     void undoOptions() {
         QFETCH(QStringList, args);
         QFETCH(int, exitCode);
-        folder(L(), T);
-        folder(R(), T);
+        fx->dir("L", T);
+        fx->dir("R", T);
         fixture::writeProfiles({{"P", QFile::decodeName(L()), QFile::decodeName(R()), ".*"}});
         const Run r = sync(args);
         QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace treekit;
 
@@ -205,14 +206,20 @@ private slots:
         QTest::keyClick(left(), Qt::Key_F5);
         settle(left());
         QTRY_VERIFY(findRow(left(), "b").isValid());
-        // Not while the panels are disabled, as their buttons.
+        // Not while the panels are disabled, as their buttons: a key that
+        // reaches its button clicks it at once.
+        QSignalSpy clicked(ui<QPushButton>(*w, "bbt_Refresh"), &QPushButton::clicked);
         ui<QWidget>(*w, "pan_Oben")->setEnabled(false);
         fx->file("L/c", T);
         QTest::keyClick(left(), Qt::Key_F5);
+        QCOMPARE(clicked.count(), 0);
         settle(left());
-        QTest::qWait(50);
         QVERIFY(!findRow(left(), "c").isValid());
         ui<QWidget>(*w, "pan_Oben")->setEnabled(true);
+        QTest::keyClick(left(), Qt::Key_F5);
+        QCOMPARE(clicked.count(), 1);
+        QTRY_VERIFY(findRow(left(), "c").isValid());
+        settle(left());
         QTest::keyClick(left(), Qt::Key_Q, Qt::ControlModifier);
         settle(left());
         QTRY_VERIFY(!w->isVisible());
@@ -240,9 +247,10 @@ private slots:
         QCOMPARE(ui<QPushButton>(*w, "bbt_CopyRghtToLeft")->toolTip(),
                  hint("... aller ausgewählten Dateien nach links", Qt::SHIFT | Qt::Key_F6));
 
+        QSignalSpy clicked(ui<QPushButton>(*w, "bbt_CopyLeftToRght"), &QPushButton::clicked);
         QTest::keyClick(left(), Qt::Key_F6);
+        QCOMPARE(clicked.count(), 0);
         settle(left());
-        QTest::qWait(20);
         QVERIFY(boxes->boxes.isEmpty());
         QTest::keyClick(left(), Qt::Key_F3);
         settle(left());

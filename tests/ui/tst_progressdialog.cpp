@@ -13,14 +13,14 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 // The windows' progress box and failure list of a copy or trash operation.
 class TestProgressDialog : public QObject {
@@ -32,23 +32,39 @@ class TestProgressDialog : public QObject {
         return parent.findChild<QProgressDialog*>(QStringLiteral("dlgShellProgress"));
     }
 
+    // The time the box reads, moved by the test alone.
+    std::atomic<qint64> m_now{0};
+    std::atomic<int> m_reads{0};
+    OperationProgressDialog::Clock clock() {
+        return [this] {
+            ++m_reads;
+            return m_now.load();
+        };
+    }
+
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void init() {
+        m_now = 1'000'000;
+        m_reads = 0;
+    }
 
     void quickWorkShowsNoBox() {
         QWidget parent;
-        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy);
+        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy, clock());
         progress.begin(2, 10);
         QVERIFY(progress.step(0, 0, "/a"));
+        m_now += OperationProgressDialog::ShowAfterMs - 1;
+        QVERIFY(progress.step(1, 5, "/b"));
         QVERIFY(!box(parent));
     }
 
     void slowWorkShowsBoxAndCancelStops() {
         QWidget parent;
         parent.show();
-        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy);
+        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy, clock());
         progress.begin(3, 300);
-        QTest::qWait(OperationProgressDialog::ShowAfterMs + 50);
+        m_now += OperationProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(1, 100, "/data/b.txt"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
@@ -63,15 +79,16 @@ private slots:
     void shownBoxIsUpdatedAtItsOwnPace() {
         QWidget parent;
         parent.show();
-        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy);
+        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy, clock());
         progress.begin(1000, 1000);
-        QTest::qWait(OperationProgressDialog::ShowAfterMs + 50);
+        m_now += OperationProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(1, 1, "/data/first.txt"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
+        m_now += OperationProgressDialog::UpdateEveryMs - 1;
         QVERIFY(progress.step(2, 2, "/data/second.txt"));
         QVERIFY(d->labelText().contains(QStringLiteral("/data/first.txt")));
-        QTest::qWait(OperationProgressDialog::UpdateEveryMs + 20);
+        m_now += 1;
         QVERIFY(progress.step(500, 500, "/data/later.txt"));
         QVERIFY(d->labelText().contains(QStringLiteral("/data/later.txt")));
         QCOMPARE(d->value(), 500);
@@ -84,31 +101,31 @@ private slots:
         RecordingPresenter boxes;
         QWidget parent;
         parent.show();
-        OperationRun run(&parent, OperationProgressDialog::Copy);
-        std::atomic<int> started{0};
+        OperationRun run(&parent, OperationProgressDialog::Copy, nullptr, clock());
         std::atomic<bool> stopped{false};
         OperationProgress& progress = run.progress();
+        // Files, one after another, until the operation is told to stop.
         run.start([&] {
-            constexpr int Files = 1000;
-            progress.begin(Files, Files);
+            progress.begin(1000, 1000);
             int i = 0;
-            for (; i < Files; ++i) {
-                if (!progress.step(i, i, "/data/f" + QByteArray::number(i)))
-                    break;
-                started = i + 1;
-                QThread::msleep(5);
+            while (progress.step(i, i, "/data/f" + QByteArray::number(i))) {
+                ++i;
+                // Paced: nothing to spin for while the box comes up.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            stopped = i < Files;
-            progress.finished({{"/data/f0", QStringLiteral("Ziel ist schreibgeschützt")}}, stopped);
+            stopped = true;
+            progress.finished({{"/data/f0", QStringLiteral("Ziel ist schreibgeschützt")}}, true);
         });
         QSignalSpy finished(&run, &OperationRun::finished);
-        QTRY_VERIFY_WITH_TIMEOUT(box(parent) && box(parent)->isVisible(), 5000);
+        // The box has begun on the window's thread once it read its clock.
+        QTRY_VERIFY(m_reads > 0);
+        m_now += OperationProgressDialog::ShowAfterMs;
+        QTRY_VERIFY(box(parent) && box(parent)->isVisible());
         QTRY_VERIFY(box(parent)->labelText().contains(QStringLiteral("/data/f")));
         QVERIFY(finished.isEmpty());
         QTest::mouseClick(box(parent)->findChild<QPushButton*>(), Qt::LeftButton);
         QVERIFY(finished.wait(5000));
         QVERIFY(stopped);
-        QVERIFY(started < 1000);
         QCOMPARE(boxes.texts(), QStringList{"Diese Dateien wurden nicht kopiert:\r\n/data/f0 — "
                                             "Ziel ist schreibgeschützt"});
         QVERIFY(!box(parent));
@@ -119,19 +136,18 @@ private slots:
     void shownBoxTellsSpeedAndTimeLeft() {
         QWidget parent;
         parent.show();
-        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy);
+        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy, clock());
         progress.begin(3, 3'000'000);
-        QTest::qWait(OperationProgressDialog::ShowAfterMs + 50);
+        m_now += OperationProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(0, 0, "/data/a"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
         QCOMPARE(d->labelText().split(u'\n').value(1),
                  QStringLiteral("Geschwindigkeit wird gemessen …"));
-        QTest::qWait(TransferRate::LeastSpanMs + 50);
+        // A megabyte in half a second: two megabytes left take one more.
+        m_now += TransferRate::LeastSpanMs;
         QVERIFY(progress.step(1, 1'000'000, "/data/b"));
-        static const QRegularExpression told(QStringLiteral("^[0-9,]+ [kMG]B/s, noch etwa .+ s$"));
-        const QString line = d->labelText().split(u'\n').value(1);
-        QVERIFY2(told.match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(d->labelText().split(u'\n').value(1), QStringLiteral("2,0 MB/s, noch etwa 1,0 s"));
     }
 
     // A copy of small files says how many files a second it copies, and the
@@ -139,18 +155,17 @@ private slots:
     void smallFilesTellFilesASecond() {
         QWidget parent;
         parent.show();
-        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy);
+        OperationProgressDialog progress(&parent, OperationProgressDialog::Copy, clock());
         progress.begin(2000, 2000 * 1000);
-        QTest::qWait(OperationProgressDialog::ShowAfterMs + 50);
+        m_now += OperationProgressDialog::ShowAfterMs;
         QVERIFY(progress.step(0, 0, "/data/a"));
         QProgressDialog* d = box(parent);
         QVERIFY(d && d->isVisible());
-        QTest::qWait(TransferRate::LeastSpanMs + 50);
+        // A thousand files in half a second: the other thousand take as long.
+        m_now += TransferRate::LeastSpanMs;
         QVERIFY(progress.step(1000, 1000 * 1000, "/data/b"));
-        static const QRegularExpression told(
-            QStringLiteral("^[0-9.]+ Dateien/s, noch etwa (unter 0,1|[0-9,]+) s$"));
-        const QString line = d->labelText().split(u'\n').value(1);
-        QVERIFY2(told.match(line).hasMatch(), qPrintable(line));
+        QCOMPARE(d->labelText().split(u'\n').value(1),
+                 QStringLiteral("2.000 Dateien/s, noch etwa 0,5 s"));
     }
 
     // The speed is taken over the last seconds: it follows a copy that

@@ -134,7 +134,14 @@ private slots:
         QVERIFY(ended);
         QCOMPARE(ended->exitCode(), 0);
         QProcess* running = ended == &a ? &b : &a;
-        QVERIFY(!running->waitForFinished(1000));
+        // The other still owns the lock and answers: a third start ends at
+        // once with 0 as well, while it runs on.
+        QProcess third;
+        third.start(program(), {});
+        QVERIFY(third.waitForFinished(20000));
+        QCOMPARE(third.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(third.exitCode(), 0);
+        QCOMPARE(running->state(), QProcess::Running);
         running->terminate();
         running->waitForFinished(5000);
     }
