@@ -171,14 +171,10 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     m_root = settings.root;
 
     status = FolderStatus();
-#ifdef Q_OS_WIN
-    DirReader reader(path);
-#else
     // Below a root opened once, each folder is opened from it.
     FileSystem& fileSystem = settings.fileSystem ? *settings.fileSystem : FileSystem::local();
     DirReader reader = settings.rootFolder ? DirReader(settings.rootFolder->openFolder(path))
                                            : DirReader(path, fileSystem);
-#endif
     QByteArray relative = relativeFolder(path, settings.root);
     if (!relative.isEmpty() && !relative.endsWith('/'))
         relative += '/';

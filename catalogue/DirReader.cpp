@@ -1,14 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/DirReader.h"
 
-#ifdef Q_OS_WIN
-#include "catalogue/FileFingerprint.h"
-#include "catalogue/TemporaryName.h"
-#include "fs/LongPath.h"
-
-#include <QString>
-#include <windows.h>
-#else
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
@@ -18,118 +10,11 @@
 #include <cstring>
 #include <mutex>
 #include <vector>
-#endif
 
 void DirReader::fail(int error) const {
     int none = 0;
     m_error.compare_exchange_strong(none, error, std::memory_order_relaxed);
 }
-
-#ifdef Q_OS_WIN
-
-namespace {
-
-// FILETIME counts 100 ns steps since 1601.
-qint64 fileTimeToUnix(const FILETIME& ft) {
-    const qint64 ticks = (qint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-    return ticks / 10'000'000 - 11'644'473'600LL;
-}
-
-quint64 ticksOf(const FILETIME& ft) {
-    return (quint64(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-}
-
-qint32 fileTimeNanoseconds(const FILETIME& ft) {
-    return qint32(ticksOf(ft) % 10'000'000 * 100);
-}
-
-} // namespace
-
-struct DirReader::FindData {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    WIN32_FIND_DATAW data;
-    bool pending = false; // data holds an entry not yet taken
-};
-
-DirReader::DirReader(const QByteArray& dir, FileSystem&) : m_find(new FindData) {
-    QString pattern = LongPath(dir);
-    if (!pattern.endsWith(u'\\'))
-        pattern += u'\\';
-    pattern += u'*';
-    m_find->handle =
-        FindFirstFileExW(reinterpret_cast<const wchar_t*>(pattern.utf16()), FindExInfoBasic,
-                         &m_find->data, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    m_find->pending = m_find->handle != INVALID_HANDLE_VALUE;
-    if (!m_find->pending)
-        fail(int(GetLastError()));
-}
-
-DirReader::~DirReader() {
-    if (m_find->handle != INVALID_HANDLE_VALUE)
-        FindClose(m_find->handle);
-    delete m_find;
-}
-
-bool DirReader::isOpen() const {
-    return m_find->handle != INVALID_HANDLE_VALUE;
-}
-
-size_t DirReader::entriesHint() const {
-    return 0;
-}
-
-bool DirReader::identity(FolderIdentity&) const {
-    return false;
-}
-
-const FolderHandle* DirReader::folder() const {
-    return nullptr;
-}
-
-bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
-    while (batch.entries.size() < maxEntries) {
-        if (!m_find->pending && !FindNextFileW(m_find->handle, &m_find->data)) {
-            const DWORD error = GetLastError();
-            if (error != ERROR_NO_MORE_FILES)
-                fail(int(error));
-            return false;
-        }
-        m_find->pending = false;
-        const WIN32_FIND_DATAW& fd = m_find->data;
-        const QByteArray name = QString::fromWCharArray(fd.cFileName).toUtf8();
-        if (name == "." || name == "..")
-            continue;
-        // FindFirstFile has no volume labels any more; the attribute stays out.
-        if (fd.dwFileAttributes & 0x08)
-            continue;
-        if (TemporaryName::matches(name.constData(), size_t(name.size()))) {
-            m_sawTemporaries = true;
-            continue;
-        }
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && !allowHidden) {
-            m_skippedHidden = true;
-            continue;
-        }
-        const bool isDir = fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        batch.add(name.constData(), size_t(name.size()), isDir,
-                  (qint64(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow,
-                  fileTimeToUnix(fd.ftLastWriteTime), fileTimeNanoseconds(fd.ftLastWriteTime));
-        // A folder's read-only attribute says nothing about its files.
-        batch.entries.back().readOnly = !isDir && (fd.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-        // A folder's too: one put in another's place was made at another time.
-        batch.entries.back().fingerprint =
-            FileFingerprint(ticksOf(fd.ftLastWriteTime), ticksOf(fd.ftCreationTime));
-    }
-    return true;
-}
-
-void DirReader::resolve(ListedBatch&, RequestPool*, const std::atomic<bool>*) const {}
-
-std::vector<QByteArray> DirReader::vanished() const {
-    return {};
-}
-
-#else
 
 // The listing keeps the name bytes exactly; QDirIterator drops names that
 // are not valid UTF-8. Each entry is looked at relative to the open folder.
@@ -202,7 +87,13 @@ bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
                 m_sawTemporaries = true;
                 continue;
             }
-            if (name[0] == '.' && !allowHidden) {
+#ifdef Q_OS_WIN
+            // Hidden there is the attribute; ".gitignore" is a file like any.
+            const bool hidden = e.hidden;
+#else
+            const bool hidden = name[0] == '.';
+#endif
+            if (hidden && !allowHidden) {
                 m_skippedHidden = true;
                 continue;
             }
@@ -305,5 +196,3 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
     }
     batch.entries.resize(kept);
 }
-
-#endif

@@ -16,24 +16,20 @@
 // batch while the listing goes on, so that the costly part of a large
 // directory can be shared out.
 //
-// Linux: the folder is read through the file-system layer (FolderHandle).
-// A link is listed with its own data (a file of the size of its text, with
-// its own time), never with that of what it points to, and a link to a
-// folder is not a folder; an entry that vanishes between listing and
-// resolving is left out and named by vanished(). Hidden means a name
-// starting with ".". A path longer than PATH_MAX is opened piece by piece.
-// Windows: the listing gives everything at once, resolve() does nothing,
-// hidden is the attribute.
+// The folder is read through the file-system layer (FolderHandle). A link is listed with its own
+// data (a file of the size of its text, with its own time), never with that of what it points to,
+// and a link to a folder is not a folder; an entry that vanishes between listing and resolving is
+// left out and named by vanished(). Hidden means a name starting with "." on Linux, the attribute
+// on Windows. A path longer than PATH_MAX is opened piece by piece. Windows' listing gives
+// everything at once (resolve() has nothing left to do); a junction there is a link.
 class RequestPool;
 
 class DirReader {
 public:
     // The directory is closed again by the destructor.
     explicit DirReader(const QByteArray& dir, FileSystem& fileSystem = FileSystem::local());
-#ifndef Q_OS_WIN
     // Reads the folder opened, or tells why it could not be opened.
     explicit DirReader(Result<std::unique_ptr<FolderHandle>> folder);
-#endif
     ~DirReader();
     DirReader(const DirReader&) = delete;
     DirReader& operator=(const DirReader&) = delete;
@@ -41,15 +37,13 @@ public:
     // False when the directory cannot be listed (missing, no access, a file).
     bool isOpen() const;
     // Why the directory could not be listed whole, as far as known: the
-    // system's error number (Windows: its error code), 0 while nothing
+    // system's error number (errno, as the file-system layer tells it), 0 while nothing
     // failed. An entry that vanished since the listing is no failure.
-    int error() const {
-        return m_error.load(std::memory_order_relaxed);
-    }
+    int error() const { return m_error.load(std::memory_order_relaxed); }
     // The open directory's identity on disk; false where there is none.
     bool identity(FolderIdentity& id) const;
     // The open directory, for questions about the folder itself; null
-    // where there is none (and on Windows).
+    // where there is none.
     const FolderHandle* folder() const;
     // Appends the next names (never "." and "..", hidden ones only when
     // allowed) until the batch holds maxEntries. False once the listing is
@@ -62,13 +56,9 @@ public:
                  const std::atomic<bool>* stop = nullptr) const;
     // The listing met temporaries of Ordovin's copies (never listed): a copy
     // may have been killed there.
-    bool sawTemporaries() const {
-        return m_sawTemporaries;
-    }
+    bool sawTemporaries() const { return m_sawTemporaries; }
     // Hidden names were passed over, as asked.
-    bool skippedHidden() const {
-        return m_skippedHidden;
-    }
+    bool skippedHidden() const { return m_skippedHidden; }
     // The names listed that were gone when resolve() looked at them.
     std::vector<QByteArray> vanished() const;
     // A generous guess at the number of entries, from the directory's size
@@ -78,24 +68,15 @@ public:
 private:
     // Keeps the first failure; resolve() may report from two threads.
     void fail(int error) const;
-#ifndef Q_OS_WIN
     void take(Result<std::unique_ptr<FolderHandle>> folder);
-#endif
 
-#ifndef Q_OS_WIN
     void noteVanished(const char* name) const;
     mutable std::mutex m_vanishedLock; // resolve() may run on two threads
     mutable std::vector<QByteArray> m_vanished;
-#endif
     mutable std::atomic<int> m_error{0};
     bool m_sawTemporaries = false;
     bool m_skippedHidden = false;
-#ifdef Q_OS_WIN
-    struct FindData;
-    FindData* m_find; // the handle and the entry not yet taken
-#else
     std::unique_ptr<FolderHandle> m_folder;
     FolderIdentity m_id;
     qint64 m_size = 0; // of the directory itself
-#endif
 };

@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/EntryStatus.h"
+
 #include <QtGlobal>
 
 #ifdef Q_OS_WIN
+#include "fs/WindowsCalls.h"
+
 // The same for Windows, from what its listing and GetFileAttributesEx both
 // tell: the last-write and creation times to their 100 ns steps.
 inline quint32 FileFingerprint(quint64 writtenTicks, quint64 createdTicks) {
-    quint64 h = 0xcbf29ce484222325ULL;
-    for (const quint64 v : {writtenTicks, createdTicks}) {
-        h ^= v;
-        h *= 0x100000001b3ULL;
-        h ^= h >> 29;
-    }
-    const quint32 folded = quint32(h ^ (h >> 32));
-    return folded ? folded : 1;
+    return WindowsCalls::writeAndCreationDigest(writtenTicks, createdTicks);
 }
 #else
-#include "fs/EntryStatus.h"
-
 #include <sys/stat.h>
+#endif
 
 // A short digest of what changes whenever a file is written, replaced or
 // touched, beyond its size and its time in seconds: its inode, its change
@@ -40,14 +36,15 @@ inline quint32 FileFingerprint(quint64 inode, qint64 changedSeconds, qint32 chan
     return folded ? folded : 1;
 }
 
+#ifndef Q_OS_WIN
 inline quint32 FileFingerprint(const struct stat& st) {
     return FileFingerprint(quint64(st.st_ino), qint64(st.st_ctim.tv_sec),
                            qint32(st.st_ctim.tv_nsec), qint32(st.st_mtim.tv_nsec));
 }
+#endif
 
 // The same, as the file-system layer gives the status.
 inline quint32 FileFingerprint(const EntryStatus& st) {
     return FileFingerprint(st.inode, st.changed.seconds, st.changed.nanoseconds,
                            st.modified.nanoseconds);
 }
-#endif

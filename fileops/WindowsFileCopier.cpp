@@ -8,6 +8,7 @@
 #include "fileops/CopyReason.h"
 #include "fileops/WindowsRecycleBin.h"
 #include "fs/LongPath.h"
+#include "fs/WindowsCalls.h"
 
 #include <QDir>
 #include <optional>
@@ -68,8 +69,20 @@ DiskState stateOf(const QString& longPath) {
     return s;
 }
 
+// A junction or symbolic link, not a reparse point that only keeps the
+// file elsewhere (in the cloud, deduplicated).
+bool namesAnotherPlace(const QString& longPath) {
+    WIN32_FIND_DATAW data;
+    const HANDLE find =
+        FindFirstFileExW(wide(longPath), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return true;
+    FindClose(find);
+    return IsReparseTagNameSurrogate(data.dwReserved0);
+}
+
 OperationFailure systemFailure(FailureCode code, const QByteArray& path, DWORD error) {
-    return {path, folderErrorText(int(error)), code, int(error)};
+    return {path, folderErrorText(WindowsCalls::errnoOf(error)), code, int(error)};
 }
 
 QString folderOf(const QString& longPath) {
@@ -118,7 +131,8 @@ bool WindowsFileCopier::copy(const CopyItem& item, OperationFailure* failure) co
     if (!from.present)
         return fail(FailureCode::Unreadable, item.source,
                     from.error ? from.error : DWORD(ERROR_FILE_NOT_FOUND));
-    if (from.folder())
+    // CopyFileEx would follow a link to what it names.
+    if (from.folder() || (from.link() && namesAnotherPlace(source)))
         return refuse(FailureCode::NotRegularFile, item.source);
 
     // The folders on the way, made where missing; none of them a link.
@@ -249,8 +263,10 @@ bool WindowsFileCopier::copy(const CopyItem& item, OperationFailure* failure) co
             if (now.readOnly())
                 SetFileAttributesW(wide(targetPath), now.attributes);
             if (versions.keep == VersionRules::Folder)
-                *failure = {item.target, CopyReason::oldVersionNotKept(folderErrorText(int(error))),
-                            FailureCode::OldVersionNotKept, int(error)};
+                *failure = {
+                    item.target,
+                    CopyReason::oldVersionNotKept(folderErrorText(WindowsCalls::errnoOf(error))),
+                    FailureCode::OldVersionNotKept, int(error)};
             else
                 *failure = systemFailure(FailureCode::WriteError, item.target, error);
             return false;

@@ -18,6 +18,7 @@ struct ListedBatch {
         bool isSpecial; // a FIFO, a socket or a device
         bool readOnly;  // no write permission for anyone
         bool isLink;    // a symbolic link, described by itself
+        bool hidden;    // Windows' hidden attribute (Linux hides names by their dot)
     };
     std::vector<Entry> entries;
     std::vector<char> names; // each name followed by a zero
@@ -25,7 +26,7 @@ struct ListedBatch {
     void add(const char* name, size_t length, bool isDir = false, qint64 size = 0, qint64 mtime = 0,
              qint32 mtimeNs = 0) {
         entries.push_back({size, mtime, quint32(names.size()), quint32(length), 0, mtimeNs, isDir,
-                           false, false, false});
+                           false, false, false, false});
         names.insert(names.end(), name, name + length + 1);
     }
     const char* name(const Entry& e) const { return names.data() + e.nameOffset; }

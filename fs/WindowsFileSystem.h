@@ -5,9 +5,9 @@
 
 #ifdef Q_OS_WIN
 
-// The local disk of Windows, by its long paths (LongPath). Not yet the way
-// of the Windows code, which still calls the system where it stands: every
-// call here fails with ENOSYS until it is.
+// The local disk of Windows: wide calls on long ("\\?\") paths for the
+// roots, and below them every entry opened by name from its open folder,
+// reparse points looked at themselves (WindowsFolder, WindowsFile).
 class WindowsFileSystem final : public FileSystem {
 public:
     Result<std::unique_ptr<FolderHandle>> openFolder(const QByteArray& path,

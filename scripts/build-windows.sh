@@ -35,6 +35,21 @@ while [ $# -gt 0 ]; do
   shift
 done
 started=$SECONDS
+# The counts of the pass under Wine: the test programs as ctest ran them,
+# and the test functions (each data row one) as QtTest counted them.
+wine_counts() {
+  local summary=$1 log=$2
+  local programs skipped
+  programs=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\2 \1/p' "$summary")
+  skipped=$(grep -c '(Skipped)$' "$summary" || true)
+  read -r run failed <<<"${programs:-0 0}"
+  echo "== Wine: $run test programs run, $((run - failed - skipped)) passed, $failed failed," \
+    "$skipped skipped"
+  awk '/^Totals: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped/ {
+         p += $2; f += $4; s += $6 }
+       END { printf "== Wine: %d test functions run, %d passed, %d failed, %d skipped\n",
+                    p + f + s, p, f, s }' "$log"
+}
 step() { echo "== build-windows: $* ($((SECONDS - started)) s)"; }
 
 tarball=$(ls "$kit"/wintk-qt6-*-win64-mingw-posix.tar.xz 2>/dev/null | head -n 1 || true)
@@ -73,8 +88,11 @@ if [ "$tests" = 1 ]; then
   mkdir -p "$home"
   # The Wine prefix is made once, before many tests start at the same time.
   HOME=$home "$prefix/bin/wintk-wine" cmd /c ver >/dev/null
+  status=0
   (cd "$build" && HOME=$home WINE_UNIX_HOME=$home LANG=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen \
-    ctest --output-on-failure --parallel "$jobs")
+    ctest --output-on-failure --parallel "$jobs") | tee "$build/wine-tests.txt" || status=$?
+  wine_counts "$build/wine-tests.txt" "$build/Testing/Temporary/LastTest.log"
+  [ "$status" = 0 ] || exit "$status"
 fi
 
 step "program folder, zip and installer"

@@ -48,7 +48,6 @@ PRODUCT = ("base", "options", "catalogue", "shellops", "fileops", "profiles", "s
 # files move onto fs/; nothing is added to it.
 ALLOWED = {
     # The read side's rest.
-    "catalogue/DirReader.cpp",  # its Windows listing, until WindowsFileSystem lists
     "catalogue/LinkText.cpp",  # readLinkText, for the copy's descriptor
     # The write side: copy, trash, undo.
     "fileops/AtomicFileCopier.cpp",
