@@ -8,7 +8,11 @@
 #include <QElapsedTimer>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <mutex>
+
+class FileHandle;
+class FolderHandle;
 
 // The journal of one run that changes a tree, written as the run goes
 // (JournalText): each change a line of its own, written with one call right
@@ -59,8 +63,9 @@ private:
 
     mutable std::mutex m_lock;
     RunHeader m_header;
-    int m_fd = -1;
-    int m_pairFd = -1;
+    std::unique_ptr<FolderHandle> m_pair;
+    std::unique_ptr<FileHandle> m_file;
+    qint64 m_written = 0; // the file's size: only this run writes it
     qint64 m_next = 1;
     int m_changes = 0;
     int m_unsynced = 0;

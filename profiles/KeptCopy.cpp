@@ -1,18 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/KeptCopy.h"
 
+#include "fs/FileSystem.h"
 #include "options/AtomicFileWrite.h"
 #include "options/OvnError.h"
+#include "options/RegularFileRead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#ifndef Q_OS_WIN
 #include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -28,21 +25,36 @@ QString candidate(const QFileInfo& original, int number) {
 }
 
 bool holdsBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (f.size() != bytes.size() || !f.open(QIODevice::ReadOnly))
-        return false;
-    return f.readAll() == bytes;
+    const RegularFileRead read = RegularFileRead::of(path, bytes.size());
+    return read.outcome == RegularFileRead::Read && read.bytes == bytes;
 }
 
 bool taken(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return FileSystem::local().statusOf(QFile::encodeName(path)).ok();
+}
+
+// Writes bytes into the new file name of folder, on the disk before it
+// returns; EEXIST where one is. Nothing is left of a file not written whole.
+Result<void> writeNew(FolderHandle& folder, const QByteArray& name, const QByteArray& bytes) {
+    Result<std::unique_ptr<FileHandle>> out = folder.createFile(name, 0666);
+    if (!out)
+        return out.error();
+    Result<void> written = (*out)->writeAt(0, bytes.constData(), bytes.size());
+    // A full disk may only show when the data reaches it.
+    if (written)
+        written = (*out)->flush(FileHandle::Flush::Data);
+    out->reset();
+    if (!written)
+        (void)folder.remove(name);
+    return written;
 }
 
 } // namespace
 
 KeptCopy KeptCopy::keepBeside(const QString& filePath, const QByteArray& bytes) {
     const QFileInfo original(filePath);
+    Result<std::unique_ptr<FolderHandle>> folder =
+        FileSystem::local().openFolder(QFile::encodeName(original.absolutePath()));
     for (int number = 1; number <= maxCopies; ++number) {
         const QString path = candidate(original, number);
         if (taken(path)) {
@@ -50,33 +62,15 @@ KeptCopy KeptCopy::keepBeside(const QString& filePath, const QByteArray& bytes) 
                 return {path, false};
             continue;
         }
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (taken(path)) // made in the meantime
-                continue;
-            throw OvnError(fileErrorMessage(path, out.errorString()));
-        }
-        // Unbuffered, so that a short write names its reason.
-        bool written = true;
-        for (qint64 done = 0; written && done < bytes.size();) {
-            const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
-            written = n > 0;
-            done += n;
-        }
-        QString reason = out.errorString();
-#ifndef Q_OS_WIN
-        // A full disk may only show when the data reaches it.
-        if (written && ::fsync(out.handle()) != 0) {
-            written = false;
-            reason = QString::fromLocal8Bit(std::strerror(errno));
-        }
-#endif
-        out.close();
-        if (!written) {
-            QFile::remove(path);
-            throw OvnError(fileErrorMessage(path, reason));
-        }
-        return {path, true};
+        if (!folder)
+            throw OvnError(fileErrorMessage(path, folder.error().text()));
+        const Result<void> written =
+            writeNew(**folder, QFile::encodeName(QFileInfo(path).fileName()), bytes);
+        if (written)
+            return {path, true};
+        if (written.code() == EEXIST) // made in the meantime
+            continue;
+        throw OvnError(fileErrorMessage(path, written.error().text()));
     }
     throw OvnError(fileErrorMessage(candidate(original, maxCopies), QStringLiteral("File exists")));
 }

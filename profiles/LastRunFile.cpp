@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/LastRunFile.h"
 
+#include "fs/FileSystem.h"
+#include "fs/PathFolders.h"
 #include "options/AtomicFileWrite.h"
 #include "options/OvnError.h"
 #include "options/ProgramOptions.h"
@@ -13,7 +15,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -23,10 +24,17 @@ constexpr qint64 kLimit = qint64(64) << 20;
 
 // Makes folder readable by its owner alone where it is new.
 void makePrivate(const QString& folder) {
-    if (QDir(folder).exists() ||
-        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    QByteArray above;
+    QByteArray name;
+    PathFolders::split(QFile::encodeName(folder), &above, &name);
+    Result<std::unique_ptr<FolderHandle>> parent = FileSystem::local().openFolder(above);
+    Result<void> made = parent ? (*parent)->makeFolder(name, 0700) : Result<void>(parent.error());
+    // One there already is fine, as long as it is a folder.
+    if (!made && made.code() == EEXIST && (*parent)->openFolder(name, FolderUse::Walk,
+                                                                PathLinks::Followed))
         return;
-    throw OvnError(fileErrorMessage(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!made)
+        throw OvnError(fileErrorMessage(folder, made.error().text()));
 }
 
 } // namespace
@@ -85,8 +93,10 @@ void LastRunFile::write(const LastRun& run) {
         throw OvnError(ProgramOptions::ErrCfgLoading());
     const QString dir = folder();
     const QString program = QFileInfo(dir).absolutePath();
-    if (!QDir().mkpath(QFileInfo(program).absolutePath()))
-        throw OvnError(fileErrorMessage(program, QString::fromLocal8Bit(std::strerror(errno))));
+    if (const Result<void> made = PathFolders::make(
+            FileSystem::local(), QFile::encodeName(QFileInfo(program).absolutePath()));
+        !made)
+        throw OvnError(fileErrorMessage(program, made.error().text()));
     makePrivate(program);
     makePrivate(dir);
     writeFileAtomically(file, QJsonDocument(run.toJson()).toJson(QJsonDocument::Indented));

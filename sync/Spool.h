@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryFile;
+class FileHandle;
 
 // Records a run keeps for its end (what a mirror trashes after the copies,
 // the lists of a JSON document after its files), held in a temporary file
@@ -44,7 +44,7 @@ private:
     void writeBuffer();
     void failed(bool reading, const QString& reason);
 
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<FileHandle> m_file;
     bool m_fileFailed = false; // no more writes to the file
     QByteArray m_buffer;       // framed records not written yet
     QByteArrayList m_buffered; // the same records, should the write fail
