@@ -4,15 +4,15 @@
 #ifdef Q_OS_WIN
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/TemporaryName.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 
 #include <QString>
 #include <windows.h>
 #else
 #include "catalogue/FileFingerprint.h"
-#include "catalogue/OpenDirectory.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
+#include "fs/OpenDirectory.h"
 
 #include <algorithm>
 #include <cerrno>

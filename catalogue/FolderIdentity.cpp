@@ -2,7 +2,7 @@
 #include "catalogue/FolderIdentity.h"
 
 #ifndef Q_OS_WIN
-#include "catalogue/OpenDirectory.h"
+#include "fs/OpenDirectory.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 #include "catalogue/RootFolder.h"
 
 #ifndef Q_OS_WIN
-#include "catalogue/OpenDirectory.h"
+#include "fs/OpenDirectory.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/KeptCopy.h"
 
+#include "fs/AtomicFileWrite.h"
 #include "fs/FileSystem.h"
-#include "options/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 #include "options/OvnError.h"
-#include "options/RegularFileRead.h"
 
 #include <QDir>
 #include <QFile>

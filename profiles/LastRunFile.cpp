@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/LastRunFile.h"
 
+#include "fs/AtomicFileWrite.h"
 #include "fs/FileSystem.h"
 #include "fs/PathFolders.h"
-#include "options/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 #include "options/OvnError.h"
 #include "options/ProgramOptions.h"
-#include "options/RegularFileRead.h"
 #include "options/StateFolder.h"
 
 #include <QCryptographicHash>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/ProfileStore.h"
 
-#include "options/AtomicFileWrite.h"
+#include "fs/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 #include "options/OvnError.h"
 #include "options/PascalFormat.h"
 #include "options/ProgramOptions.h"
-#include "options/RegularFileRead.h"
 #include "options/XmlShapeCheck.h"
 #include "profiles/KeptCopy.h"
 #include "profiles/ProfileNameModel.h"

@@ -3,7 +3,7 @@
 
 #ifndef Q_OS_WIN
 
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,14 +2,13 @@
 #include "shellops/CopyTemporary.h"
 
 #include "catalogue/TemporaryName.h"
+#include "fs/PosixRename.h"
 
-#include <QSet>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,70 +34,6 @@ bool nameIsFile(int dirFd, const char* name, int fd) {
 // taken its lock yet.
 bool justCreated(const struct stat& st, time_t now) {
     return st.st_size == 0 && st.st_ctim.tv_sec > now - kLockGraceSeconds;
-}
-
-// A name for a file open without one: through /proc where it is mounted;
-// otherwise the kernel allows it to those who may read any file.
-int linkOpenFile(int fd, int dirFd, const char* name) {
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, proc, dirFd, name, AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    const int err = errno;
-    if (err != ENOENT || ::access("/proc/self/fd", X_OK) == 0)
-        return err;
-    return ::linkat(fd, "", dirFd, name, AT_EMPTY_PATH) == 0 ? 0 : errno;
-}
-
-// File systems that refused a rename that never replaces: on a share each
-// refusal costs a round trip.
-std::mutex noRenameFlagsLock;
-QSet<dev_t> noRenameFlags;
-
-bool renameFlagsRefused(int dirFd) {
-    struct stat st;
-    if (::fstat(dirFd, &st) != 0)
-        return false;
-    const std::lock_guard<std::mutex> guard(noRenameFlagsLock);
-    return noRenameFlags.contains(st.st_dev);
-}
-
-void refuseRenameFlags(int dirFd) {
-    struct stat st;
-    if (::fstat(dirFd, &st) != 0)
-        return;
-    const std::lock_guard<std::mutex> guard(noRenameFlagsLock);
-    noRenameFlags.insert(st.st_dev);
-}
-
-// renameat() that never replaces: 0, EEXIST when the target exists, or
-// another errno value.
-int renameNoReplace(int dirFd, const char* from, const char* to) {
-    int err = EINVAL;
-    if (!renameFlagsRefused(dirFd)) {
-        if (::renameat2(dirFd, from, dirFd, to, RENAME_NOREPLACE) == 0)
-            return 0;
-        err = errno;
-        if (err != EINVAL && err != ENOSYS && err != EOPNOTSUPP)
-            return err;
-        refuseRenameFlags(dirFd);
-    }
-    // File systems without it (NFS, some FUSE): a link refuses an existing
-    // name just as well.
-    if (::linkat(dirFd, from, dirFd, to, 0) == 0) {
-        ::unlinkat(dirFd, from, 0);
-        return 0;
-    }
-    err = errno;
-    if (err != EPERM && err != EOPNOTSUPP && err != ENOSYS)
-        return err;
-    // Neither (FAT through FUSE): look, then rename; the gap is one call wide.
-    struct stat st;
-    if (::fstatat(dirFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    return ::renameat(dirFd, from, dirFd, to) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -128,7 +63,7 @@ void CopyTemporary::close() {
 }
 
 int CopyTemporary::renameNoReplace(int dirFd, const char* from, const char* to) {
-    return ::renameNoReplace(dirFd, from, to);
+    return PosixRename::noReplace(dirFd, from, dirFd, to);
 }
 
 bool CopyTemporary::isTemporaryName(const char* name, size_t length) {
@@ -172,7 +107,7 @@ int CopyTemporary::linkMarked(int dirFd, const QByteArray& target) {
     int err = EEXIST;
     for (int i = 0; i < kNameTries && err == EEXIST; ++i) {
         QByteArray name = TemporaryName::make(target);
-        err = linkOpenFile(m_fd, dirFd, name.constData());
+        err = PosixRename::linkOpenFile(m_fd, dirFd, name.constData());
         if (err == 0)
             m_name = std::move(name);
     }
@@ -207,7 +142,7 @@ int CopyTemporary::retime(int dirFd, const QByteArray& target) {
 int CopyTemporary::placeNew(int dirFd, const QByteArray& target) {
     int err = 0;
     if (m_name.isEmpty()) {
-        err = linkOpenFile(m_fd, dirFd, target.constData());
+        err = PosixRename::linkOpenFile(m_fd, dirFd, target.constData());
     } else {
         if (const int closeErr = closeNamed())
             return closeErr;

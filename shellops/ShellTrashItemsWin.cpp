@@ -2,7 +2,7 @@
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/TemporaryName.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 #include "shellops/CopyReason.h"
 #include "shellops/ShellOps.h"
 #include "shellops/WindowsRecycleBin.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FileFingerprint.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/ChangeLog.h"
 #include "shellops/CopyReason.h"
 #include "shellops/FdCloser.h"
-#include "shellops/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 #include "shellops/PlainCopy.h"
 #include "shellops/ShellOps.h"

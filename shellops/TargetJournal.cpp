@@ -4,9 +4,9 @@
 #ifndef Q_OS_WIN
 
 #include "catalogue/TemporaryName.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FdCloser.h"
-#include "shellops/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 
 #include <QList>

@@ -4,10 +4,10 @@
 #ifndef Q_OS_WIN
 
 #include "catalogue/FolderPath.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/ChangeLog.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FileProtection.h"
-#include "shellops/FolderBeneath.h"
 #include "shellops/FuseFileSystem.h"
 
 #include <QList>

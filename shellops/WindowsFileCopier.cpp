@@ -5,7 +5,7 @@
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderStatus.h"
 #include "catalogue/TemporaryName.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 #include "shellops/CopyReason.h"
 #include "shellops/WindowsRecycleBin.h"
 

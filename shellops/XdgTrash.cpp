@@ -4,10 +4,10 @@
 #ifndef Q_OS_WIN
 
 #include "catalogue/TemporaryName.h"
+#include "fs/FolderBeneath.h"
 #include "shellops/ChangeLog.h"
 #include "shellops/CopyTemporary.h"
 #include "shellops/FdCloser.h"
-#include "shellops/FolderBeneath.h"
 #include "shellops/MediumTop.h"
 #include "shellops/PlainCopy.h"
 

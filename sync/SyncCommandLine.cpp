@@ -2,7 +2,7 @@
 #include "sync/SyncCommandLine.h"
 
 #include "catalogue/ExclusionPatterns.h"
-#include "options/RegularFileRead.h"
+#include "fs/RegularFileRead.h"
 #include "sync/Console.h"
 #include "sync/SyncJson.h"
 

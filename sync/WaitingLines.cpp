@@ -5,6 +5,7 @@
 #include "fs/ScratchFile.h"
 
 #include <QDataStream>
+#include <QIODevice>
 #include <QtEndian>
 
 namespace {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/WindowStateFile.h"
 
-#include "options/AtomicFileWrite.h"
-#include "options/RegularFileRead.h"
+#include "fs/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 
 #include <QDomDocument>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileFixture.h"
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

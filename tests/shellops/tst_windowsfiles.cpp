@@ -6,7 +6,7 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FolderCase.h"
 #include "catalogue/FolderStatus.h"
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 #include "shellops/ShellOps.h"
 #include "shellops/TrashPlan.h"
 

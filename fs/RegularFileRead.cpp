@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options/RegularFileRead.h"
+#include "fs/RegularFileRead.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options/AtomicFileWrite.h"
+#include "fs/AtomicFileWrite.h"
 
 #include "options/OvnError.h"
 

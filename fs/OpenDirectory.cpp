@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/OpenDirectory.h"
+#include "fs/OpenDirectory.h"
 
 #ifndef Q_OS_WIN
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shellops/FolderBeneath.h"
+#include "fs/FolderBeneath.h"
 
 #ifndef Q_OS_WIN
 

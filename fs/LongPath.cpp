@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "options/LongPath.h"
+#include "fs/LongPath.h"
 
 #include <QDir>
 
