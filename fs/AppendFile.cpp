@@ -61,7 +61,8 @@ Result<AppendFile> AppendFile::open(const QByteArray& path) {
         Error e = Error::fromCode(int(GetLastError()), path);
         return e;
     }
-    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_APPEND | _O_BINARY);
+    const int fd =
+        ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_APPEND | _O_BINARY);
     if (fd < 0) {
         const int err = errno;
         CloseHandle(h);
@@ -79,9 +80,9 @@ Result<EntryStatus> AppendFile::status() const {
 Result<AppendFile> AppendFile::open(const QByteArray& path) {
     // Not blocking: a FIFO without a reader fails at once (ENXIO), one with
     // a reader is opened, and its status tells.
-    const int fd =
-        ::open(path.constData(),
-               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = ::open(
+        path.constData(),
+        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0)
         return Error::fromCode(errno, path);
     AppendFile file(fd);

@@ -4,8 +4,8 @@
 #ifndef Q_OS_WIN
 
 #include "fs/FileSystem.h"
-#include "fs/PathFolders.h"
 #include "fs/ListedBatch.h"
+#include "fs/PathFolders.h"
 #include "fs/ProcessOwner.h"
 #include "options/StateFolder.h"
 

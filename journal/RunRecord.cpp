@@ -21,7 +21,8 @@ QByteArray readAt(FileHandle& file, qint64 from, qint64 bytes) {
     QByteArray out;
     char buf[65536];
     while (bytes < 0 || out.size() < bytes) {
-        const qint64 want = bytes < 0 ? qint64(sizeof buf) : qMin<qint64>(sizeof buf, bytes - out.size());
+        const qint64 want =
+            bytes < 0 ? qint64(sizeof buf) : qMin<qint64>(sizeof buf, bytes - out.size());
         const Result<qint64> n = file.readAt(from + out.size(), buf, want);
         if (!n || *n <= 0)
             break;

@@ -30,8 +30,8 @@ void makePrivate(const QString& folder) {
     Result<std::unique_ptr<FolderHandle>> parent = FileSystem::local().openFolder(above);
     Result<void> made = parent ? (*parent)->makeFolder(name, 0700) : Result<void>(parent.error());
     // One there already is fine, as long as it is a folder.
-    if (!made && made.code() == EEXIST && (*parent)->openFolder(name, FolderUse::Walk,
-                                                                PathLinks::Followed))
+    if (!made && made.code() == EEXIST &&
+        (*parent)->openFolder(name, FolderUse::Walk, PathLinks::Followed))
         return;
     if (!made)
         throw OvnError(fileErrorMessage(folder, made.error().text()));

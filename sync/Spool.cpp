@@ -86,8 +86,8 @@ void Spool::append(const QByteArray& record) {
 void Spool::writeBuffer() {
     if (m_buffer.isEmpty())
         return;
-    if (const Result<void> written = m_file->writeAt(m_fileBytes, m_buffer.constData(),
-                                                     m_buffer.size())) {
+    if (const Result<void> written =
+            m_file->writeAt(m_fileBytes, m_buffer.constData(), m_buffer.size())) {
         m_fileRecords += m_buffered.size();
         m_fileBytes += m_buffer.size();
     } else {

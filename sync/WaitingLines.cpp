@@ -73,7 +73,8 @@ bool WaitingLines::readFile(qint64 offset, qint64 size, QByteArray* into) {
         m_read.resize(qsizetype(want));
         m_readFrom = offset;
         for (qint64 done = 0; done < want;) {
-            const Result<qint64> n = m_file->readAt(offset + done, m_read.data() + done, want - done);
+            const Result<qint64> n =
+                m_file->readAt(offset + done, m_read.data() + done, want - done);
             if (!n || *n <= 0) {
                 m_read.clear();
                 return false;

@@ -34,7 +34,7 @@ private:
 
     std::unique_ptr<FileHandle> m_file;
     bool m_fileFailed = false;
-    QByteArray m_unwritten;            // framed lines for the file's end
+    QByteArray m_unwritten;                // framed lines for the file's end
     std::deque<SyncLine> m_unwrittenLines; // the same, should the write fail
     qint64 m_fileEnd = 0;
     qint64 m_readAt = 0;
