@@ -3,7 +3,6 @@
 
 #include "fs/AtomicFileWrite.h"
 #include "fs/FileSystem.h"
-#include "fs/RegularFileRead.h"
 #include "options/OvnError.h"
 
 #include <QDir>
@@ -24,13 +23,22 @@ QString candidate(const QFileInfo& original, int number) {
     return original.dir().filePath(name);
 }
 
-bool holdsBytes(const QString& path, const QByteArray& bytes) {
-    const RegularFileRead read = RegularFileRead::of(path, bytes.size());
-    return read.outcome == RegularFileRead::Read && read.bytes == bytes;
-}
-
-bool taken(const QString& path) {
-    return FileSystem::local().statusOf(QFile::encodeName(path)).ok();
+// The file name of folder holds exactly bytes (a link is no such file).
+bool holdsBytes(FolderHandle& folder, const QByteArray& name, const QByteArray& bytes) {
+    const Result<std::unique_ptr<FileHandle>> file = folder.openFile(name);
+    if (!file)
+        return false;
+    const Result<EntryStatus> st = (*file)->status();
+    if (!st || !st->isFile() || st->size != bytes.size())
+        return false;
+    QByteArray held(bytes.size(), Qt::Uninitialized);
+    for (qint64 done = 0; done < held.size();) {
+        const Result<qint64> n = (*file)->readAt(done, held.data() + done, held.size() - done);
+        if (!n || *n <= 0)
+            return false;
+        done += *n;
+    }
+    return held == bytes;
 }
 
 // Writes bytes into the new file name of folder, on the disk before it
@@ -51,21 +59,21 @@ Result<void> writeNew(FolderHandle& folder, const QByteArray& name, const QByteA
 
 } // namespace
 
-KeptCopy KeptCopy::keepBeside(const QString& filePath, const QByteArray& bytes) {
+KeptCopy KeptCopy::keepBeside(const QString& filePath, const QByteArray& bytes, FileSystem& fs) {
     const QFileInfo original(filePath);
     Result<std::unique_ptr<FolderHandle>> folder =
-        FileSystem::local().openFolder(QFile::encodeName(original.absolutePath()));
+        fs.openFolder(QFile::encodeName(original.absolutePath()));
+    if (!folder)
+        throw OvnError(fileErrorMessage(candidate(original, 1), folder.error().text()));
     for (int number = 1; number <= maxCopies; ++number) {
         const QString path = candidate(original, number);
-        if (taken(path)) {
-            if (holdsBytes(path, bytes))
+        const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+        if ((*folder)->statusAt(name)) {
+            if (holdsBytes(**folder, name, bytes))
                 return {path, false};
             continue;
         }
-        if (!folder)
-            throw OvnError(fileErrorMessage(path, folder.error().text()));
-        const Result<void> written =
-            writeNew(**folder, QFile::encodeName(QFileInfo(path).fileName()), bytes);
+        const Result<void> written = writeNew(**folder, name, bytes);
         if (written)
             return {path, true};
         if (written.code() == EEXIST) // made in the meantime

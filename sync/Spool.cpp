@@ -35,7 +35,7 @@ bool readExactly(FileHandle& file, qint64 offset, qint64 size, QByteArray& into,
 
 } // namespace
 
-Spool::Spool() = default;
+Spool::Spool(FileSystem& fs) : m_fs(fs) {}
 Spool::~Spool() = default;
 
 bool Spool::openFile() {
@@ -43,7 +43,7 @@ bool Spool::openFile() {
         return true;
     if (m_fileFailed)
         return false;
-    Result<std::unique_ptr<FileHandle>> file = ScratchFile::open(FileSystem::local());
+    Result<std::unique_ptr<FileHandle>> file = ScratchFile::open(m_fs);
     if (!file) {
         // No file at all: the records stay in memory, as many as they are.
         m_fileFailed = true;
