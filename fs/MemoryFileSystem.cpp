@@ -2,6 +2,7 @@
 #include "fs/MemoryFileSystem.h"
 
 #include "fs/ListedBatch.h"
+#include "fs/ProcessOwner.h"
 
 #include <QList>
 #include <algorithm>
@@ -107,6 +108,8 @@ public:
         if (!traits.modes)
             mode = type == EntryType::Folder ? FixedFolderMode : FixedFileMode;
         s.mode = type == EntryType::Link ? 0777 : mode;
+        // Everything is made by the user the program runs as.
+        s.owner = ProcessOwner::user();
         return s;
     }
 

@@ -42,8 +42,7 @@ Result<std::unique_ptr<FolderHandle>> privateFolder(FolderHandle& parent, const 
 
 // The owner of the nearest entry at or above path that is there (a link
 // followed); -1 for none.
-qint64 nearestOwner(QByteArray path) {
-    FileSystem& fs = FileSystem::local();
+qint64 nearestOwner(FileSystem& fs, QByteArray path) {
     while (!path.isEmpty()) {
         Result<std::unique_ptr<FolderHandle>> folder = fs.openFolder(path, FolderUse::Walk);
         if (folder) {
@@ -63,9 +62,9 @@ qint64 nearestOwner(QByteArray path) {
 // The program's state folder, the effective user's own: run as root with
 // another user's HOME (as sudo -E leaves it), root's home from the user
 // database; nothing is ever made in a folder of another user.
-QByteArray stateFolder() {
+QByteArray stateFolder(FileSystem& fs) {
     const QByteArray wanted = QFile::encodeName(StateFolder::path());
-    if (!wanted.isEmpty() && nearestOwner(wanted) == qint64(ProcessOwner::user()))
+    if (!wanted.isEmpty() && nearestOwner(fs, wanted) == qint64(ProcessOwner::user()))
         return wanted;
     const QByteArray home = ProcessOwner::home();
     if (home.isEmpty())
@@ -74,19 +73,18 @@ QByteArray stateFolder() {
     QByteArray name;
     PathFolders::split(wanted.isEmpty() ? QByteArray("/Ordovin") : wanted, &folder, &name);
     const QByteArray own = (home == "/" ? QByteArray() : home) + "/.local/state/" + name;
-    return nearestOwner(own) == qint64(ProcessOwner::user()) ? own : QByteArray();
+    return nearestOwner(fs, own) == qint64(ProcessOwner::user()) ? own : QByteArray();
 }
 
 // The folder of all pairs, reached as openPair reaches a pair's.
-Result<std::unique_ptr<FolderHandle>> openRuns(bool make) {
-    const QByteArray state = stateFolder();
+Result<std::unique_ptr<FolderHandle>> openRuns(FileSystem& fs, bool make) {
+    const QByteArray state = stateFolder(fs);
     if (state.isEmpty())
         return Error::fromCode(EACCES);
     // Above the program's folder the user decides; below it nothing is a link.
     QByteArray home;
     QByteArray name;
     PathFolders::split(state, &home, &name);
-    FileSystem& fs = FileSystem::local();
     if (make)
         if (const Result<void> made = PathFolders::make(fs, home); !made)
             return made.error();
@@ -102,7 +100,7 @@ Result<std::unique_ptr<FolderHandle>> openRuns(bool make) {
 } // namespace
 
 QByteArray JournalFolder::path() {
-    const QByteArray state = stateFolder();
+    const QByteArray state = stateFolder(FileSystem::local());
     return state.isEmpty() ? QByteArray() : state + '/' + kRuns;
 }
 
@@ -114,8 +112,9 @@ QByteArray JournalFolder::pairName(const QByteArray& left, const QByteArray& rig
     return hash.result().toHex().left(32);
 }
 
-Result<std::unique_ptr<FolderHandle>> JournalFolder::openPair(const QByteArray& pair, bool make) {
-    Result<std::unique_ptr<FolderHandle>> runs = openRuns(make);
+Result<std::unique_ptr<FolderHandle>> JournalFolder::openPair(const QByteArray& pair, bool make,
+                                                              FileSystem& fs) {
+    Result<std::unique_ptr<FolderHandle>> runs = openRuns(fs, make);
     if (!runs)
         return runs;
     return privateFolder(**runs, pair, make);
@@ -144,7 +143,7 @@ template <typename Take> void eachName(const FolderHandle& folder, Take take) {
 
 QList<QByteArray> JournalFolder::pairs() {
     QList<QByteArray> out;
-    const Result<std::unique_ptr<FolderHandle>> runs = openRuns(false);
+    const Result<std::unique_ptr<FolderHandle>> runs = openRuns(FileSystem::local(), false);
     if (!runs)
         return out;
     eachName(**runs, [&](const QByteArray& name) {

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "base/Result.h"
-#include "fs/FileHandle.h"
-#include "fs/FolderHandle.h"
+#include "fs/FileSystem.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,7 +26,8 @@ QByteArray path();
 QByteArray pairName(const QByteArray& left, const QByteArray& right);
 // Opens the pair's folder, made (with the folders above it) where missing
 // when make is set.
-Result<std::unique_ptr<FolderHandle>> openPair(const QByteArray& pair, bool make);
+Result<std::unique_ptr<FolderHandle>> openPair(const QByteArray& pair, bool make,
+                                               FileSystem& fs = FileSystem::local());
 // The names of all pairs' folders.
 QList<QByteArray> pairs();
 

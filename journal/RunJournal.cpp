@@ -35,7 +35,7 @@ QString journalFailure(const QString& why) {
 
 } // namespace
 
-RunJournal::RunJournal(RunHeader header) : m_header(std::move(header)) {
+RunJournal::RunJournal(RunHeader header, FileSystem& fs) : m_fs(fs), m_header(std::move(header)) {
     m_header.left = RunHeader::normalRoot(m_header.left);
     m_header.right = RunHeader::normalRoot(m_header.right);
 }
@@ -54,7 +54,7 @@ bool RunJournal::makeLocked() {
     return false;
 #else
     Result<std::unique_ptr<FolderHandle>> pair =
-        JournalFolder::openPair(JournalFolder::pairName(m_header.left, m_header.right), true);
+        JournalFolder::openPair(JournalFolder::pairName(m_header.left, m_header.right), true, m_fs);
     if (!pair) {
         m_broken = true;
         m_failure = journalFailure(pair.error().text());

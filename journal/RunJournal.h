@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/FileSystem.h"
 #include "journal/RunHeader.h"
 #include "shellops/ChangeLog.h"
 
@@ -11,9 +12,6 @@
 #include <memory>
 #include <mutex>
 
-class FileHandle;
-class FolderHandle;
-
 // The journal of one run that changes a tree, written as the run goes
 // (JournalText): each change a line of its own, written with one call right
 // before the change, so that a killed run's journal holds every change it
@@ -23,7 +21,8 @@ class FolderHandle;
 // on it, so that nobody undoes a run still running.
 class RunJournal : public ChangeLog {
 public:
-    explicit RunJournal(RunHeader header);
+    // The journal goes on fs, where the pair's folder is (JournalFolder).
+    explicit RunJournal(RunHeader header, FileSystem& fs = FileSystem::local());
     // Ends a journal not finished as incomplete.
     ~RunJournal() override;
     RunJournal(const RunJournal&) = delete;
@@ -62,6 +61,7 @@ private:
     void writeLocked(const QByteArray& line);
 
     mutable std::mutex m_lock;
+    FileSystem& m_fs;
     RunHeader m_header;
     std::unique_ptr<FolderHandle> m_pair;
     std::unique_ptr<FileHandle> m_file;
