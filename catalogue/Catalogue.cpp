@@ -184,8 +184,9 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     DirReader reader(path);
 #else
     // Below a root opened once, each folder is opened from it.
-    const int fd = settings.rootFolder ? settings.rootFolder->openFolder(path) : -1;
-    DirReader reader = settings.rootFolder ? DirReader(fd, errno) : DirReader(path);
+    FileSystem& fileSystem = settings.fileSystem ? *settings.fileSystem : FileSystem::local();
+    DirReader reader = settings.rootFolder ? DirReader(settings.rootFolder->openFolder(path))
+                                           : DirReader(path, fileSystem);
 #endif
     QByteArray relative = relativeFolder(path, settings.root);
     if (!relative.isEmpty() && !relative.endsWith('/'))
@@ -216,7 +217,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     } noteLeftovers{*this, reader, own, helper, nonData, settings, relative, before, status};
     status.identified = reader.identity(status.id);
     if (reader.isOpen())
-        nonData.emplace(reader.descriptor(), status.id.dev, relative, settings);
+        nonData.emplace(reader.folder(), status.id.dev, relative, settings);
     if (status.identified && std::find(avoid.begin(), avoid.end(), status.id) != avoid.end()) {
         status.notEntered = true;
         return;
@@ -276,8 +277,8 @@ void Catalogue::askCase(const DirReader& reader, const ScanSettings& settings, b
     if (status.error != 0)
         return;
     status.ignoresCase =
-        FolderIgnoresCase(reader.descriptor(), status.id.dev, settings.rootFileSystem, m_items,
-                          whole, status.fileSystem, status.deviceIgnoresCase);
+        FolderIgnoresCase(reader.folder(), status.id.dev, settings.rootFileSystem, m_items, whole,
+                          status.fileSystem, status.deviceIgnoresCase);
 }
 
 bool Catalogue::leaveOut(const NonDataEntries& nonData) {

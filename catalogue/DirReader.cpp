@@ -12,17 +12,10 @@
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
-#include "fs/OpenDirectory.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 #endif
 
@@ -57,7 +50,7 @@ struct DirReader::FindData {
     bool pending = false; // data holds an entry not yet taken
 };
 
-DirReader::DirReader(const QByteArray& dir) : m_find(new FindData) {
+DirReader::DirReader(const QByteArray& dir, FileSystem&) : m_find(new FindData) {
     QString pattern = LongPath(dir);
     if (!pattern.endsWith(u'\\'))
         pattern += u'\\';
@@ -88,8 +81,8 @@ bool DirReader::identity(FolderIdentity&) const {
     return false;
 }
 
-int DirReader::descriptor() const {
-    return -1;
+const FolderHandle* DirReader::folder() const {
+    return nullptr;
 }
 
 bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
@@ -137,100 +130,87 @@ std::vector<QByteArray> DirReader::vanished() const {
 
 #else
 
-// readdir keeps the name bytes exactly; QDirIterator drops names that are
-// not valid UTF-8. fstatat on the open directory avoids building paths.
-DirReader::DirReader(const QByteArray& dir) {
-    DIR* d = nullptr;
-    if (dir.size() < PATH_MAX) {
-        // fdopendir costs two more calls per folder.
-        d = opendir(dir.constData());
-    } else if (const int fd = OpenDirectory(dir); fd >= 0 && !(d = fdopendir(fd))) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-    }
-    take(d);
+// The listing keeps the name bytes exactly; QDirIterator drops names that
+// are not valid UTF-8. Each entry is looked at relative to the open folder.
+DirReader::DirReader(const QByteArray& dir, FileSystem& fileSystem) {
+    take(fileSystem.openFolder(dir, FolderUse::List));
 }
 
-DirReader::DirReader(int fd, int openError) {
-    if (fd < 0) {
-        fail(openError);
+DirReader::DirReader(Result<std::unique_ptr<FolderHandle>> folder) {
+    take(std::move(folder));
+}
+
+void DirReader::take(Result<std::unique_ptr<FolderHandle>> folder) {
+    if (!folder) {
+        fail(folder.error().code);
         return;
     }
-    DIR* d = fdopendir(fd);
-    if (!d) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-    }
-    take(d);
-}
-
-void DirReader::take(void* dir) {
-    DIR* d = static_cast<DIR*>(dir);
-    struct stat st;
-    if (!d || ::fstat(dirfd(d), &st) != 0) {
-        fail(errno);
-        if (d)
-            closedir(d);
+    const Result<EntryStatus> st = folder.value()->status();
+    if (!st) {
+        fail(st.error().code);
         return;
     }
-    m_dir = d;
-    m_fd = dirfd(d);
-    m_id = {quint64(st.st_dev), quint64(st.st_ino)};
-    m_size = qint64(st.st_size);
+    m_folder = std::move(folder).value();
+    m_id = {st->device, st->inode};
 }
 
-DirReader::~DirReader() {
-    if (m_dir)
-        closedir(static_cast<DIR*>(m_dir));
-}
+DirReader::~DirReader() = default;
 
 bool DirReader::isOpen() const {
-    return m_dir != nullptr;
+    return m_folder != nullptr;
 }
 
 size_t DirReader::entriesHint() const {
-    // An ext4 directory takes some 30 to 40 bytes per entry; a guess too
-    // high costs nothing, as untouched reserved memory is never paged in.
-    if (m_size <= 0)
-        return 0;
-    return std::min<size_t>(size_t(m_size) / 24, size_t(1) << 24);
+    return m_folder ? m_folder->entriesHint() : 0;
 }
 
 bool DirReader::identity(FolderIdentity& id) const {
-    if (!m_dir)
+    if (!m_folder)
         return false;
     id = m_id;
     return true;
 }
 
-int DirReader::descriptor() const {
-    return m_dir ? m_fd : -1;
+const FolderHandle* DirReader::folder() const {
+    return m_folder.get();
 }
 
 bool DirReader::read(ListedBatch& batch, size_t maxEntries, bool allowHidden) {
-    DIR* d = static_cast<DIR*>(m_dir);
     while (batch.entries.size() < maxEntries) {
-        errno = 0;
-        const dirent* de = readdir(d);
-        if (!de) {
-            if (errno != 0)
-                fail(errno);
+        const size_t from = batch.entries.size();
+        const Result<bool> more = m_folder->readNames(batch, maxEntries);
+        if (!more) {
+            fail(more.error().code);
             return false;
         }
-        const char* name = de->d_name;
-        // Temporaries are hidden names: seen also where hidden files are left out.
-        if (TemporaryName::matches(name)) {
-            m_sawTemporaries = true;
-            continue;
-        }
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0) || !allowHidden)) {
-            if (name[1] != 0 && (name[1] != '.' || name[2] != 0))
+        // What is never listed is taken out again, in place.
+        size_t kept = from;
+        size_t nameEnd =
+            from == 0 ? 0
+                      : batch.entries[from - 1].nameOffset + batch.entries[from - 1].nameLength + 1;
+        for (size_t i = from; i < batch.entries.size(); ++i) {
+            ListedBatch::Entry e = batch.entries[i];
+            const char* name = batch.name(e);
+            // Temporaries are hidden names: seen also where hidden files are left out.
+            if (TemporaryName::matches(name, e.nameLength)) {
+                m_sawTemporaries = true;
+                continue;
+            }
+            if (name[0] == '.' && !allowHidden) {
                 m_skippedHidden = true;
-            continue;
+                continue;
+            }
+            if (e.nameOffset != nameEnd) {
+                std::memmove(batch.names.data() + nameEnd, name, e.nameLength + 1);
+                e.nameOffset = quint32(nameEnd);
+            }
+            nameEnd += e.nameLength + 1;
+            batch.entries[kept++] = e;
         }
-        batch.add(name, std::strlen(name));
+        batch.entries.resize(kept);
+        batch.names.resize(nameEnd);
+        if (!*more)
+            return false;
     }
     return true;
 }
@@ -242,22 +222,24 @@ constexpr int NotAsked = -2; // a stop came first
 
 // Fills in e's data; 0 when done, Vanished when it is gone since the listing,
 // else the error that keeps it from being read.
-int statEntry(int dirFd, const char* name, ListedBatch::Entry& e) {
-    struct stat st;
+int statEntry(const FolderHandle& folder, const char* name, ListedBatch::Entry& e) {
     // The entry itself: a link is backed up as a link, so what it points to
     // is never looked at (nor is a folder it points to entered).
-    if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    const Result<EntryStatus> r =
+        folder.statusAt(QByteArray::fromRawData(name, qsizetype(e.nameLength)));
+    if (!r)
         // Gone since the listing, or the folder may be listed but not
         // entered (no search right): then it cannot be read.
-        return errno == ENOENT ? Vanished : errno;
-    e.isDir = S_ISDIR(st.st_mode);
-    e.isLink = S_ISLNK(st.st_mode);
-    e.isSpecial = !e.isDir && !e.isLink && !S_ISREG(st.st_mode);
-    e.size = e.isDir ? 0 : qint64(st.st_size);
-    e.mtime = qint64(st.st_mtim.tv_sec);
-    e.mtimeNs = qint32(st.st_mtim.tv_nsec);
+        return r.error().code == ENOENT ? Vanished : r.error().code;
+    const EntryStatus& st = *r;
+    e.isDir = st.isFolder();
+    e.isLink = st.isLink();
+    e.isSpecial = st.type == EntryType::Other;
+    e.size = e.isDir ? 0 : st.size;
+    e.mtime = st.modified.seconds;
+    e.mtimeNs = st.modified.nanoseconds;
     e.fingerprint = FileFingerprint(st);
-    e.readOnly = (st.st_mode & 0222) == 0;
+    e.readOnly = st.readOnly();
     return 0;
 }
 
@@ -275,10 +257,12 @@ std::vector<QByteArray> DirReader::vanished() const {
 
 void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
                         const std::atomic<bool>* stop) const {
+    if (!m_folder || m_folder->listingHasStatus())
+        return;
     size_t kept = 0;
     if (!pool || batch.entries.size() < 2) {
         for (ListedBatch::Entry e : batch.entries) {
-            if (const int error = statEntry(m_fd, batch.name(e), e); error != 0) {
+            if (const int error = statEntry(*m_folder, batch.name(e), e); error != 0) {
                 if (error > 0)
                     fail(error);
                 else
@@ -299,7 +283,7 @@ void DirReader::resolve(ListedBatch& batch, RequestPool* pool,
             return;
         }
         ListedBatch::Entry& e = batch.entries[i];
-        errors[i] = statEntry(m_fd, batch.name(e), e);
+        errors[i] = statEntry(*m_folder, batch.name(e), e);
     });
     // In listing order, so the error kept is the one a single request at a
     // time would have met first.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/FolderIdentity.h"
+#include "fs/FileSystem.h"
 #include "fs/ListedBatch.h"
 
 #include <QByteArray>
@@ -15,10 +16,11 @@
 // batch while the listing goes on, so that the costly part of a large
 // directory can be shared out.
 //
-// Linux: a link is listed with its own data (a file of the size of its
-// text, with its own time), never with that of what it points to, and a
-// link to a folder is not a folder; an entry that vanishes between listing
-// and resolving is left out and named by vanished(). Hidden means a name
+// Linux: the folder is read through the file-system layer (FolderHandle).
+// A link is listed with its own data (a file of the size of its text, with
+// its own time), never with that of what it points to, and a link to a
+// folder is not a folder; an entry that vanishes between listing and
+// resolving is left out and named by vanished(). Hidden means a name
 // starting with ".". A path longer than PATH_MAX is opened piece by piece.
 // Windows: the listing gives everything at once, resolve() does nothing,
 // hidden is the attribute.
@@ -27,11 +29,10 @@ class RequestPool;
 class DirReader {
 public:
     // The directory is closed again by the destructor.
-    explicit DirReader(const QByteArray& dir);
+    explicit DirReader(const QByteArray& dir, FileSystem& fileSystem = FileSystem::local());
 #ifndef Q_OS_WIN
-    // Reads the folder open at fd, which it takes over; with fd -1 the
-    // folder could not be opened, for the reason openError.
-    DirReader(int fd, int openError);
+    // Reads the folder opened, or tells why it could not be opened.
+    explicit DirReader(Result<std::unique_ptr<FolderHandle>> folder);
 #endif
     ~DirReader();
     DirReader(const DirReader&) = delete;
@@ -47,9 +48,9 @@ public:
     }
     // The open directory's identity on disk; false where there is none.
     bool identity(FolderIdentity& id) const;
-    // The open directory's descriptor, for questions about the folder
-    // itself; -1 where there is none (and on Windows).
-    int descriptor() const;
+    // The open directory, for questions about the folder itself; null
+    // where there is none (and on Windows).
+    const FolderHandle* folder() const;
     // Appends the next names (never "." and "..", hidden ones only when
     // allowed) until the batch holds maxEntries. False once the listing is
     // at its end.
@@ -78,8 +79,7 @@ private:
     // Keeps the first failure; resolve() may report from two threads.
     void fail(int error) const;
 #ifndef Q_OS_WIN
-    // Takes over the opened DIR* (null: failed, errno says why).
-    void take(void* dir);
+    void take(Result<std::unique_ptr<FolderHandle>> folder);
 #endif
 
 #ifndef Q_OS_WIN
@@ -94,9 +94,7 @@ private:
     struct FindData;
     FindData* m_find; // the handle and the entry not yet taken
 #else
-    void* m_dir = nullptr; // DIR*
-    int m_fd = -1;
+    std::unique_ptr<FolderHandle> m_folder;
     FolderIdentity m_id;
-    qint64 m_size = 0; // of the directory itself
 #endif
 };

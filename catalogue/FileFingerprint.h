@@ -17,6 +17,8 @@ inline quint32 FileFingerprint(quint64 writtenTicks, quint64 createdTicks) {
     return folded ? folded : 1;
 }
 #else
+#include "fs/EntryStatus.h"
+
 #include <sys/stat.h>
 
 // A short digest of what changes whenever a file is written, replaced or
@@ -25,15 +27,27 @@ inline quint32 FileFingerprint(quint64 writtenTicks, quint64 createdTicks) {
 // the one the search saw to learn that a target was edited in between,
 // even within the tolerances of the comparison. Never 0, which stands for
 // "not known".
-inline quint32 FileFingerprint(const struct stat& st) {
+inline quint32 FileFingerprint(quint64 inode, qint64 changedSeconds, qint32 changedNanoseconds,
+                               qint32 modifiedNanoseconds) {
     quint64 h = 0xcbf29ce484222325ULL;
-    for (const quint64 v : {quint64(st.st_ino), quint64(st.st_ctim.tv_sec),
-                            quint64(st.st_ctim.tv_nsec), quint64(st.st_mtim.tv_nsec)}) {
+    for (const quint64 v : {inode, quint64(changedSeconds), quint64(changedNanoseconds),
+                            quint64(modifiedNanoseconds)}) {
         h ^= v;
         h *= 0x100000001b3ULL;
         h ^= h >> 29;
     }
     const quint32 folded = quint32(h ^ (h >> 32));
     return folded ? folded : 1;
+}
+
+inline quint32 FileFingerprint(const struct stat& st) {
+    return FileFingerprint(quint64(st.st_ino), qint64(st.st_ctim.tv_sec),
+                           qint32(st.st_ctim.tv_nsec), qint32(st.st_mtim.tv_nsec));
+}
+
+// The same, as the file-system layer gives the status.
+inline quint32 FileFingerprint(const EntryStatus& st) {
+    return FileFingerprint(st.inode, st.changed.seconds, st.changed.nanoseconds,
+                           st.modified.nanoseconds);
 }
 #endif

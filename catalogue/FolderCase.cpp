@@ -3,13 +3,10 @@
 
 #ifdef Q_OS_LINUX
 #include "catalogue/NameKey.h"
+#include "fs/FolderHandle.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 
 namespace {
 
@@ -25,10 +22,6 @@ constexpr qint64 Smb2Magic = 0xFE534D42;
 constexpr qint64 Ext4Magic = 0xEF53; // ext2, ext3 and ext4
 constexpr qint64 F2fsMagic = 0xF2F52010;
 constexpr qint64 TmpfsMagic = 0x01021994;
-
-// FS_IOC_GETFLAGS and FS_CASEFOLD_FL of linux/fs.h; the kernel reads an int.
-constexpr unsigned long GetFlags = _IOR('f', 1, long);
-constexpr int CasefoldFlag = 0x40000000;
 
 // Candidates asked at most: an entry may vanish while it is asked.
 constexpr int Tries = 3;
@@ -91,7 +84,7 @@ bool hasTwin(std::span<const CatalogueEntry> entries, size_t i) {
 }
 
 // 1 ignores case, 0 keeps it apart, -1 when the folder gave no answer.
-int askFolder(int fd, std::span<const CatalogueEntry> entries, bool whole) {
+int askFolder(const FolderHandle& folder, std::span<const CatalogueEntry> entries, bool whole) {
     int tries = 0;
     for (size_t i = 0; i < entries.size() && tries < Tries; ++i) {
         const CatalogueEntry& e = entries[i];
@@ -102,16 +95,17 @@ int askFolder(int fd, std::span<const CatalogueEntry> entries, bool whole) {
             return 0;
         ++tries;
         const QByteArray other = caseChanged(e.name);
-        struct stat asListed, changed;
-        const bool found = ::fstatat(fd, other.constData(), &changed, AT_SYMLINK_NOFOLLOW) == 0;
-        if (!found && errno != ENOENT)
+        const Result<EntryStatus> changed = folder.statusAt(other);
+        const bool found = changed.ok();
+        if (!found && changed.error().code != ENOENT)
             continue;
         // Asked after the other spelling: an entry gone meanwhile tells nothing.
-        if (::fstatat(fd, e.name.constData(), &asListed, AT_SYMLINK_NOFOLLOW) != 0)
+        const Result<EntryStatus> asListed = folder.statusAt(e.name);
+        if (!asListed)
             continue;
         if (!found)
             return 0;
-        if (changed.st_dev == asListed.st_dev && changed.st_ino == asListed.st_ino)
+        if (EntryIdentity::of(*changed) == EntryIdentity::of(*asListed))
             return 1;
         // A spelling that is not in the folder was found all the same.
         if (whole)
@@ -122,29 +116,27 @@ int askFolder(int fd, std::span<const CatalogueEntry> entries, bool whole) {
 
 } // namespace
 
-bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root,
+bool FolderIgnoresCase(const FolderHandle* folder, quint64 dev, const RootFileSystem& root,
                        std::span<const CatalogueEntry> entries, bool whole, qint64& type,
                        qint8& deviceAnswer) {
     type = 0;
     deviceAnswer = -1;
     const bool rootsDevice = root.type != 0 && dev == root.dev;
-    if (rootsDevice) {
+    if (rootsDevice)
         type = root.type;
-    } else {
-        struct statfs fs;
-        if (::fstatfs(fd, &fs) == 0)
-            type = qint64(quint32(fs.f_type));
-    }
+    else if (folder)
+        type = folder->fileSystemType().valueOr(0);
+    if (!folder)
+        return ignoresCaseByKind(type);
     if (hasCasefoldFolders(type)) {
         // Per folder: the flag is set on an empty folder and inherited below.
-        int flags = 0;
-        if (::ioctl(fd, GetFlags, &flags) == 0)
-            return (flags & CasefoldFlag) != 0;
+        if (const qint8 flag = folder->caseFlag(); flag >= 0)
+            return flag == 1;
     } else if (rootsDevice && root.ignoresCase >= 0) {
         deviceAnswer = root.ignoresCase;
         return root.ignoresCase == 1;
     }
-    const int answer = askFolder(fd, entries, whole);
+    const int answer = askFolder(*folder, entries, whole);
     if (answer < 0)
         return ignoresCaseByKind(type);
     // A disk of its own keeps one rule; a share or FUSE on one (an
@@ -156,8 +148,8 @@ bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root,
 
 #else
 
-bool FolderIgnoresCase(int, quint64, const RootFileSystem&, std::span<const CatalogueEntry>, bool,
-                       qint64& type, qint8& deviceAnswer) {
+bool FolderIgnoresCase(const FolderHandle*, quint64, const RootFileSystem&,
+                       std::span<const CatalogueEntry>, bool, qint64& type, qint8& deviceAnswer) {
     type = 0;
     deviceAnswer = -1;
 #ifdef Q_OS_WIN

@@ -6,6 +6,8 @@
 #include <QtGlobal>
 #include <span>
 
+class FolderHandle;
+
 // The file system a side's root lies on, so that the folders below it on the
 // same device need not ask for it again.
 struct RootFileSystem {
@@ -16,7 +18,7 @@ struct RootFileSystem {
     qint8 ignoresCase = -1;
 };
 
-// Whether the open folder fd, on device dev, takes names differing only in
+// Whether the open folder (null: none), on device dev, takes names differing only in
 // ASCII case for one name. The folder itself is asked, so that FUSE, SMB
 // and casefold folders pair as their disks pair: does one of its entries
 // answer to its name with the case of its letters changed, as the same
@@ -33,6 +35,6 @@ struct RootFileSystem {
 // (a disk of its own whose case rule is the volume's, not a share, nor
 // FUSE on a share, nor a file system with casefold folders), else -1; a
 // folder on root's device takes root's answer instead of asking.
-bool FolderIgnoresCase(int fd, quint64 dev, const RootFileSystem& root,
+bool FolderIgnoresCase(const FolderHandle* folder, quint64 dev, const RootFileSystem& root,
                        std::span<const CatalogueEntry> entries, bool whole, qint64& type,
                        qint8& deviceAnswer);

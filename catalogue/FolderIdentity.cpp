@@ -1,36 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FolderIdentity.h"
 
-#ifndef Q_OS_WIN
-#include "fs/OpenDirectory.h"
-
 #include <algorithm>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
-std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path) {
+std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path, FileSystem& fileSystem) {
     std::vector<FolderIdentity> chain;
 #ifdef Q_OS_WIN
     Q_UNUSED(path);
+    Q_UNUSED(fileSystem);
 #else
-    int fd = OpenDirectory(path, DirectoryUse::Walk);
-    while (fd >= 0) {
-        struct stat st;
-        if (::fstat(fd, &st) != 0)
+    Result<std::unique_ptr<FolderHandle>> at = fileSystem.openFolder(path, FolderUse::Walk);
+    while (at) {
+        const Result<EntryStatus> st = at.value()->status();
+        if (!st)
             break;
-        const FolderIdentity id{quint64(st.st_dev), quint64(st.st_ino)};
+        const FolderIdentity id{st->device, st->inode};
         // The root is its own parent.
         if (std::find(chain.begin(), chain.end(), id) != chain.end())
             break;
         chain.push_back(id);
-        const int parent = ::openat(fd, "..", OpenFlags(DirectoryUse::Walk));
-        ::close(fd);
-        fd = parent;
+        at = at.value()->openFolder("..", FolderUse::Walk, PathLinks::Followed);
     }
-    if (fd >= 0)
-        ::close(fd);
 #endif
     return chain;
 }

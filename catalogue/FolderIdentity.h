@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/FileSystem.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <vector>
@@ -17,4 +19,5 @@ struct FolderIdentity {
 // root, as the disk links them (not as the path spells them): each of them
 // holds the folder. Empty where the folder cannot be opened or the platform
 // gives no identities.
-std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path);
+std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path,
+                                               FileSystem& fileSystem = FileSystem::local());

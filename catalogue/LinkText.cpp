@@ -32,12 +32,12 @@ int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* tex
 #endif
 }
 
-QByteArray LinkTextOf(const QByteArray& path) {
-    QByteArray text;
-#ifndef Q_OS_WIN
-    ReadLinkText(AT_FDCWD, path, 0, &text);
-#else
+QByteArray LinkTextOf(const QByteArray& path, FileSystem& fileSystem) {
+#ifdef Q_OS_WIN
     Q_UNUSED(path);
+    Q_UNUSED(fileSystem);
+    return {};
+#else
+    return fileSystem.readLink(path).valueOr({});
 #endif
-    return text;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/FileSystem.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -11,4 +13,4 @@
 // a file system gives a link no size): 0 or an errno value.
 int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text);
 // The text of the link at path, to show it; empty where it cannot be read.
-QByteArray LinkTextOf(const QByteArray& path);
+QByteArray LinkTextOf(const QByteArray& path, FileSystem& fileSystem = FileSystem::local());

@@ -2,15 +2,11 @@
 #include "catalogue/NonDataEntries.h"
 
 #include "catalogue/ScanSettings.h"
+#include "fs/FolderHandle.h"
 
 #include <algorithm>
 
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <sys/stat.h>
-#endif
-
-NonDataEntries::NonDataEntries(int dirFd, quint64 dev, const QByteArray& relative,
+NonDataEntries::NonDataEntries(const FolderHandle* folder, quint64 dev, const QByteArray& relative,
                                const ScanSettings& settings) {
     for (const QByteArray& own : settings.ownEntries) {
         const qsizetype slash = own.lastIndexOf('/');
@@ -21,7 +17,7 @@ NonDataEntries::NonDataEntries(int dirFd, quint64 dev, const QByteArray& relativ
     // be a medium's top (one call spared for every other folder).
     const bool mayBeTop = relative.isEmpty() || settings.rootFileSystem.dev == 0 ||
                           dev != settings.rootFileSystem.dev;
-    m_mediumTop = dirFd >= 0 && mayBeTop && isMediumTop(dirFd);
+    m_mediumTop = folder && mayBeTop && folder->isMountTop().valueOr(false);
 }
 
 bool NonDataEntries::excludes(const QByteArray& name, bool folder) const {
@@ -39,24 +35,4 @@ bool NonDataEntries::isHousekeeping(const QByteArray& name) {
         return false;
     return std::all_of(name.begin() + prefix, name.end(),
                        [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool NonDataEntries::isMediumTop(int dirFd) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(dirFd);
-    return false;
-#else
-#ifdef STATX_ATTR_MOUNT_ROOT
-    struct statx stx;
-    if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &stx) == 0 &&
-        (stx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
-        return (stx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-#endif
-    // Without the attribute: the folder above lies on another device, or it
-    // is the folder itself (the system's root).
-    struct stat self, up;
-    if (::fstat(dirFd, &self) != 0 || ::fstatat(dirFd, "..", &up, 0) != 0)
-        return false;
-    return self.st_dev != up.st_dev || self.st_ino == up.st_ino;
-#endif
 }

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 #include <vector>
 
+class FolderHandle;
 struct ScanSettings;
 
 // What one folder holds that is not the user's data: at a medium's top (a
@@ -14,16 +15,14 @@ struct ScanSettings;
 // the trash.
 class NonDataEntries {
 public:
-    // For the open folder dirFd on device dev, at relative below its side's
-    // root ("" for the root, else ending in "/").
-    NonDataEntries(int dirFd, quint64 dev, const QByteArray& relative,
+    // For the open folder (null: none) on device dev, at relative below its
+    // side's root ("" for the root, else ending in "/").
+    NonDataEntries(const FolderHandle* folder, quint64 dev, const QByteArray& relative,
                    const ScanSettings& settings);
 
     bool isEmpty() const { return m_own.empty() && !m_mediumTop; }
     bool excludes(const QByteArray& name, bool folder) const;
 
-    // The open folder dirFd is the top of a mounted file system.
-    static bool isMediumTop(int dirFd);
     // name is one of a medium's housekeeping folders at its top.
     static bool isHousekeeping(const QByteArray& name);
 

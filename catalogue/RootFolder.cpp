@@ -1,83 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/RootFolder.h"
 
-#ifndef Q_OS_WIN
-#include "fs/OpenDirectory.h"
-
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
-RootFolder::RootFolder(QByteArray path) : m_path(std::move(path)) {}
+RootFolder::RootFolder(QByteArray path, FileSystem& fileSystem)
+    : m_path(std::move(path)), m_fileSystem(fileSystem) {}
 
 RootFolder::~RootFolder() {
     release();
 }
 
 void RootFolder::release() {
-#ifndef Q_OS_WIN
     const std::lock_guard lock(m_lock);
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-#endif
+    m_root.reset();
 }
-
-#ifdef Q_OS_WIN
 
 int RootFolder::openRoot() {
-    return ENOSYS;
-}
-
-int RootFolder::openFolder(const QByteArray&) {
-    errno = ENOSYS;
-    return -1;
-}
-
-#else
-
-int RootFolder::openRoot() {
-    if (m_fd >= 0)
+    if (m_root)
         return 0;
-    const int fd = OpenDirectory(m_path, DirectoryUse::Walk);
-    if (fd < 0)
-        return errno;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return err;
-    }
-    const FolderIdentity id{quint64(st.st_dev), quint64(st.st_ino)};
-    if (m_seen && id != m_id) {
-        ::close(fd);
+    Result<std::unique_ptr<FolderHandle>> root = m_fileSystem.openFolder(m_path, FolderUse::Walk);
+    if (!root)
+        return root.error().code;
+    const Result<EntryStatus> st = root.value()->status();
+    if (!st)
+        return st.error().code;
+    const FolderIdentity id{st->device, st->inode};
+    if (m_seen && id != m_id)
+#ifdef ESTALE
         return ESTALE;
-    }
+#else
+        return ENOENT; // the C library of Windows names no stale handles
+#endif
     m_seen = true;
     m_id = id;
-    m_fd = fd;
+    m_root = std::move(root).value();
     return 0;
 }
 
-int RootFolder::openFolder(const QByteArray& path) {
-    if (!path.startsWith(m_path)) {
-        errno = EINVAL;
-        return -1;
-    }
-    int root = -1;
+Result<std::unique_ptr<FolderHandle>> RootFolder::openFolder(const QByteArray& path) {
+    if (!path.startsWith(m_path))
+        return Error::fromCode(EINVAL, path);
+    std::shared_ptr<FolderHandle> root;
     {
         const std::lock_guard lock(m_lock);
-        if (const int err = openRoot()) {
-            errno = err;
-            return -1;
-        }
-        root = m_fd;
-        // Below, the descriptor must outlive a release() on another thread.
-        root = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
-        if (root < 0)
-            return -1;
+        if (const int err = openRoot())
+            return Error::fromCode(err, path);
+        root = m_root;
     }
     qsizetype n = m_path.size();
     if (!m_path.endsWith('/'))
@@ -85,11 +53,9 @@ int RootFolder::openFolder(const QByteArray& path) {
     QByteArray relative = path.size() > n ? path.mid(n) : QByteArray();
     while (relative.endsWith('/'))
         relative.chop(1);
-    const int fd = OpenDirectoryAt(root, relative.isEmpty() ? QByteArrayLiteral(".") : relative);
-    const int err = errno;
-    ::close(root);
-    errno = err;
-    return fd;
+    Result<std::unique_ptr<FolderHandle>> folder =
+        root->openFolder(relative, FolderUse::List, PathLinks::Followed);
+    if (!folder)
+        return Error::fromCode(folder.error().code, path);
+    return folder;
 }
-
-#endif

@@ -10,6 +10,7 @@
 
 class ExclusionPatterns;
 class FileNameFilter;
+class FileSystem;
 class RequestPool;
 class RootFolder;
 
@@ -27,8 +28,10 @@ struct ScanSettings {
     // Set when what is being read is no longer wanted: the scan ends early,
     // its folder counting as not read whole.
     const std::atomic<bool>* stop = nullptr;
+    // The disk the side lies on; null: the local one.
+    FileSystem* fileSystem = nullptr;
     // The root, opened once: every folder of the side is opened from it
-    // (RootFolder); null: each by its path.
+    // (RootFolder, on the same disk); null: each by its path.
     std::shared_ptr<RootFolder> rootFolder = nullptr;
     // The run's own files and folders below the root ("logs/sync.log"): no
     // data, never listed.

@@ -2,9 +2,7 @@
 #include "catalogue/ServerFileSystem.h"
 
 #ifndef Q_OS_WIN
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/vfs.h>
 
 namespace {
 
@@ -31,20 +29,25 @@ bool waitsOnServer(unsigned long type) {
 } // namespace
 #endif
 
-bool OnServerFileSystem(const QByteArray& path) {
+bool OnServerFileSystem(const QByteArray& path, FileSystem& fileSystem) {
 #ifdef Q_OS_WIN
     // The listing brings every entry's data; nothing is asked per entry.
     Q_UNUSED(path);
+    Q_UNUSED(fileSystem);
     return false;
 #else
-    struct statfs fs;
-    if (::statfs(path.constData(), &fs) != 0 || !waitsOnServer((unsigned long)(fs.f_type)))
+    const Result<std::unique_ptr<FolderHandle>> folder =
+        fileSystem.openFolder(path, FolderUse::Walk);
+    if (!folder)
         return false;
-    if ((fs.f_type & 0xFFFFFFFFUL) != 0x65735546)
+    const qint64 type = folder.value()->fileSystemType().valueOr(0);
+    if (!waitsOnServer((unsigned long)(type)))
+        return false;
+    if ((type & 0xFFFFFFFF) != 0x65735546)
         return true;
     // FUSE on a block device (exFAT, NTFS through ntfs-3g on a USB disk)
     // carries the device's number; a share's FUSE mount an anonymous one.
-    struct stat st;
-    return ::stat(path.constData(), &st) != 0 || major(st.st_dev) == 0;
+    const Result<EntryStatus> st = folder.value()->status();
+    return !st || major(dev_t(st->device)) == 0;
 #endif
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/FileSystem.h"
+
 #include <QByteArray>
 
 // True when every request to the file system that holds path waits for a
@@ -9,7 +11,7 @@
 // disk. A local disk answers a stat from memory, where more threads would
 // only cost; a share answers each after a round trip, so there many
 // requests are kept waiting at once.
-bool OnServerFileSystem(const QByteArray& path);
+bool OnServerFileSystem(const QByteArray& path, FileSystem& fileSystem = FileSystem::local());
 
 // A side on a server is read with this many folders at once (in a search)
 // and as many threads sharing the stats of their entries (RequestPool): at

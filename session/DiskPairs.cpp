@@ -57,7 +57,7 @@ QStringList DiskPairs::readRoots() {
 
 void DiskPairs::openRoot(WalkFolder& root) {
     root.status = m_rootStatus;
-    m_rootsAndAbove = FolderRules::rootsAndAbove(m_settings.roots);
+    m_rootsAndAbove = FolderRules::rootsAndAbove(m_settings);
     if (FolderRules::compared(root.status))
         compare(root, m_roots);
 }

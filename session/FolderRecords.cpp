@@ -43,7 +43,7 @@ void FolderRecords::takeRoots(const PerSide<FolderStatus>& status,
     QStringList faults;
     for (Side side : {Side::Left, Side::Right})
         note(root, side, status[side], m_settings.roots[side], faults);
-    m_rows.rootsAndAbove() = FolderRules::rootsAndAbove(m_settings.roots);
+    m_rows.rootsAndAbove() = FolderRules::rootsAndAbove(m_settings);
     if (FolderRules::unreadable(status)) {
         for (Catalogue* c : catalogues)
             c->clear();

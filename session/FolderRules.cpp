@@ -9,10 +9,11 @@ NameMatch nameMatch(const PerSide<FolderStatus>& status, bool ignoreCase) {
                : NameMatch::ExactBytes;
 }
 
-std::vector<FolderIdentity> rootsAndAbove(const PerSide<QByteArray>& roots) {
+std::vector<FolderIdentity> rootsAndAbove(const SessionSettings& settings) {
     std::vector<FolderIdentity> out;
     for (Side side : {Side::Left, Side::Right}) {
-        const std::vector<FolderIdentity> chain = FolderAndAncestors(roots[side]);
+        const std::vector<FolderIdentity> chain =
+            FolderAndAncestors(settings.roots[side], settings.disk(side));
         out.insert(out.end(), chain.begin(), chain.end());
     }
     return out;

@@ -5,6 +5,7 @@
 #include "catalogue/FolderIdentity.h"
 #include "catalogue/FolderStatus.h"
 #include "catalogue/Side.h"
+#include "session/SessionSettings.h"
 
 #include <QByteArray>
 #include <vector>
@@ -22,7 +23,7 @@ NameMatch nameMatch(const PerSide<FolderStatus>& status, bool ignoreCase);
 // The roots of both sides and every folder above them. A link to a root or
 // above it would read a side into itself or into the other: such folders
 // are never entered.
-std::vector<FolderIdentity> rootsAndAbove(const PerSide<QByteArray>& roots);
+std::vector<FolderIdentity> rootsAndAbove(const SessionSettings& settings);
 // What a folder below the pairs on the way down must not be: one of them
 // (each as its own reading identified it), a root or a folder above one.
 std::vector<FolderIdentity> notToEnter(const std::vector<FolderIdentity>& rootsAndAbove,

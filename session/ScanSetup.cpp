@@ -46,15 +46,16 @@ void ScanSetup::apply(const SessionSettings& settings, PerSide<ScanSettings>& sc
     m_exclusions = ExclusionPatterns(settings.exclusions);
     for (Side side : {Side::Left, Side::Right}) {
         // Decided once per run, at the root: a share is one file system.
-        if (!OnServerFileSystem(settings.roots[side]))
+        if (!OnServerFileSystem(settings.roots[side], settings.disk(side)))
             m_requests[side].reset();
         else if (!m_requests[side])
             m_requests[side] = std::make_unique<RequestPool>(ServerRequestThreads);
         scan[side] = {settings.roots[side], settings.hidden, m_filter.get()};
         scan[side].exclusions = m_exclusions.isEmpty() ? nullptr : &m_exclusions;
         scan[side].requests = m_requests[side].get();
+        scan[side].fileSystem = settings.fileSystems[side];
 #ifndef Q_OS_WIN
-        m_roots[side] = std::make_shared<RootFolder>(settings.roots[side]);
+        m_roots[side] = std::make_shared<RootFolder>(settings.roots[side], settings.disk(side));
         scan[side].rootFolder = m_roots[side];
 #endif
     }

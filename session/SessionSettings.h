@@ -3,6 +3,7 @@
 
 #include "catalogue/Comparison.h"
 #include "catalogue/Side.h"
+#include "fs/FileSystem.h"
 
 #include <QByteArray>
 #include <QList>
@@ -25,4 +26,11 @@ struct SessionSettings {
     // folder of old versions): wherever they lie below a root, they are no
     // data and never listed.
     QList<QByteArray> ownPaths;
+    // The disk each root lies on; null: the local one (tests put one in
+    // memory here).
+    PerSide<FileSystem*> fileSystems = {};
+
+    FileSystem& disk(Side side) const {
+        return fileSystems[side] ? *fileSystems[side] : FileSystem::local();
+    }
 };

@@ -429,8 +429,8 @@ bool AtomicFileCopier::targetAllows(int dirFd, const Pending& p, int* error,
     }
     if (!m_rules.allowNewerFiles &&
         compareFiles({st.st_mtim.tv_sec, qint32(st.st_mtim.tv_nsec)}, st.st_size,
-                     {p.source.mtime.tv_sec, qint32(p.source.mtime.tv_nsec)},
-                     p.source.size) == FileRelation::Newer) {
+                     {p.source.mtime.tv_sec, qint32(p.source.mtime.tv_nsec)}, p.source.size,
+                     m_rules.times) == FileRelation::Newer) {
         *refusal = FailureCode::TargetNewer;
         return false;
     }

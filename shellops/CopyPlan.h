@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/FolderIdentity.h"
+#include "fs/FileTime.h"
 #include "shellops/ShellFailure.h"
 
 #include <QByteArray>
@@ -58,6 +59,9 @@ struct CopyRules {
     bool allowNewerFiles = false;  // a target newer than its source
     bool allowOverwriteWP = false; // a target the user made read-only
     VersionRules versions;
+    // Under which a target counts as newer than its source: the search's
+    // own, so that the last look before a replace judges as it did.
+    TimeRules times;
 };
 
 // A copy of files from one side into the other. Every target lies below

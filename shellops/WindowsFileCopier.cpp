@@ -151,8 +151,8 @@ bool WindowsFileCopier::copy(const CopyItem& item, ShellFailure* failure) const 
             seen && (t.size != seen->bytes || t.mtime() != seen->mtime ||
                      (seen->fingerprint != 0 && t.fingerprint() != seen->fingerprint)))
             return FailureCode::TargetChanged;
-        if (!m_rules.allowNewerFiles &&
-            compareFiles(t.time(), t.size, from.time(), from.size) == FileRelation::Newer)
+        if (!m_rules.allowNewerFiles && compareFiles(t.time(), t.size, from.time(), from.size,
+                                                     m_rules.times) == FileRelation::Newer)
             return FailureCode::TargetNewer;
         // Protected by the user; a copy of a read-only file is read-only too.
         if (!m_rules.allowOverwriteWP && t.readOnly() && !from.readOnly())

@@ -263,9 +263,9 @@ void SyncCommand::searchAndCopy(const Profile& profile, SyncReport& report,
         throw BadInput("filter-error", errors.join(QStringLiteral("\r\n")));
 
     SyncProgress progress(Console::errorIsTerminal() && !m_options.quiet());
-    SyncPlanner planner(m_options,
-                        CopyRules(m_options.allowNewer, m_options.allowReadOnly, versionRules()),
-                        report, progress);
+    CopyRules rules(m_options.allowNewer, m_options.allowReadOnly, versionRules());
+    rules.times = settings.times;
+    SyncPlanner planner(m_options, rules, report, progress);
     planner.setConflictMemory(&recorder.conflicts());
     // Every change is written down as it is made, so that the run can be undone.
     std::optional<RunJournal> journal;

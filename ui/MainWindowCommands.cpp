@@ -279,7 +279,8 @@ void MainWindow::copyFiles(Side side) {
     }
     VersionRules versions;
     versions.keep = m_status->keepVersions() ? VersionRules::Trash : VersionRules::Drop;
-    const CopyRules rules(m_top->allowNewer(), m_top->allowReadOnly(), versions);
+    CopyRules rules(m_top->allowNewer(), m_top->allowReadOnly(), versions);
+    rules.times = m_session->settings().times;
     auto outcome = std::make_shared<std::optional<CopyOutcome>>();
     runCommand(
         ShellProgressDialog::Copy,

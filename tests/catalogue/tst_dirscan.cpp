@@ -8,6 +8,7 @@
 #include "catalogue/RequestPool.h"
 #include "catalogue/RootFolder.h"
 #include "catalogue/SizeFormatter.h"
+#include "fs/MemoryFileSystem.h"
 #include "options/OvnError.h"
 
 #include <QLocale>
@@ -487,41 +488,95 @@ private slots:
         QCOMPARE(names(c), before);
     }
 
-    // Entries that cannot be looked at (a folder that may be listed but not
-    // entered): the folder is not read whole, with the error of the first
-    // entry in listing order, however many requests are in flight. Stopped
-    // early, a folder is not whole either.
-    void entriesThatCannotBeLookedAt() {
-        OVN_RUN_UNPRIVILEGED();
-        DirFixture fx;
-        fx.dir("Peek");
-        for (int i = 0; i < 3000; ++i)
-            fx.file("Peek/f" + QByteArray::number(i));
-        QCOMPARE(::chmod(fx.path("Peek").constData(), 0444), 0);
-        m_roots.left = QFile::decodeName(fx.root());
+    // A scan of a folder on a disk in memory, which fails where it is told to.
+    ScanSettings memorySettings(MemoryFileSystem& disk) {
         useFilter(QStringLiteral(".*"));
+        ScanSettings how{"/", true, m_filter.get()};
+        how.fileSystem = &disk;
+        return how;
+    }
+
+    // Entries that cannot be looked at (a folder that may be listed but not
+    // entered, an entry the server refuses): the folder is not read whole,
+    // with the error of the first entry in listing order, however many
+    // requests are in flight. Stopped early, a folder is not whole either.
+    void entriesThatCannotBeLookedAt() {
+        MemoryFileSystem disk;
+        for (int i = 0; i < 3000; ++i)
+            disk.addFile("/Peek/f" + QByteArray::number(i), "x");
+        disk.fail(MemoryFileSystem::Call::Status, EACCES, "f1700");
+        disk.fail(MemoryFileSystem::Call::Status, EIO, "f2500");
         RequestPool pool(8);
         for (RequestPool* requests : {static_cast<RequestPool*>(nullptr), &pool}) {
-            ScanSettings how = settings(true);
+            ScanSettings how = memorySettings(disk);
             how.requests = requests;
             Catalogue c;
             FolderStatus status;
-            c.scan(fx.path("Peek"), how, status);
+            c.scan("/Peek", how, status);
             QCOMPARE(status.error, EACCES);
             QCOMPARE(c.count(), 0);
             QVERIFY(status.identified && !status.notEntered);
         }
-        QCOMPARE(::chmod(fx.path("Peek").constData(), 0755), 0);
+        disk.clearFaults();
         const std::atomic<bool> stop{true};
         for (RequestPool* requests : {static_cast<RequestPool*>(nullptr), &pool}) {
-            ScanSettings how = settings(true);
+            ScanSettings how = memorySettings(disk);
             how.requests = requests;
             how.stop = &stop;
             Catalogue c;
             FolderStatus status;
-            c.scan(fx.path("Peek"), how, status);
+            c.scan("/Peek", how, status);
             QVERIFY(!status.readWhole());
             QCOMPARE(c.count(), 0);
+        }
+    }
+
+    // A listing that fails, at once or half-way through a large folder (a
+    // share gone, a disk's error): nothing of it counts as the folder's
+    // content, and the error says why, on every way a folder is read.
+    void listingThatFails_data() {
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("skip"); // the listing calls that pass first
+        QTest::addColumn<bool>("requests");
+        QTest::newRow("small, at once") << 10 << 0 << false;
+        QTest::newRow("large, half-way") << 5000 << 1 << false;
+        QTest::newRow("large, half-way, requests in flight") << 5000 << 2 << true;
+    }
+    void listingThatFails() {
+        QFETCH(int, files);
+        QFETCH(int, skip);
+        QFETCH(bool, requests);
+        MemoryFileSystem disk;
+        for (int i = 0; i < files; ++i)
+            disk.addFile("/Big/f" + QByteArray::number(i), "x");
+        disk.fail(MemoryFileSystem::Call::List, EIO, "Big", -1, skip);
+        RequestPool pool(4);
+        ScanSettings how = memorySettings(disk);
+        how.requests = requests ? &pool : nullptr;
+        Catalogue c;
+        FolderStatus status;
+        c.scan("/Big", how, status);
+        QCOMPARE(status.error, EIO);
+        QCOMPARE(c.count(), 0);
+        QVERIFY(!status.readWhole());
+        QVERIFY(disk.calls(MemoryFileSystem::Call::List) > skip);
+    }
+
+    // Whether a folder ignores case is asked of the folder itself: a name
+    // with its case changed answers as the same entry, or not at all.
+    void caseRuleAskedOfTheFolder() {
+        for (bool ignores : {false, true}) {
+            MemoryFileSystem::Traits traits;
+            traits.ignoresCase = ignores;
+            MemoryFileSystem disk(traits);
+            disk.addFile("/D/Notes.txt", "n");
+            disk.addFile("/D/1234", "n");
+            Catalogue c;
+            FolderStatus status;
+            c.scan("/D", memorySettings(disk), status);
+            QVERIFY(status.readWhole());
+            QCOMPARE(status.ignoresCase, ignores);
+            QCOMPARE(c.count(), 2);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "catalogue/Catalogue.h"
+#include "fs/MemoryFileSystem.h"
 #include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 
@@ -42,34 +43,27 @@ private slots:
     // What the patterns leave out is neither listed nor read, on both sides:
     // here the left-out folder could not even be read.
     void exclusionsLeaveOutFilesAndFolders() {
-        OVN_RUN_UNPRIVILEGED();
-        DirFixture fx;
-        for (const char* d : {"L", "R", "L/app", "L/app/node_modules", "L/.cache", "L/sub", "R/app",
-                              "R/app/node_modules"})
-            fx.dir(d);
-        fx.file("L/app/node_modules/lib.js", T, 1);
-        fx.file("R/app/node_modules/old.js", T, 1);
-        fx.file("L/.cache/x", T, 1);
-        fx.file("L/sub/b.tmp", T, 1);
-        fx.file("L/a.tmp", T, 1);
-        fx.file("L/keep.txt", T, 1);
-        fx.file("L/sub/keep.txt", T, 1);
-#ifndef Q_OS_WIN
+        MemoryFileSystem disk;
+        for (const char* d : {"/L", "/R", "/L/app", "/L/app/node_modules", "/L/.cache", "/L/sub",
+                              "/R/app", "/R/app/node_modules"})
+            disk.addFolder(d, {T, 0});
+        for (const char* f :
+             {"/L/app/node_modules/lib.js", "/R/app/node_modules/old.js", "/L/.cache/x",
+              "/L/sub/b.tmp", "/L/a.tmp", "/L/keep.txt", "/L/sub/keep.txt"})
+            disk.addFile(f, "x", {T, 0});
         // Not even read: the folder cannot be.
-        QCOMPARE(::chmod(fx.path("L/app/node_modules").constData(), 0), 0);
-#endif
-        SessionSettings s = settings(fx, true);
+        for (auto call : {MemoryFileSystem::Call::OpenFolder, MemoryFileSystem::Call::List})
+            disk.fail(call, EACCES, "node_modules");
+        SessionSettings s = settings("/L", "/R", true);
+        s.fileSystems = {&disk, &disk};
         s.exclusions = QStringList{"node_modules/", "*.tmp", ".cache/"};
         ComparisonSession session;
         QVERIFY(session.load(s).isEmpty());
 
         QCOMPARE(session.search(Side::Left), 2);
 
-#ifndef Q_OS_WIN
-        ::chmod(fx.path("L/app/node_modules").constData(), 0755);
-#endif
         QCOMPARE(session.rows().takeUnreadableReport(), QStringList());
-        QCOMPARE(relative(selectedPaths(session, Side::Left), fx.path("L")),
+        QCOMPARE(relative(selectedPaths(session, Side::Left), "/L"),
                  (QStringList{"keep.txt", "sub/keep.txt"}));
         QCOMPARE(names(child(session.rows().root(), "app"), Side::Right), QStringList());
     }
@@ -227,23 +221,58 @@ private slots:
     // Names differing only in case: where both folders keep case apart (the
     // test's own disk) they are two files, each opposite a placeholder, and
     // each is planned onto its own name; where a folder ignores case (set
-    // here as a folder on such a disk would) they pair and the copy goes to
-    // the counterpart's real name. Twins pair exactly either way.
+    // here as a folder on such a disk would, or the right side on a disk in
+    // memory that does) they pair and the copy goes to the counterpart's
+    // real name. Twins pair exactly either way.
     void caseFollowsTheFolders_data() {
         QTest::addColumn<bool>("ignoreCase");
+        QTest::addColumn<bool>("rightIgnores"); // the right side on a disk that ignores case
         QTest::addColumn<QStringList>("leftRows");
         QTest::addColumn<QStringList>("targets"); // of the left search's plan
         QTest::newRow("case kept apart")
-            << false << QStringList{"Docs", "", "A.txt", "a.txt", "Notes.txt", ""}
+            << false << false << QStringList{"Docs", "", "A.txt", "a.txt", "Notes.txt", ""}
             << QStringList{"A.txt", "Docs/new.txt", "Notes.txt", "a.txt"};
-        QTest::newRow("case ignored") << true << QStringList{"Docs", "A.txt", "a.txt", "Notes.txt"}
-                                      << QStringList{"A.txt", "a.txt", "docs/new.txt", "notes.txt"};
+        QTest::newRow("case ignored")
+            << true << false << QStringList{"Docs", "A.txt", "a.txt", "Notes.txt"}
+            << QStringList{"A.txt", "a.txt", "docs/new.txt", "notes.txt"};
+        QTest::newRow("the right disk ignores case")
+            << false << true << QStringList{"Docs", "A.txt", "a.txt", "Notes.txt"}
+            << QStringList{"A.txt", "a.txt", "docs/new.txt", "notes.txt"};
     }
 
     void caseFollowsTheFolders() {
         QFETCH(bool, ignoreCase);
+        QFETCH(bool, rightIgnores);
         QFETCH(QStringList, leftRows);
         QFETCH(QStringList, targets);
+        if (rightIgnores) {
+            MemoryFileSystem left;
+            MemoryFileSystem::Traits traits;
+            traits.ignoresCase = true;
+            MemoryFileSystem right(traits);
+            left.addFile("/L/Docs/new.txt", "1", {T, 0});
+            left.addFile("/L/Notes.txt", "22", {T + 100, 0});
+            left.addFile("/L/A.txt", "4444", {T, 0});
+            left.addFile("/L/a.txt", "55555", {T + 100, 0});
+            right.addFolder("/R/docs");
+            right.addFile("/R/notes.txt", "333", {T, 0});
+            right.addFile("/R/a.txt", "666666", {T, 0});
+            right.addFile("/R/zz", "7777777", {T, 0});
+            SessionSettings s = settings("/L", "/R");
+            s.fileSystems = {&left, &right};
+            ComparisonSession session;
+            session.load(s);
+            QCOMPARE(names(session.rows().root(), Side::Left), leftRows << "");
+            session.search(Side::Left);
+            QStringList planned;
+            for (const CopyItem& item : session.plans().planCopy(Side::Left, false).items) {
+                QVERIFY(item.target.startsWith("/R/"));
+                planned << QString::fromUtf8(item.target.mid(3));
+            }
+            planned.sort();
+            QCOMPARE(planned, targets);
+            return;
+        }
         DirFixture fx;
         if (fx.ignoresCase())
             QSKIP("the test's file system ignores case");

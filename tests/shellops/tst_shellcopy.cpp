@@ -626,6 +626,9 @@ private slots:
             << present << QByteArray("older") << QByteArray("newer") << false << false << newer;
         QTest::newRow("one second newer, same size, counts as equal")
             << present << QByteArray("1s") << QByteArray("none") << false << false << QString();
+        // The copy judges with the search's rules, not its own.
+        QTest::newRow("two seconds newer, same size, no tolerances, is newer")
+            << present << QByteArray("2s-exact") << QByteArray("none") << false << false << newer;
         QTest::newRow("one second newer, other size, is newer")
             << present << QByteArray("1s-size") << QByteArray("none") << false << false << newer;
         // Both times with fractions: compared exactly, as the search does.
@@ -660,10 +663,12 @@ private slots:
         QByteArray old;
         if (before != "none") {
             // As long as the source where only the time is to tell.
-            old = before == "1s" || fine ? QByteArray("sourc1") : "target " + before;
+            old = before == "1s" || before == "2s-exact" || fine ? QByteArray("sourc1")
+                                                                 : "target " + before;
             QVERIFY(writeFile(target, old, before == "0444" ? 0444 : 0644));
             const qint64 t = before == "newer"                       ? T + 100
                              : before == "1s" || before == "1s-size" ? T + 1
+                             : before == "2s-exact"                  ? T + 2
                              : before == "fine-newer"                ? T
                              : before == "fine-older"                ? T - 1
                                                                      : T - 100;
@@ -687,10 +692,13 @@ private slots:
             }
         };
 
+        CopyRules rules{allowNewer, allowWP};
+        if (before == "2s-exact")
+            rules.times = {false, false};
         const bool ok =
             ShellCopyItems(planOf({{source, target, CopyItem::Expect(expect)},
                                    {at("next.txt"), at("dst/next.txt"), CopyItem::TargetAbsent}}),
-                           CopyRules{allowNewer, allowWP}, progress);
+                           rules, progress);
 
         QCOMPARE(readFile(at("dst/next.txt")), QByteArray("next"));
         QCOMPARE(leftoverTemps(at("dst")), QList<QByteArray>());

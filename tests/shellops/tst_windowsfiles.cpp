@@ -134,7 +134,7 @@ private slots:
         RootFileSystem fs;
         qint64 type = 0;
         qint8 deviceAnswer = -1;
-        QVERIFY(FolderIgnoresCase(-1, 0, fs, {}, true, type, deviceAnswer));
+        QVERIFY(FolderIgnoresCase(nullptr, 0, fs, {}, true, type, deviceAnswer));
         Catalogue left = scan(fx.path("L"), fx.path("L"));
         Catalogue right = scan(fx.path("R"), fx.path("R"));
         compareCatalogues(left, right, NameMatch::IgnoreAsciiCase);
