@@ -5,6 +5,12 @@
 
 #include <cerrno>
 
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QFile>
+#include <cstring>
+#endif
+
 void PathFolders::split(const QByteArray& path, QByteArray* folder, QByteArray* name) {
     QByteArray p = path;
     while (p.size() > 1 && p.endsWith('/'))
@@ -37,3 +43,52 @@ Result<void> PathFolders::make(FileSystem& fs, const QByteArray& path, quint32 m
         return made;
     return {};
 }
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+// Qt's folder calls leave the C library's error: its text, not Windows' own.
+Error failed(const QByteArray& path) {
+    const int err = errno ? errno : EACCES;
+    return Error{err, path, QString::fromLocal8Bit(std::strerror(err))};
+}
+
+} // namespace
+
+Result<void> PathFolders::make(const QByteArray& path) {
+    if (QDir().mkpath(QFile::decodeName(path)))
+        return {};
+    return failed(path);
+}
+
+Result<void> PathFolders::makePrivate(const QByteArray& path) {
+    const QString folder = QFile::decodeName(path);
+    if (QDir(folder).exists() ||
+        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return {};
+    return failed(path);
+}
+
+#else
+
+Result<void> PathFolders::make(const QByteArray& path) {
+    return make(FileSystem::local(), path);
+}
+
+Result<void> PathFolders::makePrivate(const QByteArray& path) {
+    QByteArray above;
+    QByteArray name;
+    split(path, &above, &name);
+    Result<std::unique_ptr<FolderHandle>> parent = FileSystem::local().openFolder(above);
+    if (!parent)
+        return parent.error();
+    const Result<void> made = (*parent)->makeFolder(name, 0700);
+    // One there already is fine, as long as it is a folder.
+    if (!made && made.code() == EEXIST &&
+        (*parent)->openFolder(name, FolderUse::Walk, PathLinks::Followed))
+        return {};
+    return made;
+}
+
+#endif

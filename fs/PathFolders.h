@@ -15,6 +15,11 @@ namespace PathFolders {
 // Makes the folder path and every missing one above it, each with mode (as
 // the umask leaves it); one that is there already is fine.
 Result<void> make(FileSystem& fs, const QByteArray& path, quint32 mode = 0777);
+// The same on the local disk, also on Windows.
+Result<void> make(const QByteArray& path);
+// Makes the folder path, readable by its owner alone, where it is missing;
+// one that is there already is fine.
+Result<void> makePrivate(const QByteArray& path);
 
 // The folder part of a path and its last name ("/a/b" gives "/a" and "b",
 // "/a" gives "/" and "a", "a" gives "." and "a").

@@ -17,6 +17,8 @@ namespace ScratchFile {
 
 // The folder the files are made in.
 QString folder();
+// A new one in fs's temporary folder; on Windows a temporary file of Qt's
+// on the local disk, removed when it is closed.
 Result<std::unique_ptr<FileHandle>> open(FileSystem& fs);
 
 } // namespace ScratchFile

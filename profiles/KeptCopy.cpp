@@ -23,6 +23,57 @@ QString candidate(const QFileInfo& original, int number) {
     return original.dir().filePath(name);
 }
 
+#ifdef Q_OS_WIN
+
+// Windows' disk is not yet behind the layer: Qt's files do it there.
+bool holdsBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.size() != bytes.size() || !f.open(QIODevice::ReadOnly))
+        return false;
+    return f.readAll() == bytes;
+}
+
+bool taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+} // namespace
+
+KeptCopy KeptCopy::keepBeside(const QString& filePath, const QByteArray& bytes, FileSystem&) {
+    const QFileInfo original(filePath);
+    for (int number = 1; number <= maxCopies; ++number) {
+        const QString path = candidate(original, number);
+        if (taken(path)) {
+            if (holdsBytes(path, bytes))
+                return {path, false};
+            continue;
+        }
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (taken(path)) // made in the meantime
+                continue;
+            throw OvnError(fileErrorMessage(path, out.errorString()));
+        }
+        bool written = true;
+        for (qint64 done = 0; written && done < bytes.size();) {
+            const qint64 n = out.write(bytes.constData() + done, bytes.size() - done);
+            written = n > 0;
+            done += n;
+        }
+        const QString reason = out.errorString();
+        out.close();
+        if (!written) {
+            QFile::remove(path);
+            throw OvnError(fileErrorMessage(path, reason));
+        }
+        return {path, true};
+    }
+    throw OvnError(fileErrorMessage(candidate(original, maxCopies), QStringLiteral("File exists")));
+}
+
+#else
+
 // The file name of folder holds exactly bytes (a link is no such file).
 bool holdsBytes(FolderHandle& folder, const QByteArray& name, const QByteArray& bytes) {
     const Result<std::unique_ptr<FileHandle>> file = folder.openFile(name);
@@ -82,3 +133,5 @@ KeptCopy KeptCopy::keepBeside(const QString& filePath, const QByteArray& bytes, 
     }
     throw OvnError(fileErrorMessage(candidate(original, maxCopies), QStringLiteral("File exists")));
 }
+
+#endif

@@ -2,7 +2,6 @@
 #include "profiles/LastRunFile.h"
 
 #include "fs/AtomicFileWrite.h"
-#include "fs/FileSystem.h"
 #include "fs/PathFolders.h"
 #include "fs/RegularFileRead.h"
 #include "options/OvnError.h"
@@ -24,16 +23,7 @@ constexpr qint64 kLimit = qint64(64) << 20;
 
 // Makes folder readable by its owner alone where it is new.
 void makePrivate(const QString& folder) {
-    QByteArray above;
-    QByteArray name;
-    PathFolders::split(QFile::encodeName(folder), &above, &name);
-    Result<std::unique_ptr<FolderHandle>> parent = FileSystem::local().openFolder(above);
-    Result<void> made = parent ? (*parent)->makeFolder(name, 0700) : Result<void>(parent.error());
-    // One there already is fine, as long as it is a folder.
-    if (!made && made.code() == EEXIST &&
-        (*parent)->openFolder(name, FolderUse::Walk, PathLinks::Followed))
-        return;
-    if (!made)
+    if (const Result<void> made = PathFolders::makePrivate(QFile::encodeName(folder)); !made)
         throw OvnError(fileErrorMessage(folder, made.error().text()));
 }
 
@@ -93,8 +83,8 @@ void LastRunFile::write(const LastRun& run) {
         throw OvnError(ProgramOptions::ErrCfgLoading());
     const QString dir = folder();
     const QString program = QFileInfo(dir).absolutePath();
-    if (const Result<void> made = PathFolders::make(
-            FileSystem::local(), QFile::encodeName(QFileInfo(program).absolutePath()));
+    if (const Result<void> made =
+            PathFolders::make(QFile::encodeName(QFileInfo(program).absolutePath()));
         !made)
         throw OvnError(fileErrorMessage(program, made.error().text()));
     makePrivate(program);
