@@ -20,11 +20,19 @@ QString ScratchFile::folder() {
 
 namespace {
 
+// Unbuffered, so that each failure shows where it happens.
+class DirectTemporaryFile : public QTemporaryFile {
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool openDirect() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
 // Windows removes no name of an open file: Qt's temporary file, removed
 // when it is closed, does what a file without a name does elsewhere.
 class TemporaryFileHandle final : public FileHandle {
 public:
-    explicit TemporaryFileHandle(std::unique_ptr<QTemporaryFile> file) : m_file(std::move(file)) {}
+    explicit TemporaryFileHandle(std::unique_ptr<DirectTemporaryFile> file)
+        : m_file(std::move(file)) {}
 
     Result<qint64> readAt(qint64 offset, char* data, qint64 length) override {
         if (!m_file->seek(offset))
@@ -60,14 +68,14 @@ public:
 
 private:
     Error failure() const { return Error{EIO, {}, m_file->errorString()}; }
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<DirectTemporaryFile> m_file;
 };
 
 } // namespace
 
 Result<std::unique_ptr<FileHandle>> ScratchFile::open(FileSystem&) {
-    auto file = std::make_unique<QTemporaryFile>(folder() + QStringLiteral("/ordovin-XXXXXX"));
-    if (!file->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    auto file = std::make_unique<DirectTemporaryFile>(folder() + QStringLiteral("/ordovin-XXXXXX"));
+    if (!file->openDirect())
         return Error{EIO, {}, file->errorString()};
     return std::unique_ptr<FileHandle>(std::make_unique<TemporaryFileHandle>(std::move(file)));
 }
