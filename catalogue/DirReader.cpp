@@ -13,6 +13,7 @@
 #include "catalogue/RequestPool.h"
 #include "catalogue/TemporaryName.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -152,6 +153,7 @@ void DirReader::take(Result<std::unique_ptr<FolderHandle>> folder) {
     }
     m_folder = std::move(folder).value();
     m_id = {st->device, st->inode};
+    m_size = st->size;
 }
 
 DirReader::~DirReader() = default;
@@ -161,7 +163,11 @@ bool DirReader::isOpen() const {
 }
 
 size_t DirReader::entriesHint() const {
-    return m_folder ? m_folder->entriesHint() : 0;
+    // An ext4 directory takes some 30 to 40 bytes per entry; a guess too
+    // high costs nothing, as untouched reserved memory is never paged in.
+    if (m_size <= 0)
+        return 0;
+    return std::min<size_t>(size_t(m_size) / 24, size_t(1) << 24);
 }
 
 bool DirReader::identity(FolderIdentity& id) const {

@@ -96,5 +96,6 @@ private:
 #else
     std::unique_ptr<FolderHandle> m_folder;
     FolderIdentity m_id;
+    qint64 m_size = 0; // of the directory itself
 #endif
 };

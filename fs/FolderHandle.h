@@ -56,8 +56,6 @@ public:
     // names, and statusAt() gives the rest, from any thread.
     virtual Result<bool> readNames(ListedBatch& batch, size_t maxEntries) = 0;
     virtual bool listingHasStatus() const = 0;
-    // A generous guess at the number of entries, only for reserving room; 0: none.
-    virtual size_t entriesHint() const = 0;
 
     // The entry name, by itself.
     virtual Result<EntryStatus> statusAt(const QByteArray& name) const = 0;

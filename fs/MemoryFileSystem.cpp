@@ -383,10 +383,6 @@ public:
         return m_next < m_names.size();
     }
     bool listingHasStatus() const override { return false; }
-    size_t entriesHint() const override {
-        const std::lock_guard guard(m_disk->lock);
-        return m_node->children.size();
-    }
     Result<EntryStatus> statusAt(const QByteArray& name) const override {
         if (const int err = m_disk->enter(Call::Status, name))
             return failure(err);

@@ -78,15 +78,6 @@ Result<bool> PosixFolder::readNames(ListedBatch& batch, size_t maxEntries) {
     return true;
 }
 
-size_t PosixFolder::entriesHint() const {
-    // An ext4 directory takes some 30 to 40 bytes per entry; a guess too
-    // high costs nothing, as untouched reserved memory is never paged in.
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0 || st.st_size <= 0)
-        return 0;
-    return std::min<size_t>(size_t(st.st_size) / 24, size_t(1) << 24);
-}
-
 Result<EntryStatus> PosixFolder::statusAt(const QByteArray& name) const {
     struct stat st;
     if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)

@@ -20,7 +20,6 @@ public:
     Result<EntryStatus> status() const override;
     Result<bool> readNames(ListedBatch& batch, size_t maxEntries) override;
     bool listingHasStatus() const override { return false; }
-    size_t entriesHint() const override;
     Result<EntryStatus> statusAt(const QByteArray& name) const override;
     Result<QByteArray> readLinkAt(const QByteArray& name, qint64 sizeHint) const override;
     Result<std::unique_ptr<FolderHandle>> openFolder(const QByteArray& relative, FolderUse use,

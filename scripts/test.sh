@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, checks the formatting and the include layers,
+# Installs what is missing, checks the formatting, the include layers and
+# that no raw file-system call stands outside fs/,
 # builds everything with warnings as errors and runs every test; then builds
 # once more with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
 # tests again; last, the tests of the code that reads and copies on threads
@@ -15,10 +16,11 @@ sanitizers=1
 bash scripts/deps.sh --tests
 bash scripts/check-format.sh
 python3 scripts/check-includes.py
+python3 scripts/check-syscalls.py
 
 threaded=(tst_dirscan tst_requestpool tst_readahead tst_planwalk tst_session tst_sessionhalves
   tst_slowshare tst_parallelcopy tst_flushrounds tst_shellcopy tst_copysafety tst_sync tst_busy
-  tst_runjournal)
+  tst_runjournal tst_filesystem)
 
 # Tests run steps as another user (nobody), who may not enter the clone
 # when it lies in a private home: the build folders are private here, and

@@ -2,6 +2,7 @@
 #include "session/ProfileSettings.h"
 
 #include "catalogue/FolderStatus.h"
+#include "fs/FileSystem.h"
 #include "options/PascalFormat.h"
 #include "profiles/ProfileStore.h"
 
@@ -10,10 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -33,10 +30,9 @@ int lookAtFolder(const QString& path) {
 #ifdef Q_OS_WIN
     return QFileInfo(path).isDir() ? 0 : -1;
 #else
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : -1;
-    return errno == ENOENT || errno == ENOTDIR || path.isEmpty() ? -1 : errno;
+    const int error =
+        FileSystem::local().openFolder(QFile::encodeName(path), FolderUse::Walk).code();
+    return error == 0 ? 0 : error == ENOENT || error == ENOTDIR || path.isEmpty() ? -1 : error;
 #endif
 }
 

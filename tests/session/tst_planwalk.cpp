@@ -3,6 +3,7 @@
 #include "SessionPairs.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "fs/MemoryFileSystem.h"
 #include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 #include "session/PairWalk.h"
@@ -95,6 +96,58 @@ private slots:
         for (const char* d : {"L/zu", "R/r-zu", "R/a/zu2"})
             QCOMPARE(::chmod(fx.path(d).constData(), 0755), 0);
 #endif
+    }
+
+    // Faults of the disk that only a server or a broken medium gives (a
+    // folder that cannot be opened, a listing that fails half-way, an entry
+    // the server refuses to describe), on a disk in memory: both walks tell
+    // the same unreadable folder and plan nothing from it.
+    void faultsOnADiskInMemory_data() {
+        QTest::addColumn<int>("call"); // MemoryFileSystem::Call
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<QString>("unreadable"); // the event of the folder
+        using Call = MemoryFileSystem::Call;
+        QTest::newRow("a folder not opened") << int(Call::OpenFolder) << QByteArray("zu") << 0
+                                             << QStringLiteral("unreadable 1 /R/zu/ %1").arg(EIO);
+        QTest::newRow("a listing failing half-way")
+            << int(Call::List) << QByteArray("zu") << 1
+            << QStringLiteral("unreadable 0 /L/zu/ %1").arg(EIO);
+        QTest::newRow("an entry not described")
+            << int(Call::Status) << QByteArray("f7") << 0
+            << QStringLiteral("unreadable 0 /L/zu/ %1").arg(EIO);
+    }
+    void faultsOnADiskInMemory() {
+        QFETCH(int, call);
+        QFETCH(QByteArray, name);
+        QFETCH(int, skip);
+        QFETCH(QString, unreadable);
+        MemoryFileSystem left;
+        MemoryFileSystem right;
+        left.addFile("/L/a.txt", "new", {T + 100, 0});
+        right.addFile("/R/a.txt", "old", {T, 0});
+        for (int i = 0; i < 3000; ++i)
+            left.addFile("/L/zu/f" + QByteArray::number(i), "x", {T, 0});
+        right.addFile("/R/zu/old", "x", {T, 0});
+        left.addFile("/L/sub/b.txt", "b", {T, 0});
+        right.addFolder("/R/sub");
+        // The right side's listing gets no further than its first run; the
+        // left side's big folder fails in the middle.
+        (unreadable.contains("/R/") ? right : left)
+            .fail(MemoryFileSystem::Call(call), EIO, name, -1, skip);
+        SessionSettings s = settings("/L", "/R", false);
+        s.fileSystems = {&left, &right};
+        compareBoth(s);
+        PlanWalk walk(s);
+        QCOMPARE(walk.begin(), QStringList());
+        PlanRecorder recorder;
+        QVERIFY(walk.walk(Side::Left, recorder, true));
+        QVERIFY2(recorder.events.contains(unreadable), qPrintable(recorder.events.join('\n')));
+        for (const QString& e : recorder.events)
+            QVERIFY2(!e.contains("/zu/f"), qPrintable(e)); // nothing planned from it
+        // The rest is planned as ever.
+        QVERIFY(std::any_of(recorder.events.begin(), recorder.events.end(),
+                            [](const QString& e) { return e.startsWith("copy /L/sub/b.txt"); }));
     }
 
     // A generated pair of a few thousand files: every kind of difference
