@@ -50,13 +50,6 @@ ALLOWED = {
     # The read side's rest.
     "catalogue/DirReader.cpp",  # its Windows listing, until WindowsFileSystem lists
     "catalogue/LinkText.cpp",  # ReadLinkText, for the copy's descriptor
-    # The journals of runs.
-    "journal/JournalFolder.cpp",
-    "journal/RunHistory.cpp",
-    "journal/RunJournal.cpp",
-    "journal/RunRecord.cpp",
-    # Profiles.
-    "profiles/KeptCopy.cpp",
     # The write side: copy, trash, undo.
     "shellops/AtomicFileCopier.cpp",
     "shellops/CopyContext.cpp",
@@ -83,12 +76,6 @@ ALLOWED = {
     "shellops/WindowsFileCopier.cpp",
     "shellops/WindowsRecycleBin.cpp",
     "shellops/XdgTrash.cpp",
-    # The unattended run.
-    "sync/ConflictMemory.cpp",
-    "sync/Spool.cpp",
-    "sync/SyncLog.cpp",
-    # The window.
-    "ui/SingleInstance.cpp",
 }
 
 
