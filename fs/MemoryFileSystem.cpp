@@ -231,6 +231,8 @@ public:
     MemoryFile(std::shared_ptr<Disk> disk, NodePtr node, bool writable)
         : m_disk(std::move(disk)), m_node(std::move(node)), m_writable(writable) {}
     ~MemoryFile() override {
+        if (!m_locked && !m_shared)
+            return;
         const std::lock_guard guard(m_disk->lock);
         if (m_locked)
             m_disk->locked.erase(m_node.get());
