@@ -245,6 +245,44 @@ private slots:
         const std::optional<QByteArray> content = fs.content(file);
         QCOMPARE(content.has_value() && content->contains("f0"), written);
     }
+
+    // A run still running holds its journal: it is seen as running, and
+    // its undo refused, however many read the journal at once; once it
+    // ended, it is not. The disk in memory keeps its locks the same way.
+    void aRunningRunIsNotUndone() {
+        {
+            RunJournal journal(header());
+            EntryChange c;
+            c.kind = EntryChange::Made;
+            c.path = fx->path("R/a");
+            journal.changing(c);
+            journal.sync();
+            const RunHistory first = RunHistory::of(fx->path("L"), fx->path("R"));
+            const RunHistory second = RunHistory::of(fx->path("L"), fx->path("R"), true);
+            for (const RunHistory* h : {&first, &second}) {
+                QCOMPARE(h->runs().size(), 1);
+                QVERIFY(h->runs()[0].record.running);
+                QVERIFY2(h->refusal(journal.number()).contains(u"läuft noch"),
+                         qPrintable(h->refusal(journal.number())));
+            }
+            journal.finish(RunJournal::Outcome::Done);
+        }
+        const RunHistory after = RunHistory::of(fx->path("L"), fx->path("R"));
+        QCOMPARE(after.runs().size(), 1);
+        QVERIFY(!after.runs()[0].record.running);
+        QVERIFY(after.refusal(after.runs()[0].record.header.number).isEmpty());
+
+        MemoryFileSystem memory;
+        memory.addFile("/j", "x");
+        FileSystem& fs = memory;
+        std::unique_ptr<FolderHandle> top = fs.openFolder("/").value();
+        const std::unique_ptr<FileHandle> a = top->openFile("j").value();
+        const std::unique_ptr<FileHandle> b = top->openFile("j").value();
+        const std::unique_ptr<FileHandle> c = top->openFile("j").value();
+        QCOMPARE(a->tryLock(FileHandle::Lock::Shared).valueOr(false), true);
+        QCOMPARE(b->tryLock(FileHandle::Lock::Shared).valueOr(false), true);
+        QCOMPARE(c->tryLock().valueOr(true), false);
+    }
 };
 
 OVN_TEST_MAIN_CORE(TestRunJournal)
