@@ -95,12 +95,12 @@ void fillFolder(const QByteArray& dir, int files) {
     }
 }
 
-CatalogueEntry fileItem(const QByteArray& name, qint64 zeitUtc) {
+CatalogueEntry fileItem(const QByteArray& name, qint64 mtimeUtc) {
     CatalogueEntry it;
     it.kind = EntryKind::File;
     it.icon = ImgFile;
     it.name = name;
-    it.mtime = zeitUtc;
+    it.mtime = mtimeUtc;
     return it;
 }
 
@@ -157,12 +157,12 @@ int main(int argc, char** argv) {
         for (const char* filter : {".*", "\\.txt$", "doc"}) {
             const FileNameFilter fileFilter(QString::fromLatin1(filter));
             settings.filter = &fileFilter;
-            Catalogue coll;
+            Catalogue catalogue;
             std::vector<double> bare, scan, clear, ratio, bareCpu, threadCpu, processCpu;
             for (int k = 0; k < reps; ++k) {
                 const Timing b = timingOf([&] { bareLoop(dir); });
-                clear.push_back(millisecondsOf([&] { coll.clear(); }));
-                const Timing s = timingOf([&] { coll.scan(dir, settings); });
+                clear.push_back(millisecondsOf([&] { catalogue.clear(); }));
+                const Timing s = timingOf([&] { catalogue.scan(dir, settings); });
                 bare.push_back(b.wall);
                 scan.push_back(s.wall);
                 ratio.push_back(s.wall / b.wall);
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
             std::printf("filter %-7s %6d entries | bare loop best %7.1f median %7.1f ms | "
                         "ScanDir best %7.1f median %7.1f ms | ratio best/best %.2f, "
                         "median of pairs %.2f | Clear before %.1f ms\n",
-                        filter, coll.count(), bare.front(), med(bare), scan.front(), med(scan),
+                        filter, catalogue.count(), bare.front(), med(bare), scan.front(), med(scan),
                         scan.front() / bare.front(), med(ratio), med(clear));
             std::printf("               CPU time: bare loop median %7.1f ms | ScanDir against "
                         "it, median of pairs: calling thread %.2f, whole process %.2f\n",

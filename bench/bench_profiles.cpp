@@ -11,7 +11,7 @@
 // "shapes" the load of files nested or attributed far beyond the store's
 // limits (refused) and of the largest allowed at the limits.
 
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
     const bool window = argc > 3 && qstrcmp(argv[3], "window") == 0;
     const bool shapes = argc > 3 && qstrcmp(argv[3], "shapes") == 0;
 
-    const QString konfigDir = home.path() + "/.config/Ordovin";
-    QDir().mkpath(konfigDir);
-    const QString path = konfigDir + "/ovn_Profile.xml";
+    const QString configDir = home.path() + "/.config/Ordovin";
+    QDir().mkpath(configDir);
+    const QString path = configDir + "/ovn_Profile.xml";
     const QByteArray xml = profileFile(count);
     auto writeFile = [&] {
         QFile f(path);

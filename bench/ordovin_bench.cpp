@@ -20,8 +20,8 @@
 // --list then prints, for each search, one line per selected file row:
 // "searchL|searchR L|R path", path relative to that tree's root, sorted.
 
-#include "options/MessagePresenter.h"
-#include "options/ProgramOptions.h"
+#include "base/MessagePresenter.h"
+#include "base/PathBelow.h"
 #include "session/ComparisonSession.h"
 #include "session/RowPairTree.h"
 #include "ui/MainWindow.h"
@@ -226,7 +226,7 @@ void listSelection(MainWindow& w, const char* button, QByteArray& out) {
         for (RowPair* row : w.session().rows().selectedRows(side)) {
             const RowData& entry = row->entry[side];
             if (entry.kind == EntryKind::File && !entry.name.isEmpty())
-                lines << ProgramOptions::RelativePath(w.session().rows().allPath(row, side), root);
+                lines << pathBelow(w.session().rows().allPath(row, side), root);
         }
         std::sort(lines.begin(), lines.end());
         for (const QByteArray& l : lines)

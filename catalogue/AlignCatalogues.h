@@ -22,10 +22,10 @@
 namespace align {
 
 // Turns an empty entry into the placeholder of a folder or of a file.
-inline void makePlaceholder(CatalogueEntry& p, EntryKind typ) {
-    p.kind = typ;
+inline void makePlaceholder(CatalogueEntry& p, EntryKind kind) {
+    p.kind = kind;
     p.differs = true;
-    if (typ == EntryKind::File) {
+    if (kind == EntryKind::File) {
         p.color = EntryColor::Placeholder;
         p.icon = ImgPlaceholder;
     }
@@ -117,7 +117,7 @@ void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, NameMat
                const TimeRules& rules, Sink& sink) {
     size_t restA = 0, restB = 0, lastA = 0, lastB = 0;
     for (size_t p = 0, q = 0; p < m || q < n;) {
-        const int c = p == m ? 1 : q == n ? -1 : CompareNameBytes(a[p].name, b[q].name);
+        const int c = p == m ? 1 : q == n ? -1 : compareNameBytes(a[p].name, b[q].name);
         if (c == 0) {
             ++p;
             ++q;
@@ -140,7 +140,7 @@ void nameGroup(CatalogueEntry* a, size_t m, CatalogueEntry* b, size_t n, NameMat
             (p < m && p == lastA) ? ++p : ++q;
             continue;
         }
-        const int c = p == m ? 1 : q == n ? -1 : CompareNameBytes(a[p].name, b[q].name);
+        const int c = p == m ? 1 : q == n ? -1 : compareNameBytes(a[p].name, b[q].name);
         if (c == 0)
             pairEntries(a[p++], b[q++], rules, sink);
         else if (c < 0)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/Catalogue.h"
 
+#include "base/PathBelow.h"
 #include "catalogue/DirReader.h"
 #include "catalogue/ExclusionPatterns.h"
 #include "catalogue/FileNameFilter.h"
@@ -12,7 +13,6 @@
 #include "catalogue/RootFolder.h"
 #include "catalogue/ScanEntryBuilder.h"
 #include "catalogue/TwoThreadScan.h"
-#include "options/ProgramOptions.h"
 
 #include <QFile>
 #include <algorithm>
@@ -25,7 +25,7 @@ namespace {
 // The folder's path below the root with "/" between names, as exclusion
 // patterns are written.
 QByteArray relativeFolder(const QByteArray& path, const QByteArray& root) {
-    QByteArray rel = ProgramOptions::RelativePath(path, root);
+    QByteArray rel = pathBelow(path, root);
 #ifdef Q_OS_WIN
     rel.replace('\\', '/');
 #endif
@@ -37,7 +37,7 @@ void appendInOrder(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>&
                    const std::vector<quint32>& order) {
     const size_t start = to.size();
     to.resize(start + order.size());
-    MoveInOrder(to.data() + start, order.data(), order.size(), from);
+    moveInOrder(to.data() + start, order.data(), order.size(), from);
 }
 
 void appendAll(std::vector<CatalogueEntry>& to, std::vector<CatalogueEntry>& from) {
@@ -96,7 +96,7 @@ int compareNameKeys(const QByteArray& a, const QByteArray& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int CompareNameBytes(const QByteArray& a, const QByteArray& b) {
+int compareNameBytes(const QByteArray& a, const QByteArray& b) {
     const qsizetype n = std::min(a.size(), b.size());
     const int c = n > 0 ? std::memcmp(a.constData(), b.constData(), size_t(n)) : 0;
     if (c != 0)
@@ -108,7 +108,7 @@ int compareEntries(const CatalogueEntry& item1, const CatalogueEntry& item2) {
     if (item1.kind != item2.kind)
         return item1.kind < item2.kind ? -1 : 1;
     const int c = compareNameKeys(item1.name, item2.name);
-    return c != 0 ? c : CompareNameBytes(item1.name, item2.name);
+    return c != 0 ? c : compareNameBytes(item1.name, item2.name);
 }
 
 CatalogueEntry& Catalogue::at(int i) {
@@ -125,11 +125,6 @@ CatalogueEntry& Catalogue::add() {
     return m_items.emplace_back();
 }
 
-CatalogueEntry& Catalogue::insert(int i) {
-    Q_ASSERT(i >= 0 && i <= count());
-    return *m_items.emplace(m_items.begin() + i);
-}
-
 void Catalogue::sort() {
     NameKeyOrder keys;
     keys.reserve(m_items.size(), 0);
@@ -140,12 +135,8 @@ void Catalogue::sort() {
     m_items.swap(sorted);
 }
 
-void Catalogue::release() {
-    std::vector<CatalogueEntry>().swap(m_items);
-}
-
 QByteArray Catalogue::relativePath() const {
-    return ProgramOptions::RelativePath(m_directory, m_root);
+    return pathBelow(m_directory, m_root);
 }
 
 QByteArray Catalogue::allPath(const CatalogueEntry& item) const {
@@ -196,7 +187,7 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
     std::optional<NonDataEntries> nonData;
     const int before = count();
     struct NoteLeftovers {
-        Catalogue& coll;
+        Catalogue& catalogue;
         const DirReader& reader;
         const ScanEntryBuilder& own;
         const ScanEntryBuilder& helper;
@@ -209,9 +200,9 @@ void Catalogue::scan(const QByteArray& path, const ScanSettings& settings, Folde
             status.leftovers = reader.sawTemporaries();
             status.leftOut = reader.skippedHidden() || own.filteredOut() || helper.filteredOut();
             if (nonData && !nonData->isEmpty())
-                status.leftOut = coll.leaveOut(*nonData) || status.leftOut;
+                status.leftOut = catalogue.leaveOut(*nonData) || status.leftOut;
             status.vanished = takingPart(reader.vanished(), settings, relative);
-            status.listedNothing = status.readWhole() && coll.count() == before &&
+            status.listedNothing = status.readWhole() && catalogue.count() == before &&
                                    !status.leftOut && !status.leftovers && status.vanished.empty();
         }
     } noteLeftovers{*this, reader, own, helper, nonData, settings, relative, before, status};
@@ -277,7 +268,7 @@ void Catalogue::askCase(const DirReader& reader, const ScanSettings& settings, b
     if (status.error != 0)
         return;
     status.ignoresCase =
-        FolderIgnoresCase(reader.folder(), status.id.dev, settings.rootFileSystem, m_items, whole,
+        folderIgnoresCase(reader.folder(), status.id.dev, settings.rootFileSystem, m_items, whole,
                           status.fileSystem, status.deviceIgnoresCase);
 }
 

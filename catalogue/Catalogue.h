@@ -23,7 +23,6 @@ public:
     CatalogueEntry& at(int i);
     const CatalogueEntry& at(int i) const;
     CatalogueEntry& add();
-    CatalogueEntry& insert(int i);
     void clear() { m_items.clear(); }
     // Sorts by compareEntries.
     void sort();
@@ -50,9 +49,6 @@ public:
     // Hands the whole content over at once (used by the comparison, which
     // builds both aligned sides in one walk).
     void swapItems(std::vector<CatalogueEntry>& other) { m_items.swap(other); }
-    // Empties the catalogue and gives its memory back: after a large folder
-    // the storage would otherwise stay as large as that folder.
-    void release();
 
     // The directory of the last scan, as it was passed, and the same below
     // the root of its side ("" for the root itself, "Sub/" for a folder
@@ -85,7 +81,7 @@ int compareNameKeys(const QByteArray& a, const QByteArray& b);
 
 // The names' own bytes, compared as unsigned, shorter first on a common
 // start. -1, 0 or 1.
-int CompareNameBytes(const QByteArray& a, const QByteArray& b);
+int compareNameBytes(const QByteArray& a, const QByteArray& b);
 
 // Catalogue order: folders before files, then by name key, then names with
 // equal keys by their own bytes (so twins such as A.txt and a.txt stand in

@@ -4,16 +4,16 @@
 #include "catalogue/LocalTimeConverter.h"
 #include "catalogue/SizeFormatter.h"
 
-QString EntryTimeText(const QByteArray& name, qint64 mtime) {
+QString entryTimeText(const QByteArray& name, qint64 mtime) {
     if (name.isEmpty())
         return {};
-    return LocalTimeText(mtime);
+    return localTimeText(mtime);
 }
 
-QString EntrySizeText(EntryKind kind, const QByteArray& name, qint64 bytes) {
+QString entrySizeText(EntryKind kind, const QByteArray& name, qint64 bytes) {
     if (name.isEmpty())
         return {};
     if (kind == EntryKind::Folder)
         return QStringLiteral("0");
-    return FormatSize(bytes);
+    return formatSize(bytes);
 }

@@ -36,10 +36,10 @@ enum EntryIcon : qint32 {
 
 // The date text of an entry: its last write (seconds since 1970, UTC) in
 // local time, "dd.mm.yyyy hh:mm"; empty for a placeholder (no name).
-QString EntryTimeText(const QByteArray& name, qint64 mtime);
+QString entryTimeText(const QByteArray& name, qint64 mtime);
 // The size text of an entry: bytes with the locale's thousands separators,
 // "0" for a folder; empty for a placeholder (no name).
-QString EntrySizeText(EntryKind kind, const QByteArray& name, qint64 bytes);
+QString entrySizeText(EntryKind kind, const QByteArray& name, qint64 bytes);
 
 // One entry of one directory level. Names are the bytes the file system gave
 // (UTF-8 as a rule, but not checked), so that every file stays reachable;
@@ -63,7 +63,7 @@ struct CatalogueEntry {
     // to): its size is that of its text, its time its own; copied as a link.
     bool link : 1 = false;
     // No write permission for anyone: a copy does not replace such a target
-    // unless allowed (CopyRules::allowOverwriteWP).
+    // unless allowed (CopyRules::allowReadOnlyTargets).
     bool readOnly : 1 = false;
     EntryColor color = EntryColor::Newer;
     // FileFingerprint as listed; 0 where not known.
@@ -73,7 +73,7 @@ struct CatalogueEntry {
 
     FileTime time() const { return {mtime, mtimeNs}; }
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
-    QString timeText() const { return EntryTimeText(name, mtime); }
+    QString timeText() const { return entryTimeText(name, mtime); }
     // With thousands separators; "0" for a folder; empty for a placeholder.
-    QString sizeText() const { return EntrySizeText(kind, name, bytes); }
+    QString sizeText() const { return entrySizeText(kind, name, bytes); }
 };

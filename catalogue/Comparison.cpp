@@ -109,9 +109,9 @@ void MirrorOneSide(std::vector<CatalogueEntry>& from, std::vector<CatalogueEntry
     }
 }
 
-std::vector<CatalogueEntry> takeItems(Catalogue& coll) {
+std::vector<CatalogueEntry> takeItems(Catalogue& catalogue) {
     std::vector<CatalogueEntry> items;
-    coll.swapItems(items);
+    catalogue.swapItems(items);
     return items;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FileNameFilter.h"
 
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

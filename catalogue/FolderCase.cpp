@@ -116,7 +116,7 @@ int askFolder(const FolderHandle& folder, std::span<const CatalogueEntry> entrie
 
 } // namespace
 
-bool FolderIgnoresCase(const FolderHandle* folder, quint64 dev, const RootFileSystem& root,
+bool folderIgnoresCase(const FolderHandle* folder, quint64 dev, const RootFileSystem& root,
                        std::span<const CatalogueEntry> entries, bool whole, qint64& type,
                        qint8& deviceAnswer) {
     type = 0;
@@ -148,7 +148,7 @@ bool FolderIgnoresCase(const FolderHandle* folder, quint64 dev, const RootFileSy
 
 #else
 
-bool FolderIgnoresCase(const FolderHandle*, quint64, const RootFileSystem&,
+bool folderIgnoresCase(const FolderHandle*, quint64, const RootFileSystem&,
                        std::span<const CatalogueEntry>, bool, qint64& type, qint8& deviceAnswer) {
     type = 0;
     deviceAnswer = -1;

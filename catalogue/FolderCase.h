@@ -14,7 +14,7 @@ struct RootFileSystem {
     quint64 dev = 0;
     qint64 type = 0; // statfs's f_type; 0: not known
     // How the device takes letter case, where one answer holds for all of
-    // it (FolderIgnoresCase): 1 ignores it, 0 keeps it apart, -1 not known.
+    // it (folderIgnoresCase): 1 ignores it, 0 keeps it apart, -1 not known.
     qint8 ignoresCase = -1;
 };
 
@@ -35,6 +35,6 @@ struct RootFileSystem {
 // (a disk of its own whose case rule is the volume's, not a share, nor
 // FUSE on a share, nor a file system with casefold folders), else -1; a
 // folder on root's device takes root's answer instead of asking.
-bool FolderIgnoresCase(const FolderHandle* folder, quint64 dev, const RootFileSystem& root,
+bool folderIgnoresCase(const FolderHandle* folder, quint64 dev, const RootFileSystem& root,
                        std::span<const CatalogueEntry> entries, bool whole, qint64& type,
                        qint8& deviceAnswer);

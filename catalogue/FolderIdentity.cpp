@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path, FileSystem& fileSystem) {
+std::vector<FolderIdentity> folderAndAncestors(const QByteArray& path, FileSystem& fileSystem) {
     std::vector<FolderIdentity> chain;
 #ifdef Q_OS_WIN
     Q_UNUSED(path);

@@ -19,5 +19,5 @@ struct FolderIdentity {
 // root, as the disk links them (not as the path spells them): each of them
 // holds the folder. Empty where the folder cannot be opened or the platform
 // gives no identities.
-std::vector<FolderIdentity> FolderAndAncestors(const QByteArray& path,
+std::vector<FolderIdentity> folderAndAncestors(const QByteArray& path,
                                                FileSystem& fileSystem = FileSystem::local());

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FolderPath.h"
 
-QByteArray WithSeparator(QByteArray path) {
+QByteArray withSeparator(QByteArray path) {
     if (!path.endsWith('/'))
         path += '/';
     return path;
 }
 
-QByteArray FolderPathOf(const QByteArray& dir, const QByteArray& name) {
+QByteArray folderPathOf(const QByteArray& dir, const QByteArray& name) {
     // A placeholder has no folder: never let it become "/".
     if (name.isEmpty())
         return {};
-    return WithSeparator(WithSeparator(dir) + name);
+    return withSeparator(withSeparator(dir) + name);
 }

@@ -7,9 +7,9 @@
 #include <QtGlobal>
 
 // path with a trailing separator ensured.
-QByteArray WithSeparator(QByteArray path);
+QByteArray withSeparator(QByteArray path);
 
 // The full path of the folder named name inside directory dir, with a
 // trailing separator: the key under which a folder is read. Empty for a
 // placeholder (no name), which has nothing to read.
-QByteArray FolderPathOf(const QByteArray& dir, const QByteArray& name);
+QByteArray folderPathOf(const QByteArray& dir, const QByteArray& name);

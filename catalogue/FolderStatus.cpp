@@ -7,7 +7,7 @@
 #include <cstring>
 #endif
 
-QString FolderErrorText(int error) {
+QString folderErrorText(int error) {
 #ifdef Q_OS_WIN
     wchar_t* text = nullptr;
     const DWORD n = FormatMessageW(

@@ -31,7 +31,7 @@ struct FolderStatus {
     std::vector<QByteArray> vanished;
     FolderIdentity id;
     // Its file system takes names differing only in case for one
-    // (FolderIgnoresCase); fileSystem is that file system's type, and
+    // (folderIgnoresCase); fileSystem is that file system's type, and
     // deviceIgnoresCase the answer where it holds for the whole device (-1:
     // each folder is asked).
     bool ignoresCase = false;
@@ -44,4 +44,4 @@ struct FolderStatus {
 };
 
 // The system's text for an error of FolderStatus.
-QString FolderErrorText(int error);
+QString folderErrorText(int error);

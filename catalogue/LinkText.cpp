@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text) {
+int readLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text) {
 #ifdef Q_OS_WIN
     Q_UNUSED(dirFd);
     Q_UNUSED(name);
@@ -32,7 +32,7 @@ int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* tex
 #endif
 }
 
-QByteArray LinkTextOf(const QByteArray& path, FileSystem& fileSystem) {
+QByteArray linkTextOf(const QByteArray& path, FileSystem& fileSystem) {
 #ifdef Q_OS_WIN
     Q_UNUSED(path);
     Q_UNUSED(fileSystem);

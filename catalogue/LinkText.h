@@ -11,6 +11,6 @@
 //
 // Reads the link name of the folder dirFd, whose status gave size (0 where
 // a file system gives a link no size): 0 or an errno value.
-int ReadLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text);
+int readLinkText(int dirFd, const QByteArray& name, qint64 size, QByteArray* text);
 // The text of the link at path, to show it; empty where it cannot be read.
-QByteArray LinkTextOf(const QByteArray& path, FileSystem& fileSystem = FileSystem::local());
+QByteArray linkTextOf(const QByteArray& path, FileSystem& fileSystem = FileSystem::local());

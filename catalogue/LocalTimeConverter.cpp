@@ -141,7 +141,7 @@ void LocalTimeConverter::convert(qint64 utcSeconds, QString& text) {
     text = m_text;
 }
 
-QString LocalTimeText(qint64 utcSeconds) {
+QString localTimeText(qint64 utcSeconds) {
     thread_local std::optional<LocalTimeConverter> converter;
     thread_local QByteArray tz;
     QByteArray now = qgetenv("TZ");

@@ -44,4 +44,4 @@ private:
 
 // The text of one time now and then (a row being painted), by a converter
 // kept per thread and made again when TZ changes.
-QString LocalTimeText(qint64 utcSeconds);
+QString localTimeText(qint64 utcSeconds);

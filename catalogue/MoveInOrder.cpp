@@ -13,7 +13,7 @@ inline void prefetch(const void* p) {
 
 } // namespace
 
-void MoveInOrder(CatalogueEntry* to, const quint32* order, size_t count,
+void moveInOrder(CatalogueEntry* to, const quint32* order, size_t count,
                  std::vector<CatalogueEntry>& first, std::vector<CatalogueEntry>* second) {
     constexpr size_t Ahead = 8;
     const size_t split = first.size();

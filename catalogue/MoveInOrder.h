@@ -10,5 +10,5 @@
 // where positions below first.size() are first's and the rest second's.
 // The reads jump through memory, so an entry a few steps ahead is fetched
 // early. Several threads may fill parts of one target at once.
-void MoveInOrder(CatalogueEntry* to, const quint32* order, size_t count,
+void moveInOrder(CatalogueEntry* to, const quint32* order, size_t count,
                  std::vector<CatalogueEntry>& first, std::vector<CatalogueEntry>* second = nullptr);

@@ -23,7 +23,7 @@ inline quint64 load(const char* p, size_t n) {
 
 } // namespace
 
-void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
+void NameKeyOrder::add(EntryKind kind, const char* name, size_t length) {
     quint64 head[2] = {0, 0};
     quint64 capitals = 0;
     const size_t headLength = std::min<size_t>(length, 16);
@@ -51,7 +51,7 @@ void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
     if (cased)
         m_bytes.insert(m_bytes.end(), name, name + length);
     m_keys.push_back({{qToBigEndian(head[0]), qToBigEndian(head[1])},
-                      quint16(typ),
+                      quint16(kind),
                       quint16(cased),
                       quint32(m_keys.size()),
                       quint32(offset),
@@ -60,8 +60,8 @@ void NameKeyOrder::add(EntryKind typ, const char* name, size_t length) {
 
 bool NameKeyOrder::less(const Key& a, const unsigned char* aBytes, const Key& b,
                         const unsigned char* bBytes) {
-    if (a.typ != b.typ)
-        return a.typ < b.typ;
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
     if (a.prefix[0] != b.prefix[0])
         return a.prefix[0] < b.prefix[0];
     if (a.prefix[1] != b.prefix[1])

@@ -18,7 +18,7 @@ class NameKeyOrder {
 public:
     void reserve(size_t entries, size_t keyBytes);
     // Adds the entry that has position count() (before the call).
-    void add(EntryKind typ, const char* name, size_t length);
+    void add(EntryKind kind, const char* name, size_t length);
     size_t count() const { return m_keys.size(); }
     // Sorts what was added since the last call as one run and merges runs
     // of similar length.
@@ -35,7 +35,7 @@ public:
 private:
     struct Key {
         quint64 prefix[2]; // first 16 key bytes, big-endian, zero-padded
-        quint16 typ;
+        quint16 kind;
         quint16 cased; // has ASCII capitals: its own bytes are kept
         quint32 pos;
         quint32 offset; // in the buffer: the key if longer than 16, then the own bytes if cased

@@ -54,7 +54,7 @@ void ScanEntryBuilder::add(const ListedBatch& batch) {
         const char* name = batch.name(l);
         CatalogueEntry& item = m_items.emplace_back();
         std::memcpy(n, name, l.nameLength + 1); // with its zero
-        item.name = SliceOfBlock(names, n - namesStart, l.nameLength);
+        item.name = sliceOfBlock(names, n - namesStart, l.nameLength);
         n += l.nameLength + 1;
         item.mtime = l.mtime;
         item.mtimeNs = l.mtimeNs;

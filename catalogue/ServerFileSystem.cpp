@@ -29,7 +29,7 @@ bool waitsOnServer(unsigned long type) {
 } // namespace
 #endif
 
-bool OnServerFileSystem(const QByteArray& path, FileSystem& fileSystem) {
+bool onServerFileSystem(const QByteArray& path, FileSystem& fileSystem) {
 #ifdef Q_OS_WIN
     // The listing brings every entry's data; nothing is asked per entry.
     Q_UNUSED(path);

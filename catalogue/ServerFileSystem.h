@@ -11,7 +11,7 @@
 // disk. A local disk answers a stat from memory, where more threads would
 // only cost; a share answers each after a round trip, so there many
 // requests are kept waiting at once.
-bool OnServerFileSystem(const QByteArray& path, FileSystem& fileSystem = FileSystem::local());
+bool onServerFileSystem(const QByteArray& path, FileSystem& fileSystem = FileSystem::local());
 
 // A side on a server is read with this many folders at once (in a search)
 // and as many threads sharing the stats of their entries (RequestPool): at

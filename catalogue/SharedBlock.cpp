@@ -13,10 +13,10 @@ template <typename S> S slice(S& block, qsizetype offset, qsizetype length) {
 
 } // namespace
 
-QByteArray SliceOfBlock(QByteArray& block, qsizetype offset, qsizetype length) {
+QByteArray sliceOfBlock(QByteArray& block, qsizetype offset, qsizetype length) {
     return slice(block, offset, length);
 }
 
-QString SliceOfBlock(QString& block, qsizetype offset, qsizetype length) {
+QString sliceOfBlock(QString& block, qsizetype offset, qsizetype length) {
     return slice(block, offset, length);
 }

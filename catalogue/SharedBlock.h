@@ -12,5 +12,5 @@
 // entry, which was most of what building an entry cost.
 
 // length units of block from offset on, as a string sharing block's storage.
-QByteArray SliceOfBlock(QByteArray& block, qsizetype offset, qsizetype length);
-QString SliceOfBlock(QString& block, qsizetype offset, qsizetype length);
+QByteArray sliceOfBlock(QByteArray& block, qsizetype offset, qsizetype length);
+QString sliceOfBlock(QString& block, qsizetype offset, qsizetype length);

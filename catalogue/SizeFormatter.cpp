@@ -3,7 +3,7 @@
 
 #include <QLocale>
 
-QString FormatSize(qint64 bytes) {
+QString formatSize(qint64 bytes) {
     return SizeFormatter().format(bytes);
 }
 

@@ -8,7 +8,7 @@
 // A byte count as text with the default locale's thousands separator between
 // groups of three digits: 1234567 gives "1.234.567" under German settings and
 // "1,234,567" under English ones; 0 gives "0".
-QString FormatSize(qint64 bytes);
+QString formatSize(qint64 bytes);
 
 // The same for many numbers in a row: reads the locale once and reuses the
 // text of a repeated value.

@@ -87,7 +87,7 @@ void TwoThreadScan::help() {
     if (!m_placingReady)
         return;
     lock.unlock();
-    MoveInOrder(m_placing.to, m_placing.order, m_placing.count, m_own.items(),
+    moveInOrder(m_placing.to, m_placing.order, m_placing.count, m_own.items(),
                 &m_helperBuilder.items());
 }
 
@@ -105,7 +105,7 @@ void TwoThreadScan::placeInOrder(std::vector<CatalogueEntry>& to) {
         }
         m_wake.notify_all();
     }
-    MoveInOrder(to.data(), order.data(), mine, m_own.items(), &m_helperBuilder.items());
+    moveInOrder(to.data(), order.data(), mine, m_own.items(), &m_helperBuilder.items());
     if (m_helper.joinable())
         m_helper.join();
 }

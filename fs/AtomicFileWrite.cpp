@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fs/AtomicFileWrite.h"
 
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-int OpenFlags(DirectoryUse use) {
+int openFlags(DirectoryUse use) {
 #ifdef O_PATH
     // Walking needs no right to read the folder, as a path lookup needs none.
     if (use == DirectoryUse::Walk)
@@ -17,15 +17,15 @@ int OpenFlags(DirectoryUse use) {
     return O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 }
 
-int OpenDirectory(const QByteArray& path, DirectoryUse use) {
+int openDirectory(const QByteArray& path, DirectoryUse use) {
     if (path.size() < PATH_MAX)
-        return ::open(path.constData(), OpenFlags(use));
-    return OpenDirectoryAt(AT_FDCWD, path, use);
+        return ::open(path.constData(), openFlags(use));
+    return openDirectoryAt(AT_FDCWD, path, use);
 }
 
-int OpenDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use) {
+int openDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use) {
     if (path.size() < PATH_MAX)
-        return ::openat(dirFd, path.constData(), OpenFlags(use));
+        return ::openat(dirFd, path.constData(), openFlags(use));
     int at = dirFd;
     qsizetype pos = 0;
     // Trailing separators would make an empty last piece.
@@ -52,7 +52,7 @@ int OpenDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use) {
         // The leading "/" of an absolute path stays with the first piece.
         const QByteArray piece = path.mid(pos, end - pos);
         const int fd =
-            ::openat(at, piece.constData(), OpenFlags(end == n ? use : DirectoryUse::Walk));
+            ::openat(at, piece.constData(), openFlags(end == n ? use : DirectoryUse::Walk));
         const int err = errno;
         if (at != dirFd)
             ::close(at);
@@ -65,7 +65,7 @@ int OpenDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use) {
     }
     if (at == dirFd) {
         if (dirFd != AT_FDCWD)
-            return ::openat(dirFd, ".", OpenFlags(use));
+            return ::openat(dirFd, ".", openFlags(use));
         errno = ENOENT;
         return -1;
     }

@@ -11,14 +11,14 @@ enum class DirectoryUse {
 };
 
 // The flags open() takes for a folder used so.
-int OpenFlags(DirectoryUse use);
+int openFlags(DirectoryUse use);
 
 // Opens the folder at path, also where the path is longer than the system
 // allows for one call (PATH_MAX): it is then walked in pieces, each opened
 // relative to the folder the piece before reached. Returns the descriptor,
 // or -1 with errno set.
-int OpenDirectory(const QByteArray& path, DirectoryUse use = DirectoryUse::List);
+int openDirectory(const QByteArray& path, DirectoryUse use = DirectoryUse::List);
 // The same for a path relative to the open folder dirFd (or AT_FDCWD).
-int OpenDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use = DirectoryUse::List);
+int openDirectoryAt(int dirFd, const QByteArray& path, DirectoryUse use = DirectoryUse::List);
 
 #endif

@@ -87,7 +87,7 @@ Result<EntryStatus> PosixFile::status() const {
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         return Error::fromCode(errno);
-    return PosixStatus(st);
+    return posixStatus(st);
 }
 
 Result<void> PosixFile::setTimes(FileTime modified, const FileTime* accessed) {

@@ -21,7 +21,7 @@ FileSystem& FileSystem::local() {
 Result<std::unique_ptr<FolderHandle>> PosixFileSystem::openFolder(const QByteArray& path,
                                                                   FolderUse use) {
     const int fd =
-        OpenDirectory(path, use == FolderUse::Walk ? DirectoryUse::Walk : DirectoryUse::List);
+        openDirectory(path, use == FolderUse::Walk ? DirectoryUse::Walk : DirectoryUse::List);
     if (fd < 0)
         return Error::fromCode(errno, path);
     return std::unique_ptr<FolderHandle>(std::make_unique<PosixFolder>(fd));
@@ -31,7 +31,7 @@ Result<EntryStatus> PosixFileSystem::statusOf(const QByteArray& path) {
     struct stat st;
     if (::fstatat(AT_FDCWD, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return Error::fromCode(errno, path);
-    return PosixStatus(st);
+    return posixStatus(st);
 }
 
 Result<QByteArray> PosixFileSystem::readLink(const QByteArray& path) {

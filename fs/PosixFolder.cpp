@@ -48,7 +48,7 @@ Result<EntryStatus> PosixFolder::status() const {
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         return Error::fromCode(errno);
-    return PosixStatus(st);
+    return posixStatus(st);
 }
 
 Result<bool> PosixFolder::readNames(ListedBatch& batch, size_t maxEntries) {
@@ -82,7 +82,7 @@ Result<EntryStatus> PosixFolder::statusAt(const QByteArray& name) const {
     struct stat st;
     if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return Error::fromCode(errno);
-    return PosixStatus(st);
+    return posixStatus(st);
 }
 
 Result<QByteArray> PosixFolder::readLinkAt(const QByteArray& name, qint64 sizeHint) const {
@@ -103,9 +103,9 @@ PosixFolder::openFolder(const QByteArray& relative, FolderUse use, PathLinks lin
     const DirectoryUse how = use == FolderUse::Walk ? DirectoryUse::Walk : DirectoryUse::List;
     int fd = -1;
     if (links == PathLinks::Refused) {
-        fd = FolderBeneath::open(m_fd, relative, OpenFlags(how) & ~(O_DIRECTORY | O_CLOEXEC));
+        fd = FolderBeneath::open(m_fd, relative, openFlags(how) & ~(O_DIRECTORY | O_CLOEXEC));
     } else {
-        fd = OpenDirectoryAt(m_fd, relative.isEmpty() ? QByteArrayLiteral(".") : relative, how);
+        fd = openDirectoryAt(m_fd, relative.isEmpty() ? QByteArrayLiteral(".") : relative, how);
     }
     if (fd < 0)
         return Error::fromCode(errno);

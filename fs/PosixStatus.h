@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 // An entry's status as the POSIX disk gives it.
-inline EntryStatus PosixStatus(const struct stat& st) {
+inline EntryStatus posixStatus(const struct stat& st) {
     EntryStatus s;
     if (S_ISREG(st.st_mode))
         s.type = EntryType::File;

@@ -3,11 +3,11 @@
 
 #ifndef Q_OS_WIN
 
+#include "base/StateFolder.h"
 #include "fs/FileSystem.h"
 #include "fs/ListedBatch.h"
 #include "fs/PathFolders.h"
 #include "fs/ProcessOwner.h"
-#include "options/StateFolder.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fileops/ChangeLog.h"
 #include "fs/FileSystem.h"
 #include "journal/RunHeader.h"
-#include "shellops/ChangeLog.h"
 
 #include <QByteArrayList>
 #include <QElapsedTimer>

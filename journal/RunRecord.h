@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fileops/ChangeLog.h"
 #include "journal/RunHeader.h"
-#include "shellops/ChangeLog.h"
 
 #include <QByteArray>
 #include <QDateTime>

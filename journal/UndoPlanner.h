@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fileops/UndoPlan.h"
 #include "journal/RunRecord.h"
-#include "shellops/UndoPlan.h"
 
 #include <QByteArray>
 #include <QList>
@@ -32,8 +32,6 @@ public:
     int count(char mark) const;
 
 private:
-    qint64 entryOf(const QByteArray& path, char mark, bool folder);
-
     UndoPlan m_plan;
     QList<Entry> m_entries;
 };

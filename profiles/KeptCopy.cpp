@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/KeptCopy.h"
 
+#include "base/OvnError.h"
 #include "fs/AtomicFileWrite.h"
 #include "fs/FileSystem.h"
-#include "options/OvnError.h"
 
 #include <QDir>
 #include <QFile>

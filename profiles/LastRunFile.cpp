@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/LastRunFile.h"
 
+#include "base/MessageTexts.h"
+#include "base/OvnError.h"
+#include "base/StateFolder.h"
 #include "fs/AtomicFileWrite.h"
 #include "fs/PathFolders.h"
 #include "fs/RegularFileRead.h"
-#include "options/OvnError.h"
-#include "options/ProgramOptions.h"
-#include "options/StateFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -80,7 +80,7 @@ std::optional<LastRun> LastRunFile::read(const QString& profile) {
 void LastRunFile::write(const LastRun& run) {
     const QString file = path(run.profile);
     if (file.isEmpty())
-        throw OvnError(ProgramOptions::ErrCfgLoading());
+        throw OvnError(MessageTexts::settingsFolderFailed());
     const QString dir = folder();
     const QString program = QFileInfo(dir).absolutePath();
     if (const Result<void> made =

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/LastRunText.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,7 +35,7 @@ QString LastRunText::outcome(const LastRun& run) {
 }
 
 QString LastRunText::headline(const LastRun& run) {
-    return PascalFormat(
+    return fillPlaceholders(
         QCoreApplication::translate("lastrun", "Sicherung „%s“ vom %s: %s", "headline"),
         {run.profile, started(run), outcome(run)});
 }
@@ -43,28 +43,29 @@ QString LastRunText::headline(const LastRun& run) {
 QString LastRunText::counts(const LastRun& run) {
     if (!run.ended() || run.exitCode > 1)
         return QString();
-    QStringList parts{
-        PascalFormat(QCoreApplication::translate("lastrun", "%d von %d Dateien kopiert", "copied"),
-                     {QString::number(run.copied), QString::number(run.planned)})};
+    QStringList parts{fillPlaceholders(
+        QCoreApplication::translate("lastrun", "%d von %d Dateien kopiert", "copied"),
+        {QString::number(run.copied), QString::number(run.planned)})};
     if (run.notCopied > 0)
-        parts << PascalFormat(
-            QCoreApplication::translate("lastrun", "%d nicht kopiert", "not_copied"),
+        parts << fillPlaceholders(
+            QCoreApplication::translate("lastrun", "%d nicht kopiert", "count_not_copied"),
             {QString::number(run.notCopied)});
     if (run.trashed > 0)
-        parts << PascalFormat(
-            QCoreApplication::translate("lastrun", "%d in den Papierkorb verschoben", "trashed"),
-            {QString::number(run.trashed)});
+        parts << fillPlaceholders(QCoreApplication::translate("lastrun",
+                                                              "%d in den Papierkorb verschoben",
+                                                              "count_trashed"),
+                                  {QString::number(run.trashed)});
     if (run.notTrashed > 0)
-        parts << PascalFormat(QCoreApplication::translate("lastrun",
-                                                          "%d nicht in den Papierkorb verschoben",
-                                                          "not_trashed"),
-                              {QString::number(run.notTrashed)});
+        parts << fillPlaceholders(
+            QCoreApplication::translate("lastrun", "%d nicht in den Papierkorb verschoben",
+                                        "count_not_trashed"),
+            {QString::number(run.notTrashed)});
     if (run.unreadableFolders > 0)
-        parts << PascalFormat(
+        parts << fillPlaceholders(
             QCoreApplication::translate("lastrun", "%d Ordner nicht lesbar", "unreadable"),
             {QString::number(run.unreadableFolders)});
     if (run.knownConflicts > 0)
-        parts << PascalFormat(
+        parts << fillPlaceholders(
             run.knownConflicts == 1
                 ? QCoreApplication::translate("lastrun", "%d Konflikt schon gemeldet",
                                               "known_conflict")
@@ -76,11 +77,11 @@ QString LastRunText::counts(const LastRun& run) {
 
 QString LastRunText::logHint(const LastRun& run) {
     if (!run.logFile.isEmpty())
-        return PascalFormat(QCoreApplication::translate("lastrun", "Protokoll: %s", "log_file"),
-                            {QDir::toNativeSeparators(run.logFile)});
+        return fillPlaceholders(QCoreApplication::translate("lastrun", "Protokoll: %s", "log_file"),
+                                {QDir::toNativeSeparators(run.logFile)});
     if (!run.invocation.isEmpty())
-        return PascalFormat(QCoreApplication::translate("lastrun", "Protokoll: %s", "log_file"),
-                            {journalCommand(run.invocation)});
+        return fillPlaceholders(QCoreApplication::translate("lastrun", "Protokoll: %s", "log_file"),
+                                {journalCommand(run.invocation)});
     return QString();
 }
 
@@ -93,11 +94,12 @@ QStringList LastRunText::lines(const LastRun& run) {
 }
 
 QStringList LastRunText::withoutRecord(const QString& profile, const QString& invocation) {
-    return {PascalFormat(QCoreApplication::translate("lastrun", "Sicherung „%s“: fehlgeschlagen",
+    return {
+        fillPlaceholders(QCoreApplication::translate("lastrun", "Sicherung „%s“: fehlgeschlagen",
                                                      "failed_without_record"),
                          {profile}),
-            QCoreApplication::translate(
-                "lastrun", "Der Lauf endete, bevor er sein Ergebnis festhielt.", "no_record"),
-            PascalFormat(QCoreApplication::translate("lastrun", "Protokoll: %s", "log_file"),
+        QCoreApplication::translate("lastrun", "Der Lauf endete, bevor er sein Ergebnis festhielt.",
+                                    "no_record"),
+        fillPlaceholders(QCoreApplication::translate("lastrun", "Protokoll: %s", "log_file"),
                          {journalCommand(invocation)})};
 }

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "profiles/ProfileStore.h"
 
+#include "base/MessageTexts.h"
+#include "base/OvnError.h"
+#include "base/Placeholders.h"
+#include "base/XmlShapeCheck.h"
 #include "fs/AtomicFileWrite.h"
 #include "fs/RegularFileRead.h"
-#include "options/OvnError.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
-#include "options/XmlShapeCheck.h"
 #include "profiles/KeptCopy.h"
 #include "profiles/ProfileNameModel.h"
 #include "profiles/ProfileOrder.h"
@@ -22,10 +22,10 @@
 namespace {
 
 const QString tagRoot = QStringLiteral("profiles");
-const QString tagProfil = QStringLiteral("profil");
+const QString tagProfile = QStringLiteral("profil");
 const QString attrId = QStringLiteral("id");
-const QString tagLinks = QStringLiteral("pfadLinks");
-const QString tagRechts = QStringLiteral("pfadrechts"); // lower case r, as the file has always had
+const QString tagLeft = QStringLiteral("pfadLinks");
+const QString tagRight = QStringLiteral("pfadrechts"); // lower case r, as the file has always had
 const QString tagFilter = QStringLiteral("filter");
 // One per pattern, after the filter; a file without any loads as it always did.
 const QString tagAusschluss = QStringLiteral("ausschluss");
@@ -103,14 +103,14 @@ QString shapeFault(const XmlShapeCheck& shape) {
     case XmlShapeCheck::Within:
         break;
     case XmlShapeCheck::TooDeep:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "profilclass",
                 "mehr als %d Ebenen tief verschachtelt, zu tief für eine Profil-Datei",
                 "err_too_deep"),
             {QString::number(ProfileFileDepthLimit)});
     case XmlShapeCheck::TooManyAttributes:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "profilclass",
                 "ein Element mit mehr als %d Attributen, zu viele für eine Profil-Datei",
@@ -178,15 +178,15 @@ template <class Change> void ProfileStore::change(Change&& change) {
     change(m_profiles);
 }
 
-QString ProfileStore::ProfilErrLoad() {
+QString ProfileStore::loadFailed() {
     return QCoreApplication::translate("profilclass",
                                        "Fehler beim Laden der Profile:", "err_load_profil");
 }
-QString ProfileStore::ProfilErrSave() {
+QString ProfileStore::saveFailed() {
     return QCoreApplication::translate("profilclass",
                                        "Fehler beim Speichern der Profile:", "err_save_profil");
 }
-QString ProfileStore::ProfNotExists() {
+QString ProfileStore::noProfiles() {
     return QCoreApplication::translate("profilclass", "Es ist noch kein Profil vorhanden.",
                                        "err_prof_not_load");
 }
@@ -198,25 +198,25 @@ QString ProfileStore::pathNotAbsolute() {
     return QCoreApplication::translate("profilclass",
                                        "Der %s Pfad ist nicht absolut:", "err_path_not_absolute");
 }
-QString ProfileStore::ErrWrongProfil() {
+QString ProfileStore::wrongFormat() {
     return QCoreApplication::translate("profilclass", "Profil-Datei hat nicht das richtige Format.",
                                        "err_wrong_profil");
 }
-QString ProfileStore::ErrUnstorableChar() {
+QString ProfileStore::unstorableCharacterText() {
     return QCoreApplication::translate(
         "profilclass", "„%s“ enthält das Zeichen %s, das die Profil-Datei nicht aufnehmen kann.",
         "err_unstorable_char");
 }
-QString ProfileStore::KeptCopyNote() {
+QString ProfileStore::keptCopyNote() {
     return QCoreApplication::translate(
         "profilclass", "Die Datei ist unverändert aufbewahrt als:\r\n%s", "kept_copy");
 }
-QString ProfileStore::NotKeptNote() {
+QString ProfileStore::notKeptNote() {
     return QCoreApplication::translate(
         "profilclass", "Die Datei wird nicht überschrieben, denn sie kann nicht aufbewahrt werden.",
         "not_kept");
 }
-QString ProfileStore::KeptAtSaveNote() {
+QString ProfileStore::keptAtSaveNote() {
     return QCoreApplication::translate("profilclass",
                                        "Die Profil-Datei enthielt Daten, die nicht geladen waren. "
                                        "Sie sind unverändert aufbewahrt als:\r\n%s",
@@ -265,10 +265,10 @@ OvnError ProfileStore::unreadable(const QString& message, const QByteArray& byte
         const KeptCopy kept = KeptCopy::keepBeside(m_fileName, bytes);
         m_replaceable = contentHash(bytes);
         return OvnError(message + QStringLiteral("\r\n") +
-                        PascalFormat(KeptCopyNote(), {QDir::toNativeSeparators(kept.path)}));
+                        fillPlaceholders(keptCopyNote(), {QDir::toNativeSeparators(kept.path)}));
     } catch (const OvnError& e) {
         return OvnError(message + QStringLiteral("\r\n") + e.message() + QStringLiteral("\r\n") +
-                        NotKeptNote());
+                        notKeptNote());
     }
 }
 
@@ -289,7 +289,7 @@ bool ProfileStore::load() {
     // written over (a store that only reads never writes it anyway).
     if (!file.error.isEmpty())
         throw OvnError(m_readOnly ? file.error
-                                  : file.error + QStringLiteral("\r\n") + NotKeptNote());
+                                  : file.error + QStringLiteral("\r\n") + notKeptNote());
     const QByteArray& bytes = file.bytes;
 
     // As the parser says where a file is not well formed.
@@ -311,7 +311,7 @@ bool ProfileStore::load() {
         throw unreadable(at(line, column, parseError), bytes);
     const QDomElement root = doc.documentElement();
     if (root.tagName() != tagRoot)
-        throw unreadable(ErrWrongProfil(), bytes);
+        throw unreadable(wrongFormat(), bytes);
 
     // Tolerant on purpose: any element with an attribute is a profile.
     ProfileList loaded;
@@ -325,9 +325,9 @@ bool ProfileStore::load() {
                 continue;
             const QString name = child.nodeName();
             const QString text = child.firstChild().nodeValue();
-            if (name == tagLinks)
+            if (name == tagLeft)
                 profile.left = text;
-            else if (name == tagRechts)
+            else if (name == tagRight)
                 profile.right = text;
             else if (name == tagFilter)
                 profile.filter = unquoteFilter(text);
@@ -350,14 +350,14 @@ void ProfileStore::keepUnknownContent() {
     if (file.missing)
         return;
     if (!file.error.isEmpty())
-        throw OvnError(file.error + QStringLiteral("\r\n") + NotKeptNote());
+        throw OvnError(file.error + QStringLiteral("\r\n") + notKeptNote());
     if (contentHash(file.bytes) == m_replaceable)
         return;
     try {
         const KeptCopy kept = KeptCopy::keepBeside(m_fileName, file.bytes);
-        m_keptNotice = PascalFormat(KeptAtSaveNote(), {QDir::toNativeSeparators(kept.path)});
+        m_keptNotice = fillPlaceholders(keptAtSaveNote(), {QDir::toNativeSeparators(kept.path)});
     } catch (const OvnError& e) {
-        throw OvnError(e.message() + QStringLiteral("\r\n") + NotKeptNote());
+        throw OvnError(e.message() + QStringLiteral("\r\n") + notKeptNote());
     }
 }
 
@@ -366,9 +366,9 @@ bool ProfileStore::save() {
         return false;
     // Never a file in some other place when the settings folder is missing.
     if (m_fileName.isEmpty())
-        throw OvnError(ProgramOptions::ErrCfgLoading());
+        throw OvnError(MessageTexts::settingsFolderFailed());
     if (m_readOnly)
-        throw OvnError(ProfilErrSave());
+        throw OvnError(saveFailed());
     sortProfiles();
 
     // What the reader could not read back is not written.
@@ -379,7 +379,7 @@ bool ProfileStore::save() {
         for (const QString& text : texts) {
             const QString bad = unstorableCharacter(text);
             if (!bad.isEmpty())
-                throw OvnError(PascalFormat(ErrUnstorableChar(), {profile.name, bad}));
+                throw OvnError(fillPlaceholders(unstorableCharacterText(), {profile.name, bad}));
         }
     }
 
@@ -389,11 +389,11 @@ bool ProfileStore::save() {
     QDomElement root = doc.createElement(tagRoot);
     doc.appendChild(root);
     for (const Profile& profile : std::as_const(m_profiles)) {
-        QDomElement element = doc.createElement(tagProfil);
+        QDomElement element = doc.createElement(tagProfile);
         element.setAttribute(attrId, profile.name);
         root.appendChild(element);
-        appendTextElement(doc, element, tagLinks, profile.left);
-        appendTextElement(doc, element, tagRechts, profile.right);
+        appendTextElement(doc, element, tagLeft, profile.left);
+        appendTextElement(doc, element, tagRight, profile.right);
         appendTextElement(doc, element, tagFilter, quoteFilter(profile.filter));
         for (const QString& pattern : profile.exclusions)
             appendTextElement(doc, element, tagAusschluss, pattern);

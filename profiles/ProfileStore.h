@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 #include "profiles/Profile.h"
 
 #include <QObject>
@@ -21,16 +21,16 @@ public:
     explicit ProfileStore(QObject* parent = nullptr);
     ~ProfileStore() override;
 
-    static QString ProfilErrLoad();
-    static QString ProfilErrSave();
-    static QString ProfNotExists();
+    static QString loadFailed();
+    static QString saveFailed();
+    static QString noProfiles();
     static QString pathNotExists();   // format, %s is "linke" or "rechte"
     static QString pathNotAbsolute(); // format, %s is "linke" or "rechte"
-    static QString ErrWrongProfil();
-    static QString ErrUnstorableChar(); // format: %s what, %s the character
-    static QString KeptCopyNote();      // format, %s the kept copy's path
-    static QString NotKeptNote();       // format, %s the reason
-    static QString KeptAtSaveNote();    // format, %s the kept copy's path
+    static QString wrongFormat();
+    static QString unstorableCharacterText(); // format: %s what, %s the character
+    static QString keptCopyNote();            // format, %s the kept copy's path
+    static QString notKeptNote();             // format, %s the reason
+    static QString keptAtSaveNote();          // format, %s the kept copy's path
 
     // The first character of text that the profile file cannot hold so that
     // it reads back, as "U+001B"; empty when there is none. strict counts

@@ -2,16 +2,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when an include runs up a layer or files include each other in a circle.
 
-Layers, lowest first: base and options; fs (the way to the disk); catalogue;
-shellops and profiles; session and journal; sync and ui. A file may include its own folder and any lower layer, never
-one beside it; only ui/ holds widgets, and nothing outside it includes it.
+Layers, lowest first: base; fs (the way to the disk); catalogue; fileops and
+profiles; session and journal; sync and ui. A file may include its own folder
+and any lower layer, never one beside it; only ui/ holds widgets, and nothing
+outside it includes it.
 """
 import re
 import subprocess
 import sys
 
-RANK = {"base": 0, "options": 0, "fs": 1, "catalogue": 2, "shellops": 3, "profiles": 3,
-        "session": 4, "journal": 4,
+RANK = {"base": 0, "fs": 1, "catalogue": 2, "fileops": 3, "profiles": 3, "session": 4, "journal": 4,
         "sync": 5,
         "ui": 5}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -49,33 +49,31 @@ PRODUCT = ("base", "options", "catalogue", "shellops", "fileops", "profiles", "s
 ALLOWED = {
     # The read side's rest.
     "catalogue/DirReader.cpp",  # its Windows listing, until WindowsFileSystem lists
-    "catalogue/LinkText.cpp",  # ReadLinkText, for the copy's descriptor
+    "catalogue/LinkText.cpp",  # readLinkText, for the copy's descriptor
     # The write side: copy, trash, undo.
-    "shellops/AtomicFileCopier.cpp",
-    "shellops/CopyContext.cpp",
-    "shellops/CopyTemporary.cpp",
-    "shellops/EntryState.cpp",
-    "shellops/FileContent.cpp",
-    "shellops/FileProtection.cpp",
-    "shellops/FlushRounds.cpp",
-    "shellops/FuseFileSystem.h",
-    "shellops/LinkCopy.cpp",
-    "shellops/MediumTop.cpp",
-    "shellops/OldVersions.cpp",
-    "shellops/ParallelCopy.cpp",
-    "shellops/PlainCopy.cpp",
-    "shellops/ShellCopyFiles.cpp",
-    "shellops/ShellOpsUnix.cpp",
-    "shellops/ShellOpsWin.cpp",
-    "shellops/ShellTrashItems.cpp",
-    "shellops/ShellTrashItemsWin.cpp",
-    "shellops/ShellUndoItems.cpp",
-    "shellops/TargetJournal.cpp",
-    "shellops/TargetTree.cpp",
-    "shellops/VersionsFolder.cpp",
-    "shellops/WindowsFileCopier.cpp",
-    "shellops/WindowsRecycleBin.cpp",
-    "shellops/XdgTrash.cpp",
+    "fileops/AtomicFileCopier.cpp",
+    "fileops/CopyContext.cpp",
+    "fileops/CopyTemporary.cpp",
+    "fileops/EntryState.cpp",
+    "fileops/FileContent.cpp",
+    "fileops/FileOperationsUnix.cpp",
+    "fileops/FileProtection.cpp",
+    "fileops/FlushRounds.cpp",
+    "fileops/FuseFileSystem.h",
+    "fileops/LinkCopy.cpp",
+    "fileops/MediumTop.cpp",
+    "fileops/OldVersions.cpp",
+    "fileops/ParallelCopy.cpp",
+    "fileops/PlainCopy.cpp",
+    "fileops/TargetJournal.cpp",
+    "fileops/TargetTree.cpp",
+    "fileops/TrashItems.cpp",
+    "fileops/TrashItemsWindows.cpp",
+    "fileops/UndoItems.cpp",
+    "fileops/VersionsFolder.cpp",
+    "fileops/WindowsFileCopier.cpp",
+    "fileops/WindowsRecycleBin.cpp",
+    "fileops/XdgTrash.cpp",
 }
 
 
@@ -90,8 +88,8 @@ def calls(path):
 
 
 def main():
-    files = subprocess.run(["git", "ls-files", "*.h", "*.cpp"], capture_output=True, text=True,
-                           check=True).stdout.split()
+    files = sorted(set(subprocess.run(["git", "ls-files", "*.h", "*.cpp"], capture_output=True,
+                                      text=True, check=True).stdout.split()))
     faults = []
     for f in files:
         top = f.split("/")[0]

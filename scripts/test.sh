@@ -19,7 +19,7 @@ python3 scripts/check-includes.py
 python3 scripts/check-syscalls.py
 
 threaded=(tst_dirscan tst_requestpool tst_readahead tst_planwalk tst_session tst_sessionhalves
-  tst_slowshare tst_parallelcopy tst_flushrounds tst_shellcopy tst_copysafety tst_sync tst_busy
+  tst_slowshare tst_parallelcopy tst_flushrounds tst_copyitems tst_copysafety tst_sync tst_busy
   tst_runjournal tst_filesystem)
 
 # Tests run steps as another user (nobody), who may not enter the clone

@@ -6,4 +6,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 /usr/lib/qt6/bin/lupdate -locations none -no-obsolete -source-language de -target-language en \
-  catalogue journal options profiles session shellops sync ui -ts translations/ordovin_en.ts
+  base catalogue fs journal profiles session fileops sync ui -ts translations/ordovin_en.ts

@@ -70,7 +70,7 @@ void DiskPairs::begin(const WalkFolder& root, const NotToEnter& avoid) {
         const std::vector<FolderIdentity> avoidHere = avoid(side);
         for (const PerSide<RowData>& row : root.rows)
             if (row[side].isFolder() && !row[side].name.isEmpty())
-                top.push_back({FolderPathOf(root.paths[side], row[side].name), avoidHere});
+                top.push_back({folderPathOf(root.paths[side], row[side].name), avoidHere});
         m_readAhead[side].setLimit(ReadAheadFolders, ReadAheadEntries);
         if (m_progress)
             m_readAhead[side].setWhileWaiting([this] {
@@ -94,7 +94,7 @@ bool DiskPairs::open(const WalkFolder& parent, size_t at, WalkFolder& child,
         SideScanner::Folder& f = folders[side];
         if (f.path.isEmpty())
             continue;
-        if (m_readAhead[side].take(f.path, *f.coll, f.status, f.error)) {
+        if (m_readAhead[side].take(f.path, *f.catalogue, f.status, f.error)) {
             f.path.clear();
             continue;
         }

@@ -44,7 +44,7 @@ void FolderReadAhead::skipBelow(const QByteArray& folderPath) {
     m_skipped.push_back(folderPath);
     for (auto it = m_folders.begin(); it != m_folders.end();) {
         if (it->first.startsWith(folderPath)) {
-            m_entries -= size_t(it->second.coll.count());
+            m_entries -= size_t(it->second.catalogue.count());
             it = m_folders.erase(it);
         } else {
             ++it;
@@ -136,7 +136,7 @@ void FolderReadAhead::readOne(Start folder, std::atomic<int>& foldersRead) {
     ++foldersRead;
     Folder read;
     try {
-        read.coll.scan(folder.path, m_settings, read.status, folder.avoid);
+        read.catalogue.scan(folder.path, m_settings, read.status, folder.avoid);
     } catch (...) {
         // Kept for the moment the window reaches this folder.
         read.error = std::current_exception();
@@ -146,9 +146,9 @@ void FolderReadAhead::readOne(Start folder, std::atomic<int>& foldersRead) {
     if (!read.error && read.status.readWhole()) {
         if (read.status.identified)
             folder.avoid.push_back(read.status.id);
-        for (const CatalogueEntry& item : read.coll)
+        for (const CatalogueEntry& item : read.catalogue)
             if (item.kind == EntryKind::Folder && !item.name.isEmpty())
-                below.push_back({FolderPathOf(folder.path, item.name), folder.avoid});
+                below.push_back({folderPathOf(folder.path, item.name), folder.avoid});
         std::reverse(below.begin(), below.end());
     }
     const std::lock_guard lock(m_mutex);
@@ -168,15 +168,15 @@ void FolderReadAhead::readOne(Start folder, std::atomic<int>& foldersRead) {
         else
             m_wantedRead = *m_wanted == folder.path;
     }
-    m_entries += size_t(read.coll.count());
+    m_entries += size_t(read.catalogue.count());
     if (const auto it = m_folders.find(folder.path); it != m_folders.end())
-        m_entries -= size_t(it->second.coll.count());
+        m_entries -= size_t(it->second.catalogue.count());
     m_folders.insert_or_assign(std::move(folder.path), std::move(read));
     if (m_wantedRead && m_readAfterWanted == kWakeAfter)
         m_arrived.notify_all();
 }
 
-bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
+bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& catalogue, FolderStatus& status,
                            std::exception_ptr& error) {
     if (m_threads.empty())
         return false;
@@ -216,8 +216,8 @@ bool FolderReadAhead::take(const QByteArray& folderPath, Catalogue& coll, Folder
     }
     if (it == m_folders.end())
         return false;
-    m_entries -= size_t(it->second.coll.count());
-    coll = std::move(it->second.coll);
+    m_entries -= size_t(it->second.catalogue.count());
+    catalogue = std::move(it->second.catalogue);
     status = it->second.status;
     error = it->second.error;
     m_folders.erase(it);

@@ -62,10 +62,10 @@ public:
     }
 
     // Waits until folderPath (a folder's full path with a trailing separator)
-    // is read, then moves its catalogue into coll and tells what became of
+    // is read, then moves its catalogue into catalogue and tells what became of
     // the folder, or hands over the error its reading raised. False when the
     // folder is not read ahead, or when the wait was given up.
-    bool take(const QByteArray& folderPath, Catalogue& coll, FolderStatus& status,
+    bool take(const QByteArray& folderPath, Catalogue& catalogue, FolderStatus& status,
               std::exception_ptr& error);
     // Waits until take would not wait for folderPath (it is read, or the
     // reading has ended), but not beyond until; true when that came first.
@@ -78,7 +78,7 @@ public:
 
 private:
     struct Folder {
-        Catalogue coll;
+        Catalogue catalogue;
         FolderStatus status;
         std::exception_ptr error;
     };

@@ -13,7 +13,7 @@ std::vector<FolderIdentity> rootsAndAbove(const SessionSettings& settings) {
     std::vector<FolderIdentity> out;
     for (Side side : {Side::Left, Side::Right}) {
         const std::vector<FolderIdentity> chain =
-            FolderAndAncestors(settings.roots[side], settings.disk(side));
+            folderAndAncestors(settings.roots[side], settings.disk(side));
         out.insert(out.end(), chain.begin(), chain.end());
     }
     return out;

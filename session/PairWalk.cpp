@@ -61,7 +61,7 @@ PairWalk::Step PairWalk::run(SearchProgress* progress, Clock::time_point until) 
         PerSide<QByteArray> paths;
         for (Side side : {Side::Left, Side::Right})
             if (!row[side].name.isEmpty())
-                paths[side] = FolderPathOf(frame.folder.paths[side], row[side].name);
+                paths[side] = folderPathOf(frame.folder.paths[side], row[side].name);
         if (sliced && !m_source.ready(frame.folder, at, paths, until))
             return Step::Paused;
         ++frame.next;
@@ -79,7 +79,7 @@ void PairWalk::begin() {
     const PerSide<QByteArray>& roots = m_source.roots();
     Frame& root = m_stack.emplace_back();
     for (Side side : {Side::Left, Side::Right})
-        root.folder.paths[side] = WithSeparator(roots[side]);
+        root.folder.paths[side] = withSeparator(roots[side]);
     m_source.openRoot(root.folder);
     const FolderStatus& target = root.folder.status[m_to];
     PlanRoots planRoots{roots[m_options.from], roots[m_to], {}};

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "catalogue/FolderIdentity.h"
+#include "fileops/CopyPlan.h"
+#include "fileops/TrashPlan.h"
 #include "session/RowData.h"
-#include "shellops/CopyPlan.h"
-#include "shellops/TrashPlan.h"
 
 #include <QByteArray>
 #include <optional>

@@ -3,8 +3,8 @@
 
 #include "catalogue/FolderIdentity.h"
 #include "catalogue/Side.h"
-#include "shellops/CopyPlan.h"
-#include "shellops/TrashPlan.h"
+#include "fileops/CopyPlan.h"
+#include "fileops/TrashPlan.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/ProfileSettings.h"
 
+#include "base/Placeholders.h"
 #include "catalogue/FolderStatus.h"
 #include "fs/FileSystem.h"
-#include "options/PascalFormat.h"
 #include "profiles/ProfileStore.h"
 
 #include <QCoreApplication>
@@ -30,8 +30,10 @@ int lookAtFolder(const QString& path) {
 #ifdef Q_OS_WIN
     return QFileInfo(path).isDir() ? 0 : -1;
 #else
-    const int error =
-        FileSystem::local().openFolder(QFile::encodeName(path), FolderUse::Walk).code();
+    const Result<std::unique_ptr<FolderHandle>> folder =
+        FileSystem::local().openFolder(QFile::encodeName(path), FolderUse::Walk);
+    // Opened, it is a folder; whether it can be looked at, its status says.
+    const int error = folder ? folder.value()->status().code() : folder.code();
     return error == 0 ? 0 : error == ENOENT || error == ENOTDIR || path.isEmpty() ? -1 : error;
 #endif
 }
@@ -40,13 +42,13 @@ int lookAtFolder(const QString& path) {
 
 QString ProfileSettings::UnusableFolder::message() const {
     if (error != 0)
-        return PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                        "Der %s Ordner lässt sich nicht lesen: %s",
-                                                        "rs_ordner_nicht_lesbar_weil"),
-                            {side, FolderErrorText(error)}) +
+        return fillPlaceholders(QCoreApplication::translate(
+                                    "ovnmainfrm", "Der %s Ordner lässt sich nicht lesen: %s",
+                                    "rs_ordner_nicht_lesbar_weil"),
+                                {side, folderErrorText(error)}) +
                QStringLiteral("\r\n") + path;
-    return PascalFormat(relative ? ProfileStore::pathNotAbsolute() : ProfileStore::pathNotExists(),
-                        {side}) +
+    return fillPlaceholders(
+               relative ? ProfileStore::pathNotAbsolute() : ProfileStore::pathNotExists(), {side}) +
            QStringLiteral("\r\n") + path;
 }
 

@@ -32,12 +32,10 @@ struct RowData {
     bool isFolder() const { return kind == EntryKind::Folder; }
     // A real file: counted by the selection counters.
     bool isCounted() const { return kind == EntryKind::File && color != EntryColor::Placeholder; }
-    // A file a search selects when it is to be copied: special files never are.
-    bool isCopyable() const { return isCounted() && !special; }
     // Local time, "dd.mm.yyyy hh:mm"; empty for a placeholder.
-    QString timeText() const { return EntryTimeText(name, mtime); }
+    QString timeText() const { return entryTimeText(name, mtime); }
     // With thousands separators; empty for a folder and for a placeholder.
-    QString sizeText() const { return isFolder() ? QString() : EntrySizeText(kind, name, bytes); }
+    QString sizeText() const { return isFolder() ? QString() : entrySizeText(kind, name, bytes); }
 
     // Takes an entry fresh from a comparison. The name moves over (the
     // catalogue is refilled before its next use); a row's paths follow from

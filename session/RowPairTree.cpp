@@ -42,9 +42,9 @@ struct RowSink {
 // Entries whose storage a catalogue keeps for its next folder.
 constexpr size_t KeptCapacity = 4096;
 
-std::vector<CatalogueEntry> takeItems(Catalogue& coll) {
+std::vector<CatalogueEntry> takeItems(Catalogue& catalogue) {
     std::vector<CatalogueEntry> items;
-    coll.swapItems(items);
+    catalogue.swapItems(items);
     return items;
 }
 
@@ -114,10 +114,10 @@ void RowPairTree::addComparedRows(RowPair* parent, Catalogue& left, Catalogue& r
     insertRows(parent, m_newRows);
     // The storage of a usual folder serves the next one; a large folder's
     // is given back.
-    for (auto [items, coll] : {std::pair{&l, &left}, std::pair{&r, &right}}) {
+    for (auto [items, catalogue] : {std::pair{&l, &left}, std::pair{&r, &right}}) {
         items->clear();
         if (items->capacity() <= KeptCapacity)
-            coll->swapItems(*items);
+            catalogue->swapItems(*items);
     }
 }
 
@@ -160,7 +160,7 @@ QByteArray RowPairTree::dirPath(const RowPair* pair, Side side) const {
         return m_rootPath[side];
     QByteArray dir;
     dir.reserve(length);
-    dir = WithSeparator(m_rootPath[side]);
+    dir = withSeparator(m_rootPath[side]);
     for (auto it = names.crbegin(); it != names.crend(); ++it)
         dir.append(**it).append('/');
     return dir;
@@ -170,7 +170,7 @@ QByteArray RowPairTree::folderPath(const RowPair* pair, Side side) const {
     const QByteArray& name = pair->entry[side].name;
     if (name.isEmpty())
         return {};
-    return FolderPathOf(dirPath(pair, side), name);
+    return folderPathOf(dirPath(pair, side), name);
 }
 
 QByteArray RowPairTree::allPath(const RowPair* pair, Side side) const {
@@ -179,7 +179,7 @@ QByteArray RowPairTree::allPath(const RowPair* pair, Side side) const {
         return {};
     if (entry.isFolder())
         return dirPath(pair, side);
-    return WithSeparator(dirPath(pair, side)) + entry.name;
+    return withSeparator(dirPath(pair, side)) + entry.name;
 }
 
 void RowPairTree::markUnreadable(RowPair* pair, const QStringList& faults) {

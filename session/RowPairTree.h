@@ -42,7 +42,6 @@ public:
     // While a bulk load runs, one reset is announced instead of each insertion.
     void beginBulk();
     void endBulk();
-    bool inBulk() const { return m_bulk; }
     // The folders the two trees show, as listed; the rows' paths are built
     // from them and the folder names above each row.
     void setRootPaths(const QByteArray& left, const QByteArray& right);

@@ -46,7 +46,7 @@ void ScanSetup::apply(const SessionSettings& settings, PerSide<ScanSettings>& sc
     m_exclusions = ExclusionPatterns(settings.exclusions);
     for (Side side : {Side::Left, Side::Right}) {
         // Decided once per run, at the root: a share is one file system.
-        if (!OnServerFileSystem(settings.roots[side], settings.disk(side)))
+        if (!onServerFileSystem(settings.roots[side], settings.disk(side)))
             m_requests[side].reset();
         else if (!m_requests[side])
             m_requests[side] = std::make_unique<RequestPool>(ServerRequestThreads);

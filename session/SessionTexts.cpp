@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/SessionTexts.h"
 
+#include "base/Placeholders.h"
 #include "catalogue/FolderStatus.h"
-#include "options/PascalFormat.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,7 +19,7 @@ namespace SessionTexts {
 QString faultLine(QByteArray path, int error) {
     while (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
-    return QFile::decodeName(path) + QStringLiteral(" — ") + FolderErrorText(error);
+    return QFile::decodeName(path) + QStringLiteral(" — ") + folderErrorText(error);
 }
 
 QString unreadableMessage(const QStringList& lines) {
@@ -29,7 +29,7 @@ QString unreadableMessage(const QStringList& lines) {
         text += QStringLiteral("\r\n") + lines[i];
     if (lines.size() > ReportedLines)
         text += QStringLiteral("\r\n") +
-                PascalFormat(
+                fillPlaceholders(
                     QCoreApplication::translate("ovnmainfrm", "… und %d weitere", "rs_und_weitere"),
                     {QString::number(lines.size() - ReportedLines)});
     return text;

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/SideScanner.h"
 
+#include "base/OvnError.h"
 #include "catalogue/Catalogue.h"
-#include "options/OvnError.h"
 
 namespace {
 
 void scanInto(SideScanner::Folder& f) {
     try {
         if (!f.path.isEmpty())
-            f.coll->scan(f.path, *f.settings, f.status, f.avoid);
+            f.catalogue->scan(f.path, *f.settings, f.status, f.avoid);
     } catch (...) {
         f.error = std::current_exception();
     }

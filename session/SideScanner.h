@@ -29,8 +29,8 @@ public:
     // One side's folder: what to read, and what became of it.
     struct Folder {
         Folder(Catalogue* c, QByteArray p, const ScanSettings* s)
-            : coll(c), path(std::move(p)), settings(s) {}
-        Catalogue* coll;
+            : catalogue(c), path(std::move(p)), settings(s) {}
+        Catalogue* catalogue;
         QByteArray path; // empty: nothing to read
         const ScanSettings* settings;
         // Folders not to enter (see Catalogue::scan).

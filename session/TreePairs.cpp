@@ -64,7 +64,7 @@ void TreePairs::begin(const WalkFolder& root, const NotToEnter& avoid) {
         for (size_t at = 0; at < root.size(); ++at) {
             const RowData& entry = root.row(at)[side];
             if (entry.isFolder() && !entry.name.isEmpty())
-                top.push_back({FolderPathOf(root.paths[side], entry.name), avoidHere});
+                top.push_back({folderPathOf(root.paths[side], entry.name), avoidHere});
         }
         FolderReadAhead& readAhead = m_reading->readAhead[side];
         // A slow filter keeps the caller waiting: it hears that work goes on.
@@ -109,10 +109,10 @@ bool TreePairs::read(RowPair* pair, WalkFolder& child, const NotToEnter& avoid) 
     bool toRead = false;
     for (Side side : {Side::Left, Side::Right}) {
         SideScanner::Folder& f = folders[side];
-        f.coll->clear();
+        f.catalogue->clear();
         if (f.path.isEmpty())
             continue;
-        if (r.readAhead[side].take(f.path, *f.coll, f.status, f.error)) {
+        if (r.readAhead[side].take(f.path, *f.catalogue, f.status, f.error)) {
             f.path.clear();
             continue;
         }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/TreePlans.h"
 
-#include "options/OvnError.h"
-#include "options/ProgramOptions.h"
+#include "base/MessageTexts.h"
+#include "base/OvnError.h"
+#include "base/PathBelow.h"
 #include "session/FolderRecords.h"
 #include "session/PairWalk.h"
 #include "session/PlanItems.h"
@@ -74,9 +75,8 @@ CopyPlan TreePlans::planCopy(Side from, bool allowNewer) const {
     CopyPlan plan = std::move(copies.plan);
     for (auto& [row, item] : copies.files) {
         if (row->entry[from].color == EntryColor::Older && !allowNewer)
-            throw OvnError(
-                ProgramOptions::ErrOldOvNew() +
-                QString::fromUtf8(ProgramOptions::RelativePath(item.source, plan.sourceRoot)));
+            throw OvnError(MessageTexts::olderOverNewer() +
+                           QString::fromUtf8(pathBelow(item.source, plan.sourceRoot)));
         plan.items.append(std::move(item));
     }
     return plan;

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "catalogue/Side.h"
-#include "shellops/CopyPlan.h"
-#include "shellops/TrashPlan.h"
+#include "fileops/CopyPlan.h"
+#include "fileops/TrashPlan.h"
 
 #include <vector>
 

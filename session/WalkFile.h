@@ -2,9 +2,9 @@
 #pragma once
 
 #include "catalogue/Side.h"
+#include "fileops/CopyPlan.h"
 #include "session/FileRules.h"
 #include "session/RowData.h"
-#include "shellops/CopyPlan.h"
 
 #include <QByteArray>
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "catalogue/Side.h"
+#include "fileops/TrashPlan.h"
 #include "session/PlanSink.h"
 #include "session/WalkFile.h"
-#include "shellops/TrashPlan.h"
 
 #include <QByteArray>
 

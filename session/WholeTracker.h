@@ -2,7 +2,7 @@
 #pragma once
 
 #include "catalogue/Side.h"
-#include "shellops/TrashPlan.h"
+#include "fileops/TrashPlan.h"
 
 #include <QByteArray>
 #include <functional>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/LastRunRecorder.h"
 
-#include "options/OvnError.h"
-#include "options/PascalFormat.h"
+#include "base/OvnError.h"
+#include "base/Placeholders.h"
 #include "profiles/LastRunFile.h"
 
 #include <QCoreApplication>
@@ -32,7 +32,7 @@ QString LastRunRecorder::written(const LastRun& run) const {
         LastRunFile::write(run);
         return QString();
     } catch (const OvnError& e) {
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync", "Der Stand des Laufs für das Fenster lässt sich nicht speichern: %s",
                 "last_run_unwritable"),

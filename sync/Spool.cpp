@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/Spool.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 
 #include "fs/FileSystem.h"
 #include "fs/ScratchFile.h"
@@ -57,7 +57,7 @@ void Spool::failed(bool reading, const QString& reason) {
     if (!m_failure.isEmpty())
         return;
     m_readFailed = reading;
-    m_failure = PascalFormat(
+    m_failure = fillPlaceholders(
         reading ? QCoreApplication::translate("ordovinsync",
                                               "Die temporäre Datei in „%s“ ließ sich nicht lesen: "
                                               "%s",

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncCommand.h"
 
+#include "base/OvnError.h"
+#include "base/Placeholders.h"
+#include "base/ProgramInfo.h"
+#include "base/SettingsFolder.h"
 #include "catalogue/FileNameFilter.h"
+#include "fileops/FileOperations.h"
 #include "journal/RunJournal.h"
-#include "options/OvnError.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
-#include "options/SettingsFolder.h"
 #include "profiles/LastRunFile.h"
 #include "profiles/LastRunText.h"
 #include "session/ComparisonSession.h"
 #include "session/PlanWalk.h"
 #include "session/ProfileSettings.h"
-#include "shellops/ShellOps.h"
 #include "sync/Console.h"
 #include "sync/EscapedText.h"
 #include "sync/LastRunRecorder.h"
@@ -40,7 +40,7 @@ private:
 };
 
 QString noProfileYet(const QString& file) {
-    return ProfileStore::ProfNotExists() + QStringLiteral("\r\n") +
+    return ProfileStore::noProfiles() + QStringLiteral("\r\n") +
            EscapedText::name(QDir::toNativeSeparators(file));
 }
 
@@ -93,7 +93,7 @@ int SyncCommand::run() {
         } catch (const OvnError& e) {
             throw BadInput(
                 "bad-filter",
-                PascalFormat(
+                fillPlaceholders(
                     m_options.withoutProfile()
                         ? QCoreApplication::translate(
                               "ordovinsync", "Der Filter „%s“ ist ungültig:", "bad_given_filter")
@@ -128,7 +128,7 @@ Profile SyncCommand::givenFolders() const {
 
 ProfileList SyncCommand::storedProfiles() const {
     const QString file =
-        SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
+        SettingsFolder::file(SettingsFolder::path(), ProgramInfo::profilesFileName());
     if (file.isEmpty() || !QFileInfo::exists(file))
         throw BadInput("no-profile-file", noProfileYet(file));
     ProfileStore store;
@@ -141,7 +141,7 @@ ProfileList SyncCommand::storedProfiles() const {
         throw;
     } catch (const OvnError& e) {
         throw BadInput("profile-file-error",
-                       ProfileStore::ProfilErrLoad() + QStringLiteral("\r\n") + e.message());
+                       ProfileStore::loadFailed() + QStringLiteral("\r\n") + e.message());
     }
     return store.profiles();
 }
@@ -157,7 +157,7 @@ Profile SyncCommand::storedProfile() const {
     if (named.size() > 1)
         throw BadInput(
             "ambiguous-profile",
-            PascalFormat(
+            fillPlaceholders(
                 QCoreApplication::translate(
                     "ordovinsync",
                     "%d Profile heißen „%s“. Bitte geben Sie ihnen im Fenster verschiedene Namen.",
@@ -165,15 +165,16 @@ Profile SyncCommand::storedProfile() const {
                 {QString::number(named.size()), EscapedText::name(m_options.profile)}));
     if (named.isEmpty()) {
         QString text =
-            PascalFormat(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
-                                                     "no_such_profile"),
-                         {EscapedText::name(m_options.profile)});
+            fillPlaceholders(QCoreApplication::translate("ordovinsync", "Es gibt kein Profil „%s“.",
+                                                         "no_such_profile"),
+                             {EscapedText::name(m_options.profile)});
         names.removeDuplicates();
         for (QString& name : names)
             name = EscapedText::name(name);
         if (!names.isEmpty())
-            text += QStringLiteral("\r\n") +
-                    PascalFormat(QCoreApplication::translate(
+            text +=
+                QStringLiteral("\r\n") +
+                fillPlaceholders(QCoreApplication::translate(
                                      "ordovinsync", "Vorhandene Profile: %s", "existing_profiles"),
                                  {names.join(QStringLiteral(", "))});
         throw BadInput("no-such-profile", text);
@@ -198,7 +199,7 @@ int SyncCommand::listProfiles() const {
     try {
         // No profile file yet: no profiles.
         const QString file =
-            SettingsFolder::file(SettingsFolder::path(), ProgramOptions::ProfilDatei());
+            SettingsFolder::file(SettingsFolder::path(), ProgramInfo::profilesFileName());
         if (!file.isEmpty() && QFileInfo::exists(file))
             for (const Profile& p : storedProfiles())
                 Console::out((p.name + u'\n').toUtf8());
@@ -220,7 +221,7 @@ int SyncCommand::showLastRun() const {
     else if (last)
         lines = LastRunText::lines(*last);
     if (lines.isEmpty()) {
-        Console::message(PascalFormat(
+        Console::message(fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync", "Von „%s“ ist kein Lauf ohne Fenster bekannt.", "no_last_run"),
             {m_options.profile}));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fileops/CopyPlan.h"
 #include "profiles/ProfileStore.h"
-#include "shellops/CopyPlan.h"
 #include "sync/StopRequest.h"
 #include "sync/SyncOptions.h"
 

@@ -18,7 +18,7 @@ namespace {
 // the arguments ask for JSON, in a document of its own.
 int refuse(const QStringList& args, const QString& text) {
     const QString help = QCoreApplication::translate(
-        "ordovinsync", "„ordovin-sync --help“ zeigt, was möglich ist.", "see_help");
+        "ordovinsync", "„ordovin-sync --help“ zeigt, was möglich ist.", "sync_see_help");
     Console::message(text + u'\n' + help);
     if (args.contains(QStringLiteral("--json"))) {
         SyncJson json;
@@ -76,7 +76,7 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         "Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert, Ordner "
         "nicht lesbar oder Spiegeln zurückgehalten, 24 Einträge der Quelle beim Lesen "
         "verschwunden, sonst alles gut, 2 falsche Eingabe.",
-        "description"));
+        "sync_description"));
     parser.addPositionalArgument(
         QStringLiteral("PROFIL"),
         QCoreApplication::translate("ordovinsync", "Name des Profils, genau wie im Fenster.",
@@ -211,7 +211,7 @@ std::variant<SyncOptions, int> SyncCommandLine::parse(const QStringList& args) {
         QCoreApplication::translate(
             "ordovinsync",
             "Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).",
-            "lang_option"),
+            "sync_lang_option"),
         QCoreApplication::translate("ordovinsync", "Sprache", "lang_value"));
     const QCommandLineOption listProfiles(
         QStringLiteral("list-profiles"),

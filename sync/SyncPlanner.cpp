@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncPlanner.h"
 
+#include "base/PathBelow.h"
+#include "base/Placeholders.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/FolderStatus.h"
+#include "fileops/CopyReason.h"
+#include "fileops/CopyStream.h"
+#include "fileops/FileOperations.h"
+#include "fileops/TargetTree.h"
 #include "fs/FolderBeneath.h"
 #include "journal/RunJournal.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
 #include "session/SessionTexts.h"
-#include "shellops/CopyReason.h"
-#include "shellops/CopyStream.h"
-#include "shellops/ShellOps.h"
-#include "shellops/TargetTree.h"
 #include "sync/ConflictMemory.h"
 #include "sync/SyncProgress.h"
 #include "sync/SyncReport.h"
@@ -62,7 +62,7 @@ TrashItem itemOf(const QByteArray& record) {
 
 // Below root; the root itself is "./".
 QByteArray below(const QByteArray& path, const QByteArray& root) {
-    const QByteArray rel = ProgramOptions::RelativePath(path, root);
+    const QByteArray rel = pathBelow(path, root);
     return rel.isEmpty() ? QByteArrayLiteral("./") : rel;
 }
 
@@ -73,9 +73,9 @@ SyncPlanner::SyncPlanner(const SyncOptions& options, const CopyRules& rules, Syn
     : m_options(options), m_rules(rules), m_report(report), m_progress(progress),
       m_conflictReason(SessionTexts::conflictReason()),
       m_knownConflictReason(
-          PascalFormat(QCoreApplication::translate(
-                           "ordovinsync", "%s (schon gemeldet, unverändert)", "conflict_known"),
-                       {m_conflictReason})),
+          fillPlaceholders(QCoreApplication::translate(
+                               "ordovinsync", "%s (schon gemeldet, unverändert)", "conflict_known"),
+                           {m_conflictReason})),
       m_specialReason(QCoreApplication::translate(
           "ordovinsync", "besondere Datei (FIFO, Socket oder Gerät)", "special_file")) {}
 
@@ -97,7 +97,7 @@ void SyncPlanner::roots(const PlanRoots& roots) {
         m_journal->setRoot(roots.targetSeen);
     m_stream = std::make_unique<CopyStream>(
         roots.target, roots.targetSeen, roots.source, m_rules, m_progress,
-        [this](qint64 number, const ShellFailure* failure) { copied(number, failure); });
+        [this](qint64 number, const OperationFailure* failure) { copied(number, failure); });
     m_openError = m_stream->open();
 }
 
@@ -143,14 +143,14 @@ void SyncPlanner::unreadableFolder(Side side, const QByteArray& path, int error)
     line.folder = true;
     line.source = path;
     const bool source = side == m_options.from;
-    line.relativePath = WithSeparator(below(path, source ? m_roots.source : m_roots.target));
+    line.relativePath = withSeparator(below(path, source ? m_roots.source : m_roots.target));
     refuse(line, "unreadable-folder",
-           PascalFormat(
+           fillPlaceholders(
                source ? QCoreApplication::translate("ordovinsync", "Quellordner nicht lesbar: %s",
                                                     "source_folder_unreadable")
                       : QCoreApplication::translate("ordovinsync", "Zielordner nicht lesbar: %s",
                                                     "target_folder_unreadable"),
-               {FolderErrorText(error)}),
+               {folderErrorText(error)}),
            error);
     queue(std::move(line), true);
 }
@@ -178,7 +178,7 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
     }
     // The target root cannot be had: every file is refused for it.
     if (m_openError) {
-        const ShellFailure why =
+        const OperationFailure why =
             m_openError == CopyStream::NotSearched
                 ? CopyReason::failure(FailureCode::TargetRootGone, item.target)
                 : CopyReason::systemFailure(FailureCode::WriteError, item.target, m_openError);
@@ -208,7 +208,7 @@ void SyncPlanner::copy(const CopyItem& item, bool targetReadOnly) {
     tellDone();
 }
 
-void SyncPlanner::copied(qint64 number, const ShellFailure* failure) {
+void SyncPlanner::copied(qint64 number, const OperationFailure* failure) {
     const qint64 at = m_copyLine[size_t(number - m_firstCopy)];
     Waiting& waiting = m_waiting[size_t(at - m_firstWaiting)];
     if (failure && failure->code == FailureCode::LinkNotHeld)
@@ -252,7 +252,7 @@ SyncLine SyncPlanner::trashLine(const TrashItem& item) const {
     line.target = item.path;
     line.relativePath = below(item.path, m_roots.target);
     if (item.folder)
-        line.relativePath = WithSeparator(line.relativePath);
+        line.relativePath = withSeparator(line.relativePath);
     return line;
 }
 
@@ -278,8 +278,8 @@ void SyncPlanner::vanished(const QByteArray& source) {
 
 void SyncPlanner::emptySource(const QByteArray& source, const QByteArray& target) {
     if (m_options.mirror)
-        m_emptySources.append({WithSeparator(below(source, m_roots.source)),
-                               WithSeparator(below(target, m_roots.target))});
+        m_emptySources.append({withSeparator(below(source, m_roots.source)),
+                               withSeparator(below(target, m_roots.target))});
 }
 
 void SyncPlanner::targetEntries(qint64 count) {
@@ -290,7 +290,7 @@ QString SyncPlanner::mirrorHeldBack() const {
     if (m_options.maxDelete >= 0) {
         if (m_trashEntries <= m_options.maxDelete)
             return QString();
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync",
                 "Nichts in den Papierkorb verschoben: %d Einträge, die nur im "
@@ -301,7 +301,7 @@ QString SyncPlanner::mirrorHeldBack() const {
     // Half of the target, at most: more looks like a source gone missing.
     if (m_trashEntries * 2 <= m_targetEntries)
         return QString();
-    return PascalFormat(
+    return fillPlaceholders(
         QCoreApplication::translate(
             "ordovinsync",
             "Nichts in den Papierkorb verschoben: %d der %d Einträge des Ziels kämen hinein, mehr "
@@ -313,7 +313,7 @@ QString SyncPlanner::mirrorHeldBack() const {
 
 void SyncPlanner::tellHeldBackFolders() {
     for (const auto& [source, target] : std::as_const(m_emptySources))
-        m_report.runFailure(PascalFormat(
+        m_report.runFailure(fillPlaceholders(
             QCoreApplication::translate("ordovinsync",
                                         "Der Quellordner „%s“ ist leer, der Zielordner „%s“ nicht: "
                                         "nichts darin kommt in den "
@@ -340,7 +340,7 @@ void SyncPlanner::finish(bool stopped) {
     }
     if (m_stream) {
         m_stream->finish();
-        for (const ShellFailure& f : m_stream->failures())
+        for (const OperationFailure& f : m_stream->failures())
             if (f.path.isEmpty())
                 m_report.otherFailure(f.reason);
     }
@@ -396,7 +396,7 @@ void SyncPlanner::trash() {
         m_report.runFailure(m_trash.failure());
         // What could not be read back is not known: it stays where it is.
         const int rest = int(m_trash.count() - handed);
-        m_report.runFailure(PascalFormat(
+        m_report.runFailure(fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync", "Darum kamen %d Einträge nicht in den Papierkorb.", "spool_rest"),
             {QString::number(rest)}));
@@ -425,11 +425,11 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
             QByteArray folder, name;
             FolderBeneath::split(rel, &folder, &name);
             tree.touch(folder,
-                       folder.isEmpty() ? m_roots.source : WithSeparator(m_roots.source) + folder);
+                       folder.isEmpty() ? m_roots.source : withSeparator(m_roots.source) + folder);
         }
 #endif
     SyncProgress& progress = m_progress;
-    ShellTrashItems(plan, progress);
+    moveItemsToTrash(plan, progress);
     if (m_journal)
         m_journal->sync();
 #ifndef Q_OS_WIN
@@ -446,7 +446,7 @@ void SyncPlanner::trashBatch(const QList<TrashItem>& items) {
     QList<bool> failed(items.size(), false);
     // What stayed inside a folder that did not go whole, after its line.
     QHash<qsizetype, QList<SyncLine>> inside;
-    for (const ShellFailure& f : progress.failures()) {
+    for (const OperationFailure& f : progress.failures()) {
         qsizetype i = byPath.value(f.path, -1);
         if (i >= 0) {
             refuse(lines[i], failureCodeName(f.code), f.reason, f.error);

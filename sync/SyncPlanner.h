@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fileops/CopyPlan.h"
+#include "fileops/TrashPlan.h"
 #include "session/PlanSink.h"
-#include "shellops/CopyPlan.h"
-#include "shellops/TrashPlan.h"
 #include "sync/Spool.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncOptions.h"
@@ -74,7 +74,7 @@ private:
     SyncLine copyLine(const CopyItem& item, bool targetReadOnly) const;
     SyncLine trashLine(const TrashItem& item) const;
     void queue(SyncLine line, bool done);
-    void copied(qint64 number, const ShellFailure* failure);
+    void copied(qint64 number, const OperationFailure* failure);
     // last: the run's end, when no line waits for the journal any more.
     void tellDone(bool last = false);
     // Why a mirror moves nothing: more entries than allowed. Empty when it may move them.

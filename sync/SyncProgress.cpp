@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncProgress.h"
 
+#include "base/Placeholders.h"
 #include "catalogue/SizeFormatter.h"
-#include "options/PascalFormat.h"
 #include "sync/Console.h"
 #include "sync/StopRequest.h"
 
@@ -48,15 +48,15 @@ SyncProgress::SyncProgress(bool show) : m_show(show) {
 QString SyncProgress::copyLine(qint64 bytesDone, double bytesPerSecond, int filesDone, int folders,
                                int plannedFiles, qint64 plannedBytes, qint64 msLeft) {
     if (plannedFiles <= 0)
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ordovinsync",
                                         "%s Bytes  %s  %d Dateien kopiert, %d Ordner gelesen",
                                         "copy_progress_walking"),
-            {FormatSize(bytesDone), rateText(bytesPerSecond), QString::number(filesDone),
+            {formatSize(bytesDone), rateText(bytesPerSecond), QString::number(filesDone),
              QString::number(folders)});
     const int share =
         plannedBytes > 0 ? percent(bytesDone, plannedBytes) : percent(filesDone, plannedFiles);
-    return PascalFormat(
+    return fillPlaceholders(
         msLeft < 0
             ? QCoreApplication::translate("ordovinsync", "%s Bytes  %d %%  %s  %d von %d Dateien",
                                           "copy_progress_planned")
@@ -64,9 +64,9 @@ QString SyncProgress::copyLine(qint64 bytesDone, double bytesPerSecond, int file
                                           "%s Bytes  %d %%  %s  noch %s  %d von %d Dateien",
                                           "copy_progress_left"),
         msLeft < 0
-            ? QStringList{FormatSize(bytesDone), QString::number(share), rateText(bytesPerSecond),
+            ? QStringList{formatSize(bytesDone), QString::number(share), rateText(bytesPerSecond),
                           QString::number(filesDone), QString::number(plannedFiles)}
-            : QStringList{FormatSize(bytesDone), QString::number(share), rateText(bytesPerSecond),
+            : QStringList{formatSize(bytesDone), QString::number(share), rateText(bytesPerSecond),
                           timeText(msLeft), QString::number(filesDone),
                           QString::number(plannedFiles)});
 }
@@ -84,7 +84,7 @@ bool SyncProgress::due() {
 void SyncProgress::show() {
     if (m_trashTotal >= 0) {
         const qint64 done = m_trashBefore + m_done;
-        Console::progress(PascalFormat(
+        Console::progress(fillPlaceholders(
             QCoreApplication::translate("ordovinsync",
                                         "%d von %d Einträgen in den Papierkorb verschoben (%d %%)",
                                         "trash_progress"),
@@ -162,7 +162,7 @@ bool SyncProgress::step(int filesDone, qint64 bytesDone, const QByteArray&) {
     return true;
 }
 
-void SyncProgress::finished(const ShellFailures& failures, bool cancelled) {
+void SyncProgress::finished(const OperationFailures& failures, bool cancelled) {
     m_failures = failures;
     m_stopped = m_stopped && cancelled;
     if (m_trashTotal >= 0)

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fileops/OperationProgress.h"
+#include "fileops/TransferRate.h"
 #include "session/SearchProgress.h"
-#include "shellops/ShellProgress.h"
-#include "shellops/TransferRate.h"
 
 #include <QElapsedTimer>
 #include <QString>
@@ -15,7 +15,7 @@
 // bytes and the time left; otherwise (a log, a pipe) it shows nothing. It
 // keeps what the trash reports, and stops the copy when a StopRequest was
 // asked (and, once stopWhenAsked, the comparison too).
-class SyncProgress final : public SearchProgress, public ShellProgress {
+class SyncProgress final : public SearchProgress, public OperationProgress {
 public:
     explicit SyncProgress(bool show);
 
@@ -33,14 +33,14 @@ public:
 
     void begin(int files, qint64 bytes) override;
     bool step(int filesDone, qint64 bytesDone, const QByteArray& current) override;
-    void finished(const ShellFailures& failures, bool cancelled) override;
+    void finished(const OperationFailures& failures, bool cancelled) override;
     // Where the copy and the trash write down their changes (the run's journal).
     ChangeLog* changeLog() override { return m_changeLog; }
     void setChangeLog(ChangeLog* log) { m_changeLog = log; }
 
     // The failures of the trash (or of a copy of a whole list), as it
     // reported them at its end.
-    const ShellFailures& failures() const { return m_failures; }
+    const OperationFailures& failures() const { return m_failures; }
     // The files the copy started, from the first on: the others were not copied.
     int filesStarted() const { return m_started; }
     // True when the copy ended early because a stop was asked.
@@ -66,7 +66,7 @@ private:
     qint64 m_bytes = 0;
     int m_started = 0;
     bool m_stopped = false;
-    ShellFailures m_failures;
+    OperationFailures m_failures;
     int m_plannedFiles = 0;
     qint64 m_plannedBytes = 0;
     bool m_planKnown = false;

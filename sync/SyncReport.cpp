@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncReport.h"
 
+#include "base/Placeholders.h"
 #include "catalogue/FolderStatus.h"
 #include "catalogue/SizeFormatter.h"
-#include "options/PascalFormat.h"
 #include "profiles/LastRun.h"
 #include "sync/Console.h"
 #include "sync/EscapedText.h"
@@ -74,12 +74,12 @@ void SyncReport::open(const QString& name) {
     if (!m_log.isOpen() && !name.isEmpty())
         Console::setMessagePrefix(name + QStringLiteral(": "));
     if (!m_logUnusable.isEmpty())
-        Console::message(
-            PascalFormat(QCoreApplication::translate("ordovinsync",
-                                                     "Die Protokolldatei „%s“ lässt sich nicht "
-                                                     "öffnen: %s. Der Lauf geht ohne sie weiter.",
-                                                     "log_file_unusable"),
-                         {EscapedText::name(m_options.logFile), m_logUnusable}));
+        Console::message(fillPlaceholders(
+            QCoreApplication::translate("ordovinsync",
+                                        "Die Protokolldatei „%s“ lässt sich nicht "
+                                        "öffnen: %s. Der Lauf geht ohne sie weiter.",
+                                        "log_file_unusable"),
+            {EscapedText::name(m_options.logFile), m_logUnusable}));
 }
 
 void SyncReport::writeLogStart() {
@@ -106,7 +106,7 @@ void SyncReport::writeLogStart() {
                               "log_start_folders_right"));
         const QString l = EscapedText::name(m_options.left);
         const QString r = EscapedText::name(m_options.right);
-        m_log.note(PascalFormat(text, left ? QStringList{l, r} : QStringList{r, l}));
+        m_log.note(fillPlaceholders(text, left ? QStringList{l, r} : QStringList{r, l}));
         return;
     }
     const QString text =
@@ -121,7 +121,7 @@ void SyncReport::writeLogStart() {
                           "ordovinsync", "Lauf von „%s“ von links nach rechts", "log_start_left")
                     : QCoreApplication::translate(
                           "ordovinsync", "Lauf von „%s“ von rechts nach links", "log_start_right"));
-    m_log.note(PascalFormat(text, {EscapedText::name(m_name)}));
+    m_log.note(fillPlaceholders(text, {EscapedText::name(m_name)}));
 }
 
 void SyncReport::start(const PlanRoots& roots) {
@@ -220,7 +220,7 @@ void SyncReport::line(const SyncLine& line) {
         while (path.size() > 1 && path.endsWith('/'))
             path.chop(1);
         // As the window reports it: "path — reason".
-        const QString reason = FolderErrorText(line.error);
+        const QString reason = folderErrorText(line.error);
         m_unreadable.append(listed(path, reason));
         if (json) {
             m_unreadableJson.append(
@@ -257,7 +257,7 @@ void SyncReport::line(const SyncLine& line) {
         line.kind != SyncLine::Kind::Special && line.kind != SyncLine::Kind::LinkNotHeld)
         m_firstFailure =
             line.kind == SyncLine::Kind::Unreadable
-                ? printable(line.source) + QStringLiteral(" — ") + FolderErrorText(line.error)
+                ? printable(line.source) + QStringLiteral(" — ") + folderErrorText(line.error)
                 : printable(line.relativePath) + QStringLiteral(" — ") + line.reason;
     tellEntry(line.text());
 }
@@ -345,11 +345,11 @@ QStringList SyncReport::summary() const {
                                                          "Probelauf: %d Dateien, %s Bytes, würden "
                                                          "von rechts nach links kopiert.",
                                                          "dry_run_right");
-            lines << PascalFormat(text,
-                                  {number(files), FormatSize(m_plannedBytes - m_refusedBytes)});
+            lines << fillPlaceholders(text,
+                                      {number(files), formatSize(m_plannedBytes - m_refusedBytes)});
         }
         if (m_refused > 0)
-            lines << PascalFormat(
+            lines << fillPlaceholders(
                 m_refused == 1 ? QCoreApplication::translate("ordovinsync",
                                                              "Probelauf: %d Datei würde abgelehnt.",
                                                              "dry_run_refused_one")
@@ -361,23 +361,23 @@ QStringList SyncReport::summary() const {
         lines << QCoreApplication::translate("ordovinsync", "Nichts zu kopieren.",
                                              "nothing_to_copy");
     } else {
-        lines << PascalFormat(
+        lines << fillPlaceholders(
             left ? QCoreApplication::translate(
                        "ordovinsync", "%d von %d Dateien von links nach rechts kopiert, %s Bytes.",
                        "copied_left")
                  : QCoreApplication::translate(
                        "ordovinsync", "%d von %d Dateien von rechts nach links kopiert, %s Bytes.",
                        "copied_right"),
-            {number(m_copied), number(m_planned), FormatSize(m_copiedBytes)});
+            {number(m_copied), number(m_planned), formatSize(m_copiedBytes)});
         if (m_copied < m_planned)
-            lines << PascalFormat(
+            lines << fillPlaceholders(
                 QCoreApplication::translate("ordovinsync",
                                             "Davon nicht kopiert: %d abgelehnt, %d nicht begonnen.",
                                             "not_copied_counts"),
                 {number(m_refused), number(m_notStarted)});
     }
     if (m_conflictCount > 0)
-        lines << PascalFormat(
+        lines << fillPlaceholders(
             m_conflictCount == 1
                 ? QCoreApplication::translate(
                       "ordovinsync", "%d Konflikt (gleiche Zeit, andere Größe): nicht kopiert.",
@@ -391,7 +391,7 @@ QStringList SyncReport::summary() const {
 
 QString SyncReport::trashSummary() const {
     if (m_options.dryRun)
-        return PascalFormat(
+        return fillPlaceholders(
             m_trash == 1
                 ? QCoreApplication::translate(
                       "ordovinsync",
@@ -402,11 +402,11 @@ QString SyncReport::trashSummary() const {
                       "Probelauf: %d Einträge, die nur im Ziel stehen, kämen in den Papierkorb.",
                       "dry_run_trash"),
             {number(m_trash)});
-    return PascalFormat(
+    return fillPlaceholders(
         QCoreApplication::translate(
             "ordovinsync",
             "%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.",
-            "trashed"),
+            "sync_trashed"),
         {number(m_trashed), number(m_trash)});
 }
 
@@ -429,16 +429,15 @@ QString SyncReport::stopMessage() const {
                                 "waren: die Zahlen zählen nur, was bis dahin gefunden wurde.",
                                 "comparison_stopped");
     if (m_notStarted > 0)
-        text +=
-            lineBreak +
-            PascalFormat(m_notStarted == 1
-                             ? QCoreApplication::translate("ordovinsync",
-                                                           "%d Datei wurde nicht mehr begonnen.",
-                                                           "not_started_one")
-                             : QCoreApplication::translate("ordovinsync",
-                                                           "%d Dateien wurden nicht mehr begonnen.",
-                                                           "not_started_count"),
-                         {number(m_notStarted)});
+        text += lineBreak +
+                fillPlaceholders(m_notStarted == 1
+                                     ? QCoreApplication::translate(
+                                           "ordovinsync", "%d Datei wurde nicht mehr begonnen.",
+                                           "not_started_one")
+                                     : QCoreApplication::translate(
+                                           "ordovinsync", "%d Dateien wurden nicht mehr begonnen.",
+                                           "not_started_count"),
+                                 {number(m_notStarted)});
     return text;
 }
 
@@ -461,7 +460,7 @@ void SyncReport::printMessages() {
     }
     if (!m_notCopiedList.isEmpty() || !m_otherFailures.isEmpty()) {
         Console::List lines(
-            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "not_copied"));
+            QCoreApplication::translate("ordovinsync", "Nicht kopiert:", "sync_not_copied"));
         m_notCopiedList.forEach([&](const QByteArray& record) {
             lines.add(listedText(record));
             return true;
@@ -480,7 +479,7 @@ void SyncReport::printMessages() {
     for (const QString& text : std::as_const(m_runFailures))
         Console::message(EscapedText::message(text));
     list(QCoreApplication::translate("ordovinsync",
-                                     "Nicht in den Papierkorb verschoben:", "not_trashed"),
+                                     "Nicht in den Papierkorb verschoben:", "sync_not_trashed"),
          m_notTrashedList);
     if (m_stopAsked)
         Console::message(stopMessage());
@@ -490,7 +489,7 @@ void SyncReport::printMessages() {
             Console::message(trashSummary());
     }
     if (!m_log.failure().isEmpty())
-        Console::message(PascalFormat(
+        Console::message(fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync", "Die Protokolldatei „%s“ ist unvollständig: %s", "log_incomplete"),
             {EscapedText::name(m_options.logFile), m_log.failure()}));
@@ -556,24 +555,24 @@ QJsonObject SyncReport::tail() const {
 QString SyncReport::logEnd(int code) const {
     const QString seconds = QString::number(double(m_clock.elapsed()) / 1000.0, 'f', 1);
     if (m_options.dryRun)
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate(
                 "ordovinsync",
                 "Ende des Probelaufs: %d Dateien zu kopieren (%s Bytes), %d abgelehnt; %d "
                 "Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d Einträge in den "
                 "Papierkorb; %s s; Rückgabewert %d",
                 "log_end_dry"),
-            {number(m_planned - m_refused), FormatSize(m_plannedBytes - m_refusedBytes),
+            {number(m_planned - m_refused), formatSize(m_plannedBytes - m_refusedBytes),
              number(m_refused), number(m_conflictCount), number(m_specialCount),
              number(m_unreadableCount), number(m_trash), seconds, number(code)});
-    return PascalFormat(
+    return fillPlaceholders(
         QCoreApplication::translate(
             "ordovinsync",
             "Ende: %d von %d Dateien kopiert (%s Bytes), %d abgelehnt, %d nicht begonnen; %d "
             "Konflikte, %d besondere Dateien, %d Ordner nicht lesbar; %d von %d Einträgen in den "
             "Papierkorb; %s s; Rückgabewert %d",
             "log_end"),
-        {number(m_copied), number(m_planned), FormatSize(m_copiedBytes), number(m_refused),
+        {number(m_copied), number(m_planned), formatSize(m_copiedBytes), number(m_refused),
          number(m_notStarted), number(m_conflictCount), number(m_specialCount),
          number(m_unreadableCount), number(m_trashed), number(m_trash), seconds, number(code)});
 }
@@ -584,7 +583,7 @@ int SyncReport::outputChecked(int code) {
     const QString failure = Console::outFailure();
     if (failure.isEmpty())
         return code;
-    Console::message(PascalFormat(
+    Console::message(fillPlaceholders(
         QCoreApplication::translate(
             "ordovinsync", "Die Standardausgabe ließ sich nicht schreiben: %s", "stdout_failed"),
         {failure}));
@@ -669,10 +668,10 @@ int SyncReport::fail(int exitCode, const QByteArray& code, const QString& messag
         QString text = message;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         m_log.line(EscapedText::message(text).toLocal8Bit() + '\n');
-        m_log.note(PascalFormat(QCoreApplication::translate("ordovinsync",
-                                                            "Ende mit Fehler; Rückgabewert %d",
-                                                            "log_end_failed"),
-                                {QString::number(exitCode)}));
+        m_log.note(fillPlaceholders(QCoreApplication::translate("ordovinsync",
+                                                                "Ende mit Fehler; Rückgabewert %d",
+                                                                "log_end_failed"),
+                                    {QString::number(exitCode)}));
         m_log.flush();
     }
     return exitCode;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sync/SyncUndo.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "sync/Console.h"
 
 #include <QCoreApplication>
@@ -9,10 +9,10 @@
 
 #ifndef Q_OS_WIN
 
+#include "fileops/FileOperations.h"
 #include "journal/RunHistory.h"
 #include "journal/RunJournal.h"
 #include "journal/UndoPlanner.h"
-#include "shellops/ShellOps.h"
 #include "sync/StopRequest.h"
 #include "sync/SyncLine.h"
 #include "sync/SyncProgress.h"
@@ -30,19 +30,19 @@ QString sideName(Side side) {
 QString whatRan(const RunHeader& h) {
     switch (h.kind) {
     case RunHeader::Sync:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ordovinsync", "ordovin-sync nach %s", "runs_sync"),
             {sideName(h.side)});
     case RunHeader::Copy:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ordovinsync", "Fenster: kopieren nach %s", "runs_copy"),
             {sideName(h.side)});
     case RunHeader::Trash:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ordovinsync", "Fenster: Löschen %s", "runs_trash"),
             {sideName(h.side)});
     case RunHeader::Undo:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ordovinsync", "macht Lauf %s rückgängig, %s", "runs_undo"),
             {QString::number(h.undoes), sideName(h.side)});
     }
@@ -52,18 +52,18 @@ QString whatRan(const RunHeader& h) {
 // What it did, as a dry run marks it; an undo's what it brought back.
 QString counts(const RunRecord& run) {
     if (run.header.kind == RunHeader::Undo && run.made == 0 && run.replaced == 0)
-        return PascalFormat(QCoreApplication::translate("ordovinsync",
-                                                        "%d zurück, %d in den Papierkorb",
-                                                        "runs_undo_counts"),
-                            {QString::number(run.restored), QString::number(run.trashed)});
-    QString text = PascalFormat(
+        return fillPlaceholders(QCoreApplication::translate("ordovinsync",
+                                                            "%d zurück, %d in den Papierkorb",
+                                                            "runs_undo_counts"),
+                                {QString::number(run.restored), QString::number(run.trashed)});
+    QString text = fillPlaceholders(
         QCoreApplication::translate("ordovinsync", "%d neu, %d ersetzt, %d in den Papierkorb",
                                     "runs_counts"),
         {QString::number(run.made), QString::number(run.replaced), QString::number(run.trashed)});
     if (run.restored > 0)
-        text +=
-            PascalFormat(QCoreApplication::translate("ordovinsync", ", %d zurück", "runs_restored"),
-                         {QString::number(run.restored)});
+        text += fillPlaceholders(
+            QCoreApplication::translate("ordovinsync", ", %d zurück", "runs_restored"),
+            {QString::number(run.restored)});
     return text;
 }
 
@@ -71,7 +71,7 @@ QString status(const RunHistory::Run& run) {
     if (run.record.running)
         return QCoreApplication::translate("ordovinsync", "läuft noch", "runs_running");
     if (run.undone())
-        return PascalFormat(
+        return fillPlaceholders(
             run.partlyUndone
                 ? QCoreApplication::translate(
                       "ordovinsync", "teilweise rückgängig gemacht (Lauf %s)", "runs_partly_undone")
@@ -164,7 +164,7 @@ int SyncUndo::undo() const {
     int left = 0;
     int notStarted = 0;
     QStringList leftLines;
-    const auto told = [&](qint64 entry, UndoResult result, const ShellFailure* why) {
+    const auto told = [&](qint64 entry, UndoResult result, const OperationFailure* why) {
         const UndoPlanner::Entry& e = planner.entries()[entry];
         SyncLine line;
         line.kind = e.mark == '-' ? SyncLine::Kind::Trash : SyncLine::Kind::Copy;
@@ -191,7 +191,7 @@ int SyncUndo::undo() const {
         if (m_options.dryRun)
             Console::out(line.text());
     };
-    ShellUndoItems(plan, progress, told);
+    undoItems(plan, progress, told);
     QString journalFailure;
     if (journal) {
         journal->finish(StopRequest::asked() ? RunJournal::Outcome::Stopped
@@ -200,7 +200,7 @@ int SyncUndo::undo() const {
         journalFailure = journal->failure();
     }
     // Failures that name no entry: the flush at the end.
-    for (const ShellFailure& f : progress.failures())
+    for (const OperationFailure& f : progress.failures())
         if (f.path.isEmpty())
             leftLines << f.reason;
     if (!m_options.dryRun && !leftLines.isEmpty()) {
@@ -209,7 +209,7 @@ int SyncUndo::undo() const {
         for (const QString& line : std::as_const(leftLines))
             lines.add(line);
     }
-    const QString summary = PascalFormat(
+    const QString summary = fillPlaceholders(
         m_options.dryRun
             ? QCoreApplication::translate(
                   "ordovinsync",
@@ -220,13 +220,13 @@ int SyncUndo::undo() const {
                   "Lauf %s rückgängig gemacht: %s Einträge, %s gelassen, wie sie sind.",
                   "undo_summary"),
         {QString::number(number), QString::number(done), QString::number(left)});
-    Console::message(notStarted > 0
-                         ? summary + u' ' +
-                               PascalFormat(QCoreApplication::translate(
-                                                "ordovinsync", "%s nach dem Halt nicht begonnen.",
-                                                "undo_not_started"),
-                                            {QString::number(notStarted)})
-                         : summary);
+    Console::message(
+        notStarted > 0 ? summary + u' ' +
+                             fillPlaceholders(QCoreApplication::translate(
+                                                  "ordovinsync", "%s nach dem Halt nicht begonnen.",
+                                                  "undo_not_started"),
+                                              {QString::number(notStarted)})
+                       : summary);
     if (!journalFailure.isEmpty())
         Console::message(journalFailure);
     return left == 0 && notStarted == 0 && journalFailure.isEmpty() &&

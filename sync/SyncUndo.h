@@ -7,7 +7,7 @@
 // What ordovin-sync does with --runs and --undo for the pair of roots of a
 // profile (or of the two folders given): list the runs that changed
 // something (RunHistory), or undo one of them (UndoPlanner, then
-// ShellUndoItems), which is a run of its own with a journal of its own.
+// undoItems), which is a run of its own with a journal of its own.
 class SyncUndo {
 public:
     SyncUndo(const SyncOptions& options, const Profile& profile);

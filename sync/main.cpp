@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ordovin-sync: a stored profile searched and copied without a window, for
 // backups run by cron or a systemd timer.
-#include "options/LanguageLoader.h"
-#include "shellops/ProcessSetup.h"
+#include "base/LanguageLoader.h"
+#include "fileops/ProcessSetup.h"
 #include "sync/Console.h"
 #include "sync/SyncCommand.h"
 #include "sync/SyncCommandLine.h"
@@ -11,7 +11,7 @@
 #include <csignal>
 
 int main(int argc, char** argv) {
-    SetUpProcessForCopies();
+    setUpProcessForCopies();
 #ifndef Q_OS_WIN
     // A reader that went away (a pipe into head, a closed log reader) is a
     // failed write, told and counted, not the end of a backup half-way.

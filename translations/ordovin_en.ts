@@ -316,17 +316,17 @@ Save it now?</translation>
     </message>
     <message>
         <source>%d nicht kopiert</source>
-        <comment>not_copied</comment>
+        <comment>count_not_copied</comment>
         <translation>%d not copied</translation>
     </message>
     <message>
         <source>%d in den Papierkorb verschoben</source>
-        <comment>trashed</comment>
+        <comment>count_trashed</comment>
         <translation>%d moved to the trash</translation>
     </message>
     <message>
         <source>%d nicht in den Papierkorb verschoben</source>
-        <comment>not_trashed</comment>
+        <comment>count_not_trashed</comment>
         <translation>%d not moved to the trash</translation>
     </message>
     <message>
@@ -473,7 +473,7 @@ right to left?</translation>
     </message>
     <message>
         <source>„ordovin-sync --help“ zeigt, was möglich ist.</source>
-        <comment>see_help</comment>
+        <comment>sync_see_help</comment>
         <translation>“ordovin-sync --help” shows what is possible.</translation>
     </message>
     <message>
@@ -513,7 +513,7 @@ right to left?</translation>
     </message>
     <message>
         <source>Sprache der Meldungen, zum Beispiel „en“ oder „de“ (sonst aus LANGUAGE oder LANG).</source>
-        <comment>lang_option</comment>
+        <comment>sync_lang_option</comment>
         <translation>Language of the messages, for example “en” or “de” (otherwise from LANGUAGE or LANG).</translation>
     </message>
     <message>
@@ -543,7 +543,7 @@ right to left?</translation>
     </message>
     <message>
         <source>Nicht kopiert:</source>
-        <comment>not_copied</comment>
+        <comment>sync_not_copied</comment>
         <translation>Not copied:</translation>
     </message>
     <message>
@@ -613,7 +613,7 @@ right to left?</translation>
     </message>
     <message>
         <source>Nicht in den Papierkorb verschoben:</source>
-        <comment>not_trashed</comment>
+        <comment>sync_not_trashed</comment>
         <translation>Not moved to the trash:</translation>
     </message>
     <message>
@@ -623,7 +623,7 @@ right to left?</translation>
     </message>
     <message>
         <source>%d von %d Einträgen, die nur im Ziel standen, in den Papierkorb verschoben.</source>
-        <comment>trashed</comment>
+        <comment>sync_trashed</comment>
         <translation>%d of %d entries that existed only on the target moved to the trash.</translation>
     </message>
     <message>
@@ -907,7 +907,7 @@ Die Zusammenfassung zählt die Dateien, die „suchen“ auswählt: kopiert, abg
 Steuerzeichen und Bytes, die kein UTF-8 sind, stehen in Listen, Protokoll und Meldungen wie bei rsync als \#ooo (oktal, ein Zeilenumbruch als \#012); --json gibt jeden Namen genau wieder.
 Ein Wert, der mit „-“ beginnt, gilt nur als --option=WERT.
 Rückgabewert: 0 alles kopiert oder nichts zu tun, 1 nicht alles kopiert, Ordner nicht lesbar oder Spiegeln zurückgehalten, 24 Einträge der Quelle beim Lesen verschwunden, sonst alles gut, 2 falsche Eingabe.</source>
-        <comment>description</comment>
+        <comment>sync_description</comment>
         <translation>Runs a stored profile without a window, or two folders without a profile (--left, --right): “suchen” (search) on one side, then “kopieren” (copy) to the other, with the same rules as in the window.
 The summary counts the files that “suchen” selects: copied, refused and not begun add up to all of them; conflicts (the same time, another size) count apart.
 Control characters and bytes that are not UTF-8 appear in lists, the log and messages as rsync writes them, as \#ooo (octal; a line break as \#012); --json gives every name exactly.
@@ -1831,12 +1831,12 @@ Exit status: 0 everything copied or nothing to do, 1 not everything copied, fold
     </message>
     <message>
         <source>Diese Dateien wurden nicht kopiert:</source>
-        <comment>not_copied</comment>
+        <comment>list_not_copied</comment>
         <translation>These files were not copied:</translation>
     </message>
     <message>
         <source>Diese Dateien wurden nicht in den Papierkorb verschoben:</source>
-        <comment>not_trashed</comment>
+        <comment>list_not_trashed</comment>
         <translation>These files were not moved to the trash:</translation>
     </message>
     <message>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/BusyState.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "ui/BusyPanel.h"
 
 #include <QApplication>
@@ -97,9 +97,9 @@ void BusyState::showReading() {
     m_panelShown = true;
     m_bottom->hide();
     m_panel->setText(
-        PascalFormat(QCoreApplication::translate("ovnmainfrm", "Ordner wird gelesen: %s",
-                                                 "rs_ordner_wird_gelesen"),
-                     {m_what}));
+        fillPlaceholders(QCoreApplication::translate("ovnmainfrm", "Ordner wird gelesen: %s",
+                                                     "rs_ordner_wird_gelesen"),
+                         {m_what}));
     m_panel->start(false);
 }
 

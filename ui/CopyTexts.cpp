@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CopyTexts.h"
 
-#include "options/PascalFormat.h"
-#include "shellops/CopyOutcome.h"
+#include "base/Placeholders.h"
+#include "fileops/CopyOutcome.h"
 #include "ui/ReadableAmounts.h"
 
 #include <QCoreApplication>
@@ -12,7 +12,7 @@ namespace CopyTexts {
 
 QString scope(int files, qint64 bytes, int replacing, bool keepVersions) {
     const QString size = readableSize(bytes);
-    QString text = PascalFormat(
+    QString text = fillPlaceholders(
         files == 1
             ? QCoreApplication::translate("ovnmainfrm", "%Ln Datei, %s", "rs_umfang_eine", files)
             : QCoreApplication::translate("ovnmainfrm", "%Ln Dateien, %s", "rs_umfang", files),
@@ -54,7 +54,7 @@ QString filesOutcome(const CopyOutcome& outcome, int planned) {
     const QStringList amounts{readableSize(outcome.copiedBytes()),
                               readableDuration(outcome.elapsedMs())};
     if (outcome.cancelled())
-        return PascalFormat(
+        return fillPlaceholders(
             planned == 1
                 ? QCoreApplication::translate("ovnmainfrm",
                                               "Abgebrochen: %d von %Ln Datei kopiert (%s) in %s",
@@ -64,14 +64,14 @@ QString filesOutcome(const CopyOutcome& outcome, int planned) {
                                               "rs_abgebrochen", planned),
             QStringList{QLocale().toString(copied)} + amounts);
     if (copied < planned)
-        return PascalFormat(
+        return fillPlaceholders(
             planned == 1
                 ? QCoreApplication::translate("ovnmainfrm", "%d von %Ln Datei kopiert (%s) in %s",
                                               "rs_teils_eine", planned)
                 : QCoreApplication::translate("ovnmainfrm", "%d von %Ln Dateien kopiert (%s) in %s",
                                               "rs_teils", planned),
             QStringList{QLocale().toString(copied)} + amounts);
-    return PascalFormat(
+    return fillPlaceholders(
         copied == 1 ? QCoreApplication::translate("ovnmainfrm", "%Ln Datei kopiert (%s) in %s",
                                                   "rs_kopiert_eine", copied)
                     : QCoreApplication::translate("ovnmainfrm", "%Ln Dateien kopiert (%s) in %s",

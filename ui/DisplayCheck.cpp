@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/DisplayCheck.h"
 
-#include "options/LanguageLoader.h"
+#include "base/LanguageLoader.h"
 
 #include <QCoreApplication>
 #include <QList>

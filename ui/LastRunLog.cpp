@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/LastRunLog.h"
 
-#include "options/ProgramOptions.h"
+#include "base/MessageBoxes.h"
+#include "base/ProgramInfo.h"
 #include "profiles/LastRunText.h"
 #include "ui/FailureListDialog.h"
 
@@ -27,7 +28,7 @@ void LastRunLog::show(QWidget* parent, const LastRun& run) {
         if (lines.isEmpty())
             lines << QString::fromLocal8Bit(journal->readAllStandardError()).trimmed();
         auto* box = new FailureListDialog(
-            parent, ProgramOptions::ProgShrtName(), LastRunText::headline(run),
+            parent, ProgramInfo::name(), LastRunText::headline(run),
             QCoreApplication::translate("tovnmain", "Meldungen des Laufs:", "LastRunLog.Lead"),
             lines);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -38,8 +39,8 @@ void LastRunLog::show(QWidget* parent, const LastRun& run) {
                          if (e != QProcess::FailedToStart)
                              return;
                          journal->deleteLater();
-                         ProgramOptions::ShowError(LastRunText::headline(run) +
-                                                   QStringLiteral("\r\n") + journal->errorString());
+                         MessageBoxes::showError(LastRunText::headline(run) +
+                                                 QStringLiteral("\r\n") + journal->errorString());
                      });
     journal->start(QStringLiteral("journalctl"),
                    {QStringLiteral("--user"), QStringLiteral("--no-pager"), QStringLiteral("-o"),

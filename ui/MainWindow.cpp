@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/MainWindow.h"
 
-#include "options/ErrorGuard.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
-#include "options/SettingsFolder.h"
+#include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
+#include "base/Placeholders.h"
+#include "base/ProgramInfo.h"
+#include "base/SettingsFolder.h"
 #include "profiles/ProfileNameModel.h"
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
@@ -81,13 +82,13 @@ MainWindow::MainWindow(SingleInstance* channel, QWidget* parent)
     // read or written: not in the root, not anywhere else.
     const QString dir = settingsFolder();
     auto settingsFile = [&dir](const QString& name) { return SettingsFolder::file(dir, name); };
-    m_state = std::make_unique<WindowStateFile>(settingsFile(ProgramOptions::ProgKonfigName()),
+    m_state = std::make_unique<WindowStateFile>(settingsFile(ProgramInfo::settingsFileName()),
                                                 QStringLiteral("MainForm"));
     m_state->read();
     restoreBounds();
 
-    m_profiles->setFileName(settingsFile(ProgramOptions::ProfilDatei()));
-    setWindowTitle(ProgramOptions::ProgShrtName());
+    m_profiles->setFileName(settingsFile(ProgramInfo::profilesFileName()));
+    setWindowTitle(ProgramInfo::name());
     setCopyEnabled(false);
     showCounts(0);
 
@@ -209,7 +210,7 @@ void MainWindow::connectPane(SidePane* pane) {
 
 QString MainWindow::settingsFolder() {
     QString result;
-    ErrorGuard([&] { result = SettingsFolder::created(); });
+    runShowingErrors([&] { result = SettingsFolder::created(); });
     return result;
 }
 
@@ -230,8 +231,8 @@ void MainWindow::firstShow() {
     bool ok = false;
     const int stored = m_state->value(QStringLiteral("aktuellesProfil")).toInt(&ok);
     m_currentProfile = ok ? stored : 0;
-    ErrorGuard([this] { m_profiles->setLoaded(m_profiles->load()); },
-               ProfileStore::ProfilErrLoad());
+    runShowingErrors([this] { m_profiles->setLoaded(m_profiles->load()); },
+                     ProfileStore::loadFailed());
     selectStoredProfile(fillProfileList());
     chooseProfile();
 }
@@ -244,12 +245,12 @@ int MainWindow::fillProfileList() {
     const int n = int(m_listedProfiles.size());
     if (n == 0) {
         // The label keeps its last text.
-        ProgramOptions::ShowError(ProfileStore::ProfNotExists());
+        MessageBoxes::showError(ProfileStore::noProfiles());
         return 0;
     }
     const QString fmt = n > 1 ? QCoreApplication::translate("ovnmainfrm", "%d Profile", "rsprofile")
                               : QCoreApplication::translate("ovnmainfrm", "%d Profil", "rsprofil");
-    m_top->setProfileCount(PascalFormat(fmt, {QString::number(n)}));
+    m_top->setProfileCount(fillPlaceholders(fmt, {QString::number(n)}));
     return n;
 }
 
@@ -334,5 +335,5 @@ void MainWindow::writeWindowState() {
     m_state->setValue(QStringLiteral("Width"), QString::number(bounds.width()));
     m_state->setValue(QStringLiteral("Height"), QString::number(bounds.height()));
     m_state->setValue(QStringLiteral("aktuellesProfil"), QString::number(m_currentProfile));
-    ErrorGuard([this] { m_state->write(); }, windowStateError());
+    runShowingErrors([this] { m_state->write(); }, windowStateError());
 }

@@ -5,9 +5,9 @@
 #include "catalogue/Side.h"
 #include "journal/RunHeader.h"
 #include "profiles/Profile.h"
+#include "ui/OperationProgressDialog.h"
+#include "ui/OperationRun.h"
 #include "ui/PairTreeView.h"
-#include "ui/ShellProgressDialog.h"
-#include "ui/ShellRun.h"
 
 #include <QPoint>
 #include <QTimer>
@@ -33,7 +33,7 @@ class ProfileStore;
 class ProgramInfoDialog;
 class RowPair;
 class RunJournal;
-class ShellProgress;
+class OperationProgress;
 class SidePane;
 class SingleInstance;
 class StatusRow;
@@ -127,9 +127,9 @@ private:
     void deleteFolder(Side side);
     // journal: where the work writes down its changes, finished on its
     // thread once the work has ended.
-    void runCommand(ShellProgressDialog::Operation operation,
-                    const std::function<void(ShellProgress&)>& work,
-                    const std::function<void(const ShellRun::Tally&)>& then = {},
+    void runCommand(OperationProgressDialog::Operation operation,
+                    const std::function<void(OperationProgress&)>& work,
+                    const std::function<void(const OperationRun::Tally&)>& then = {},
                     std::shared_ptr<RunJournal> journal = nullptr);
     // The journal of a command that changes the tree of side.
     std::shared_ptr<RunJournal> journalFor(RunHeader::Kind kind, Side changed) const;

@@ -2,23 +2,24 @@
 // The counts under the trees, "suchen", and the commands that change files:
 // copy the selection to the other side, move the selected files or one
 // folder to the trash.
+#include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
+#include "base/MessagePresenter.h"
+#include "base/MessageTexts.h"
+#include "base/Placeholders.h"
 #include "catalogue/FolderPath.h"
 #include "catalogue/SizeFormatter.h"
+#include "fileops/CopyOutcome.h"
+#include "fileops/FileOperations.h"
 #include "journal/RunJournal.h"
-#include "options/ErrorGuard.h"
-#include "options/MessagePresenter.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
 #include "session/ComparisonSession.h"
 #include "session/RowPairTree.h"
-#include "shellops/CopyOutcome.h"
-#include "shellops/ShellOps.h"
 #include "ui/BusyState.h"
 #include "ui/CopyTexts.h"
 #include "ui/MainWindow.h"
+#include "ui/OperationProgressDialog.h"
+#include "ui/OperationRun.h"
 #include "ui/PairTreeView.h"
-#include "ui/ShellProgressDialog.h"
-#include "ui/ShellRun.h"
 #include "ui/SidePane.h"
 #include "ui/StatusRow.h"
 #include "ui/TopPanel.h"
@@ -54,10 +55,10 @@ void MainWindow::showCounts(int withBytes) {
             m_wholeFoldersChosen[side] = false;
         }
         m_panes[side]->setCountText(
-            bytes ? PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                             "Ausgewählt: %Ln Dateien, %s Bytes",
-                                                             "frm_anzsaetkb", c.files),
-                                 {FormatSize(c.bytes)})
+            bytes ? fillPlaceholders(QCoreApplication::translate(
+                                         "ovnmainfrm", "Ausgewählt: %Ln Dateien, %s Bytes",
+                                         "frm_anzsaetkb", c.files),
+                                     {formatSize(c.bytes)})
                   : QCoreApplication::translate("ovnmainfrm", "Ausgewählt: %Ln Dateien",
                                                 "frm_anzsaetze", c.files));
     }
@@ -84,15 +85,16 @@ QString MainWindow::wholeFoldersCount(Side side, bool withBytes) const {
     QStringList numbers{locale.toString(c.files), locale.toString(qsizetype(folders.size())),
                         locale.toString(filesBelow)};
     if (!withBytes)
-        return PascalFormat(QCoreApplication::translate(
-                                "ovnmainfrm", "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien",
-                                "frm_anzordner"),
-                            numbers);
-    return PascalFormat(
+        return fillPlaceholders(
+            QCoreApplication::translate("ovnmainfrm",
+                                        "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien",
+                                        "frm_anzordner"),
+            numbers);
+    return fillPlaceholders(
         QCoreApplication::translate("ovnmainfrm",
                                     "Ausgewählt: %s Dateien und %s Ordner mit %s Dateien, %s Bytes",
                                     "frm_anzordnerkb"),
-        numbers << FormatSize(bytes));
+        numbers << formatSize(bytes));
 }
 
 void MainWindow::countsChanged(Side side) {
@@ -133,7 +135,7 @@ void MainWindow::find(Side side, SearchSelects selects) {
 void MainWindow::searchSlice() {
     bool ended = true; // also when the search throws: it has ended then
     int found = -1;
-    const bool failed = !ErrorGuard([&] {
+    const bool failed = !runShowingErrors([&] {
         ended = m_session->advanceSearch(std::chrono::milliseconds(m_busy->searchSliceMs()));
         if (!ended)
             return;
@@ -176,35 +178,36 @@ void MainWindow::searchSlice() {
 // Precondition and question are the caller's; this runs the shell
 // operation on a thread of its own, shows an error it raised, and then on
 // every path: then, enabled panels and a reload.
-void MainWindow::runCommand(ShellProgressDialog::Operation operation,
-                            const std::function<void(ShellProgress&)>& work,
-                            const std::function<void(const ShellRun::Tally&)>& then,
+void MainWindow::runCommand(OperationProgressDialog::Operation operation,
+                            const std::function<void(OperationProgress&)>& work,
+                            const std::function<void(const OperationRun::Tally&)>& then,
                             std::shared_ptr<RunJournal> journal) {
     m_busy->begin(BusyState::Work::Copying);
-    auto* run = new ShellRun(this, operation, this);
+    auto* run = new OperationRun(this, operation, this);
     run->setChangeLog(journal.get());
-    connect(run, &ShellRun::finished, this, [this, run, then, journal](std::exception_ptr error) {
-        run->deleteLater();
-        if (error)
-            ErrorGuard([&] { std::rethrow_exception(error); });
-        if (then)
-            then(run->tally());
-        // A journal that could not be kept: the work cannot be undone whole.
-        if (journal && !journal->failure().isEmpty())
-            m_status->setStatus(m_status->status().isEmpty()
-                                    ? journal->failure()
-                                    : m_status->status() + QStringLiteral(" — ") +
-                                          journal->failure());
-        m_busy->end();
-        setPanelsEnabled(true);
-        reload();
-    });
+    connect(run, &OperationRun::finished, this,
+            [this, run, then, journal](std::exception_ptr error) {
+                run->deleteLater();
+                if (error)
+                    runShowingErrors([&] { std::rethrow_exception(error); });
+                if (then)
+                    then(run->tally());
+                // A journal that could not be kept: the work cannot be undone whole.
+                if (journal && !journal->failure().isEmpty())
+                    m_status->setStatus(m_status->status().isEmpty()
+                                            ? journal->failure()
+                                            : m_status->status() + QStringLiteral(" — ") +
+                                                  journal->failure());
+                m_busy->end();
+                setPanelsEnabled(true);
+                reload();
+            });
     run->start([work, journal, run, &progress = run->progress()] {
         // The journal is on the disk before the window says what was done.
         const auto end = [&] {
             if (!journal)
                 return;
-            const ShellRun::Tally tally = run->tally();
+            const OperationRun::Tally tally = run->tally();
             journal->finish(tally.cancelled     ? RunJournal::Outcome::Stopped
                             : tally.failed == 0 ? RunJournal::Outcome::Done
                                                 : RunJournal::Outcome::Incomplete);
@@ -261,18 +264,19 @@ void MainWindow::copyFiles(Side side) {
     if (m_busy->isBusy())
         return;
     if (m_session->selection().count(side).files < 1) {
-        ProgramOptions::ShowError(ProgramOptions::ErrNonCopy());
+        MessageBoxes::showError(MessageTexts::nothingToCopy());
         return;
     }
-    const QString question =
-        side == Side::Left ? ProgramOptions::QuestLCopy() : ProgramOptions::QuestRCopy();
-    if (ProgramOptions::ShowQuestion(question + QStringLiteral("\r\n\r\n") + copyScope(side)) !=
+    const QString question = side == Side::Left ? MessageTexts::askCopyLeftToRight()
+                                                : MessageTexts::askCopyRightToLeft();
+    if (MessageBoxes::showQuestion(question + QStringLiteral("\r\n\r\n") + copyScope(side)) !=
         MessagePresenter::Yes)
         return;
     // What an earlier copy did is no news once files change again.
     m_status->setStatus(QString());
     auto plan = std::make_shared<CopyPlan>();
-    if (!ErrorGuard([&] { *plan = m_session->plans().planCopy(side, m_top->allowNewer()); })) {
+    if (!runShowingErrors(
+            [&] { *plan = m_session->plans().planCopy(side, m_top->allowNewer()); })) {
         setPanelsEnabled(true);
         reload();
         return;
@@ -283,12 +287,12 @@ void MainWindow::copyFiles(Side side) {
     rules.times = m_session->settings().times;
     auto outcome = std::make_shared<std::optional<CopyOutcome>>();
     runCommand(
-        ShellProgressDialog::Copy,
-        [plan, rules, outcome](ShellProgress& progress) {
+        OperationProgressDialog::Copy,
+        [plan, rules, outcome](OperationProgress& progress) {
             outcome->emplace(*plan, progress);
-            ShellCopyItems(*plan, rules, **outcome);
+            copyItems(*plan, rules, **outcome);
         },
-        [this, plan, outcome](const ShellRun::Tally&) {
+        [this, plan, outcome](const OperationRun::Tally&) {
             // Also when all arrived, without a box: the line under the trees.
             if (*outcome && (*outcome)->known())
                 m_status->setStatus(CopyTexts::outcome(**outcome));
@@ -303,11 +307,11 @@ void MainWindow::deleteFiles(Side side) {
     // Vorhandene auswählen" selects them; they go with all they hold.
     const std::vector<RowPair*> folders = m_session->selection().selectedOneSideFolders(side);
     if (m_session->selection().count(side).files < 1 && folders.empty()) {
-        ProgramOptions::ShowError(ProgramOptions::ErrNonDel());
+        MessageBoxes::showError(MessageTexts::nothingToDelete());
         return;
     }
     if (!folders.empty() && !m_top->allowFolderDelete()) {
-        ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
+        MessageBoxes::showError(MessageTexts::folderDeletionDenied());
         return;
     }
     // Each entry as the search saw it, below the root as it was read: one
@@ -316,7 +320,7 @@ void MainWindow::deleteFiles(Side side) {
     rows.insert(rows.end(), folders.begin(), folders.end());
     const TrashPlan plan = m_session->plans().planTrash(side, rows);
     QString question =
-        side == Side::Left ? ProgramOptions::QuestLDel() : ProgramOptions::QuestRDel();
+        side == Side::Left ? MessageTexts::askDeleteLeft() : MessageTexts::askDeleteRight();
     if (!folders.empty())
         question += QStringLiteral("\r\n") +
                     QCoreApplication::translate(
@@ -332,24 +336,24 @@ void MainWindow::deleteFiles(Side side) {
     const qint64 held = m_session->plans().entriesRead(side);
     if (m_session->selection().selectedOneSideOnly(side) && entries * 2 > held)
         question += QStringLiteral("\r\n\r\n") +
-                    PascalFormat(QCoreApplication::translate(
-                                     "ovnmainfrm",
-                                     "Achtung: %d der %d Einträge dieser Seite kämen in den "
-                                     "Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
-                                     "anderen Seite (ein Datenträger nicht eingehängt)?",
-                                     "rs_mehr_als_die_haelfte"),
-                                 {QString::number(entries), QString::number(held)});
-    if (ProgramOptions::ShowQuestion(question) != MessagePresenter::Yes)
+                    fillPlaceholders(QCoreApplication::translate(
+                                         "ovnmainfrm",
+                                         "Achtung: %d der %d Einträge dieser Seite kämen in den "
+                                         "Papierkorb, mehr als die Hälfte. Fehlt ein Teil der "
+                                         "anderen Seite (ein Datenträger nicht eingehängt)?",
+                                         "rs_mehr_als_die_haelfte"),
+                                     {QString::number(entries), QString::number(held)});
+    if (MessageBoxes::showQuestion(question) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
     // Without a box to click away: the line under the trees says what it did.
-    const auto said = [this, withFolders](const ShellRun::Tally& tally) {
+    const auto said = [this, withFolders](const OperationRun::Tally& tally) {
         if (tally.planned > 0)
             m_status->setStatus(TrashTexts::outcome(tally, withFolders));
     };
     runCommand(
-        ShellProgressDialog::Trash,
-        [plan](ShellProgress& progress) { ShellTrashItems(plan, progress); }, said,
+        OperationProgressDialog::Trash,
+        [plan](OperationProgress& progress) { moveItemsToTrash(plan, progress); }, said,
         journalFor(RunHeader::Trash, side));
 }
 
@@ -361,7 +365,7 @@ void MainWindow::deleteFolder(Side side) {
     if (m_busy->isBusy())
         return;
     if (!m_top->allowFolderDelete()) {
-        ProgramOptions::ShowError(ProgramOptions::ErrDenyDelDir());
+        MessageBoxes::showError(MessageTexts::folderDeletionDenied());
         return;
     }
     // The folder under the pop-up; a placeholder or no row is no folder to delete.
@@ -369,23 +373,23 @@ void MainWindow::deleteFolder(Side side) {
     if (!row || !row->entry[side].isFolder() || row->entry[side].name.isEmpty())
         return;
     const QByteArray path =
-        WithSeparator(m_session->rows().dirPath(row, side)) + row->entry[side].name;
+        withSeparator(m_session->rows().dirPath(row, side)) + row->entry[side].name;
     const QString shown = QFile::decodeName(path);
-    const QString question =
-        side == Side::Left ? ProgramOptions::QuestLDelDir() : ProgramOptions::QuestRDelDir();
-    if (ProgramOptions::ShowQuestion(PascalFormat(question, {shown}) + QStringLiteral("\r\n") +
-                                     TrashTexts::folderDestination()) != MessagePresenter::Yes)
+    const QString question = side == Side::Left ? MessageTexts::askDeleteLeftFolder()
+                                                : MessageTexts::askDeleteRightFolder();
+    if (MessageBoxes::showQuestion(fillPlaceholders(question, {shown}) + QStringLiteral("\r\n") +
+                                   TrashTexts::folderDestination()) != MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
     // The folder as it was read, below the root as it was read.
     const TrashPlan plan = m_session->plans().planTrash(side, {const_cast<RowPair*>(row)});
     runCommand(
-        ShellProgressDialog::Trash,
-        [plan, shown](ShellProgress& progress) {
-            if (!ShellTrashItems(plan, progress))
-                throw OvnError(ProgramOptions::ErrWriteProt() + QStringLiteral("\r\n") + shown);
+        OperationProgressDialog::Trash,
+        [plan, shown](OperationProgress& progress) {
+            if (!moveItemsToTrash(plan, progress))
+                throw OvnError(MessageTexts::writeProtected() + QStringLiteral("\r\n") + shown);
         },
-        [this, shown](const ShellRun::Tally& tally) {
+        [this, shown](const OperationRun::Tally& tally) {
             // A failure has its box; the line says only what was done.
             if (tally.done() == 1)
                 m_status->setStatus(TrashTexts::folderMoved(shown));

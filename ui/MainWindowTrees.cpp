@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a profile into the two trees, opening folders on both sides at
 // once, and the trees' context menus.
-#include "options/ErrorGuard.h"
-#include "options/ProgramOptions.h"
+#include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
 #include "profiles/ProfileStore.h"
 #include "session/ComparisonSession.h"
 #include "session/ProfileSettings.h"
@@ -60,7 +60,7 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
         return then(false);
     const Profile& profile = *found;
     if (const auto missing = ProfileSettings::unusableFolder(profile)) {
-        ProgramOptions::ShowError(missing->message());
+        MessageBoxes::showError(missing->message());
         return then(false);
     }
     // What a copy did concerns the profile it copied.
@@ -74,13 +74,13 @@ void MainWindow::loadProfile(int index, const std::function<void(bool loaded)>& 
     m_session->startLoad(ProfileSettings::settings(profile, m_top->hidden()));
     m_afterReading = [this, then, another] {
         QStringList errors;
-        const bool loaded = ErrorGuard([&] { errors = m_session->finishLoad(); });
+        const bool loaded = runShowingErrors([&] { errors = m_session->finishLoad(); });
         m_busy->end();
         if (loaded && another)
             m_status->setStatus(QString());
         // Each side reports its own error, the left first.
         for (const QString& error : errors)
-            ProgramOptions::ShowError(error);
+            MessageBoxes::showError(error);
         reportUnreadable();
         showRunToUndo();
         then(loaded);
@@ -96,7 +96,7 @@ void MainWindow::readingFinished() {
 void MainWindow::reportUnreadable() {
     const QStringList lines = m_session->rows().takeUnreadableReport();
     if (!lines.isEmpty())
-        ProgramOptions::ShowError(SessionTexts::unreadableMessage(lines));
+        MessageBoxes::showError(SessionTexts::unreadableMessage(lines));
 }
 
 void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded) {
@@ -117,7 +117,7 @@ void MainWindow::treeExpanded(Side side, const QModelIndex& index, bool expanded
     m_busy->begin(BusyState::Work::Reading, QFile::decodeName(path));
     m_session->startLoadFolder(row);
     m_afterReading = [this, side, row] {
-        const bool loaded = ErrorGuard([this] { m_session->finishLoadFolder(); });
+        const bool loaded = runShowingErrors([this] { m_session->finishLoadFolder(); });
         m_busy->end();
         reportUnreadable();
         PairTreeView* view = m_panes[side]->tree();

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Letzten Lauf rückgängig machen": the pair's newest run not undone, from
 // its journal, undone on the worker thread as a run of its own.
+#include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
+#include "base/MessagePresenter.h"
+#include "fileops/FileOperations.h"
 #include "journal/RunJournal.h"
-#include "options/ErrorGuard.h"
-#include "options/MessagePresenter.h"
-#include "options/ProgramOptions.h"
-#include "shellops/ShellOps.h"
 #include "ui/BusyState.h"
 #include "ui/MainWindow.h"
 #include "ui/StatusRow.h"
@@ -40,7 +40,7 @@ void MainWindow::undoLastRun() {
                                               QFile::encodeName(m_shownProfile->right));
     const RunHistory::Run* newest = history.newestNotUndone();
     if (!newest) {
-        ProgramOptions::ShowError(QCoreApplication::translate(
+        MessageBoxes::showError(QCoreApplication::translate(
             "ovnmainfrm",
             "Von diesem Ordnerpaar ist kein Lauf bekannt, der sich rückgängig "
             "machen ließe.",
@@ -50,15 +50,15 @@ void MainWindow::undoLastRun() {
     }
     const qint64 number = newest->record.header.number;
     if (const QString why = history.refusal(number); !why.isEmpty()) {
-        ProgramOptions::ShowError(why);
+        MessageBoxes::showError(why);
         return;
     }
     const std::optional<RunRecord> run = history.withChanges(number);
     if (!run)
         return;
     auto planner = std::make_shared<UndoPlanner>(*run);
-    if (ProgramOptions::ShowQuestion(UndoTexts::question(
-            run->header, planner->count('+'), planner->count('>'), planner->count('-'))) !=
+    if (MessageBoxes::showQuestion(UndoTexts::question(run->header, planner->count('+'),
+                                                       planner->count('>'), planner->count('-'))) !=
         MessagePresenter::Yes)
         return;
     m_status->setStatus(QString());
@@ -78,17 +78,17 @@ void MainWindow::undoLastRun() {
     };
     auto counts = std::make_shared<Counts>();
     runCommand(
-        ShellProgressDialog::Undo,
-        [planner, counts](ShellProgress& progress) {
-            ShellUndoItems(planner->plan(), progress,
-                           [&](qint64, UndoResult result, const ShellFailure*) {
-                               if (result == UndoResult::Done)
-                                   ++counts->done;
-                               else if (result == UndoResult::Left)
-                                   ++counts->left;
-                           });
+        OperationProgressDialog::Undo,
+        [planner, counts](OperationProgress& progress) {
+            undoItems(planner->plan(), progress,
+                      [&](qint64, UndoResult result, const OperationFailure*) {
+                          if (result == UndoResult::Done)
+                              ++counts->done;
+                          else if (result == UndoResult::Left)
+                              ++counts->left;
+                      });
         },
-        [this, number, counts](const ShellRun::Tally& tally) {
+        [this, number, counts](const OperationRun::Tally& tally) {
             m_status->setStatus(
                 UndoTexts::outcome(number, counts->done, counts->left, tally.cancelled));
         },

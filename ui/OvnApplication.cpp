@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/OvnApplication.h"
 
-#include "options/ErrorGuard.h"
+#include "base/ErrorGuard.h"
 
 bool OvnApplication::notify(QObject* receiver, QEvent* event) {
     bool result = false;
-    ErrorGuard([&] { result = QApplication::notify(receiver, event); });
+    runShowingErrors([&] { result = QApplication::notify(receiver, event); });
     return result;
 }

@@ -22,7 +22,6 @@ public:
     explicit PairTreeView(QWidget* parent = nullptr);
 
     void setPairModel(SideTreeModel* model);
-    SideTreeModel* pairModel() const { return m_model; }
     RowPairTree* pairTree() const;
     Side side() const;
 

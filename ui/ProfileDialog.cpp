@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProfileDialog.h"
 
+#include "base/ErrorGuard.h"
+#include "base/MessageBoxes.h"
+#include "base/MessagePresenter.h"
+#include "base/Placeholders.h"
+#include "base/ProgramInfo.h"
 #include "catalogue/FileNameFilter.h"
-#include "options/ErrorGuard.h"
-#include "options/MessagePresenter.h"
-#include "options/PascalFormat.h"
-#include "options/ProgramOptions.h"
 #include "profiles/ProfileStore.h"
 #include "session/ProfileSettings.h"
 #include "ui/Icons.h"
@@ -37,7 +38,7 @@ QString countText(int n) {
     const QString format =
         n > 1 ? QCoreApplication::translate("dlgsuchprofil", "%d Profile", "rsprofile")
               : QCoreApplication::translate("dlgsuchprofil", "%d Profil", "rsprofil");
-    return PascalFormat(format, {QString::number(n)});
+    return fillPlaceholders(format, {QString::number(n)});
 }
 QString sideText(bool left) {
     return left ? QCoreApplication::translate("dlgsuchprofil", "linke", "rslinke")
@@ -78,7 +79,7 @@ QString missingFolderMessage(const Profile& profile) {
     const bool leftThere = folderExists(profile.left);
     if (leftThere && folderExists(profile.right))
         return {};
-    return PascalFormat(ProfileStore::pathNotExists(), {sideText(!leftThere)}) +
+    return fillPlaceholders(ProfileStore::pathNotExists(), {sideText(!leftThere)}) +
            QStringLiteral("\r\n") + (leftThere ? profile.right : profile.left);
 }
 
@@ -353,7 +354,7 @@ void ProfileDialog::showEvent(QShowEvent* event) {
 }
 
 void ProfileDialog::prepareShowing() {
-    setWindowTitle(PascalFormat(captionFormat(), {ProgramOptions::ProgShrtName()}));
+    setWindowTitle(fillPlaceholders(captionFormat(), {ProgramInfo::name()}));
     // An edit left by Cancel ends there: this showing fills the fields with
     // another profile, which a save would otherwise write over the edited one.
     m_mode = Mode::Viewing;
@@ -368,7 +369,7 @@ void ProfileDialog::prepareShowing() {
     if (!m_store.isLoaded()) {
         const ProfileList held = m_store.profiles();
         bool loaded = false;
-        ErrorGuard([&] { loaded = m_store.load(); }, ProfileStore::ProfilErrLoad());
+        runShowingErrors([&] { loaded = m_store.load(); }, ProfileStore::loadFailed());
         if (loaded)
             m_store.setLoaded(true);
         else
@@ -388,7 +389,7 @@ void ProfileDialog::prepareShowing() {
 int ProfileDialog::fillProfileList() {
     const int n = m_store.count();
     if (n == 0) {
-        ProgramOptions::ShowError(ProfileStore::ProfNotExists());
+        MessageBoxes::showError(ProfileStore::noProfiles());
         return 0;
     }
     m_count->setText(countText(n));
@@ -402,7 +403,7 @@ bool ProfileDialog::showProfile(int index) {
     setFields(*profile);
     const QString missing = missingFolderMessage(*profile);
     if (!missing.isEmpty()) {
-        ProgramOptions::ShowError(missing);
+        MessageBoxes::showError(missing);
         return false;
     }
     m_position = index;
@@ -470,15 +471,16 @@ bool ProfileDialog::fieldsStorable() const {
     for (const auto& [field, what] : checked) {
         const QString bad = ProfileStore::unstorableCharacter(field->text(), true);
         if (!bad.isEmpty()) {
-            ProgramOptions::ShowError(PascalFormat(ProfileStore::ErrUnstorableChar(), {what, bad}));
+            MessageBoxes::showError(
+                fillPlaceholders(ProfileStore::unstorableCharacterText(), {what, bad}));
             return false;
         }
     }
     for (const QString& pattern : patternsOf(m_exclusions->toPlainText())) {
         const QString bad = ProfileStore::unstorableCharacter(pattern, true);
         if (!bad.isEmpty()) {
-            ProgramOptions::ShowError(
-                PascalFormat(ProfileStore::ErrUnstorableChar(), {pattern, bad}));
+            MessageBoxes::showError(
+                fillPlaceholders(ProfileStore::unstorableCharacterText(), {pattern, bad}));
             return false;
         }
     }
@@ -488,7 +490,8 @@ bool ProfileDialog::fieldsStorable() const {
 bool ProfileDialog::filterUsable() const {
     // Checked as a load checks it, on a name: an empty or broken expression
     // would fail each side's scan and leave half-filled trees.
-    return ErrorGuard([this] { FileNameFilter(m_filter->text()).matches("x"); }, badFilterLead());
+    return runShowingErrors([this] { FileNameFilter(m_filter->text()).matches("x"); },
+                            badFilterLead());
 }
 
 bool ProfileDialog::saveProfile() {
@@ -500,7 +503,7 @@ bool ProfileDialog::saveProfile() {
     const Profile saved = fields();
     // A relative folder would be taken from whatever folder the next start is in.
     if (const auto relative = ProfileSettings::relativeFolder(saved)) {
-        ProgramOptions::ShowError(relative->message());
+        MessageBoxes::showError(relative->message());
         return false;
     }
     if (m_mode == Mode::Editing)
@@ -535,7 +538,7 @@ bool ProfileDialog::hasUnsavedChanges() const {
 void ProfileDialog::accept() {
     // OK (or Enter) after typing a profile keeps it when the user says so.
     if (hasUnsavedChanges() &&
-        ProgramOptions::ShowQuestion(QCoreApplication::translate(
+        MessageBoxes::showQuestion(QCoreApplication::translate(
             "dlgsuchprofil", "Das Profil ist noch nicht gespeichert.\r\nJetzt speichern?",
             "rsnichtgespeichert")) == MessagePresenter::Yes &&
         !saveProfile())
@@ -555,10 +558,10 @@ void ProfileDialog::chooseFolder(QLineEdit* field) {
 }
 
 void ProfileDialog::done(int result) {
-    ErrorGuard([this] { m_store.save(); }, ProfileStore::ProfilErrSave());
+    runShowingErrors([this] { m_store.save(); }, ProfileStore::saveFailed());
     // Content of the file that this run had not loaded was kept: say where.
     const QString notice = m_store.takeKeptNotice();
     if (!notice.isEmpty())
-        ProgramOptions::ShowError(notice);
+        MessageBoxes::showError(notice);
     QDialog::done(result);
 }

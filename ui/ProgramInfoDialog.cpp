@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ProgramInfoDialog.h"
 
-#include "options/ProgramOptions.h"
+#include "base/ProgramInfo.h"
 #include "ui/Icons.h"
 
 #include <QCoreApplication>
@@ -193,7 +193,7 @@ void ProgramInfoDialog::showEvent(QShowEvent* event) {
     // Restoring a minimised dialog is no new showing.
     if (!event->spontaneous()) {
         QString caption = captionFormat();
-        setWindowTitle(caption.replace(QLatin1String("%s"), ProgramOptions::ProgShrtName()));
+        setWindowTitle(caption.replace(QLatin1String("%s"), ProgramInfo::name()));
         if (!m_filled)
             fillValues();
     }
@@ -202,14 +202,14 @@ void ProgramInfoDialog::showEvent(QShowEvent* event) {
 
 void ProgramInfoDialog::fillValues() {
     const VersionInfo info = readVersionInfo();
-    m_name->setText(ProgramOptions::ProgIntrName());
-    m_version->setText(info.fileVersion + ProgramOptions::ProgVersion());
+    m_name->setText(ProgramInfo::executableName());
+    m_version->setText(info.fileVersion + ProgramInfo::versionSuffix());
     m_copyright->setText(info.legalCopyright);
-    m_madeWith->setText(ProgramOptions::ProgErstellt());
-    m_tools->setText(ProgramOptions::ProgHilfeVon());
+    m_madeWith->setText(ProgramInfo::builtWith());
+    m_tools->setText(ProgramInfo::builtUsing());
     // The texts carry Windows line breaks; a label breaks at "\n" only.
     m_description->setText(
-        ProgramOptions::ProgDescript().replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        ProgramInfo::description().replace(QLatin1String("\r\n"), QLatin1String("\n")));
     m_filled = true;
 }
 

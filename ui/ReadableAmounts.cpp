@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ReadableAmounts.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -27,7 +27,7 @@ QString readableDuration(qint64 ms) {
     const QLocale locale;
     // The tenth in the same locale as every other number of the line.
     if (ms < 100)
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ovnmainfrm", "unter %s s", "rs_unter_zehntel"),
             {locale.toString(0.1, 'f', 1)});
     if (ms < 9950)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/SideTreeModel.h"
 
+#include "base/Placeholders.h"
 #include "catalogue/LinkText.h"
-#include "options/PascalFormat.h"
 #include "session/RowPairTree.h"
 #include "ui/Icons.h"
 #include "ui/RowColors.h"
@@ -98,16 +98,16 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case ColName:
+        case NameColumn:
             return QString::fromUtf8(entry.name);
-        case ColDatum:
+        case DateColumn:
             return dateText(entry);
-        case ColGroesse:
+        case SizeColumn:
             return entry.sizeText();
         }
         break;
     case Qt::DecorationRole:
-        if (index.column() == ColName) {
+        if (index.column() == NameColumn) {
             if (pairOf(index)->unreadable)
                 return OvnIcons::folderUnreadable();
             return OvnIcons::row(RowLook::of(pairOf(index), m_side));
@@ -118,7 +118,7 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         // The name and what the row is, so that a screen reader tells the
         // categories apart as the shapes and colours do.
-        if (index.column() == ColName) {
+        if (index.column() == NameColumn) {
             const QString name = QString::fromUtf8(entry.name);
             const QString what = description(index);
             if (what.isEmpty() || name.isEmpty())
@@ -132,10 +132,10 @@ QVariant SideTreeModel::data(const QModelIndex& index, int role) const {
         break;
     case Qt::ForegroundRole:
         if (entry.isFolder())
-            return index.column() == ColName ? QVariant() : QBrush(QColor(128, 128, 128));
+            return index.column() == NameColumn ? QVariant() : QBrush(QColor(128, 128, 128));
         return QBrush(rowColor(entry.color));
     case Qt::TextAlignmentRole:
-        if (index.column() == ColGroesse)
+        if (index.column() == SizeColumn)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -164,9 +164,9 @@ QVariant SideTreeModel::toolTip(const QModelIndex& index) const {
     // Read when asked: the text is needed by no one else.
     if (look.has(RowMark::Link))
         text +=
-            u'\n' +
-            PascalFormat(QCoreApplication::translate("ovnmainfrm", "Link auf: %s", "rs_link_auf"),
-                         {QFile::decodeName(LinkTextOf(m_tree->allPath(pair, m_side)))});
+            u'\n' + fillPlaceholders(
+                        QCoreApplication::translate("ovnmainfrm", "Link auf: %s", "rs_link_auf"),
+                        {QFile::decodeName(linkTextOf(m_tree->allPath(pair, m_side)))});
     if (text.isEmpty())
         return {};
     return text.trimmed();
@@ -181,16 +181,16 @@ QString SideTreeModel::dateText(const RowData& entry) const {
 QVariant SideTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal)
         return {};
-    if (role == Qt::TextAlignmentRole && section == ColGroesse)
+    if (role == Qt::TextAlignmentRole && section == SizeColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case ColName:
+    case NameColumn:
         return QCoreApplication::translate("ovnmainfrm", "Name", "rsnamestring");
-    case ColDatum:
+    case DateColumn:
         return QCoreApplication::translate("ovnmainfrm", "Datum", "rsdatumstring");
-    case ColGroesse:
+    case SizeColumn:
         return QCoreApplication::translate("ovnmainfrm", "Größe", "rsgroessestring");
     }
     return {};

@@ -12,7 +12,7 @@ class RowPairTree;
 class SideTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    enum Column { ColName = 0, ColDatum = 1, ColGroesse = 2, ColumnCount = 3 };
+    enum Column { NameColumn = 0, DateColumn = 1, SizeColumn = 2, ColumnCount = 3 };
 
     // Follows the tree's changes; the tree must outlive the model.
     SideTreeModel(RowPairTree* tree, Side side, QObject* parent = nullptr);

@@ -49,7 +49,7 @@ QString SingleInstance::channelDir() {
 #endif
 }
 
-bool SingleInstance::InstanceRunning(const QString& msg) {
+bool SingleInstance::instanceRunning(const QString& msg) {
     if (m_dir.isEmpty() || m_lock)
         return false;
     auto lock = std::make_unique<QLockFile>(m_dir + u'/' + m_serverId + QStringLiteral(".lock"));

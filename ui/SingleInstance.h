@@ -20,7 +20,7 @@ public:
 
     // True when another instance owns the channel; it has then been sent msg.
     // False when this process now owns it (or no private folder could be had).
-    bool InstanceRunning(const QString& msg);
+    bool instanceRunning(const QString& msg);
 
     // Opens the channel; only the owner does so.
     bool listen();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Startup.h"
 
-#include "options/LanguageLoader.h"
+#include "base/LanguageLoader.h"
 #include "ui/Icons.h"
 #include "ui/MainWindow.h"
 #include "ui/QtMessagePresenter.h"
@@ -16,7 +16,7 @@ int runOrdovin(QApplication& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral("de.qelbix.Ordovin"));
 
     SingleInstance channel(QStringLiteral("OVNServer"));
-    if (channel.InstanceRunning(QStringLiteral("Nur einmal starten möglich!")))
+    if (channel.instanceRunning(QStringLiteral("Nur einmal starten möglich!")))
         return 0;
 
     // ORDOVIN_MESSAGES=stderr sends the boxes to stderr instead, for headless runs.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/StatusRow.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 #include "profiles/LastRunFile.h"
 #include "profiles/LastRunText.h"
 #include "ui/ElidedLabel.h"
@@ -85,10 +85,10 @@ void StatusRow::showLastRun(const QString& profile) {
         return showLines();
     }
     // The profile is the chosen one: the line says when and how.
-    QString text =
-        PascalFormat(QCoreApplication::translate("tovnmain", "Letzter Lauf ohne Fenster, %s: %s",
-                                                 "lab_LastRun.Caption"),
-                     {LastRunText::started(*m_run), LastRunText::outcome(*m_run)});
+    QString text = fillPlaceholders(QCoreApplication::translate("tovnmain",
+                                                                "Letzter Lauf ohne Fenster, %s: %s",
+                                                                "lab_LastRun.Caption"),
+                                    {LastRunText::started(*m_run), LastRunText::outcome(*m_run)});
     const QString counts = LastRunText::counts(*m_run);
     if (!counts.isEmpty())
         text += QStringLiteral(" — ") + counts;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/TrashTexts.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,7 +24,7 @@ QString folderDestination() {
                                        "rs_ordner_in_papierkorb");
 }
 
-QString outcome(const ShellRun::Tally& tally, bool withFolders) {
+QString outcome(const OperationRun::Tally& tally, bool withFolders) {
     const int planned = tally.planned;
     const int done = tally.done();
     if (done == planned) {
@@ -62,14 +62,14 @@ QString outcome(const ShellRun::Tally& tally, bool withFolders) {
                      : QCoreApplication::translate(
                            "ovnmainfrm", "%s von %Ln Dateien in den Papierkorb verschoben",
                            "rs_papierkorb_teils", planned);
-    return PascalFormat(format, {QLocale().toString(done)});
+    return fillPlaceholders(format, {QLocale().toString(done)});
 }
 
 QString folderMoved(const QString& path) {
-    return PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                    "Ordner in den Papierkorb verschoben: %s",
-                                                    "rs_ordner_papierkorb"),
-                        {path});
+    return fillPlaceholders(QCoreApplication::translate("ovnmainfrm",
+                                                        "Ordner in den Papierkorb verschoben: %s",
+                                                        "rs_ordner_papierkorb"),
+                            {path});
 }
 
 } // namespace TrashTexts

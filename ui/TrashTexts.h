@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "ui/ShellRun.h"
+#include "ui/OperationRun.h"
 
 #include <QString>
 
@@ -17,7 +17,7 @@ QString destination(bool withFolders);
 QString folderDestination();
 // "12 Dateien in den Papierkorb verschoben", "10 von 12 Dateien …";
 // entries ("Einträge") where folders were among them.
-QString outcome(const ShellRun::Tally& tally, bool withFolders);
+QString outcome(const OperationRun::Tally& tally, bool withFolders);
 // "Ordner in den Papierkorb verschoben: /path".
 QString folderMoved(const QString& path);
 

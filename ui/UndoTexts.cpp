@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/UndoTexts.h"
 
-#include "options/PascalFormat.h"
+#include "base/Placeholders.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -18,22 +18,22 @@ QString sideName(Side side) {
 QString what(const RunHeader& run) {
     switch (run.kind) {
     case RunHeader::Sync:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ovnmainfrm", "ordovin-sync nach %s", "rs_lauf_sync"),
             {sideName(run.side)});
     case RunHeader::Copy:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ovnmainfrm", "kopieren nach %s", "rs_lauf_kopieren"),
             {sideName(run.side)});
     case RunHeader::Trash:
-        return PascalFormat(
+        return fillPlaceholders(
             QCoreApplication::translate("ovnmainfrm", "Löschen %s", "rs_lauf_loeschen"),
             {sideName(run.side)});
     case RunHeader::Undo:
-        return PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                        "Rückgängigmachen von Lauf %s, %s",
-                                                        "rs_lauf_rueckgaengig"),
-                            {QString::number(run.undoes), sideName(run.side)});
+        return fillPlaceholders(QCoreApplication::translate("ovnmainfrm",
+                                                            "Rückgängigmachen von Lauf %s, %s",
+                                                            "rs_lauf_rueckgaengig"),
+                                {QString::number(run.undoes), sideName(run.side)});
     }
     return QString();
 }
@@ -41,9 +41,10 @@ QString what(const RunHeader& run) {
 } // namespace
 
 QString run(const RunHeader& run) {
-    return PascalFormat(QCoreApplication::translate("ovnmainfrm", "Lauf %s vom %s: %s", "rs_lauf"),
-                        {QString::number(run.number),
-                         run.started.toString(QStringLiteral("dd.MM.yyyy hh:mm")), what(run)});
+    return fillPlaceholders(
+        QCoreApplication::translate("ovnmainfrm", "Lauf %s vom %s: %s", "rs_lauf"),
+        {QString::number(run.number), run.started.toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+         what(run)});
 }
 
 QString question(const RunHeader& header, int back, int oldVersions, int toTrash) {
@@ -51,7 +52,7 @@ QString question(const RunHeader& header, int back, int oldVersions, int toTrash
     return QCoreApplication::translate("ovnmainfrm", "Letzten Lauf rückgängig machen?",
                                        "rs_rueckgaengig_frage") +
            QStringLiteral("\r\n") + run(header) + QStringLiteral("\r\n\r\n") +
-           PascalFormat(
+           fillPlaceholders(
                QCoreApplication::translate(
                    "ovnmainfrm",
                    "%s Einträge zurück aus dem Papierkorb, %s alte Versionen zurück, %s "
@@ -62,16 +63,16 @@ QString question(const RunHeader& header, int back, int oldVersions, int toTrash
 }
 
 QString outcome(qint64 run, int done, int left, bool cancelled) {
-    QString text = PascalFormat(QCoreApplication::translate("ovnmainfrm",
-                                                            "Lauf %s rückgängig gemacht: %s "
-                                                            "Einträge",
-                                                            "rs_rueckgaengig_gemacht"),
-                                {QString::number(run), QLocale().toString(done)});
+    QString text = fillPlaceholders(QCoreApplication::translate("ovnmainfrm",
+                                                                "Lauf %s rückgängig gemacht: %s "
+                                                                "Einträge",
+                                                                "rs_rueckgaengig_gemacht"),
+                                    {QString::number(run), QLocale().toString(done)});
     if (left > 0)
-        text +=
-            PascalFormat(QCoreApplication::translate("ovnmainfrm", ", %s gelassen, wie sie sind",
-                                                     "rs_rueckgaengig_gelassen"),
-                         {QLocale().toString(left)});
+        text += fillPlaceholders(QCoreApplication::translate("ovnmainfrm",
+                                                             ", %s gelassen, wie sie sind",
+                                                             "rs_rueckgaengig_gelassen"),
+                                 {QLocale().toString(left)});
     if (cancelled)
         text += QCoreApplication::translate("ovnmainfrm", " (abgebrochen)",
                                             "rs_rueckgaengig_abgebrochen");

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shellops/ProcessSetup.h"
+#include "fileops/ProcessSetup.h"
 #include "ui/CommandLine.h"
 #include "ui/DisplayCheck.h"
 #include "ui/OvnApplication.h"
@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     if (const std::optional<int> exitCode = handleCommandLine(argc, argv))
         return *exitCode;
-    SetUpProcessForCopies();
+    setUpProcessForCopies();
     std::optional<DisplayCheck> display(std::in_place);
     OvnApplication app(argc, argv);
     display.reset();

@@ -593,15 +593,15 @@ private slots:
                 QSet<QByteArray> taken;
                 const int n = int(rng() % 8);
                 for (int k = 0; k < n; ++k) {
-                    const EntryKind typ = rng() % 3 == 0 ? EntryKind::Folder : EntryKind::File;
+                    const EntryKind kind = rng() % 3 == 0 ? EntryKind::Folder : EntryKind::File;
                     const QByteArray name = pool[int(rng() % pool.size())];
-                    const QByteArray entry = QByteArray::number(int(typ)) + name;
+                    const QByteArray entry = QByteArray::number(int(kind)) + name;
                     if (taken.contains(entry))
                         continue;
                     taken.insert(entry);
                     CatalogueEntry& it = side.add();
-                    it.kind = typ;
-                    it.icon = typ == EntryKind::File ? 2 : 0;
+                    it.kind = kind;
+                    it.icon = kind == EntryKind::File ? 2 : 0;
                     it.name = name;
                     it.mtime = DirFixture::DefaultTime + times[rng() % std::size(times)];
                     it.bytes = k; // which entry went where

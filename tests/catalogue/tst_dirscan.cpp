@@ -3,13 +3,13 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "base/OvnError.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNameFilter.h"
 #include "catalogue/RequestPool.h"
 #include "catalogue/RootFolder.h"
 #include "catalogue/SizeFormatter.h"
 #include "fs/MemoryFileSystem.h"
-#include "options/OvnError.h"
 
 #include <QLocale>
 #include <cerrno>
@@ -207,7 +207,7 @@ private slots:
         QFETCH(qint64, bytes);
         QFETCH(QString, expected);
         QLocale::setDefault(locale);
-        QCOMPARE(FormatSize(bytes), expected);
+        QCOMPARE(formatSize(bytes), expected);
         SizeFormatter many;
         QCOMPARE(many.format(bytes), expected);
         QCOMPARE(many.format(bytes), expected); // the repeated value
@@ -504,10 +504,14 @@ private slots:
         MemoryFileSystem disk;
         for (int i = 0; i < 3000; ++i)
             disk.addFile("/Peek/f" + QByteArray::number(i), "x");
-        disk.fail(MemoryFileSystem::Call::Status, EACCES, "f1700");
-        disk.fail(MemoryFileSystem::Call::Status, EIO, "f2500");
         RequestPool pool(8);
         for (RequestPool* requests : {static_cast<RequestPool*>(nullptr), &pool}) {
+            disk.clearFaults();
+            disk.fail(MemoryFileSystem::Call::Status, EACCES, "f1700");
+            // Answered first, perhaps, but later in the listing. (Two
+            // threads building a large folder each keep their own first.)
+            if (requests)
+                disk.fail(MemoryFileSystem::Call::Status, EIO, "f2500");
             ScanSettings how = memorySettings(disk);
             how.requests = requests;
             Catalogue c;

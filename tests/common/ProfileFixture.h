@@ -10,7 +10,7 @@
 // The settings folder of the isolated test home and helpers to fill it.
 namespace fixture {
 
-inline QString konfigDir() {
+inline QString configDir() {
 #ifdef Q_OS_WIN
     return qEnvironmentVariable("APPDATA") + QStringLiteral("/qelbix/Ordovin");
 #else
@@ -19,12 +19,12 @@ inline QString konfigDir() {
 #endif
 }
 
-inline void resetKonfigDir() {
-    QDir(konfigDir()).removeRecursively();
+inline void resetConfigDir() {
+    QDir(configDir()).removeRecursively();
 }
 
 struct Profile {
-    QString name, links, rechts, filter;
+    QString name, left, right, filter;
     QStringList exclusions = {};
 };
 
@@ -37,7 +37,7 @@ inline QString xmlEscape(QString s) {
 
 // Writes a profile file the way the store writes it.
 inline void writeProfiles(const QList<Profile>& profiles) {
-    QDir().mkpath(konfigDir());
+    QDir().mkpath(configDir());
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<profiles>\n");
     for (const Profile& p : profiles) {
         QString f = p.filter;
@@ -47,18 +47,18 @@ inline void writeProfiles(const QList<Profile>& profiles) {
             exclusions += QStringLiteral("<ausschluss>%1</ausschluss>").arg(xmlEscape(pattern));
         xml += QStringLiteral("  <profil id=\"%1\"><pfadLinks>%2</pfadLinks><pfadrechts>%3"
                               "</pfadrechts><filter>'%4'</filter>%5</profil>\n")
-                   .arg(xmlEscape(p.name), xmlEscape(p.links), xmlEscape(p.rechts), xmlEscape(f),
+                   .arg(xmlEscape(p.name), xmlEscape(p.left), xmlEscape(p.right), xmlEscape(f),
                         exclusions);
     }
     xml += QStringLiteral("</profiles>\n");
-    QFile out(konfigDir() + QStringLiteral("/ovn_Profile.xml"));
+    QFile out(configDir() + QStringLiteral("/ovn_Profile.xml"));
     out.open(QIODevice::WriteOnly);
     out.write(xml.toUtf8());
 }
 
 inline void writeWindowState(const QString& body) {
-    QDir().mkpath(konfigDir());
-    QFile out(konfigDir() + QStringLiteral("/Ordovin.xml"));
+    QDir().mkpath(configDir());
+    QFile out(configDir() + QStringLiteral("/Ordovin.xml"));
     out.open(QIODevice::WriteOnly);
     out.write(QStringLiteral("<?xml version=\"1.0\"?><CONFIG><MainForm>%1</MainForm></CONFIG>")
                   .arg(body)

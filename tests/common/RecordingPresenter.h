@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "options/MessagePresenter.h"
+#include "base/MessagePresenter.h"
 
 #include <QList>
 #include <QString>

@@ -2,13 +2,13 @@
 #include "DirFixture.h"
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
+#include "base/StateFolder.h"
+#include "fileops/FileOperations.h"
 #include "fs/MemoryFileSystem.h"
 #include "journal/JournalFolder.h"
 #include "journal/RunHistory.h"
 #include "journal/RunJournal.h"
 #include "journal/UndoPlanner.h"
-#include "options/StateFolder.h"
-#include "shellops/ShellOps.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -17,21 +17,21 @@ namespace {
 
 // A progress that hands the operation a journal, and cancels before the
 // step cancelBefore (never when negative).
-class JournalProgress : public ShellProgress {
+class JournalProgress : public OperationProgress {
 public:
     explicit JournalProgress(ChangeLog* log) : m_log(log) {}
     void begin(int, qint64) override {}
     bool step(int filesDone, qint64, const QByteArray&) override {
         return filesDone != cancelBefore;
     }
-    void finished(const ShellFailures& f, bool c) override {
+    void finished(const OperationFailures& f, bool c) override {
         failures = f;
         cancelled = c;
     }
     ChangeLog* changeLog() override { return m_log; }
 
     int cancelBefore = -1;
-    ShellFailures failures;
+    OperationFailures failures;
     bool cancelled = false;
 
 private:
@@ -111,7 +111,7 @@ private slots:
         {
             RunJournal journal(header());
             JournalProgress progress(&journal);
-            QVERIFY(ShellCopyItems(p, CopyRules(), progress));
+            QVERIFY(copyItems(p, CopyRules(), progress));
             journal.finish(RunJournal::Outcome::Done);
             QCOMPARE(journal.changes(), 300 + 7);
             QVERIFY(journal.failure().isEmpty());
@@ -126,7 +126,7 @@ private slots:
         JournalProgress quiet(nullptr);
         int done = 0;
         QVERIFY(
-            ShellUndoItems(planner.plan(), quiet, [&](qint64, UndoResult r, const ShellFailure*) {
+            undoItems(planner.plan(), quiet, [&](qint64, UndoResult r, const OperationFailure*) {
                 done += r == UndoResult::Done;
             }));
         QCOMPARE(done, 300);
@@ -151,7 +151,7 @@ private slots:
         {
             RunJournal journal(header());
             JournalProgress progress(&journal);
-            QVERIFY(ShellCopyItems(plan(names, names), CopyRules(), progress));
+            QVERIFY(copyItems(plan(names, names), CopyRules(), progress));
         }
         const RunHistory history = RunHistory::of(fx->path("L"), fx->path("R"));
         const std::optional<RunRecord> run = history.withChanges(1);
@@ -160,7 +160,7 @@ private slots:
         QCOMPARE(planner.count('>'), 3);
         JournalProgress cancelling(nullptr);
         cancelling.cancelBefore = cancelBefore;
-        ShellUndoItems(planner.plan(), cancelling);
+        undoItems(planner.plan(), cancelling);
         for (const QByteArray& n : names) {
             QFile f(QFile::decodeName(fx->path("R/" + n)));
             QVERIFY2(f.open(QIODevice::ReadOnly), n.constData());

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/OvnError.h"
 #include "fs/MemoryFileSystem.h"
-#include "options/OvnError.h"
 #include "profiles/KeptCopy.h"
 
 #include <QTest>

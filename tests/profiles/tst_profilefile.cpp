@@ -3,8 +3,8 @@
 #include "PosixOnly.h"
 #include "ProfileToString.h"
 #include "TestEnv.h"
-#include "options/OvnError.h"
-#include "options/PascalFormat.h"
+#include "base/OvnError.h"
+#include "base/Placeholders.h"
 #include "profiles/ProfileStore.h"
 
 #include <QDomDocument>
@@ -48,7 +48,7 @@ class TestProfileFile : public QObject {
         return QDir::toNativeSeparators(dir->filePath(name));
     }
     QString keptNote(const QString& name) const {
-        return PascalFormat(ProfileStore::KeptCopyNote(), {path(name)});
+        return fillPlaceholders(ProfileStore::keptCopyNote(), {path(name)});
     }
 
 private slots:
@@ -327,7 +327,7 @@ private slots:
         store->setFileName(path("datei/ovn_Profile.xml"));
         const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.startsWith(path("datei/ovn_Profile.xml") + ": "), qPrintable(error));
-        QVERIFY(!error.contains(ProfileStore::NotKeptNote()));
+        QVERIFY(!error.contains(ProfileStore::notKeptNote()));
     }
 
     void loadFailures_data() {
@@ -425,7 +425,7 @@ private slots:
         }
         const QString load = errorOf([&] { store->load(); });
         QCOMPARE(load, path() + QStringLiteral(": ") + reason + QStringLiteral("\r\n") +
-                           ProfileStore::NotKeptNote());
+                           ProfileStore::notKeptNote());
         QVERIFY(store->profiles().isEmpty());
         store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(errorOf([&] { store->save(); }).startsWith(path() + QStringLiteral(": ") + reason));
@@ -450,7 +450,7 @@ private slots:
         store->setReadOnly(true);
         const QString error = errorOf([&] { store->load(); });
         QVERIFY2(error.startsWith(path() + ":3:11: "), qPrintable(error));
-        QVERIFY2(!error.contains(ProfileStore::NotKeptNote()), qPrintable(error));
+        QVERIFY2(!error.contains(ProfileStore::notKeptNote()), qPrintable(error));
         store->setProfiles({{"Neu", "/l", "/r", ".*"}});
         QVERIFY(!errorOf([&] { store->save(); }).isEmpty());
         QCOMPARE(readAll(path()), broken);
@@ -484,8 +484,9 @@ private slots:
         QVERIFY(readAll(path()).contains("id=\"Neu\""));
         if (kept) {
             QCOMPARE(readAll(path("ovn_Profile.aufbewahrt.xml")), meanwhile);
-            QCOMPARE(store->takeKeptNotice(), PascalFormat(ProfileStore::KeptAtSaveNote(),
-                                                           {path("ovn_Profile.aufbewahrt.xml")}));
+            QCOMPARE(store->takeKeptNotice(),
+                     fillPlaceholders(ProfileStore::keptAtSaveNote(),
+                                      {path("ovn_Profile.aufbewahrt.xml")}));
         } else {
             QVERIFY(!QFile::exists(path("ovn_Profile.aufbewahrt.xml")));
             QVERIFY(store->takeKeptNotice().isEmpty());
@@ -513,7 +514,7 @@ private slots:
         const QStringList errors = QString::fromUtf8(child.text).split(u'\x1e');
         QCOMPARE(errors.size(), 2);
         for (const QString& error : errors)
-            QVERIFY2(error.endsWith(ProfileStore::NotKeptNote()), qPrintable(error));
+            QVERIFY2(error.endsWith(ProfileStore::notKeptNote()), qPrintable(error));
         QCOMPARE(readAll(path()), broken);
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"ovn_Profile.xml"});
@@ -558,8 +559,8 @@ private slots:
                         QVERIFY(store->save());
                     } else {
                         QVERIFY2(!carried || text == c, qPrintable(where + ": " + error));
-                        QCOMPARE(error, PascalFormat(ProfileStore::ErrUnstorableChar(),
-                                                     {profile.name, where.left(6).toUpper()}));
+                        QCOMPARE(error, fillPlaceholders(ProfileStore::unstorableCharacterText(),
+                                                         {profile.name, where.left(6).toUpper()}));
                         QCOMPARE(readAll(path()), before);
                     }
                 }

@@ -176,10 +176,10 @@ private slots:
         store.setProfiles(randomProfiles(3000, 40, 99));
         store.sortProfiles();
         ProfileList expected = store.profiles();
-        const Profile neu{"DATEN7", "/neu", "", ""};
-        expected.append(neu);
+        const Profile fresh{"DATEN7", "/neu", "", ""};
+        expected.append(fresh);
         referenceSelectionSort(expected);
-        store.add(neu);
+        store.add(fresh);
         QCOMPARE(store.profiles(), expected);
     }
 };

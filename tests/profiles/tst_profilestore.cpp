@@ -7,8 +7,8 @@
 
 namespace {
 
-Profile profile(const QString& name, const QString& links = QString()) {
-    return {name, links, links.isEmpty() ? QString() : links + "-r", ".*"};
+Profile profile(const QString& name, const QString& left = QString()) {
+    return {name, left, left.isEmpty() ? QString() : left + "-r", ".*"};
 }
 
 QStringList names(const ProfileStore& store) {
@@ -128,13 +128,13 @@ private slots:
         QFETCH(int, changedCount);
         ProfileStore store;
         store.setProfiles({profile("x", "/1"), profile("x", "/2"), profile("m")});
-        const Profile neu{"neu", "/n", "/n-r", "'q'"};
+        const Profile fresh{"neu", "/n", "/n-r", "'q'"};
         if (replaced.isEmpty())
-            store.add(neu);
+            store.add(fresh);
         else
-            store.replace(replaced, neu);
+            store.replace(replaced, fresh);
         QCOMPARE(names(store), expectedNames);
-        QCOMPARE(store.profiles().count(neu), changedCount);
+        QCOMPARE(store.profiles().count(fresh), changedCount);
     }
 
     void profileAt_data() {

@@ -19,9 +19,9 @@
 class TestReadAhead : public QObject {
     Q_OBJECT
 
-    static QStringList namesOf(Catalogue& coll) {
+    static QStringList namesOf(Catalogue& catalogue) {
         QStringList names;
-        for (const CatalogueEntry& item : coll)
+        for (const CatalogueEntry& item : catalogue)
             names << QString::fromUtf8(item.name);
         return names;
     }
@@ -45,20 +45,20 @@ private slots:
         FolderReadAhead ahead;
         ahead.start({startAt(fx.path("A")), startAt(fx.path("B"))}, settings, read);
 
-        Catalogue coll;
+        Catalogue catalogue;
         FolderStatus status;
         std::exception_ptr error;
-        QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
+        QVERIFY(ahead.take(fx.path("A/"), catalogue, status, error));
         QVERIFY(!error);
-        QCOMPARE(namesOf(coll), (QStringList{"Deep", "a"}));
-        QVERIFY(ahead.take(fx.path("A/Deep/"), coll, status, error));
-        QCOMPARE(namesOf(coll), QStringList{"x"});
-        QVERIFY(ahead.take(fx.path("B/"), coll, status, error));
-        QCOMPARE(namesOf(coll), QStringList{"b"});
+        QCOMPARE(namesOf(catalogue), (QStringList{"Deep", "a"}));
+        QVERIFY(ahead.take(fx.path("A/Deep/"), catalogue, status, error));
+        QCOMPARE(namesOf(catalogue), QStringList{"x"});
+        QVERIFY(ahead.take(fx.path("B/"), catalogue, status, error));
+        QCOMPARE(namesOf(catalogue), QStringList{"b"});
         QCOMPARE(read.load(), 3);
         // Taken once only; a folder outside is not waited for for ever.
-        QVERIFY(!ahead.take(fx.path("A/"), coll, status, error));
-        QVERIFY(!ahead.take(fx.path("elsewhere/"), coll, status, error));
+        QVERIFY(!ahead.take(fx.path("A/"), catalogue, status, error));
+        QVERIFY(!ahead.take(fx.path("elsewhere/"), catalogue, status, error));
     }
 
     void aFilterErrorWaitsForItsFolder() {
@@ -71,13 +71,13 @@ private slots:
         std::atomic<int> read{0};
         FolderReadAhead ahead;
         ahead.start({startAt(fx.path("A"))}, settings, read);
-        Catalogue coll;
+        Catalogue catalogue;
         FolderStatus status;
         std::exception_ptr error;
-        QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
+        QVERIFY(ahead.take(fx.path("A/"), catalogue, status, error));
         QVERIFY(error);
         // Nothing below a folder that failed is read.
-        QVERIFY(!ahead.take(fx.path("A/Below/"), coll, status, error));
+        QVERIFY(!ahead.take(fx.path("A/Below/"), catalogue, status, error));
     }
 
     // A folder that leads back up the tree is handed over as not entered,
@@ -119,30 +119,31 @@ private slots:
         std::atomic<int> read{0};
         FolderReadAhead ahead;
         ahead.start({startAt(fx.root())}, settings, read);
-        Catalogue coll;
+        Catalogue catalogue;
         FolderStatus status;
         std::exception_ptr error;
-        QVERIFY(ahead.take(fx.root() + '/', coll, status, error));
+        QVERIFY(ahead.take(fx.root() + '/', catalogue, status, error));
         QVERIFY(status.readWhole() && status.identified);
-        QVERIFY(ahead.take(fx.path("A/"), coll, status, error));
-        QCOMPARE(namesOf(coll), mounted ? (QStringList{"loop", "a"}) : (QStringList{"a", "loop"}));
-        QCOMPARE(coll.at(mounted ? 0 : 1).kind, mounted ? EntryKind::Folder : EntryKind::File);
-        QCOMPARE(ahead.take(fx.path("A/loop/"), coll, status, error), mounted);
+        QVERIFY(ahead.take(fx.path("A/"), catalogue, status, error));
+        QCOMPARE(namesOf(catalogue),
+                 mounted ? (QStringList{"loop", "a"}) : (QStringList{"a", "loop"}));
+        QCOMPARE(catalogue.at(mounted ? 0 : 1).kind, mounted ? EntryKind::Folder : EntryKind::File);
+        QCOMPARE(ahead.take(fx.path("A/loop/"), catalogue, status, error), mounted);
         if (mounted) {
             QVERIFY(status.notEntered);
-            QCOMPARE(coll.count(), 0);
+            QCOMPARE(catalogue.count(), 0);
         }
-        QVERIFY(!ahead.take(fx.path("A/loop/A/"), coll, status, error));
+        QVERIFY(!ahead.take(fx.path("A/loop/A/"), catalogue, status, error));
         QCOMPARE(read.load(), mounted ? 3 : 2);
 #endif
     }
 
     void nothingStartedMeansNothingToWaitFor() {
         FolderReadAhead ahead;
-        Catalogue coll;
+        Catalogue catalogue;
         FolderStatus status;
         std::exception_ptr error;
-        QVERIFY(!ahead.take("/tmp/", coll, status, error));
+        QVERIFY(!ahead.take("/tmp/", catalogue, status, error));
     }
 
     // On a share several folders are read at once, their entries' stats
@@ -182,22 +183,22 @@ private slots:
             while (!pending.empty()) {
                 const QByteArray path = pending.back();
                 pending.pop_back();
-                Catalogue coll;
+                Catalogue catalogue;
                 FolderStatus status;
                 std::exception_ptr error;
-                const bool got = ahead.take(path, coll, status, error);
+                const bool got = ahead.take(path, catalogue, status, error);
                 taken << QStringLiteral("%1 %2 %3 %4 %5: %6")
                              .arg(QString::fromUtf8(path.mid(fx.root().size())))
                              .arg(got)
                              .arg(status.error)
                              .arg(status.notEntered)
                              .arg(bool(error))
-                             .arg(namesOf(coll).join(u','));
+                             .arg(namesOf(catalogue).join(u','));
                 if (!got || !status.readWhole())
                     continue;
-                for (int i = coll.count(); i-- > 0;)
-                    if (coll.at(i).kind == EntryKind::Folder)
-                        pending.push_back(path + coll.at(i).name + '/');
+                for (int i = catalogue.count(); i-- > 0;)
+                    if (catalogue.at(i).kind == EntryKind::Folder)
+                        pending.push_back(path + catalogue.at(i).name + '/');
             }
             taken << QStringLiteral("read %1").arg(read.load());
             return taken;

@@ -2,9 +2,9 @@
 #include "SessionPairs.h"
 #include "TestEnv.h"
 #include "Unprivileged.h"
+#include "base/OvnError.h"
 #include "catalogue/Catalogue.h"
 #include "fs/MemoryFileSystem.h"
-#include "options/OvnError.h"
 #include "session/ComparisonSession.h"
 
 #include <QProcess>

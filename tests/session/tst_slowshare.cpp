@@ -3,8 +3,8 @@
 #include "TestEnv.h"
 #include "Unprivileged.h"
 #include "catalogue/ServerFileSystem.h"
+#include "fileops/FileOperations.h"
 #include "session/ComparisonSession.h"
-#include "shellops/ShellOps.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -44,7 +44,7 @@ class TestSlowShare : public QObject {
                        {QFile::decodeName(backing), m_dir.path(),
                         QString::number(delayMicroseconds), QStringLiteral("-f")});
             for (int i = 0; i < 1000 && m_fs.state() != QProcess::NotRunning; ++i) {
-                if (OnServerFileSystem(m_path)) {
+                if (onServerFileSystem(m_path)) {
                     m_mounted = true;
                     return;
                 }
@@ -191,8 +191,8 @@ class TestSlowShare : public QObject {
 
     // Both searches on the folder itself, then on the share.
     static void compareSearches(const QByteArray& local, const QByteArray& share) {
-        QVERIFY(!OnServerFileSystem(local));
-        QVERIFY(OnServerFileSystem(share));
+        QVERIFY(!onServerFileSystem(local));
+        QVERIFY(onServerFileSystem(share));
         for (Side side : {Side::Left, Side::Right}) {
             ComparisonSession here, there;
             QVERIFY(here.load(settings(local + "/L", local + "/R")).isEmpty());
@@ -233,27 +233,26 @@ class TestSlowShare : public QObject {
     }
 
     // Searches side L of root and copies what it selects into R.
-    static QStringList searchAndCopy(const QByteArray& root, ShellProgress& progress) {
+    static QStringList searchAndCopy(const QByteArray& root, OperationProgress& progress) {
         ComparisonSession s;
         if (!s.load(settings(root + "/L", root + "/R")).isEmpty())
             return {QStringLiteral("load failed")};
         s.search(Side::Left);
         VersionRules drop;
         drop.keep = VersionRules::Drop;
-        ShellCopyItems(s.plans().planCopy(Side::Left, false), CopyRules(false, false, drop),
-                       progress);
+        copyItems(s.plans().planCopy(Side::Left, false), CopyRules(false, false, drop), progress);
         return {};
     }
 
     // Records the failures of a copy.
-    class Failures : public ShellProgress {
+    class Failures : public OperationProgress {
     public:
         void begin(int, qint64) override {}
         bool step(int filesDone, qint64, const QByteArray&) override {
             return stopBefore < 0 || filesDone < stopBefore;
         }
-        void finished(const ShellFailures& failures, bool) override {
-            for (const ShellFailure& f : failures)
+        void finished(const OperationFailures& failures, bool) override {
+            for (const OperationFailure& f : failures)
                 lines << QString::fromUtf8(f.path.mid(f.path.indexOf("/R/"))) + u' ' + f.reason;
         }
         int stopBefore = -1;

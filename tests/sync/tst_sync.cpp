@@ -143,7 +143,7 @@ class TestSync : public QObject {
 
     // What the settings folder holds, to show that a run leaves it alone.
     static QStringList settingsFiles() {
-        return QDir(fixture::konfigDir())
+        return QDir(fixture::configDir())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
@@ -246,7 +246,7 @@ class TestSync : public QObject {
 
 private slots:
     void init() {
-        fixture::resetKonfigDir();
+        fixture::resetConfigDir();
     }
 
     // --dry-run lists, relative to the source root, exactly the files that
@@ -375,7 +375,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         fixture::writeProfiles({{"Kopie", dir.path() + "/L", dir.path() + "/R", ".*"}});
-        const QString profileFile = fixture::konfigDir() + "/ovn_Profile.xml";
+        const QString profileFile = fixture::configDir() + "/ovn_Profile.xml";
         const QByteArray profiles = readFile(profileFile);
         const QDateTime written = QFileInfo(profileFile).lastModified();
 
@@ -553,7 +553,7 @@ private slots:
     // "--list-profiles": the stored names, one a line, for scripts and the
     // shell's completion; no profile file yet is no profile.
     void listProfiles() {
-        fixture::resetKonfigDir();
+        fixture::resetConfigDir();
         Run r = run({"--list-profiles"});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QByteArray());
@@ -571,10 +571,10 @@ private slots:
         r = run({"--list-profiles", "--last-run", "Fotos"});
         QCOMPARE(r.exitCode, 2);
         // A profile file that cannot be read is said so.
-        QFile::remove(fixture::konfigDir() + "/ovn_Profile.xml");
-        QVERIFY(QDir().mkdir(fixture::konfigDir() + "/ovn_Profile.xml"));
+        QFile::remove(fixture::configDir() + "/ovn_Profile.xml");
+        QVERIFY(QDir().mkdir(fixture::configDir() + "/ovn_Profile.xml"));
         r = run({"--list-profiles"});
-        QDir(fixture::konfigDir() + "/ovn_Profile.xml").removeRecursively();
+        QDir(fixture::configDir() + "/ovn_Profile.xml").removeRecursively();
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(r.out, QByteArray());
         QVERIFY(r.err.startsWith("Fehler beim Laden der Profile:"));
@@ -753,7 +753,7 @@ private slots:
                                 {"OhneRechts", l, r + "/fehlt", ".*"},
                                 {"Klammer", l, r, "("},
                                 {"Leer", l, r, ""}});
-        const QByteArray profiles = readFile(fixture::konfigDir() + "/ovn_Profile.xml");
+        const QByteArray profiles = readFile(fixture::configDir() + "/ovn_Profile.xml");
         args.replaceInStrings(QRegularExpression("^@L"), l);
         args.replaceInStrings(QRegularExpression("^@R"), r);
 
@@ -775,7 +775,7 @@ private slots:
         QCOMPARE(doc["error"]["code"].toString(), code);
         QVERIFY2(!doc["error"]["message"].toString().isEmpty(), asJson.out.constData());
         QVERIFY(!QFile::exists(QFile::decodeName(fx.path("R/neu.txt"))));
-        QCOMPARE(readFile(fixture::konfigDir() + "/ovn_Profile.xml"), profiles);
+        QCOMPARE(readFile(fixture::configDir() + "/ovn_Profile.xml"), profiles);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
     }
 
@@ -818,7 +818,7 @@ private slots:
         writeFile(fx.path("L/sub/a.txt"), "a", t);
         writeFile(fx.path("L/b.jpg"), "b", t);
         writeFile(fx.path("R/old.txt"), "old", t);
-        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+        QVERIFY(!QFileInfo::exists(fixture::configDir()));
 
         const Run dry = start(program(),
                               {"--left", "L", "--right", "R/", "--from", "left", "--dry-run",
@@ -842,7 +842,7 @@ private slots:
         QCOMPARE(doc["counts"]["copied"].toInt(), 2);
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/b.jpg"))), QByteArray("b"));
         QCOMPARE(readFile(QFile::decodeName(fx.path("R/sub/a.txt"))), QByteArray("a"));
-        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+        QVERIFY(!QFileInfo::exists(fixture::configDir()));
     }
 
     // On a terminal standard error shows how the search gets on; the list
@@ -875,9 +875,9 @@ private slots:
     // A profile file that cannot be read is exit code 2; unlike the window,
     // the sync keeps no copy of it, and without a settings folder it makes none.
     void profileFileProblems() {
-        QDir().mkpath(fixture::konfigDir());
+        QDir().mkpath(fixture::configDir());
         const QByteArray broken("<profiles>\n<profil id=\"a\">\n</profiles>");
-        QFile f(fixture::konfigDir() + "/ovn_Profile.xml");
+        QFile f(fixture::configDir() + "/ovn_Profile.xml");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(broken);
         f.close();
@@ -888,12 +888,12 @@ private slots:
         QCOMPARE(readFile(f.fileName()), broken);
         QCOMPARE(settingsFiles(), QStringList{"ovn_Profile.xml"});
 
-        fixture::resetKonfigDir();
+        fixture::resetConfigDir();
         r = run({"a", "--from", "left"});
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(messages(r, "a").startsWith("Es ist noch kein Profil vorhanden.\n"),
                  qPrintable(r.err));
-        QVERIFY(!QFileInfo::exists(fixture::konfigDir()));
+        QVERIFY(!QFileInfo::exists(fixture::configDir()));
     }
 
     // A profile file nested or attributed far beyond what the store writes
@@ -915,8 +915,8 @@ private slots:
     void profileFileOfAnAbsurdShape() {
         QFETCH(QByteArray, xml);
         QFETCH(QString, error);
-        QDir().mkpath(fixture::konfigDir());
-        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QDir().mkpath(fixture::configDir());
+        const QString file = fixture::configDir() + "/ovn_Profile.xml";
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(xml);
@@ -992,8 +992,8 @@ private slots:
 #else
         QFETCH(QString, kind);
         QFETCH(QString, reason);
-        QDir().mkpath(fixture::konfigDir());
-        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QDir().mkpath(fixture::configDir());
+        const QString file = fixture::configDir() + "/ovn_Profile.xml";
         if (kind == "fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
         else if (kind == "zero")
@@ -1010,7 +1010,7 @@ private slots:
                  "Fehler beim Laden der Profile:\n" + file + ": " + reason + "\n");
         QCOMPARE(r.out, QByteArray());
         QCOMPARE(
-            QDir(fixture::konfigDir())
+            QDir(fixture::configDir())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{"ovn_Profile.xml"});
 #endif
@@ -1030,7 +1030,7 @@ private slots:
         }
         OVN_RUN_UNPRIVILEGED();
         fixture::writeProfiles({{"a", "/l", "/r", ".*"}});
-        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        const QString file = fixture::configDir() + "/ovn_Profile.xml";
         QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
         const Run r = run({"a", "--from", "left"});
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -11,7 +11,7 @@ class TestSyncCommandLine : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     void options_data() {
         QTest::addColumn<QStringList>("args");

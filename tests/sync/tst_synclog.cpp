@@ -31,7 +31,7 @@ class TestSyncLog : public QObject {
     std::unique_ptr<QTemporaryDir> m_foreign;
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     void logFileIsOpenedSafely_data() {
         QTest::addColumn<QString>("kind");

@@ -262,7 +262,7 @@ class TestSyncMedium : public QObject {
     }
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     // A USB disk through FUSE, the run killed at one call after another of
     // a kind and then run again (without hidden files, as a later run may):

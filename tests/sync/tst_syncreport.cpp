@@ -63,7 +63,7 @@ class TestSyncReport : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     // A name goes into the dry run's list, the log, the messages and the
     // entries of -v escaped as rsync writes it, and into JSON as it is.

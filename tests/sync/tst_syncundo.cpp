@@ -4,8 +4,8 @@
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
 #include "Unprivileged.h"
+#include "base/StateFolder.h"
 #include "catalogue/TemporaryName.h"
-#include "options/StateFolder.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -177,7 +177,7 @@ class TestSyncUndo : public QObject {
 
 private slots:
     void init() {
-        fixture::resetKonfigDir();
+        fixture::resetConfigDir();
         emptyState();
         fx = std::make_unique<DirFixture>();
     }

@@ -133,7 +133,7 @@ struct TwoRoots {
     std::unique_ptr<MainWindow> w;
 
     void setUp() {
-        fixture::resetKonfigDir();
+        fixture::resetConfigDir();
         fx = std::make_unique<DirFixture>();
         fx->dir("L");
         fx->dir("R");

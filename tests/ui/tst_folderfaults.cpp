@@ -49,7 +49,7 @@ class TestFolderFaults : public QObject {
     };
 
     QString line(const QByteArray& rel, int error) const {
-        return QFile::decodeName(fx->path(rel)) + QStringLiteral(" — ") + FolderErrorText(error);
+        return QFile::decodeName(fx->path(rel)) + QStringLiteral(" — ") + folderErrorText(error);
     }
 
     static QString report(const QStringList& lines) {

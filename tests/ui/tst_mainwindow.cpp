@@ -6,7 +6,7 @@
 #include "RecordingPresenter.h"
 #include "Settle.h"
 #include "TestEnv.h"
-#include "options/OvnError.h"
+#include "base/OvnError.h"
 #include "ui/MainWindow.h"
 #include "ui/ProfileDialog.h"
 #include "ui/VisibleBounds.h"
@@ -73,7 +73,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     // No profile file yet is the first start: one box, the guide to "Profile".
     void firstStartShowsOnlyTheGuide() {
@@ -81,7 +81,7 @@ private slots:
         MainWindow w;
         w.show();
         settle(w);
-        QVERIFY(QDir(fixture::konfigDir()).exists());
+        QVERIFY(QDir(fixture::configDir()).exists());
         QCOMPARE(boxes.texts(), QStringList{"Es ist noch kein Profil vorhanden."});
         QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Fehler"));
         QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), -1);
@@ -182,8 +182,8 @@ private slots:
     // for a writer: the window says what it is and leaves it as it is.
     void profileFileThatIsAPipeDoesNotHangTheStart() {
         OVN_POSIX_ONLY("FIFOs: POSIX only");
-        QDir().mkpath(fixture::konfigDir());
-        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QDir().mkpath(fixture::configDir());
+        const QString file = fixture::configDir() + "/ovn_Profile.xml";
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
         RecordingPresenter boxes;
         MainWindow w;
@@ -201,8 +201,8 @@ private slots:
     // A profile file nested far beyond what the store writes is refused at
     // the start, where the parse took minutes, and kept beside.
     void profileFileOfAnAbsurdShapeIsRefusedAtTheStart() {
-        QDir().mkpath(fixture::konfigDir());
-        const QString file = fixture::konfigDir() + "/ovn_Profile.xml";
+        QDir().mkpath(fixture::configDir());
+        const QString file = fixture::configDir() + "/ovn_Profile.xml";
         const QByteArray xml = "<profiles><profil id=\"a\">" + QByteArray("<a>").repeated(100000) +
                                QByteArray("</a>").repeated(100000) + "</profil></profiles>";
         QFile f(file);
@@ -220,9 +220,9 @@ private slots:
                     ":1:212: mehr als 64 Ebenen tief verschachtelt, zu tief für "
                     "eine Profil-Datei\r\nDie Datei ist unverändert aufbewahrt "
                     "als:\r\n" +
-                    QDir::toNativeSeparators(fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml"),
+                    QDir::toNativeSeparators(fixture::configDir() + "/ovn_Profile.aufbewahrt.xml"),
                 "Es ist noch kein Profil vorhanden."}));
-        QCOMPARE(readAll(fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml"), xml);
+        QCOMPARE(readAll(fixture::configDir() + "/ovn_Profile.aufbewahrt.xml"), xml);
     }
 
     // A profile whose folder is no absolute path is not loaded: it would be
@@ -315,7 +315,7 @@ private slots:
             QCOMPARE(ui<QComboBox>(w, "cmb_SelectProfil")->currentIndex(), selected);
             QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);
         }
-        WindowStateFile state(fixture::konfigDir() + "/Ordovin.xml", "MainForm");
+        WindowStateFile state(fixture::configDir() + "/Ordovin.xml", "MainForm");
         state.read();
         QCOMPARE(state.value("aktuellesProfil"), QString::number(writtenBack));
     }
@@ -338,7 +338,7 @@ private slots:
             QVERIFY(!w.isVisible());
         }
         QDomDocument doc;
-        QFile f(fixture::konfigDir() + "/Ordovin.xml");
+        QFile f(fixture::configDir() + "/Ordovin.xml");
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(doc.setContent(&f));
         QCOMPARE(doc.documentElement().tagName(), QStringLiteral("CONFIG"));
@@ -384,7 +384,7 @@ private slots:
                  10);
     }
 
-    void konfigDirNeverGetsBackslashes() {
+    void configDirNeverGetsBackslashes() {
 #ifdef Q_OS_WIN
         QSKIP("the settings folder there lies below APPDATA, in backslashes");
 #else
@@ -450,7 +450,7 @@ private slots:
         QFile::remove(blocker);
     }
 
-    void konfigDirFailureIsReported() {
+    void configDirFailureIsReported() {
         const QByteArray saved = qgetenv(kConfigHome);
         // A regular file in the way stops root as well.
         const QString blocker = testenv::home().path() + "/blocker";
@@ -531,7 +531,7 @@ private slots:
         MainWindow w;
         w.show();
         settle(w);
-        const QString file = fixture::konfigDir() + "/Ordovin.xml";
+        const QString file = fixture::configDir() + "/Ordovin.xml";
         QVERIFY(QDir().mkpath(file)); // a folder where the file goes stops root too
         boxes.clear();
         QTest::mouseClick(ui<QPushButton>(w, "bbt_Beenden"), Qt::LeftButton);

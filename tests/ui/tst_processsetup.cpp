@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CopyFiles.h"
 #include "TestEnv.h"
-#include "shellops/ProcessSetup.h"
-#include "shellops/ShellOps.h"
-#include "shellops/ShellProgress.h"
+#include "fileops/FileOperations.h"
+#include "fileops/OperationProgress.h"
+#include "fileops/ProcessSetup.h"
 
 #include <QProcess>
 
@@ -76,21 +77,21 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             ::close(pipeFds[0]);
-            SetUpProcessForCopies();
+            setUpProcessForCopies();
             struct rlimit limit;
             ::getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = 64 * 1024;
             ::setrlimit(RLIMIT_FSIZE, &limit);
-            struct Report : ShellProgress {
+            struct Report : OperationProgress {
                 void begin(int, qint64) override {}
                 bool step(int, qint64, const QByteArray&) override { return true; }
-                void finished(const ShellFailures& f, bool) override { failures = f; }
-                ShellFailures failures;
+                void finished(const OperationFailures& f, bool) override { failures = f; }
+                OperationFailures failures;
             } report;
             const bool copied =
-                ShellCopyFiles({QFile::encodeName(source)}, {QFile::encodeName(target)}, report);
+                copyFiles({QFile::encodeName(source)}, {QFile::encodeName(target)}, report);
             QByteArray out = copied ? QByteArray("copied") : QByteArray("not copied");
-            for (const ShellFailure& f : report.failures)
+            for (const OperationFailure& f : report.failures)
                 out += '\n' + f.path + ": " + f.reason.toUtf8();
             (void)!::write(pipeFds[1], out.constData(), size_t(out.size()));
             ::_exit(0);

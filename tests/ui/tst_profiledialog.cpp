@@ -25,7 +25,7 @@
 namespace {
 
 QString profileFile() {
-    return fixture::konfigDir() + QStringLiteral("/ovn_Profile.xml");
+    return fixture::configDir() + QStringLiteral("/ovn_Profile.xml");
 }
 
 // The profiles in the file on disk as "name|links|rechts|filter"; any other
@@ -79,7 +79,7 @@ void choose(QComboBox* combo, int row) {
 
 // The current profile's position as the window-state file keeps it.
 QString storedPosition() {
-    WindowStateFile state(fixture::konfigDir() + QStringLiteral("/Ordovin.xml"),
+    WindowStateFile state(fixture::configDir() + QStringLiteral("/Ordovin.xml"),
                           QStringLiteral("MainForm"));
     state.read();
     return state.value(QStringLiteral("aktuellesProfil"));
@@ -180,7 +180,7 @@ class TestProfileDialog : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_tmp.isValid()); }
 
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     void namesTextsAndStartState() {
         RecordingPresenter boxes;
@@ -278,8 +278,8 @@ private slots:
     // The wanted position is the main window's current profile; outside the
     // list the first is shown. A profile shown with both folders becomes
     // the current one.
-    void openingSelectsAktProfil_data() {
-        QTest::addColumn<int>("aktProfil");
+    void openingSelectsCurrentProfile_data() {
+        QTest::addColumn<int>("profileIndex");
         QTest::addColumn<int>("shown");
         QTest::newRow("second") << 1 << 1;
         QTest::newRow("equal to the count") << 3 << 0;
@@ -287,14 +287,14 @@ private slots:
         QTest::newRow("far beyond") << 99 << 0;
     }
 
-    void openingSelectsAktProfil() {
-        QFETCH(int, aktProfil);
+    void openingSelectsCurrentProfile() {
+        QFETCH(int, profileIndex);
         QFETCH(int, shown);
         writeABC();
         RecordingPresenter boxes;
         MainWindow w;
         ProfileDialog& d = *ui<ProfileDialog>(w, "dlgProfile");
-        d.setCurrentProfile(aktProfil);
+        d.setCurrentProfile(profileIndex);
         openDialog(d);
         QCOMPARE(ui<QComboBox>(d, "cmb_profAuswahl")->currentIndex(), shown);
         QCOMPARE(fields(d).join(u'|'), abcOnDisk().at(shown));
@@ -676,13 +676,13 @@ private slots:
     void failedLoadThenSaveKeepsTheOldBytes() {
         const QByteArray old("<profiles><profil id=\"M\xfcller\"><pfadLinks>/alt</pfadLinks>"
                              "</profil></profiles>");
-        QDir().mkpath(fixture::konfigDir());
+        QDir().mkpath(fixture::configDir());
         {
             QFile f(profileFile());
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(old);
         }
-        const QString kept = fixture::konfigDir() + "/ovn_Profile.aufbewahrt.xml";
+        const QString kept = fixture::configDir() + "/ovn_Profile.aufbewahrt.xml";
         const QString where =
             "Die Datei ist unverändert aufbewahrt als:\r\n" + QDir::toNativeSeparators(kept);
         RecordingPresenter boxes;

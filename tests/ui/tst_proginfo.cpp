@@ -73,7 +73,7 @@ class TestProgInfo : public QObject {
     }
 
 private slots:
-    void init() { fixture::resetKonfigDir(); }
+    void init() { fixture::resetConfigDir(); }
 
     void infoButtonShowsTheProgram() {
         RecordingPresenter boxes;

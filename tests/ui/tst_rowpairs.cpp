@@ -16,9 +16,9 @@ class TestRowPairs : public QObject {
     // 1 January 2020, 00:00 local time.
     static qint64 newYear() { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)).toSecsSinceEpoch(); }
 
-    static void addEntry(Catalogue& coll, EntryKind typ, const QByteArray& name) {
-        CatalogueEntry& item = coll.add();
-        item.kind = typ;
+    static void addEntry(Catalogue& catalogue, EntryKind kind, const QByteArray& name) {
+        CatalogueEntry& item = catalogue.add();
+        item.kind = kind;
         item.name = name;
         if (!name.isEmpty()) // else a placeholder
             item.mtime = newYear();
@@ -36,9 +36,9 @@ private slots:
         QFETCH(QByteArray, kinds);
         Catalogue left, right;
         for (int i = 0; i < kinds.size(); ++i) {
-            const EntryKind typ = kinds[i] == 'd' ? EntryKind::Folder : EntryKind::File;
-            addEntry(left, typ, "n" + QByteArray::number(i));
-            addEntry(right, typ, {});
+            const EntryKind kind = kinds[i] == 'd' ? EntryKind::Folder : EntryKind::File;
+            addEntry(left, kind, "n" + QByteArray::number(i));
+            addEntry(right, kind, {});
         }
         RowPairTree rows;
         PerSide<SideTreeModel*> models{{new SideTreeModel(&rows, Side::Left, &rows),
@@ -148,17 +148,17 @@ private slots:
                 QSet<QByteArray> taken;
                 const int n = int(rng() % 8);
                 for (int k = 0; k < n; ++k) {
-                    const EntryKind typ = rng() % 3 == 0 ? EntryKind::Folder : EntryKind::File;
+                    const EntryKind kind = rng() % 3 == 0 ? EntryKind::Folder : EntryKind::File;
                     const QByteArray name = pool[int(rng() % pool.size())];
-                    if (taken.contains(QByteArray::number(int(typ)) + name))
+                    if (taken.contains(QByteArray::number(int(kind)) + name))
                         continue;
-                    taken.insert(QByteArray::number(int(typ)) + name);
+                    taken.insert(QByteArray::number(int(kind)) + name);
                     CatalogueEntry& it = side.add();
-                    it.kind = typ;
-                    it.icon = typ == EntryKind::File ? ImgFile : ImgFolder;
+                    it.kind = kind;
+                    it.icon = kind == EntryKind::File ? ImgFile : ImgFolder;
                     it.name = name;
                     it.mtime = newYear() + times[rng() % std::size(times)];
-                    it.bytes = typ == EntryKind::File ? k + 1 : 0;
+                    it.bytes = kind == EntryKind::File ? k + 1 : 0;
                 }
                 side.sort();
             }

@@ -58,11 +58,11 @@ private slots:
         QSKIP("both ends of the channel on one thread: POSIX only");
 #endif
         SingleInstance first(QStringLiteral("OVNServer"));
-        QVERIFY(!first.InstanceRunning(QStringLiteral("x")));
+        QVERIFY(!first.instanceRunning(QStringLiteral("x")));
         QVERIFY(first.listen());
         QSignalSpy spy(&first, &SingleInstance::messageReceived);
         SingleInstance second(QStringLiteral("OVNServer"));
-        QVERIFY(second.InstanceRunning(QStringLiteral("Nur einmal starten möglich!")));
+        QVERIFY(second.instanceRunning(QStringLiteral("Nur einmal starten möglich!")));
         QVERIFY(spy.wait(2000));
         QCOMPARE(spy.first().first().toString(), QStringLiteral("Nur einmal starten möglich!"));
     }
@@ -87,14 +87,14 @@ private slots:
         lock.close();
 
         SingleInstance owner(QStringLiteral("OVNServer"));
-        QVERIFY(!owner.InstanceRunning(QStringLiteral("x")));
+        QVERIFY(!owner.instanceRunning(QStringLiteral("x")));
         QVERIFY(owner.listen());
     }
 
     void secondStartRaisesTheRunningWindow() {
         RecordingPresenter boxes;
         SingleInstance channel(QStringLiteral("OVNServer"));
-        QVERIFY(!channel.InstanceRunning(QStringLiteral("x")));
+        QVERIFY(!channel.instanceRunning(QStringLiteral("x")));
         MainWindow w(&channel);
         w.show();
         w.showMinimized();

@@ -4,8 +4,8 @@
 #include "RecordingPresenter.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "options/LanguageLoader.h"
-#include "options/ProgramOptions.h"
+#include "base/LanguageLoader.h"
+#include "base/MessageTexts.h"
 #include "profiles/ProfileStore.h"
 #include "ui/MainWindow.h"
 
@@ -123,13 +123,13 @@ private slots:
         QCOMPARE(installLanguage(app, wanted), installed);
         QDialogButtonBox buttons(QDialogButtonBox::Cancel);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), cancel);
-        QCOMPARE(ProgramOptions::ErrNonCopy(), ordovin);
+        QCOMPARE(MessageTexts::nothingToCopy(), ordovin);
     }
 
     void germanWithoutCatalogue() {
         QCOMPARE(installTranslation(*QCoreApplication::instance(), {"ordovin", "--lang", "de"}),
                  QString());
-        QCOMPARE(ProgramOptions::ErrNonCopy(), QStringLiteral("Keine Datei zu kopieren!"));
+        QCOMPARE(MessageTexts::nothingToCopy(), QStringLiteral("Keine Datei zu kopieren!"));
     }
 
     // Run last: the English catalogue stays installed.
@@ -147,7 +147,7 @@ private slots:
             QCOMPARE(ui<QCheckBox>(w, "cb_AllowHidden")->text(),
                      QStringLiteral("search hidden files"));
             QCOMPARE(ui<QGroupBox>(w, "grb_LinkeSeite")->title(), QStringLiteral("Left side"));
-            QCOMPARE(ProgramOptions::ErrNonCopy(), QStringLiteral("No file to copy!"));
+            QCOMPARE(MessageTexts::nothingToCopy(), QStringLiteral("No file to copy!"));
             // The start-up message of a first start, in English.
             QCOMPARE(boxes.texts(), QStringList{"There is no profile yet."});
             QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Ordovin — Error"));
@@ -155,7 +155,7 @@ private slots:
 
         // A profile file that does not load, and where its bytes are kept.
         {
-            QFile broken(fixture::konfigDir() + "/ovn_Profile.xml");
+            QFile broken(fixture::configDir() + "/ovn_Profile.xml");
             QVERIFY(broken.open(QIODevice::WriteOnly));
             broken.write("<profile/>");
         }

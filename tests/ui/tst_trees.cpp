@@ -491,7 +491,7 @@ private slots:
         for (PairTreeView* view : {left, ui<PairTreeView>(*w, "trv_Rchts")}) {
             QStringList sizes;
             for (QModelIndex i = view->model()->index(0, 0); i.isValid(); i = view->indexBelow(i))
-                sizes << i.siblingAtColumn(SideTreeModel::ColGroesse).data().toString();
+                sizes << i.siblingAtColumn(SideTreeModel::SizeColumn).data().toString();
             if (view == left)
                 QCOMPARE(sizes, (QStringList{"", "", "1.234", "1.234.567"}));
             else

@@ -3,7 +3,7 @@
 #include "TestEnv.h"
 #include "TreeSnapshot.h"
 #include "TreeTestKit.h"
-#include "options/StateFolder.h"
+#include "base/StateFolder.h"
 
 #include <QCheckBox>
 #include <QLabel>
