@@ -3,15 +3,15 @@
 
 #ifdef Q_OS_WIN
 #include "catalogue/FileFingerprint.h"
-#include "catalogue/TemporaryName.h"
 #include "fs/LongPath.h"
+#include "fs/TemporaryName.h"
 
 #include <QString>
 #include <windows.h>
 #else
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/RequestPool.h"
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>

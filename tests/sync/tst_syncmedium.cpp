@@ -7,7 +7,7 @@
 #include "DirFixture.h"
 #include "ProfileFixture.h"
 #include "TestEnv.h"
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
