@@ -54,7 +54,6 @@ ALLOWED = {
     "fileops/AtomicFileCopier.cpp",
     "fileops/CopyContext.cpp",
     "fileops/EntryState.cpp",
-    "fileops/FileOperationsUnix.cpp",
     "fileops/FlushRounds.cpp",
     "fileops/OldVersions.cpp",
     "fileops/ParallelCopy.cpp",
