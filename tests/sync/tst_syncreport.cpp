@@ -313,11 +313,14 @@ private slots:
             "zählen nur, was bis dahin gefunden wurde.");
         const QString err = withoutName(r.err);
         QVERIFY2(err.contains(said), qPrintable(err));
-        QVERIFY2(err.contains(dry ? QStringLiteral("Probelauf: %1 Datei").arg(files)
-                                  : QStringLiteral("%1 von %2 Dateien")
-                                        .arg(doc["counts"]["copied"].toInt())
-                                        .arg(files)),
-                 qPrintable(err));
+        // The folders are read ahead of the comparison: on a busy machine the
+        // stop may come before it found a file.
+        const QString counted = !dry ? QStringLiteral("%1 von %2 Dateien")
+                                           .arg(doc["counts"]["copied"].toInt())
+                                           .arg(files)
+                                : files == 0 ? QStringLiteral("Nichts zu kopieren.")
+                                             : QStringLiteral("Probelauf: %1 Datei").arg(files);
+        QVERIFY2(err.contains(counted), qPrintable(err));
         const QString logged = QString::fromUtf8(readFile(fx.path("sync.log")));
         QVERIFY2(logged.contains(said) && logged.contains("Rückgabewert 1"), qPrintable(logged));
     }
