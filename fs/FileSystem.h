@@ -27,8 +27,9 @@ public:
     // the path is longer than the system allows for one call.
     virtual Result<std::unique_ptr<FolderHandle>> openFolder(const QByteArray& path,
                                                              FolderUse use = FolderUse::List) = 0;
-    // The entry at path by itself (the last name not followed).
-    virtual Result<EntryStatus> statusOf(const QByteArray& path) = 0;
+    // The entry at path by itself (the last name not followed), or, with
+    // followLink, what a link there leads to (a root the user gave).
+    virtual Result<EntryStatus> statusOf(const QByteArray& path, bool followLink = false) = 0;
     // The text of the link at path.
     virtual Result<QByteArray> readLink(const QByteArray& path) = 0;
 

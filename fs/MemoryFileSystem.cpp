@@ -686,7 +686,7 @@ Result<std::unique_ptr<FolderHandle>> MemoryFileSystem::openFolder(const QByteAr
     return std::unique_ptr<FolderHandle>(std::make_unique<MemoryFolder>(m_disk, at, use));
 }
 
-Result<EntryStatus> MemoryFileSystem::statusOf(const QByteArray& path) {
+Result<EntryStatus> MemoryFileSystem::statusOf(const QByteArray& path, bool followLink) {
     if (const int err = m_disk->enter(Call::Status, lastName(path)))
         return Error::fromCode(err, path);
     const std::lock_guard guard(m_disk->lock);
@@ -696,9 +696,13 @@ Result<EntryStatus> MemoryFileSystem::statusOf(const QByteArray& path) {
         return Error::fromCode(err, path);
     if (name.isEmpty())
         return m_disk->root->status;
-    const NodePtr c = m_disk->child(*folder, name);
+    NodePtr c = m_disk->child(*folder, name);
     if (!c)
         return Error::fromCode(ENOENT, path);
+    if (followLink && c->status.isLink()) {
+        if (const int err = m_disk->walk(folder, c->content, PathLinks::Followed, &c))
+            return Error::fromCode(err, path);
+    }
     EntryStatus s = c->status;
     if (!s.isFolder())
         s.size = c->content.size();

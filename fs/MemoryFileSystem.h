@@ -71,7 +71,7 @@ public:
 
     Result<std::unique_ptr<FolderHandle>> openFolder(const QByteArray& path,
                                                      FolderUse use) override;
-    Result<EntryStatus> statusOf(const QByteArray& path) override;
+    Result<EntryStatus> statusOf(const QByteArray& path, bool followLink) override;
     Result<QByteArray> readLink(const QByteArray& path) override;
 
     struct Node;

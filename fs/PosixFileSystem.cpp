@@ -27,9 +27,10 @@ Result<std::unique_ptr<FolderHandle>> PosixFileSystem::openFolder(const QByteArr
     return std::unique_ptr<FolderHandle>(std::make_unique<PosixFolder>(fd));
 }
 
-Result<EntryStatus> PosixFileSystem::statusOf(const QByteArray& path) {
+Result<EntryStatus> PosixFileSystem::statusOf(const QByteArray& path, bool followLink) {
     struct stat st;
-    if (::fstatat(AT_FDCWD, path.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if ((followLink ? ::stat(path.constData(), &st)
+                    : ::fstatat(AT_FDCWD, path.constData(), &st, AT_SYMLINK_NOFOLLOW)) != 0)
         return Error::fromCode(errno, path);
     return posixStatus(st);
 }

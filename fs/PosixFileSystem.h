@@ -11,7 +11,7 @@ class PosixFileSystem final : public FileSystem {
 public:
     Result<std::unique_ptr<FolderHandle>> openFolder(const QByteArray& path,
                                                      FolderUse use) override;
-    Result<EntryStatus> statusOf(const QByteArray& path) override;
+    Result<EntryStatus> statusOf(const QByteArray& path, bool followLink) override;
     Result<QByteArray> readLink(const QByteArray& path) override;
 };
 

@@ -15,7 +15,7 @@ Result<std::unique_ptr<FolderHandle>> WindowsFileSystem::openFolder(const QByteA
     return Error::fromCode(ENOSYS, path);
 }
 
-Result<EntryStatus> WindowsFileSystem::statusOf(const QByteArray& path) {
+Result<EntryStatus> WindowsFileSystem::statusOf(const QByteArray& path, bool) {
     return Error::fromCode(ENOSYS, path);
 }
 

@@ -30,11 +30,11 @@ int lookAtFolder(const QString& path) {
 #ifdef Q_OS_WIN
     return QFileInfo(path).isDir() ? 0 : -1;
 #else
-    const Result<std::unique_ptr<FolderHandle>> folder =
-        FileSystem::local().openFolder(QFile::encodeName(path), FolderUse::Walk);
-    // Opened, it is a folder; whether it can be looked at, its status says.
-    const int error = folder ? folder.value()->status().code() : folder.code();
-    return error == 0 ? 0 : error == ENOENT || error == ENOTDIR || path.isEmpty() ? -1 : error;
+    const Result<EntryStatus> st = FileSystem::local().statusOf(QFile::encodeName(path), true);
+    if (st)
+        return st->isFolder() ? 0 : -1;
+    const int error = st.code();
+    return error == ENOENT || error == ENOTDIR || path.isEmpty() ? -1 : error;
 #endif
 }
 

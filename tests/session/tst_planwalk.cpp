@@ -118,6 +118,9 @@ private slots:
             << QStringLiteral("unreadable 0 /L/zu/ %1").arg(EIO);
     }
     void faultsOnADiskInMemory() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows lists folders by their paths, not yet through the file-system layer");
+#endif
         QFETCH(int, call);
         QFETCH(QByteArray, name);
         QFETCH(int, skip);

@@ -43,6 +43,9 @@ private slots:
     // What the patterns leave out is neither listed nor read, on both sides:
     // here the left-out folder could not even be read.
     void exclusionsLeaveOutFilesAndFolders() {
+#ifdef Q_OS_WIN
+        QSKIP("Windows lists folders by their paths, not yet through the file-system layer");
+#endif
         MemoryFileSystem disk;
         for (const char* d : {"/L", "/R", "/L/app", "/L/app/node_modules", "/L/.cache", "/L/sub",
                               "/R/app", "/R/app/node_modules"})
@@ -246,6 +249,9 @@ private slots:
         QFETCH(QStringList, leftRows);
         QFETCH(QStringList, targets);
         if (rightIgnores) {
+#ifdef Q_OS_WIN
+            QSKIP("Windows lists folders by their paths, not yet through the file-system layer");
+#endif
             MemoryFileSystem left;
             MemoryFileSystem::Traits traits;
             traits.ignoresCase = true;
