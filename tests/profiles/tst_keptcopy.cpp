@@ -42,7 +42,7 @@ private slots:
             QVERIFY2(e.message().contains(QString::fromUtf8(kFirst)), qPrintable(e.message()));
         }
         QVERIFY(thrown);
-        QVERIFY(!fs.statusOf(kFirst));
+        QVERIFY(!fs.content(kFirst));
         QCOMPARE(fs.content("/p/ovn_Profile.xml"), QByteArray("broken"));
         // Once the disk takes it again, the copy is made.
         fs.clearFaults();
