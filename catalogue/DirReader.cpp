@@ -3,7 +3,7 @@
 
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/RequestPool.h"
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 
 #include <algorithm>
 #include <cerrno>

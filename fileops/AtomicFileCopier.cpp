@@ -8,12 +8,12 @@
 #include "fileops/ChangeLog.h"
 #include "fileops/CopyContext.h"
 #include "fileops/CopyReason.h"
-#include "fileops/FdCloser.h"
-#include "fileops/FileProtection.h"
 #include "fileops/FlushRounds.h"
-#include "fileops/FuseFileSystem.h"
 #include "fileops/TargetTree.h"
+#include "fs/FdCloser.h"
+#include "fs/FileProtection.h"
 #include "fs/FolderBeneath.h"
+#include "fs/FuseFileSystem.h"
 
 #include <QString>
 #include <algorithm>

@@ -2,11 +2,11 @@
 #pragma once
 
 #include "fileops/CopyPlan.h"
-#include "fileops/CopyTemporary.h"
-#include "fileops/FileContent.h"
-#include "fileops/LinkCopy.h"
 #include "fileops/OldVersions.h"
 #include "fileops/OperationFailure.h"
+#include "fs/CopyTemporary.h"
+#include "fs/FileContent.h"
+#include "fs/LinkCopy.h"
 
 #include <QByteArray>
 #include <QHash>

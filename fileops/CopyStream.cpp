@@ -85,9 +85,9 @@ bool CopyStream::rootGone() const {
 #include "fileops/AtomicFileCopier.h"
 #include "fileops/CopyContext.h"
 #include "fileops/CopyReason.h"
-#include "fileops/FuseFileSystem.h"
 #include "fileops/ParallelCopy.h"
 #include "fileops/TargetTree.h"
+#include "fs/FuseFileSystem.h"
 
 #include <deque>
 #include <unistd.h>

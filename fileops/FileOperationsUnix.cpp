@@ -5,11 +5,10 @@
 #include "fileops/OperationProgress.h"
 #include "fileops/TargetTree.h"
 #include "fileops/XdgTrash.h"
+#include "fs/FileSystem.h"
 
 #include <QHash>
 #include <algorithm>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -107,12 +106,13 @@ bool copyItems(const CopyPlan& plan, const CopyRules& rules, OperationProgress& 
     QList<qint64> sizes(count, 0);
     qint64 total = 0;
     for (int i = 0; i < count; ++i) {
-        // The sizes only scale the progress; the copy looks at each file itself.
-        struct stat st;
+        // The sizes only scale the progress; the copy looks at each file
+        // itself (a link is copied as a link, with no content to count).
         if (items[i].bytes >= 0)
             sizes[i] = items[i].bytes;
-        else if (::stat(items[i].source.constData(), &st) == 0 && S_ISREG(st.st_mode))
-            sizes[i] = st.st_size;
+        else if (const Result<EntryStatus> st = FileSystem::local().statusOf(items[i].source);
+                 st && st->isFile())
+            sizes[i] = st->size;
         total += sizes[i];
     }
 

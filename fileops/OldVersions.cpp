@@ -4,9 +4,9 @@
 #ifndef Q_OS_WIN
 
 #include "fileops/CopyReason.h"
-#include "fileops/PlainCopy.h"
 #include "fileops/VersionsFolder.h"
 #include "fileops/XdgTrash.h"
+#include "fs/PlainCopy.h"
 
 #include <QList>
 #include <cerrno>

@@ -3,11 +3,11 @@
 
 #ifndef Q_OS_WIN
 
-#include "catalogue/TemporaryName.h"
-#include "fileops/CopyTemporary.h"
-#include "fileops/FdCloser.h"
-#include "fileops/FuseFileSystem.h"
+#include "fs/CopyTemporary.h"
+#include "fs/FdCloser.h"
 #include "fs/FolderBeneath.h"
+#include "fs/FuseFileSystem.h"
+#include "fs/TemporaryName.h"
 
 #include <QList>
 #include <cerrno>

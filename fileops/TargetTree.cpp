@@ -5,10 +5,10 @@
 
 #include "catalogue/FolderPath.h"
 #include "fileops/ChangeLog.h"
-#include "fileops/CopyTemporary.h"
-#include "fileops/FileProtection.h"
-#include "fileops/FuseFileSystem.h"
+#include "fs/CopyTemporary.h"
+#include "fs/FileProtection.h"
 #include "fs/FolderBeneath.h"
+#include "fs/FuseFileSystem.h"
 
 #include <QList>
 #include <cerrno>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
-#include "catalogue/TemporaryName.h"
 #include "fileops/ChangeLog.h"
 #include "fileops/CopyReason.h"
-#include "fileops/FdCloser.h"
 #include "fileops/FileOperations.h"
 #include "fileops/TargetTree.h"
 #include "fileops/XdgTrash.h"
+#include "fs/FdCloser.h"
 #include "fs/FolderBeneath.h"
+#include "fs/TemporaryName.h"
 
 #include <QSet>
 #include <cerrno>

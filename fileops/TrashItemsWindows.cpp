@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderPath.h"
-#include "catalogue/TemporaryName.h"
 #include "fileops/CopyReason.h"
 #include "fileops/FileOperations.h"
 #include "fileops/WindowsRecycleBin.h"
 #include "fs/LongPath.h"
+#include "fs/TemporaryName.h"
 
 #include <QCoreApplication>
 #include <vector>

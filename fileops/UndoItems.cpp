@@ -2,12 +2,12 @@
 #include "catalogue/FileFingerprint.h"
 #include "fileops/ChangeLog.h"
 #include "fileops/CopyReason.h"
-#include "fileops/FdCloser.h"
 #include "fileops/FileOperations.h"
-#include "fileops/FuseFileSystem.h"
-#include "fileops/PlainCopy.h"
 #include "fileops/TargetTree.h"
+#include "fs/FdCloser.h"
 #include "fs/FolderBeneath.h"
+#include "fs/FuseFileSystem.h"
+#include "fs/PlainCopy.h"
 
 #include <QHash>
 #include <cerrno>

@@ -3,7 +3,7 @@
 
 #ifndef Q_OS_WIN
 
-#include "fileops/FdCloser.h"
+#include "fs/FdCloser.h"
 
 #include <cerrno>
 #include <fcntl.h>

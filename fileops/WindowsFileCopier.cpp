@@ -4,10 +4,10 @@
 #include "catalogue/Comparison.h"
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/FolderStatus.h"
-#include "catalogue/TemporaryName.h"
 #include "fileops/CopyReason.h"
 #include "fileops/WindowsRecycleBin.h"
 #include "fs/LongPath.h"
+#include "fs/TemporaryName.h"
 #include "fs/WindowsCalls.h"
 
 #include <QDir>

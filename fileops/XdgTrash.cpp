@@ -3,13 +3,13 @@
 
 #ifndef Q_OS_WIN
 
-#include "catalogue/TemporaryName.h"
 #include "fileops/ChangeLog.h"
-#include "fileops/CopyTemporary.h"
-#include "fileops/FdCloser.h"
-#include "fileops/MediumTop.h"
-#include "fileops/PlainCopy.h"
+#include "fs/CopyTemporary.h"
+#include "fs/FdCloser.h"
 #include "fs/FolderBeneath.h"
+#include "fs/MediumTop.h"
+#include "fs/PlainCopy.h"
+#include "fs/TemporaryName.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

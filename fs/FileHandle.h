@@ -46,9 +46,12 @@ public:
     };
     // Makes what was written durable.
     virtual Result<void> flush(Flush what = Flush::All) = 0;
-    // An exclusive lock that no other handle (of this process or another)
-    // takes while this one holds it: false when one holds it already.
-    virtual Result<bool> tryLock() = 0;
+    // A lock held until the handle goes, without waiting: false when
+    // another handle (of this process or another) holds one that keeps it
+    // out. An exclusive lock keeps out every other; shared ones keep out
+    // only an exclusive one.
+    enum class Lock : quint8 { Exclusive, Shared };
+    virtual Result<bool> tryLock(Lock kind = Lock::Exclusive) = 0;
 
     // The system's descriptor, for code not yet moved onto the layer; -1
     // where there is none (a file system in memory, Windows).

@@ -2,10 +2,12 @@
 #include "fs/MemoryFileSystem.h"
 
 #include "fs/ListedBatch.h"
+#include "fs/ProcessOwner.h"
 
 #include <QList>
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -106,6 +108,8 @@ public:
         if (!traits.modes)
             mode = type == EntryType::Folder ? FixedFolderMode : FixedFileMode;
         s.mode = type == EntryType::Link ? 0777 : mode;
+        // Everything is made by the user the program runs as.
+        s.owner = ProcessOwner::user();
         return s;
     }
 
@@ -208,7 +212,8 @@ public:
     NodePtr root;
     quint64 lastInode = 1;
     std::vector<Fault> faults;
-    std::set<const Node*> locked; // the files a handle holds a lock on
+    std::set<const Node*> locked;      // the files a handle holds an exclusive lock on
+    std::map<const Node*, int> shared; // those held shared, by how many handles
     int counts[size_t(Call::Write) + 1] = {};
 };
 
@@ -226,10 +231,13 @@ public:
     MemoryFile(std::shared_ptr<Disk> disk, NodePtr node, bool writable)
         : m_disk(std::move(disk)), m_node(std::move(node)), m_writable(writable) {}
     ~MemoryFile() override {
-        if (m_locked) {
-            const std::lock_guard guard(m_disk->lock);
+        if (!m_locked && !m_shared)
+            return;
+        const std::lock_guard guard(m_disk->lock);
+        if (m_locked)
             m_disk->locked.erase(m_node.get());
-        }
+        if (m_shared && --m_disk->shared[m_node.get()] == 0)
+            m_disk->shared.erase(m_node.get());
     }
 
     Node& node() { return *m_node; }
@@ -315,12 +323,23 @@ public:
             return failure(err);
         return {};
     }
-    Result<bool> tryLock() override {
+    Result<bool> tryLock(Lock kind) override {
         const std::lock_guard guard(m_disk->lock);
-        if (m_locked)
+        if (m_locked || (m_shared && kind == Lock::Shared))
             return true;
-        if (!m_disk->locked.insert(m_node.get()).second)
+        if (m_disk->locked.count(m_node.get()))
             return false;
+        if (kind == Lock::Shared) {
+            ++m_disk->shared[m_node.get()];
+            m_shared = true;
+            return true;
+        }
+        if (m_disk->shared.count(m_node.get()) && !(m_shared && m_disk->shared[m_node.get()] == 1))
+            return false;
+        if (m_shared && --m_disk->shared[m_node.get()] == 0)
+            m_disk->shared.erase(m_node.get());
+        m_shared = false;
+        m_disk->locked.insert(m_node.get());
         m_locked = true;
         return true;
     }
@@ -332,6 +351,7 @@ private:
     NodePtr m_node;
     bool m_writable;
     bool m_locked = false;
+    bool m_shared = false;
 };
 
 class MemoryFolder final : public FolderHandle {

@@ -110,8 +110,8 @@ Result<void> PosixFile::flush(Flush what) {
     return done(what == Flush::Data ? ::fdatasync(m_fd) : ::fsync(m_fd));
 }
 
-Result<bool> PosixFile::tryLock() {
-    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+Result<bool> PosixFile::tryLock(Lock kind) {
+    if (::flock(m_fd, (kind == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0)
         return true;
     if (errno == EWOULDBLOCK)
         return false;

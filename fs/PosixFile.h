@@ -22,7 +22,7 @@ public:
     Result<void> setMode(quint32 mode) override;
     Result<void> setOwner(quint32 owner, quint32 group) override;
     Result<void> flush(Flush what) override;
-    Result<bool> tryLock() override;
+    Result<bool> tryLock(Lock kind) override;
     int descriptor() const override { return m_fd; }
 
 private:

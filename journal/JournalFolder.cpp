@@ -4,56 +4,54 @@
 #ifndef Q_OS_WIN
 
 #include "base/StateFolder.h"
+#include "fs/FileSystem.h"
+#include "fs/ListedBatch.h"
+#include "fs/PathFolders.h"
+#include "fs/ProcessOwner.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr char kRuns[] = "runs";
 constexpr char kSuffix[] = ".journal";
 
-QString systemError(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
-// The folder name below parentFd, made for the user alone where missing,
+// The folder name below parent, made for the user alone where missing,
 // opened without following a link: one of the user's, for them alone.
-// -1 with errno set.
-int privateFolder(int parentFd, const char* name, bool make) {
-    if (make && ::mkdirat(parentFd, name, 0700) != 0 && errno != EEXIST)
-        return -1;
-    const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() ||
-        ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0)) {
-        ::close(fd);
-        errno = EACCES;
-        return -1;
+Result<std::unique_ptr<FolderHandle>> privateFolder(FolderHandle& parent, const QByteArray& name,
+                                                    bool make) {
+    if (make) {
+        const Result<void> made = parent.makeFolder(name, 0700);
+        if (!made && made.code() != EEXIST)
+            return made.error();
     }
-    return fd;
+    Result<std::unique_ptr<FolderHandle>> folder = parent.openFolder(name);
+    if (!folder)
+        return folder;
+    Result<EntryStatus> st = (*folder)->status();
+    if (st && st->owner == ProcessOwner::user() && (st->mode & 077) != 0 &&
+        parent.setModeAt(name, 0700))
+        st = (*folder)->status();
+    if (!st || st->owner != ProcessOwner::user() || (st->mode & 077) != 0)
+        return Error::fromCode(EACCES, name);
+    return folder;
 }
 
-// The owner of the nearest folder at or above path that is there; -1 for none.
-qint64 nearestOwner(QByteArray path) {
-    struct stat st;
+// The owner of the nearest entry at or above path that is there (a link
+// followed); -1 for none.
+qint64 nearestOwner(FileSystem& fs, QByteArray path) {
     while (!path.isEmpty()) {
-        if (::stat(path.constData(), &st) == 0)
-            return qint64(st.st_uid);
+        Result<std::unique_ptr<FolderHandle>> folder = fs.openFolder(path, FolderUse::Walk);
+        if (folder) {
+            if (const Result<EntryStatus> st = (*folder)->status())
+                return qint64(st->owner);
+        } else if (folder.code() != ENOENT) {
+            if (const Result<EntryStatus> st = fs.statusOf(path))
+                return qint64(st->owner);
+        }
         const qsizetype slash = path.lastIndexOf('/');
         path =
             slash <= 0 ? (path == "/" ? QByteArray() : QByteArrayLiteral("/")) : path.left(slash);
@@ -64,26 +62,45 @@ qint64 nearestOwner(QByteArray path) {
 // The program's state folder, the effective user's own: run as root with
 // another user's HOME (as sudo -E leaves it), root's home from the user
 // database; nothing is ever made in a folder of another user.
-QByteArray stateFolder() {
+QByteArray stateFolder(FileSystem& fs) {
     const QByteArray wanted = QFile::encodeName(StateFolder::path());
-    if (!wanted.isEmpty() && nearestOwner(wanted) == qint64(::geteuid()))
+    if (!wanted.isEmpty() && nearestOwner(fs, wanted) == qint64(ProcessOwner::user()))
         return wanted;
-    std::vector<char> buf(16384);
-    struct passwd pw;
-    struct passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found ||
-        !found->pw_dir || found->pw_dir[0] != '/')
+    const QByteArray home = ProcessOwner::home();
+    if (home.isEmpty())
         return QByteArray();
-    const QByteArray home(found->pw_dir);
-    const QByteArray own = (home == "/" ? QByteArray() : home) + "/.local/state/" +
-                           QFile::encodeName(QFileInfo(StateFolder::path()).fileName());
-    return nearestOwner(own) == qint64(::geteuid()) ? own : QByteArray();
+    QByteArray folder;
+    QByteArray name;
+    PathFolders::split(wanted.isEmpty() ? QByteArray("/Ordovin") : wanted, &folder, &name);
+    const QByteArray own = (home == "/" ? QByteArray() : home) + "/.local/state/" + name;
+    return nearestOwner(fs, own) == qint64(ProcessOwner::user()) ? own : QByteArray();
+}
+
+// The folder of all pairs, reached as openPair reaches a pair's.
+Result<std::unique_ptr<FolderHandle>> openRuns(FileSystem& fs, bool make) {
+    const QByteArray state = stateFolder(fs);
+    if (state.isEmpty())
+        return Error::fromCode(EACCES);
+    // Above the program's folder the user decides; below it nothing is a link.
+    QByteArray home;
+    QByteArray name;
+    PathFolders::split(state, &home, &name);
+    if (make)
+        if (const Result<void> made = PathFolders::make(fs, home); !made)
+            return made.error();
+    Result<std::unique_ptr<FolderHandle>> at = fs.openFolder(home);
+    for (const QByteArray& next : {name, QByteArray(kRuns)}) {
+        if (!at)
+            break;
+        at = privateFolder(**at, next, make);
+    }
+    return at;
 }
 
 } // namespace
 
 QByteArray JournalFolder::path() {
-    const QByteArray state = stateFolder();
+    const QByteArray state = stateFolder(FileSystem::local());
     return state.isEmpty() ? QByteArray() : state + '/' + kRuns;
 }
 
@@ -95,52 +112,44 @@ QByteArray JournalFolder::pairName(const QByteArray& left, const QByteArray& rig
     return hash.result().toHex().left(32);
 }
 
-int JournalFolder::openPair(const QByteArray& pair, bool make, QString* why) {
-    const QString state = QFile::decodeName(stateFolder());
-    if (state.isEmpty()) {
-        *why = systemError(EACCES);
-        return -1;
-    }
-    // Above the program's folder the user decides; below it nothing is a link.
-    const QString home = QFileInfo(state).absolutePath();
-    if (make && !QDir().mkpath(home)) {
-        *why = systemError(errno ? errno : EACCES);
-        return -1;
-    }
-    const int homeFd =
-        ::open(QFile::encodeName(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int at = homeFd;
-    for (const QByteArray& name :
-         {QFile::encodeName(QFileInfo(state).fileName()), QByteArray(kRuns), pair}) {
-        if (at < 0)
-            break;
-        const int next = privateFolder(at, name.constData(), make);
-        const int err = errno;
-        ::close(at);
-        errno = err;
-        at = next;
-    }
-    if (at < 0)
-        *why = systemError(errno);
-    return at;
+Result<std::unique_ptr<FolderHandle>> JournalFolder::openPair(const QByteArray& pair, bool make,
+                                                              FileSystem& fs) {
+    Result<std::unique_ptr<FolderHandle>> runs = openRuns(fs, make);
+    if (!runs)
+        return runs;
+    return privateFolder(**runs, pair, make);
 }
+
+namespace {
+
+// Every name of folder, handed to take.
+template <typename Take> void eachName(const FolderHandle& folder, Take take) {
+    Result<std::unique_ptr<FolderHandle>> own = folder.openFolder(QByteArray());
+    if (!own)
+        return;
+    ListedBatch batch;
+    for (bool more = true; more;) {
+        batch.clear();
+        const Result<bool> read = (*own)->readNames(batch, 1024);
+        if (!read)
+            return;
+        more = *read;
+        for (const ListedBatch::Entry& e : batch.entries)
+            take(QByteArray(batch.name(e), qsizetype(e.nameLength)));
+    }
+}
+
+} // namespace
 
 QList<QByteArray> JournalFolder::pairs() {
     QList<QByteArray> out;
-    const QByteArray folder = path();
-    const int fd = folder.isEmpty() ? -1
-                                    : ::open(folder.constData(),
-                                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
+    const Result<std::unique_ptr<FolderHandle>> runs = openRuns(FileSystem::local(), false);
+    if (!runs)
         return out;
-    }
-    while (const dirent* e = ::readdir(dir))
-        if (std::strlen(e->d_name) == 32 && e->d_name[0] != '.')
-            out << QByteArray(e->d_name);
-    ::closedir(dir);
+    eachName(**runs, [&](const QByteArray& name) {
+        if (name.size() == 32 && !name.startsWith('.'))
+            out << name;
+    });
     return out;
 }
 
@@ -148,41 +157,28 @@ QByteArray JournalFolder::fileName(qint64 number) {
     return QByteArray::number(number) + kSuffix;
 }
 
-QList<qint64> JournalFolder::numbers(int pairFd) {
+QList<qint64> JournalFolder::numbers(const FolderHandle& pair) {
     QList<qint64> out;
-    const int fd = ::openat(pairFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return out;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
+    eachName(pair, [&](const QByteArray& name) {
         if (!name.endsWith(kSuffix))
-            continue;
+            return;
         bool ok = false;
         const qint64 n = name.chopped(qsizetype(sizeof kSuffix - 1)).toLongLong(&ok);
         if (ok && n > 0 && fileName(n) == name)
             out << n;
-    }
-    ::closedir(dir);
+    });
     std::sort(out.begin(), out.end());
     return out;
 }
 
-int JournalFolder::openJournal(int pairFd, qint64 number) {
-    const int fd = ::openat(pairFd, fileName(number).constData(),
-                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        errno = EACCES;
-        return -1;
-    }
-    return fd;
+Result<std::unique_ptr<FileHandle>> JournalFolder::openJournal(FolderHandle& pair, qint64 number) {
+    Result<std::unique_ptr<FileHandle>> file = pair.openFile(fileName(number));
+    if (!file)
+        return file;
+    const Result<EntryStatus> st = (*file)->status();
+    if (!st || !st->isFile() || st->owner != ProcessOwner::user())
+        return Error::fromCode(EACCES, fileName(number));
+    return file;
 }
 
 #endif

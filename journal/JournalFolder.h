@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/Result.h"
+#include "fs/FileSystem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 
 #ifndef Q_OS_WIN
 
@@ -21,18 +25,18 @@ QByteArray path();
 // whatever the profile is called.
 QByteArray pairName(const QByteArray& left, const QByteArray& right);
 // Opens the pair's folder, made (with the folders above it) where missing
-// when make is set: a descriptor, or -1 with why set.
-int openPair(const QByteArray& pair, bool make, QString* why);
+// when make is set.
+Result<std::unique_ptr<FolderHandle>> openPair(const QByteArray& pair, bool make,
+                                               FileSystem& fs = FileSystem::local());
 // The names of all pairs' folders.
 QList<QByteArray> pairs();
 
 // The journal of run number in its pair's folder.
 QByteArray fileName(qint64 number);
-// The run numbers of the journals in the open folder pairFd, lowest first.
-QList<qint64> numbers(int pairFd);
+// The run numbers of the journals in the open pair folder, lowest first.
+QList<qint64> numbers(const FolderHandle& pair);
 // Opens a journal for reading: a regular file of the user's, not a link.
-// -1 with errno set.
-int openJournal(int pairFd, qint64 number);
+Result<std::unique_ptr<FileHandle>> openJournal(FolderHandle& pair, qint64 number);
 
 } // namespace JournalFolder
 

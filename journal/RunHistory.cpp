@@ -5,12 +5,12 @@
 
 #include "journal/JournalFolder.h"
 
+#include "fs/FileHandle.h"
+#include "fs/FolderHandle.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QSet>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,11 +58,11 @@ void markUndone(QList<RunHistory::Run>& runs) {
     }
 }
 
-QList<RunHistory::Run> readAll(int pairFd, RunRecord::Detail detail) {
+QList<RunHistory::Run> readAll(FolderHandle& pair, RunRecord::Detail detail) {
     QList<RunHistory::Run> runs;
-    const QList<qint64> numbers = JournalFolder::numbers(pairFd);
+    const QList<qint64> numbers = JournalFolder::numbers(pair);
     for (qsizetype i = numbers.size(); i-- > 0;)
-        if (std::optional<RunRecord> record = RunRecord::read(pairFd, numbers[i], detail))
+        if (std::optional<RunRecord> record = RunRecord::read(pair, numbers[i], detail))
             runs.append({std::move(*record), 0, false});
     markUndone(runs);
     return runs;
@@ -72,28 +72,19 @@ QList<RunHistory::Run> readAll(int pairFd, RunRecord::Detail detail) {
 
 RunHistory RunHistory::of(const QByteArray& left, const QByteArray& right, bool counts) {
     RunHistory history;
-    QString why;
-    history.m_pairFd = JournalFolder::openPair(
-        JournalFolder::pairName(RunHeader::normalRoot(left), RunHeader::normalRoot(right)), false,
-        &why);
-    if (history.m_pairFd >= 0)
-        history.m_runs = readAll(history.m_pairFd, counts ? RunRecord::Counts : RunRecord::Header);
+    Result<std::unique_ptr<FolderHandle>> pair = JournalFolder::openPair(
+        JournalFolder::pairName(RunHeader::normalRoot(left), RunHeader::normalRoot(right)), false);
+    if (pair) {
+        history.m_pair = std::move(*pair);
+        history.m_runs = readAll(*history.m_pair, counts ? RunRecord::Counts : RunRecord::Header);
+    }
     return history;
 }
 
-RunHistory::~RunHistory() {
-    if (m_pairFd >= 0)
-        ::close(m_pairFd);
-}
-
-RunHistory::RunHistory(RunHistory&& other) noexcept
-    : m_pairFd(std::exchange(other.m_pairFd, -1)), m_runs(std::move(other.m_runs)) {}
-
-RunHistory& RunHistory::operator=(RunHistory&& other) noexcept {
-    std::swap(m_pairFd, other.m_pairFd);
-    std::swap(m_runs, other.m_runs);
-    return *this;
-}
+RunHistory::RunHistory() = default;
+RunHistory::~RunHistory() = default;
+RunHistory::RunHistory(RunHistory&& other) noexcept = default;
+RunHistory& RunHistory::operator=(RunHistory&& other) noexcept = default;
 
 const RunHistory::Run* RunHistory::find(qint64 number) const {
     for (const Run& run : m_runs)
@@ -110,7 +101,7 @@ const RunHistory::Run* RunHistory::newestNotUndone() const {
 }
 
 std::optional<RunRecord> RunHistory::withChanges(qint64 number) const {
-    return m_pairFd < 0 ? std::nullopt : RunRecord::read(m_pairFd, number, RunRecord::Changes);
+    return m_pair ? RunRecord::read(*m_pair, number, RunRecord::Changes) : std::nullopt;
 }
 
 QString RunHistory::refusal(qint64 number) const {
@@ -162,22 +153,22 @@ QString RunHistory::refusal(qint64 number) const {
     return QString();
 }
 
-void RunHistory::prune(int pairFd) {
-    const QList<Run> runs = readAll(pairFd, RunRecord::Header);
+void RunHistory::prune(FolderHandle& pair) {
+    const QList<Run> runs = readAll(pair, RunRecord::Header);
     // A run killed before it wrote its header left an empty journal.
     QSet<qint64> read;
     for (const Run& run : runs)
         read.insert(run.record.header.number);
-    for (const qint64 number : JournalFolder::numbers(pairFd)) {
+    for (const qint64 number : JournalFolder::numbers(pair)) {
         if (read.contains(number))
             continue;
-        const int fd = JournalFolder::openJournal(pairFd, number);
-        struct stat st;
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size == 0 &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlinkat(pairFd, JournalFolder::fileName(number).constData(), 0);
-        if (fd >= 0)
-            ::close(fd);
+        const Result<std::unique_ptr<FileHandle>> file = JournalFolder::openJournal(pair, number);
+        if (!file)
+            continue;
+        const Result<EntryStatus> st = (*file)->status();
+        const Result<bool> free = st && st->size == 0 ? (*file)->tryLock() : Result<bool>(false);
+        if (free && *free)
+            (void)pair.remove(JournalFolder::fileName(number));
     }
     const QDateTime oldest = QDateTime::currentDateTime().addDays(-KeptDays);
     bool newestNotUndoneSeen = false;
@@ -187,7 +178,7 @@ void RunHistory::prune(int pairFd) {
                           (i < KeptRuns && run.record.header.started >= oldest);
         newestNotUndoneSeen = newestNotUndoneSeen || !run.undone();
         if (!keep)
-            ::unlinkat(pairFd, JournalFolder::fileName(run.record.header.number).constData(), 0);
+            (void)pair.remove(JournalFolder::fileName(run.record.header.number));
     }
 }
 

@@ -6,8 +6,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
 
 #ifndef Q_OS_WIN
+
+class FolderHandle;
 
 // The runs of one pair of roots that changed something, newest first, as
 // their journals tell, with what became of each: a run is undone while an
@@ -28,7 +31,7 @@ public:
     // The runs of the pair, read from its folder (none when it has none):
     // each journal's header and end, and with counts its changes counted.
     static RunHistory of(const QByteArray& left, const QByteArray& right, bool counts = false);
-    RunHistory() = default;
+    RunHistory();
     ~RunHistory();
     RunHistory(RunHistory&& other) noexcept;
     RunHistory& operator=(RunHistory&& other) noexcept;
@@ -45,7 +48,7 @@ public:
     QString refusal(qint64 number) const;
 
     // Removes the old journals of the open pair folder, by the rule above.
-    static void prune(int pairFd);
+    static void prune(FolderHandle& pair);
 
     static constexpr int KeptRuns = 20;
     static constexpr int KeptDays = 90;
@@ -53,7 +56,7 @@ public:
 private:
     void read();
 
-    int m_pairFd = -1;
+    std::unique_ptr<FolderHandle> m_pair;
     QList<Run> m_runs;
 };
 

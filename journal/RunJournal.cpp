@@ -5,15 +5,13 @@
 
 #include <QCoreApplication>
 #include <cerrno>
-#include <cstring>
+
+#include "fs/FileHandle.h"
+#include "fs/FolderHandle.h"
 
 #ifndef Q_OS_WIN
 #include "journal/JournalFolder.h"
 #include "journal/RunHistory.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -37,7 +35,7 @@ QString journalFailure(const QString& why) {
 
 } // namespace
 
-RunJournal::RunJournal(RunHeader header) : m_header(std::move(header)) {
+RunJournal::RunJournal(RunHeader header, FileSystem& fs) : m_fs(fs), m_header(std::move(header)) {
     m_header.left = RunHeader::normalRoot(m_header.left);
     m_header.right = RunHeader::normalRoot(m_header.right);
 }
@@ -48,36 +46,39 @@ RunJournal::~RunJournal() {
 }
 
 bool RunJournal::makeLocked() {
-    if (m_fd >= 0 || m_broken)
-        return m_fd >= 0;
+    if (m_file || m_broken)
+        return m_file != nullptr;
 #ifdef Q_OS_WIN
     // The shell of Windows tells no changes: there is nothing to keep.
     m_broken = true;
     return false;
 #else
-    QString why;
-    m_pairFd =
-        JournalFolder::openPair(JournalFolder::pairName(m_header.left, m_header.right), true, &why);
-    if (m_pairFd < 0) {
+    Result<std::unique_ptr<FolderHandle>> pair =
+        JournalFolder::openPair(JournalFolder::pairName(m_header.left, m_header.right), true, m_fs);
+    if (!pair) {
         m_broken = true;
-        m_failure = journalFailure(why);
+        m_failure = journalFailure(pair.error().text());
         return false;
     }
-    const QList<qint64> numbers = JournalFolder::numbers(m_pairFd);
+    m_pair = std::move(*pair);
+    const QList<qint64> numbers = JournalFolder::numbers(*m_pair);
     qint64 number = numbers.isEmpty() ? 1 : numbers.last() + 1;
-    for (int i = 0; i < kTries && m_fd < 0; ++i, ++number) {
-        m_fd = ::openat(m_pairFd, JournalFolder::fileName(number).constData(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0 && errno != EEXIST)
+    Error why = Error::fromCode(EEXIST);
+    for (int i = 0; i < kTries && !m_file; ++i, ++number) {
+        Result<std::unique_ptr<FileHandle>> file =
+            m_pair->createFile(JournalFolder::fileName(number), 0600);
+        if (file)
+            m_file = std::move(*file);
+        else if ((why = file.error()).code != EEXIST)
             break;
     }
-    if (m_fd < 0) {
+    if (!m_file) {
         m_broken = true;
-        m_failure = journalFailure(QString::fromLocal8Bit(std::strerror(errno)));
+        m_failure = journalFailure(why.text());
         return false;
     }
     // Held until the end: a run still running is never undone.
-    ::flock(m_fd, LOCK_EX | LOCK_NB);
+    (void)m_file->tryLock();
     m_header.number = number - 1;
     m_folderUnsynced = true;
     writeLocked(JournalText::header(m_header));
@@ -86,24 +87,19 @@ bool RunJournal::makeLocked() {
 }
 
 void RunJournal::writeLocked(const QByteArray& line) {
-    if (m_broken || m_fd < 0)
+    if (m_broken || !m_file)
         return;
 #ifdef Q_OS_WIN
     Q_UNUSED(line);
 #else
     // One call per line: a kill keeps a line whole or leaves it out.
-    qsizetype done = 0;
-    while (done < line.size()) {
-        const ssize_t n = ::write(m_fd, line.constData() + done, size_t(line.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_broken = true;
-            m_failure = journalFailure(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : EIO)));
-            return;
-        }
-        done += n;
+    const Result<void> written = m_file->writeAt(m_written, line.constData(), line.size());
+    if (!written) {
+        m_broken = true;
+        m_failure = journalFailure(written.error().text());
+        return;
     }
+    m_written += line.size();
 #endif
     if (m_unsynced++ == 0)
         m_oldestUnsynced.start();
@@ -147,16 +143,17 @@ bool RunJournal::syncDue() const {
 
 void RunJournal::sync() {
     const std::lock_guard<std::mutex> guard(m_lock);
-    if (m_fd < 0 || m_unsynced == 0)
+    if (!m_file || m_unsynced == 0)
         return;
 #ifndef Q_OS_WIN
-    if (::fdatasync(m_fd) != 0 && !m_broken) {
+    if (const Result<void> flushed = m_file->flush(FileHandle::Flush::Data);
+        !flushed && !m_broken) {
         m_broken = true;
-        m_failure = journalFailure(QString::fromLocal8Bit(std::strerror(errno)));
+        m_failure = journalFailure(flushed.error().text());
     }
     // The journal's name too, once.
-    if (m_folderUnsynced && m_pairFd >= 0) {
-        ::fsync(m_pairFd);
+    if (m_folderUnsynced && m_pair) {
+        (void)m_pair->flush();
         m_folderUnsynced = false;
     }
 #endif
@@ -177,15 +174,11 @@ void RunJournal::finish(Outcome outcome) {
     sync();
 #ifndef Q_OS_WIN
     const std::lock_guard<std::mutex> guard(m_lock);
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-        RunHistory::prune(m_pairFd);
+    if (m_file) {
+        m_file.reset();
+        RunHistory::prune(*m_pair);
     }
-    if (m_pairFd >= 0) {
-        ::close(m_pairFd);
-        m_pairFd = -1;
-    }
+    m_pair.reset();
 #endif
 }
 
@@ -196,7 +189,7 @@ QString RunJournal::failure() const {
 
 qint64 RunJournal::number() const {
     const std::lock_guard<std::mutex> guard(m_lock);
-    return m_fd >= 0 || m_finished ? m_header.number : 0;
+    return m_file || m_finished ? m_header.number : 0;
 }
 
 int RunJournal::changes() const {

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "fileops/ChangeLog.h"
+#include "fs/FileSystem.h"
 #include "journal/RunHeader.h"
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QString>
+#include <memory>
 #include <mutex>
 
 // The journal of one run that changes a tree, written as the run goes
@@ -19,7 +21,8 @@
 // on it, so that nobody undoes a run still running.
 class RunJournal : public ChangeLog {
 public:
-    explicit RunJournal(RunHeader header);
+    // The journal goes on fs, where the pair's folder is (JournalFolder).
+    explicit RunJournal(RunHeader header, FileSystem& fs = FileSystem::local());
     // Ends a journal not finished as incomplete.
     ~RunJournal() override;
     RunJournal(const RunJournal&) = delete;
@@ -58,9 +61,11 @@ private:
     void writeLocked(const QByteArray& line);
 
     mutable std::mutex m_lock;
+    FileSystem& m_fs;
     RunHeader m_header;
-    int m_fd = -1;
-    int m_pairFd = -1;
+    std::unique_ptr<FolderHandle> m_pair;
+    std::unique_ptr<FileHandle> m_file;
+    qint64 m_written = 0; // the file's size: only this run writes it
     qint64 m_next = 1;
     int m_changes = 0;
     int m_unsynced = 0;

@@ -6,12 +6,10 @@
 #include "journal/JournalFolder.h"
 #include "journal/JournalText.h"
 
-#include "fileops/FdCloser.h"
+#include "fs/FileHandle.h"
+#include "fs/FolderHandle.h"
 
 #include <QSet>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -19,36 +17,37 @@ namespace {
 constexpr qint64 kHeaderBytes = 16384;
 constexpr qint64 kEndBytes = 4096;
 
-QByteArray readAt(int fd, qint64 from, qint64 bytes) {
+QByteArray readAt(FileHandle& file, qint64 from, qint64 bytes) {
     QByteArray out;
     char buf[65536];
     while (bytes < 0 || out.size() < bytes) {
-        const size_t want =
-            bytes < 0 ? sizeof buf : size_t(qMin<qint64>(sizeof buf, bytes - out.size()));
-        const ssize_t n = ::pread(fd, buf, want, off_t(from + out.size()));
-        if (n <= 0)
+        const qint64 want =
+            bytes < 0 ? qint64(sizeof buf) : qMin<qint64>(sizeof buf, bytes - out.size());
+        const Result<qint64> n = file.readAt(from + out.size(), buf, want);
+        if (!n || *n <= 0)
             break;
-        out.append(buf, n);
+        out.append(buf, qsizetype(*n));
     }
     return out;
 }
 
 } // namespace
 
-std::optional<RunRecord> RunRecord::read(int pairFd, qint64 number, Detail detail) {
-    const int fd = JournalFolder::openJournal(pairFd, number);
-    if (fd < 0)
+std::optional<RunRecord> RunRecord::read(FolderHandle& pair, qint64 number, Detail detail) {
+    Result<std::unique_ptr<FileHandle>> opened = JournalFolder::openJournal(pair, number);
+    if (!opened)
         return std::nullopt;
-    const FdCloser closer(fd);
+    FileHandle& file = **opened;
     RunRecord run;
     // Its run holds the journal while it goes on.
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+    const Result<bool> free = file.tryLock(FileHandle::Lock::Shared);
+    if (!free || !*free)
         run.running = true;
-    struct stat st;
-    if (::fstat(fd, &st) != 0)
+    const Result<EntryStatus> st = file.status();
+    if (!st)
         return std::nullopt;
-    const bool whole = detail != Header || st.st_size <= kHeaderBytes;
-    QByteArray text = readAt(fd, 0, whole ? -1 : kHeaderBytes);
+    const bool whole = detail != Header || st->size <= kHeaderBytes;
+    QByteArray text = readAt(file, 0, whole ? -1 : kHeaderBytes);
     // A last line without its break was cut by a kill (or by the read).
     text.truncate(text.lastIndexOf('\n') + 1);
     qsizetype at = 0;
@@ -74,7 +73,7 @@ std::optional<RunRecord> RunRecord::read(int pairFd, qint64 number, Detail detai
         return std::nullopt;
     if (!whole) {
         // Only the end line, if there is one.
-        QByteArray tail = readAt(fd, qMax<qint64>(0, qint64(st.st_size) - kEndBytes), kEndBytes);
+        QByteArray tail = readAt(file, qMax<qint64>(0, st->size - kEndBytes), kEndBytes);
         tail.truncate(tail.lastIndexOf('\n') + 1);
         text = tail;
         at = qMax<qsizetype>(0, text.lastIndexOf('\n', text.size() - 2) + 1);

@@ -11,6 +11,8 @@
 
 #ifndef Q_OS_WIN
 
+class FolderHandle;
+
 // A run's journal read back: its header, its changes in the order they
 // were made (without those it says were not made), and how it ended.
 struct RunRecord {
@@ -33,7 +35,7 @@ struct RunRecord {
     enum Detail { Header, Counts, Changes };
     // The journal of run number in the open pair folder; none when it is
     // missing or no journal.
-    static std::optional<RunRecord> read(int pairFd, qint64 number, Detail detail);
+    static std::optional<RunRecord> read(FolderHandle& pair, qint64 number, Detail detail);
 };
 
 #endif

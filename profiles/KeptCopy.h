@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/FileSystem.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,6 +16,8 @@ struct KeptCopy {
     QString path;
     bool madeNow = false; // false: an earlier copy holds these bytes
 
-    // Throws OvnError with the reason when no copy can be made.
-    static KeptCopy keepBeside(const QString& filePath, const QByteArray& bytes);
+    // Throws OvnError with the reason when no copy can be made; a copy not
+    // made whole is not left behind.
+    static KeptCopy keepBeside(const QString& filePath, const QByteArray& bytes,
+                               FileSystem& fs = FileSystem::local());
 };

@@ -5,6 +5,7 @@
 #include "base/OvnError.h"
 #include "base/StateFolder.h"
 #include "fs/AtomicFileWrite.h"
+#include "fs/PathFolders.h"
 #include "fs/RegularFileRead.h"
 
 #include <QCryptographicHash>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -23,10 +23,8 @@ constexpr qint64 kLimit = qint64(64) << 20;
 
 // Makes folder readable by its owner alone where it is new.
 void makePrivate(const QString& folder) {
-    if (QDir(folder).exists() ||
-        QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return;
-    throw OvnError(fileErrorMessage(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    if (const Result<void> made = PathFolders::makePrivate(QFile::encodeName(folder)); !made)
+        throw OvnError(fileErrorMessage(folder, made.error().text()));
 }
 
 } // namespace
@@ -85,8 +83,10 @@ void LastRunFile::write(const LastRun& run) {
         throw OvnError(MessageTexts::settingsFolderFailed());
     const QString dir = folder();
     const QString program = QFileInfo(dir).absolutePath();
-    if (!QDir().mkpath(QFileInfo(program).absolutePath()))
-        throw OvnError(fileErrorMessage(program, QString::fromLocal8Bit(std::strerror(errno))));
+    if (const Result<void> made =
+            PathFolders::make(QFile::encodeName(QFileInfo(program).absolutePath()));
+        !made)
+        throw OvnError(fileErrorMessage(program, made.error().text()));
     makePrivate(program);
     makePrivate(dir);
     writeFileAtomically(file, QJsonDocument(run.toJson()).toJson(QJsonDocument::Indented));

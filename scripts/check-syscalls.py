@@ -52,18 +52,10 @@ ALLOWED = {
     # The write side: copy, trash, undo.
     "fileops/AtomicFileCopier.cpp",
     "fileops/CopyContext.cpp",
-    "fileops/CopyTemporary.cpp",
     "fileops/EntryState.cpp",
-    "fileops/FileContent.cpp",
-    "fileops/FileOperationsUnix.cpp",
-    "fileops/FileProtection.cpp",
     "fileops/FlushRounds.cpp",
-    "fileops/FuseFileSystem.h",
-    "fileops/LinkCopy.cpp",
-    "fileops/MediumTop.cpp",
     "fileops/OldVersions.cpp",
     "fileops/ParallelCopy.cpp",
-    "fileops/PlainCopy.cpp",
     "fileops/TargetJournal.cpp",
     "fileops/TargetTree.cpp",
     "fileops/TrashItems.cpp",
@@ -73,19 +65,6 @@ ALLOWED = {
     "fileops/WindowsFileCopier.cpp",
     "fileops/WindowsRecycleBin.cpp",
     "fileops/XdgTrash.cpp",
-    # The journals of runs.
-    "journal/JournalFolder.cpp",
-    "journal/RunHistory.cpp",
-    "journal/RunJournal.cpp",
-    "journal/RunRecord.cpp",
-    # Profiles.
-    "profiles/KeptCopy.cpp",
-    # The unattended run.
-    "sync/ConflictMemory.cpp",
-    "sync/Spool.cpp",
-    "sync/SyncLog.cpp",
-    # The window.
-    "ui/SingleInstance.cpp",
 }
 
 

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #else
-#include <sys/stat.h>
+#include "fs/FileSystem.h"
 #endif
 
 namespace {
@@ -19,11 +19,10 @@ bool addFile(QCryptographicHash& hash, const QByteArray& path) {
         return false;
     const qint64 values[] = {info.size(), info.lastModified().toMSecsSinceEpoch(), 0};
 #else
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
+    const Result<EntryStatus> st = FileSystem::local().statusOf(path);
+    if (!st)
         return false;
-    const qint64 values[] = {qint64(st.st_size), qint64(st.st_mtim.tv_sec),
-                             qint64(st.st_mtim.tv_nsec)};
+    const qint64 values[] = {st->size, st->modified.seconds, qint64(st->modified.nanoseconds)};
 #endif
     hash.addData(QByteArrayView(reinterpret_cast<const char*>(values), sizeof values));
     return true;

@@ -3,16 +3,13 @@
 
 #include "base/Placeholders.h"
 
+#include "fs/FileSystem.h"
+#include "fs/ScratchFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryFile>
 #include <QtEndian>
-
-#ifndef Q_OS_WIN
 #include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -21,77 +18,24 @@ namespace {
 constexpr qsizetype kBufferBytes = 64 * 1024;
 constexpr qsizetype kFrame = 4; // each record's length before it
 
-// A temporary file whose reads and writes go straight to the system at the
-// offset given, so that each failure is seen where it happens and no seek
-// or stat of the file is needed.
-class DirectFile : public QTemporaryFile {
-public:
-    using QTemporaryFile::QTemporaryFile;
-    bool openDirect() { return open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
-
-    // All of bytes at offset; false with why() set otherwise.
-    bool writeAt(qint64 offset, const QByteArray& bytes) {
-#ifdef Q_OS_WIN
-        if (!seek(offset) || write(bytes) != bytes.size())
-            return failed(errorString());
-#else
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::pwrite(handle(), bytes.constData() + done,
-                                       size_t(bytes.size() - done), offset + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return failed(n < 0 ? errno : ENOSPC);
-            done += n;
+// Exactly size bytes of file at offset; false with why set otherwise.
+bool readExactly(FileHandle& file, qint64 offset, qint64 size, QByteArray& into, QString* why) {
+    into.resize(qsizetype(size));
+    for (qint64 done = 0; done < size;) {
+        const Result<qint64> n = file.readAt(offset + done, into.data() + done, size - done);
+        // Short of what was written: no end, a failure.
+        if (!n || *n <= 0) {
+            *why = (n ? Error::fromCode(EIO) : n.error()).text();
+            return false;
         }
-#endif
-        return true;
+        done += *n;
     }
-    // Exactly size bytes at offset; false with why() set otherwise.
-    bool readAt(qint64 offset, qint64 size, QByteArray& into) {
-        into.resize(size);
-#ifdef Q_OS_WIN
-        if (!seek(offset) || read(into.data(), size) != size)
-            return failed(errorString());
-#else
-        for (qint64 done = 0; done < size;) {
-            const ssize_t n =
-                ::pread(handle(), into.data() + done, size_t(size - done), offset + done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            // Short of what was written: no end, a failure.
-            if (n <= 0)
-                return failed(n < 0 ? errno : EIO);
-            done += n;
-        }
-#endif
-        return true;
-    }
-    QString why() const {
-        return m_why;
-    }
-
-private:
-    bool failed(const QString& why) {
-        m_why = why;
-        return false;
-    }
-#ifndef Q_OS_WIN
-    bool failed(int err) {
-        return failed(QString::fromLocal8Bit(std::strerror(err)));
-    }
-#endif
-
-    QString m_why;
-};
-
-DirectFile* direct(const std::unique_ptr<QTemporaryFile>& file) {
-    return static_cast<DirectFile*>(file.get());
+    return true;
 }
 
 } // namespace
 
-Spool::Spool() = default;
+Spool::Spool(FileSystem& fs) : m_fs(fs) {}
 Spool::~Spool() = default;
 
 bool Spool::openFile() {
@@ -99,14 +43,13 @@ bool Spool::openFile() {
         return true;
     if (m_fileFailed)
         return false;
-    auto file =
-        std::make_unique<DirectFile>(QDir::tempPath() + QStringLiteral("/ordovin-sync-XXXXXX"));
-    if (!file->openDirect()) {
+    Result<std::unique_ptr<FileHandle>> file = ScratchFile::open(m_fs);
+    if (!file) {
         // No file at all: the records stay in memory, as many as they are.
         m_fileFailed = true;
         return false;
     }
-    m_file = std::move(file);
+    m_file = std::move(*file);
     return true;
 }
 
@@ -123,7 +66,7 @@ void Spool::failed(bool reading, const QString& reason) {
                                               "Die temporäre Datei in „%s“ ließ sich nicht "
                                               "schreiben: %s",
                                               "spool_write_failed"),
-        {QDir::toNativeSeparators(QDir::tempPath()), reason});
+        {QDir::toNativeSeparators(ScratchFile::folder()), reason});
 }
 
 void Spool::append(const QByteArray& record) {
@@ -143,13 +86,14 @@ void Spool::append(const QByteArray& record) {
 void Spool::writeBuffer() {
     if (m_buffer.isEmpty())
         return;
-    if (direct(m_file)->writeAt(m_fileBytes, m_buffer)) {
+    if (const Result<void> written =
+            m_file->writeAt(m_fileBytes, m_buffer.constData(), m_buffer.size())) {
         m_fileRecords += m_buffered.size();
         m_fileBytes += m_buffer.size();
     } else {
         // A full disk: the file keeps what it has whole, the rest and all
         // that follows stays in memory.
-        failed(false, direct(m_file)->why());
+        failed(false, written.error().text());
         m_fileFailed = true;
         m_memory = m_buffered + m_memory;
     }
@@ -167,7 +111,8 @@ bool Spool::forEach(const std::function<bool(const QByteArray&)>& each) {
     if (m_file && m_fileRecords > 0) {
         // Exactly the records written, a buffer at a time: a read that
         // comes back short is a failure, never the end.
-        DirectFile* file = direct(m_file);
+        FileHandle& file = *m_file;
+        QString why;
         QByteArray chunk;
         qsizetype at = 0;
         qint64 offset = 0;
@@ -178,8 +123,8 @@ bool Spool::forEach(const std::function<bool(const QByteArray&)>& each) {
             QByteArray more;
             // Less left than the record needs: the file is not as written.
             if (want < bytes - (chunk.size() - at))
-                return file->readAt(offset, m_fileBytes - offset + 1, more);
-            if (!file->readAt(offset, want, more))
+                return readExactly(file, offset, m_fileBytes - offset + 1, more, &why);
+            if (!readExactly(file, offset, want, more, &why))
                 return false;
             chunk = chunk.mid(at) + more;
             at = 0;
@@ -188,13 +133,13 @@ bool Spool::forEach(const std::function<bool(const QByteArray&)>& each) {
         };
         for (qint64 i = 0; i < m_fileRecords; ++i) {
             if (!have(kFrame)) {
-                failed(true, file->why());
+                failed(true, why);
                 return false;
             }
             const qsizetype size = qsizetype(qFromLittleEndian<quint32>(chunk.constData() + at));
             at += kFrame;
             if (!have(size)) {
-                failed(true, file->why());
+                failed(true, why);
                 return false;
             }
             const QByteArray record = chunk.mid(at, size);

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/FileSystem.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QString>
 #include <functional>
 #include <memory>
-
-class QTemporaryFile;
 
 // Records a run keeps for its end (what a mirror trashes after the copies,
 // the lists of a JSON document after its files), held in a temporary file
@@ -17,7 +17,8 @@ class QTemporaryFile;
 // that cannot be read back is a failure the run must tell (failure()).
 class Spool {
 public:
-    Spool();
+    // Its file goes on fs's temporary folder (ScratchFile).
+    explicit Spool(FileSystem& fs = FileSystem::local());
     ~Spool();
     Spool(const Spool&) = delete;
     Spool& operator=(const Spool&) = delete;
@@ -44,7 +45,8 @@ private:
     void writeBuffer();
     void failed(bool reading, const QString& reason);
 
-    std::unique_ptr<QTemporaryFile> m_file;
+    FileSystem& m_fs;
+    std::unique_ptr<FileHandle> m_file;
     bool m_fileFailed = false; // no more writes to the file
     QByteArray m_buffer;       // framed records not written yet
     QByteArrayList m_buffered; // the same records, should the write fail

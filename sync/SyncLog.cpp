@@ -3,29 +3,20 @@
 
 #include "sync/EscapedText.h"
 
+#include "fs/ProcessOwner.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
 constexpr qsizetype kChunk = 64 * 1024;
 
-QString systemError(int err) {
-    return QString::fromLocal8Bit(std::strerror(err));
+QString linkRefused() {
+    return QCoreApplication::translate("ordovinsync", "ein Link, dem nicht gefolgt wird",
+                                       "log_link");
 }
 
 QString notRegular() {
@@ -38,75 +29,29 @@ QString notRegular() {
 
 SyncLog::~SyncLog() {
     flush();
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 QString SyncLog::open(const QString& path) {
-#ifdef Q_OS_WIN
-    // Appending only. A link is opened as itself and refused; a folder (so
-    // opened too), a device or a pipe ("NUL", "\\.\pipe\…") is no regular
-    // file.
-    const QString native = QDir::toNativeSeparators(path);
-    const HANDLE h = CreateFileW(
-        reinterpret_cast<const wchar_t*>(native.utf16()), FILE_APPEND_DATA,
-        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return qt_error_string(int(GetLastError()));
-    QString why;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileType(h) != FILE_TYPE_DISK)
-        why = notRegular();
-    else if (!GetFileInformationByHandle(h, &info))
-        why = qt_error_string(int(GetLastError()));
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        why = QCoreApplication::translate("ordovinsync", "ein Link, dem nicht gefolgt wird",
-                                          "log_link");
-    else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        why = notRegular();
-    if (!why.isEmpty()) {
-        CloseHandle(h);
-        return why;
-    }
-    m_fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_APPEND | _O_BINARY);
-    if (m_fd < 0) {
-        CloseHandle(h);
-        return systemError(errno);
-    }
-    return QString();
-#else
-    // Not blocking: a FIFO without a reader fails at once (ENXIO), one with
-    // a reader is opened and refused below.
-    const int fd = ::open(
-        QFile::encodeName(path).constData(),
-        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int err = errno;
+    Result<AppendFile> file = AppendFile::open(QFile::encodeName(path));
+    if (!file) {
+        const int err = file.code();
         if (err == ELOOP)
-            return QCoreApplication::translate("ordovinsync", "ein Link, dem nicht gefolgt wird",
-                                               "log_link");
-        return err == ENXIO ? notRegular() : systemError(err);
+            return linkRefused();
+        return err == ENXIO ? notRegular() : file.error().text();
     }
-    struct stat st;
-    QString why;
-    if (::fstat(fd, &st) != 0)
-        why = systemError(errno);
-    else if (!S_ISREG(st.st_mode))
-        why = notRegular();
-    else if (st.st_uid != ::geteuid())
-        // Another user could read what this run logs, or have planted it.
-        why = QCoreApplication::translate("ordovinsync", "sie gehört einem anderen Benutzer",
-                                          "log_foreign");
-    else if (::fcntl(fd, F_SETFL, O_APPEND) != 0)
-        why = systemError(errno);
-    if (!why.isEmpty()) {
-        ::close(fd);
-        return why;
-    }
-    m_fd = fd;
+    const Result<EntryStatus> st = file->status();
+    if (!st)
+        return st.error().text();
+    if (st->isLink())
+        return linkRefused();
+    if (!st->isFile())
+        return notRegular();
+    // Another user could read what this run logs, or have planted it.
+    if (st->owner != ProcessOwner::user())
+        return QCoreApplication::translate("ordovinsync", "sie gehört einem anderen Benutzer",
+                                           "log_foreign");
+    m_file = std::move(*file);
     return QString();
-#endif
 }
 
 void SyncLog::note(const QString& text) {
@@ -117,7 +62,7 @@ void SyncLog::note(const QString& text) {
 }
 
 void SyncLog::line(const QByteArray& bytes) {
-    if (m_fd < 0)
+    if (!m_file.isOpen())
         return;
     qsizetype from = 0;
     while (from < bytes.size()) {
@@ -134,21 +79,10 @@ void SyncLog::line(const QByteArray& bytes) {
 }
 
 void SyncLog::flush() {
-    if (m_fd < 0 || m_pending.isEmpty())
+    if (!m_file.isOpen() || m_pending.isEmpty())
         return;
-    const char* data = m_pending.constData();
-    qsizetype left = m_pending.size();
-    while (left > 0) {
-        const auto n = ::write(m_fd, data, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            if (m_failure.isEmpty())
-                m_failure = systemError(errno);
-            break;
-        }
-        data += n;
-        left -= n;
-    }
+    const Result<void> written = m_file.append(m_pending.constData(), m_pending.size());
+    if (!written && m_failure.isEmpty())
+        m_failure = written.error().text();
     m_pending.clear();
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fs/AppendFile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +23,7 @@ public:
     // user's file, a FIFO (never waited for), a device or a folder is not
     // opened. An empty text, or why not.
     QString open(const QString& path);
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
     // A line of the program's own (date and time in front).
     void note(const QString& text);
     // Lines as they are, each ended by a line break (a file's: its name need
@@ -34,7 +36,7 @@ public:
 
 private:
     const QByteArray m_runId;
-    int m_fd = -1;
+    AppendFile m_file;
     QByteArray m_pending;
     QString m_failure;
 };

@@ -3,9 +3,11 @@
 
 #include "sync/SyncLine.h"
 
-#include <QTemporaryFile>
+#include <QByteArray>
 #include <deque>
 #include <memory>
+
+class FileHandle;
 
 // Lines that are final but wait for their turn: a copy told before them is
 // still under way. Kept in a temporary file in the order pushed, each read
@@ -13,7 +15,8 @@
 // copy); in memory where no file can be had.
 class WaitingLines {
 public:
-    WaitingLines() = default;
+    WaitingLines();
+    ~WaitingLines();
     WaitingLines(const WaitingLines&) = delete;
     WaitingLines& operator=(const WaitingLines&) = delete;
 
@@ -24,11 +27,19 @@ public:
 
 private:
     bool useFile();
+    // Writes the lines waiting in m_unwritten; where that fails they go to memory.
+    void writeOut();
+    // The bytes at offset of the file into m_read; false where they cannot be read.
+    bool readFile(qint64 offset, qint64 size, QByteArray* into);
 
-    std::unique_ptr<QTemporaryFile> m_file;
+    std::unique_ptr<FileHandle> m_file;
     bool m_fileFailed = false;
-    bool m_writing = true; // where the file stands: at its end, or where reading goes on
+    QByteArray m_unwritten;                // framed lines for the file's end
+    std::deque<SyncLine> m_unwrittenLines; // the same, should the write fail
+    qint64 m_fileEnd = 0;
     qint64 m_readAt = 0;
+    QByteArray m_read; // a piece of the file read ahead, from m_readFrom
+    qint64 m_readFrom = 0;
     qint64 m_count = 0;
     std::deque<SyncLine> m_memory; // where no file could be had
 };

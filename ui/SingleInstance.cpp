@@ -9,8 +9,8 @@
 #include <QThread>
 
 #ifndef Q_OS_WIN
-#include <sys/stat.h>
-#include <unistd.h>
+#include "fs/FileSystem.h"
+#include "fs/ProcessOwner.h"
 #endif
 
 SingleInstance::SingleInstance(QString serverId, QObject* parent)
@@ -26,19 +26,26 @@ QString SingleInstance::channelDir() {
     // Local servers are named pipes there, already scoped by the session.
     return QDir::tempPath();
 #else
+    FileSystem& fs = FileSystem::local();
+    const auto ours = [](const Result<EntryStatus>& st) {
+        return st && st->isFolder() && st->owner == ProcessOwner::user() && (st->mode & 077) == 0;
+    };
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    struct stat st {};
-    if (!runtime.isEmpty() && ::stat(QFile::encodeName(runtime).constData(), &st) == 0 &&
-        S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0)
-        return runtime;
+    if (!runtime.isEmpty()) {
+        const Result<std::unique_ptr<FolderHandle>> folder =
+            fs.openFolder(QFile::encodeName(runtime), FolderUse::Walk);
+        if (folder && ours((*folder)->status()))
+            return runtime;
+    }
     // A private folder of our own; refuse one that another user could have planted.
-    const QString dir = QDir::tempPath() + QStringLiteral("/ordovin-%1").arg(::getuid());
-    const QByteArray d = QFile::encodeName(dir);
-    ::mkdir(d.constData(), 0700);
-    if (::lstat(d.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 077) != 0)
+    const QByteArray name = "ordovin-" + QByteArray::number(ProcessOwner::user());
+    Result<std::unique_ptr<FolderHandle>> temp = fs.openFolder(QFile::encodeName(QDir::tempPath()));
+    if (!temp)
         return {};
-    return dir;
+    (void)(*temp)->makeFolder(name, 0700);
+    if (!ours((*temp)->statusAt(name)))
+        return {};
+    return QDir::tempPath() + u'/' + QString::fromLatin1(name);
 #endif
 }
 

@@ -2,9 +2,9 @@
 #include "ui/WindowStateFile.h"
 
 #include "fs/AtomicFileWrite.h"
+#include "fs/RegularFileRead.h"
 
 #include <QDomDocument>
-#include <QFile>
 
 namespace {
 
@@ -12,11 +12,14 @@ QDomElement childElement(const QDomNode& parent, const QString& name) {
     return parent.firstChildElement(name);
 }
 
+// A state file is small; one far larger is none.
+constexpr qint64 kLimit = qint64(64) << 20;
+
 bool loadDocument(const QString& fileName, QDomDocument& doc) {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFileRead read = RegularFileRead::of(fileName, kLimit);
+    if (read.outcome != RegularFileRead::Read)
         return false;
-    return static_cast<bool>(doc.setContent(&f));
+    return static_cast<bool>(doc.setContent(read.bytes));
 }
 
 } // namespace

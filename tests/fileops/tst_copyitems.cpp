@@ -6,13 +6,13 @@
 #include "base/OvnError.h"
 #include "catalogue/FileFingerprint.h"
 #include "catalogue/ServerFileSystem.h"
-#include "catalogue/TemporaryName.h"
 #include "fileops/CopyOutcome.h"
 #include "fileops/CopyReason.h"
 #include "fileops/CopyStream.h"
-#include "fileops/CopyTemporary.h"
 #include "fileops/FileOperations.h"
 #include "fileops/ParallelCopy.h"
+#include "fs/CopyTemporary.h"
+#include "fs/TemporaryName.h"
 
 #include <QProcess>
 #include <algorithm>

@@ -4,6 +4,8 @@
 #include "TreeSnapshot.h"
 #include "base/StateFolder.h"
 #include "fileops/FileOperations.h"
+#include "fs/MemoryFileSystem.h"
+#include "journal/JournalFolder.h"
 #include "journal/RunHistory.h"
 #include "journal/RunJournal.h"
 #include "journal/UndoPlanner.h"
@@ -202,6 +204,84 @@ private slots:
         QCOMPARE(c.state.linkText, link.linkText);
         QVERIFY(c.state.sameAs(link));
         QCOMPARE(run->changes[1].path, root);
+    }
+
+    // A journal the disk stops taking is told, and so is one whose flush
+    // fails: a run never says it can be undone whole when it cannot. What
+    // was written before stays.
+    void aJournalTheDiskRefusesIsTold_data() {
+        QTest::addColumn<MemoryFileSystem::Call>("call");
+        QTest::addColumn<int>("skip");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("first line") << MemoryFileSystem::Call::Write << 0 << false;
+        QTest::newRow("a later line") << MemoryFileSystem::Call::Write << 2 << true;
+        QTest::newRow("flush") << MemoryFileSystem::Call::Flush << 0 << true;
+        QTest::newRow("no folder") << MemoryFileSystem::Call::MakeFolder << 0 << false;
+    }
+    void aJournalTheDiskRefusesIsTold() {
+        QFETCH(MemoryFileSystem::Call, call);
+        QFETCH(int, skip);
+        QFETCH(bool, written);
+        MemoryFileSystem fs;
+        const QByteArray state = QFile::encodeName(StateFolder::path());
+        fs.addFolder(state.left(state.lastIndexOf('/')));
+        fs.fail(call, call == MemoryFileSystem::Call::Write ? ENOSPC : EIO, {}, -1, skip);
+        {
+            RunJournal journal(header(), fs);
+            for (int i = 0; i < 3; ++i) {
+                EntryChange c;
+                c.kind = EntryChange::Made;
+                c.path = fx->path("R/f" + QByteArray::number(i));
+                journal.changing(c);
+            }
+            journal.sync();
+            QVERIFY2(journal.failure().contains(u"ließ sich nicht schreiben"),
+                     qPrintable(journal.failure()));
+            journal.finish(RunJournal::Outcome::Done);
+        }
+        const QByteArray file = JournalFolder::path() + '/' +
+                                JournalFolder::pairName(fx->path("L"), fx->path("R")) + '/' +
+                                JournalFolder::fileName(1);
+        const std::optional<QByteArray> content = fs.content(file);
+        QCOMPARE(content.has_value() && content->contains("f0"), written);
+    }
+
+    // A run still running holds its journal: it is seen as running, and
+    // its undo refused, however many read the journal at once; once it
+    // ended, it is not. The disk in memory keeps its locks the same way.
+    void aRunningRunIsNotUndone() {
+        {
+            RunJournal journal(header());
+            EntryChange c;
+            c.kind = EntryChange::Made;
+            c.path = fx->path("R/a");
+            journal.changing(c);
+            journal.sync();
+            const RunHistory first = RunHistory::of(fx->path("L"), fx->path("R"));
+            const RunHistory second = RunHistory::of(fx->path("L"), fx->path("R"), true);
+            for (const RunHistory* h : {&first, &second}) {
+                QCOMPARE(h->runs().size(), 1);
+                QVERIFY(h->runs()[0].record.running);
+                QVERIFY2(h->refusal(journal.number()).contains(u"läuft noch"),
+                         qPrintable(h->refusal(journal.number())));
+            }
+            journal.finish(RunJournal::Outcome::Done);
+        }
+        const RunHistory after = RunHistory::of(fx->path("L"), fx->path("R"));
+        QCOMPARE(after.runs().size(), 1);
+        QVERIFY(!after.runs()[0].record.running);
+        QVERIFY(after.refusal(after.runs()[0].record.header.number).isEmpty());
+
+        MemoryFileSystem memory;
+        memory.addFile("/j", "x");
+        FileSystem& fs = memory;
+        std::unique_ptr<FolderHandle> top = fs.openFolder("/").value();
+        const std::unique_ptr<FileHandle> a = top->openFile("j").value();
+        const std::unique_ptr<FileHandle> b = top->openFile("j").value();
+        const std::unique_ptr<FileHandle> c = top->openFile("j").value();
+        QCOMPARE(a->tryLock(FileHandle::Lock::Shared).valueOr(false), true);
+        QCOMPARE(b->tryLock(FileHandle::Lock::Shared).valueOr(false), true);
+        QCOMPARE(c->tryLock().valueOr(true), false);
     }
 };
 

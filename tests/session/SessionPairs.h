@@ -2,7 +2,7 @@
 #pragma once
 
 #include "DirFixture.h"
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 #include "session/RowPair.h"
 #include "session/SessionSettings.h"
 

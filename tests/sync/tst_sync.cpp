@@ -2248,7 +2248,7 @@ private slots:
         fx.dir("L");
         fx.dir("R");
         const Run r = traced({"-P", QFile::decodeName(fx.path("L")), "-e",
-                              "inject=newfstatat,statx,stat,lstat:error=EIO"},
+                              "inject=newfstatat,fstat,statx,stat,lstat:error=EIO"},
                              {"--left", QFile::decodeName(fx.path("L")), "--right",
                               QFile::decodeName(fx.path("R")), "--from", "left", "--json"});
         QCOMPARE(r.exitCode, 1);

@@ -8,7 +8,7 @@
 #include "ProfileFixture.h"
 #include "SyncRun.h"
 #include "TestEnv.h"
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

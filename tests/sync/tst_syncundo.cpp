@@ -6,7 +6,7 @@
 #include "TreeSnapshot.h"
 #include "Unprivileged.h"
 #include "base/StateFolder.h"
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

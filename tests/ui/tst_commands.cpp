@@ -4,7 +4,7 @@
 #include "PosixOnly.h"
 #include "TestEnv.h"
 #include "TreeTestKit.h"
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 #include "ui/ProfileDialog.h"
 
 #include <QCheckBox>

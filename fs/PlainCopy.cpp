@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/PlainCopy.h"
+#include "fs/PlainCopy.h"
 
 #ifndef Q_OS_WIN
 
-#include "fileops/CopyTemporary.h"
-#include "fileops/FileContent.h"
-#include "fileops/FileProtection.h"
+#include "fs/CopyTemporary.h"
+#include "fs/FileContent.h"
+#include "fs/FileProtection.h"
 
 #include <cerrno>
 #include <fcntl.h>

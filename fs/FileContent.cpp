@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/FileContent.h"
+#include "fs/FileContent.h"
 
 #ifndef Q_OS_WIN
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/LinkCopy.h"
+#include "fs/LinkCopy.h"
 
 #ifndef Q_OS_WIN
 
-#include "catalogue/TemporaryName.h"
-#include "fileops/CopyTemporary.h"
+#include "fs/CopyTemporary.h"
+#include "fs/TemporaryName.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/CopyTemporary.h"
+#include "fs/CopyTemporary.h"
 
-#include "catalogue/TemporaryName.h"
 #include "fs/PosixRename.h"
+#include "fs/TemporaryName.h"
 
 #include <cerrno>
 #include <cstdio>

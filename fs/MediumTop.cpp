@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/MediumTop.h"
+#include "fs/MediumTop.h"
 
 #ifndef Q_OS_WIN
 
-#include "fileops/FdCloser.h"
+#include "fs/FdCloser.h"
 
 #include <QFile>
 #include <QList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fileops/FileProtection.h"
+#include "fs/FileProtection.h"
 
 #include <cerrno>
 #include <unistd.h>

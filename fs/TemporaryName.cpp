@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "catalogue/TemporaryName.h"
+#include "fs/TemporaryName.h"
 
 #include <QRandomGenerator>
 #include <cstring>
