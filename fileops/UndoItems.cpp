@@ -8,6 +8,7 @@
 #include "fs/FolderBeneath.h"
 #include "fs/FuseFileSystem.h"
 #include "fs/PlainCopy.h"
+#include "fs/PosixRename.h"
 
 #include <QHash>
 #include <cerrno>
@@ -18,18 +19,6 @@
 namespace {
 
 constexpr char kInfoSuffix[] = ".trashinfo";
-
-// renameat() that never replaces an entry that is there.
-int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
-    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    struct stat st;
-    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
-}
 
 // The part of the trash's progress inside the undo's own: its files
 // counted from offset on, its failures kept for the undo to sort out.
@@ -510,8 +499,8 @@ std::optional<OperationFailure> Undo::bringBack(const UndoStep& s, const Place& 
     EntryChange back{EntryChange::Restored, s.path, s.expected, s.from, {}};
     tellFolderTime(place, s.path);
     qint64 told = tell(back);
-    int err =
-        renameNoReplace(kept.dirFd, kept.name.constData(), place.dirFd, place.name.constData());
+    int err = PosixRename::noReplace(kept.dirFd, kept.name.constData(), place.dirFd,
+                                     place.name.constData());
     if (err == EXDEV && s.from.where == KeptPlace::Versions) {
         // A folder of versions on another medium: a copy comes back, the
         // version stays.

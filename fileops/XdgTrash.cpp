@@ -9,6 +9,7 @@
 #include "fs/FolderBeneath.h"
 #include "fs/MediumTop.h"
 #include "fs/PlainCopy.h"
+#include "fs/PosixRename.h"
 #include "fs/TemporaryName.h"
 
 #include <QCoreApplication>
@@ -206,18 +207,6 @@ QByteArray storedName(const QByteArray& base, int n) {
     while (cut > 0 && cut < base.size() && (uchar(base[cut]) & 0xc0) == 0x80)
         --cut;
     return base.left(cut) + suffix;
-}
-
-// renameat() that never replaces an entry that is there.
-int renameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
-    if (::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return errno;
-    struct stat st;
-    if (::fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    return ::renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -499,7 +488,7 @@ int XdgTrash::moveIn(int dirFd, const QByteArray& folder, const QByteArray& name
         return err;
     if (before)
         before(c.stored);
-    const int err = renameNoReplace(dirFd, name.constData(), m_files, c.stored.constData());
+    const int err = PosixRename::noReplace(dirFd, name.constData(), m_files, c.stored.constData());
     settle(c, err == 0);
     m_moved = m_moved || err == 0;
     return err;
