@@ -103,10 +103,11 @@ Result<void> WindowsFile::flush(Flush) {
     return {};
 }
 
-Result<bool> WindowsFile::tryLock() {
+Result<bool> WindowsFile::tryLock(Lock kind) {
     OVERLAPPED o = at(0);
-    if (LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                   MAXDWORD, &o))
+    const DWORD flags =
+        (kind == Lock::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | LOCKFILE_FAIL_IMMEDIATELY;
+    if (LockFileEx(m_handle, flags, 0, MAXDWORD, MAXDWORD, &o))
         return true;
     if (GetLastError() == ERROR_LOCK_VIOLATION || GetLastError() == ERROR_IO_PENDING)
         return false;

@@ -25,7 +25,7 @@ public:
     Result<void> setMode(quint32 mode) override;
     Result<void> setOwner(quint32 owner, quint32 group) override;
     Result<void> flush(Flush what) override;
-    Result<bool> tryLock() override;
+    Result<bool> tryLock(Lock kind) override;
 
     void* handle() const { return m_handle; }
 
