@@ -128,6 +128,14 @@ public:
         folder.status.modified = folder.status.changed = now();
     }
 
+    // An entry not yet in any folder: linkChild gives it its first link.
+    NodePtr newNode(EntryType type, quint32 mode) {
+        auto c = std::make_shared<Node>();
+        c->status = newStatus(type, mode, now());
+        c->status.links = 0;
+        return c;
+    }
+
     void linkChild(const NodePtr& folder, const NodePtr& c, const QByteArray& name) {
         c->name = name;
         if (c->status.isFolder())
@@ -438,9 +446,7 @@ public:
         const std::lock_guard guard(m_disk->lock);
         if (m_disk->child(*m_node, name))
             return failure(EEXIST);
-        auto c = std::make_shared<Node>();
-        c->status = m_disk->newStatus(EntryType::File, mode, now());
-        c->status.links = 0;
+        auto c = m_disk->newNode(EntryType::File, mode);
         m_disk->linkChild(m_node, c, name);
         return std::unique_ptr<FileHandle>(std::make_unique<MemoryFile>(m_disk, c, true));
     }
@@ -451,9 +457,7 @@ public:
         if (!m_disk->traits.hardLinks)
             return failure(EOPNOTSUPP);
         const std::lock_guard guard(m_disk->lock);
-        auto c = std::make_shared<Node>();
-        c->status = m_disk->newStatus(EntryType::File, mode, now());
-        c->status.links = 0;
+        auto c = m_disk->newNode(EntryType::File, mode);
         return std::unique_ptr<FileHandle>(std::make_unique<MemoryFile>(m_disk, c, true));
     }
     Result<void> nameFile(FileHandle& file, const QByteArray& name) override {
@@ -548,9 +552,7 @@ public:
         const std::lock_guard guard(m_disk->lock);
         if (m_disk->child(*m_node, name))
             return failure(EEXIST);
-        auto c = std::make_shared<Node>();
-        c->status = m_disk->newStatus(EntryType::Folder, mode, now());
-        c->status.links = 0;
+        auto c = m_disk->newNode(EntryType::Folder, mode);
         m_disk->linkChild(m_node, c, name);
         return {};
     }
@@ -560,9 +562,7 @@ public:
         const std::lock_guard guard(m_disk->lock);
         if (m_disk->child(*m_node, name))
             return failure(EEXIST);
-        auto c = std::make_shared<Node>();
-        c->status = m_disk->newStatus(EntryType::Link, 0777, now());
-        c->status.links = 0;
+        auto c = m_disk->newNode(EntryType::Link, 0777);
         c->content = text;
         m_disk->linkChild(m_node, c, name);
         return {};
